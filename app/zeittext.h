@@ -1,0 +1,18 @@
+#pragma once
+// Display text of a time in seconds and the way back.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// "" for 0; "5,50" below a minute; "1:05,30" from 60,00 on. Hundredths round half up as written in decimal.
+QString ZeitAlsText(double sekunden, const QString& modus = QStringLiteral("rnd"));
+
+// Seconds of "12,5", "12.5", "1:05,30". "" gives 0. An invalid text gives -1, or, with `melden`,
+// a message and 0.
+double TextAlsZeit(const QString& text, bool melden);
+
+// The same reading without any message: nothing for an invalid text.
+std::optional<double> ZeitLesen(const QString& text);
+
+// Time in whole hundredths, rounded half up as the decimal text of the time reads.
+std::int64_t Hundertstel(double sekunden);

@@ -1,0 +1,124 @@
+#pragma once
+// The state of the running program: one object, owned by the main window and handed by reference
+// to whatever needs it. Field names are those the whole program speaks of.
+
+#include "app/programm.h"
+#include "app/rangliste.h"
+#include "bracket/rennliste.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Verbindung; // platform/datenbank.h
+
+struct Gruppeneintrag {
+    int id_gruppe = 0;
+    QString gruppenname;
+    int sort = 0;
+    int startnr_ab = 0;
+};
+
+// Capacities of the data model; lists grow, but screens refuse data beyond these.
+inline constexpr int MaxGruppen = 51;
+inline constexpr int MaxRennen = 81;
+inline constexpr int MaxHeats = 501;
+inline constexpr int MaxRanglistenplaetze = 32;
+
+struct Torvidazustand {
+    // Program and screen
+    QString Programmordner; // folder of the program: settings file, template, help file
+    int DBVersionSoll = DBVersionSollWert;
+    QString Listenfusszeile;
+    QString AktiveMaske;
+    bool MaskeNeuAufbauen = false;
+
+    // Open file and kind
+    std::shared_ptr<Verbindung> BewerbVerbindung;
+    std::shared_ptr<Verbindung> ImportVerbindung;
+    bool DateiOffen = false; // mirrors the enabled state of "Schließen"
+    QString Datenordner;
+    QString Bewerbsdateipfad;
+    QString Bewerbsverzeichnis;
+    QString Bewerbsdateiname;
+    QString Bewerbsart; // "Team", "PS", "KDL" or empty
+    int Disziplincode = 0;
+    int ZeitIndex = 0;
+
+    // Event parameters
+    QString Bewerbsbezeichnung;
+    QString Veranstaltungsort;
+    QString Veranstaltungsdatum;
+    int Durchgaenge = 0;
+    int Startnummernvergabe = 0;
+    int Startreihenfolge = 0;
+    int Anzahlstarter = 0;
+    std::array<int, 5> Geschlecht{}; // Geschlecht1 .. Geschlecht5 at index 0 .. 4
+    int Ausfahrenbisplatz = 0;
+    int Auslosungnach = 0;
+    QString Moduszeiterfassung;
+    int Teampunkteherren = 0;
+    int Teampunktedamen = 0;
+    int Punktgleichheit = 0;
+    QString Penaltyzeit;
+    QString LaufDG1;
+    bool Logo3Ausgeben = false;
+    int Logo3Hoehe = 0;
+    int GesamtzahlHeats = 0;
+
+    // Data-state counters
+    int AnzahlGruppen = 0;
+    int AnzahlGruppenMitTeams = 0;
+    int AnzahlGruppenMitTeilnehmern = 0;
+    int AnzahlTeams = 0;
+    int AnzahlBewerbsteilnehmer = 0;
+    int AnzahlZeiten = 0;
+    bool StartnummernVorhanden = false;
+    bool ImportStartnummernVorhanden = false;
+    bool UrkundenVorhanden = false;
+    bool PunktelisteVorhanden = false;
+
+    // Settings
+    int AnzahlZeitmessgeraete = 2;
+    QString GeraetRot, SchnittstelleRot;
+    QString GeraetBlau, SchnittstelleBlau;
+    bool WechselbuttonEinstellung = true;
+    bool WechselbuttonAnzeigen = true;
+    QString AnzeigeLaeufer = QStringLiteral("b");
+    QString UebernahmeModus = QStringLiteral("STARTNR");
+
+    // Timing and device state
+    bool ZeiterfassungOnline = false;
+    bool WiederVerbinden = false;
+    QString ZielfeldRot, ZielfeldBlau;
+    bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
+    bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
+    int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
+    QString Handeingabefeld;
+    bool ProtokollOffen = false;
+
+    // Shared lists
+    std::vector<Gruppeneintrag> Gruppentabelle;
+    std::vector<TeamRennen> Rennliste;
+    std::vector<HeatEintrag> Heatliste;
+    int AnzahlRennen = 0;
+    int AktuellesRennen = 0;
+    std::vector<Ranglisteneintrag> Ranglistentabelle; // index 0 unused, places 1 .. 32
+    bool Hochformat = true;
+
+    // Flags shared by several handlers
+    bool ZeiterfassungBereit = false;
+    bool EreignisseAktiv = false;
+    bool ErgebnisseSchreiben = false;
+    bool ParameterBereit = false;
+    QString TeilnehmerzeileAktiv;
+    bool TeamauswahlBereit = false;
+    bool GruppenauswahlBereit = false;
+    bool PunktelisteSucheAktiv = false;
+    bool ImportMaskeBereit = false;
+    int ImportAnzahl = 0;
+    int ImportDisziplinIndex = 0;
+    int ImportAuswahlIndex = 0;
+};

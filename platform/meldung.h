@@ -1,0 +1,49 @@
+#pragma once
+// The one place every message box of the program goes through.
+// Tests install a Meldungsabfang, which records each box and answers it without a modal loop.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+enum class Meldungssymbol { Keins, Information, Warnung, Ausrufezeichen, Frage, Fehler };
+enum class Meldungsknoepfe { Ok, JaNein, OkAbbrechen, JaNeinAbbrechen };
+enum class Antwort { Ok, Ja, Nein, Abbrechen };
+
+struct Meldungsinhalt {
+    QString titel;
+    QString text;
+    Meldungssymbol symbol = Meldungssymbol::Keins;
+    Meldungsknoepfe knoepfe = Meldungsknoepfe::Ok;
+};
+
+// Shows the box (modal, on the active window) and returns the button pressed.
+Antwort Meldung(const QString& titel, const QString& text,
+                Meldungssymbol symbol = Meldungssymbol::Information,
+                Meldungsknoepfe knoepfe = Meldungsknoepfe::Ok);
+
+// While alive, boxes are recorded and answered by `antworten` (default: Ok / Ja) instead of shown.
+class Meldungsabfang {
+public:
+    using Beantworter = std::function<Antwort(const Meldungsinhalt&)>;
+    explicit Meldungsabfang(Beantworter antworten = {});
+    ~Meldungsabfang();
+    Meldungsabfang(const Meldungsabfang&) = delete;
+    Meldungsabfang& operator=(const Meldungsabfang&) = delete;
+
+    const std::vector<Meldungsinhalt>& meldungen() const { return m_meldungen; }
+    void leeren() { m_meldungen.clear(); }
+    // Answers for the next questions, taken in order; after them the default answer applies.
+    void antwortenVormerken(std::vector<Antwort> antworten);
+
+private:
+    friend Antwort Meldung(const QString&, const QString&, Meldungssymbol, Meldungsknoepfe);
+    Antwort beantworten(const Meldungsinhalt& m);
+
+    Beantworter m_antworten;
+    std::vector<Antwort> m_vorgemerkt;
+    std::vector<Meldungsinhalt> m_meldungen;
+    Meldungsabfang* m_vorher = nullptr;
+};
