@@ -1,5 +1,8 @@
 #include "app/maskenbau.h"
 
+#include "app/alleteilnehmerloeschen.h"
+#include "app/dateimenue.h"
+
 #include <QHash>
 
 // One row per screen, each with the declaration of its builder beside it, so that a new
@@ -64,7 +67,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"Einstellungen", nullptr},
 
-        {"AlleTeilnehmerLoeschen", nullptr},
+        {"AlleTeilnehmerLoeschen", AlleTeilnehmerLoeschenAnzeigen},
     };
     return tabelle;
 }
@@ -72,13 +75,13 @@ static const QHash<QString, Maskenbauer>& bauer()
 static const QHash<QString, Maskenbauer>& menuehandler()
 {
     static const QHash<QString, Maskenbauer> tabelle{
-        {"DateiNeuTeam", nullptr},
+        {"DateiNeuTeam", DateiNeuTeamKlick},
 
-        {"DateiNeuPS", nullptr},
+        {"DateiNeuPS", DateiNeuPSKlick},
 
-        {"DateiOeffnen", nullptr},
+        {"DateiOeffnen", DateiOeffnenKlick},
 
-        {"DateiSchliessen", nullptr},
+        {"DateiSchliessen", DateiSchliessenKlick},
 
         {"DateiImportierenDSV", nullptr},
     };
