@@ -1,0 +1,547 @@
+#include "platform/datenbank.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Values and rows
+
+int64_t Wert::alsInt64() const
+{
+    if (auto* i = std::get_if<int64_t>(&m_wert))
+        return *i;
+    if (auto* d = std::get_if<double>(&m_wert))
+        return std::llround(*d);
+    if (auto* t = std::get_if<QString>(&m_wert)) {
+        bool ok = false;
+        const double d = t->trimmed().toDouble(&ok);
+        return ok ? std::llround(d) : 0;
+    }
+    return 0;
+}
+
+double Wert::alsDouble() const
+{
+    if (auto* i = std::get_if<int64_t>(&m_wert))
+        return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&m_wert))
+        return *d;
+    if (auto* t = std::get_if<QString>(&m_wert)) {
+        bool ok = false;
+        const double d = t->trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return 0.0;
+}
+
+QString Wert::alsText() const
+{
+    if (auto* t = std::get_if<QString>(&m_wert))
+        return *t;
+    if (auto* i = std::get_if<int64_t>(&m_wert))
+        return QString::number(*i);
+    if (auto* d = std::get_if<double>(&m_wert))
+        return QString::number(*d, 'g', 15);
+    return {};
+}
+
+int Zeile::index(const QString& name) const
+{
+    for (int i = 0; i < m_namen->size(); ++i)
+        if (m_namen->at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const Wert& Zeile::operator[](int spalte) const
+{
+    if (spalte < 0 || spalte >= spalten())
+        throw Datenbankfehler(Datenbankfehler::Art::Sql,
+                              QStringLiteral("Spalte %1 gibt es im Ergebnis nicht").arg(spalte));
+    return m_werte[static_cast<size_t>(spalte)];
+}
+
+const Wert& Zeile::operator[](const QString& name) const
+{
+    const int i = index(name);
+    if (i < 0)
+        throw Datenbankfehler(Datenbankfehler::Art::Sql,
+                              QStringLiteral("Spalte '%1' gibt es im Ergebnis nicht").arg(name));
+    return m_werte[static_cast<size_t>(i)];
+}
+
+Datenbankfehler::Datenbankfehler(Art art, const QString& text, const QString& sql)
+    : std::runtime_error((sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QStringLiteral("]"))
+                             .toStdString()),
+      m_art(art), m_text(text), m_sql(sql)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comparison the way the operator reads names
+
+namespace {
+
+bool nurAscii(const unsigned char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
+}
+
+unsigned char klein(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Base letters: without case, accents and umlaut dots; ß as ss.
+QString grundform(const QString& gefaltet)
+{
+    QString zerlegt = gefaltet.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(zerlegt.size());
+    for (QChar c : zerlegt) {
+        switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            continue;
+        default:
+            break;
+        }
+        switch (c.unicode()) {
+        case 0x00DF: r += QStringLiteral("ss"); break; // ß
+        case 0x00E6: r += QStringLiteral("ae"); break; // æ
+        case 0x0153: r += QStringLiteral("oe"); break; // œ
+        case 0x00F8: r += QLatin1Char('o'); break;     // ø
+        default: r += c;
+        }
+    }
+    return r;
+}
+
+int vorzeichen(int v) { return (v > 0) - (v < 0); }
+
+int asciiVergleichen(const unsigned char* a, int na, const unsigned char* b, int nb)
+{
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char x = klein(a[i]), y = klein(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return vorzeichen(na - nb);
+}
+
+int kollationDeutsch(void*, int na, const void* pa, int nb, const void* pb)
+{
+    auto* a = static_cast<const unsigned char*>(pa);
+    auto* b = static_cast<const unsigned char*>(pb);
+    if (nurAscii(a, na) && nurAscii(b, nb))
+        return asciiVergleichen(a, na, b, nb);
+    return DeutschVergleichen(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
+                              QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
+}
+
+QString textArgument(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void ergebnisText(sqlite3_context* ctx, const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+void funktionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // X LIKE Y [ESCAPE Z] arrives as like(Y, X [, Z])
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArgument(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, WieMuster(textArgument(argv[1]), textArgument(argv[0]), escape) ? 1 : 0);
+}
+
+void funktionUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        ergebnisText(ctx, textArgument(argv[0]).toUpper());
+}
+
+void funktionLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        ergebnisText(ctx, textArgument(argv[0]).toLower());
+}
+
+void registrieren(sqlite3* db)
+{
+    auto pruefen = [db](int rc) {
+        if (rc != SQLITE_OK)
+            throw Datenbankfehler(Datenbankfehler::Art::Sql, QString::fromUtf8(sqlite3_errmsg(db)));
+    };
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    pruefen(sqlite3_create_collation(db, "DEUTSCH", SQLITE_UTF8, nullptr, kollationDeutsch));
+    pruefen(sqlite3_create_function(db, "like", 2, flags, nullptr, funktionLike, nullptr, nullptr));
+    pruefen(sqlite3_create_function(db, "like", 3, flags, nullptr, funktionLike, nullptr, nullptr));
+    pruefen(sqlite3_create_function(db, "upper", 1, flags, nullptr, funktionUpper, nullptr, nullptr));
+    pruefen(sqlite3_create_function(db, "lower", 1, flags, nullptr, funktionLower, nullptr, nullptr));
+}
+
+struct StmtLoescher {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtLoescher>;
+
+[[noreturn]] void sqlFehler(sqlite3* db, const QString& sql)
+{
+    throw Datenbankfehler(Datenbankfehler::Art::Sql, QString::fromUtf8(sqlite3_errmsg(db)), sql);
+}
+
+// Prepares exactly one statement; text after it (a second statement) is refused, so nothing is
+// silently left out.
+Stmt vorbereiten(sqlite3* db, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* roh = nullptr;
+    const char* rest = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &roh, &rest) != SQLITE_OK)
+        sqlFehler(db, sql);
+    Stmt s(roh);
+    if (!s)
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("leere Anweisung"), sql);
+    for (; rest && *rest; ++rest)
+        if (!std::isspace(static_cast<unsigned char>(*rest)) && *rest != ';')
+            throw Datenbankfehler(Datenbankfehler::Art::Sql,
+                                  QStringLiteral("nur eine Anweisung je Aufruf"), sql);
+    return s;
+}
+
+void binden(sqlite3* db, sqlite3_stmt* s, const Werte& werte, const QString& sql)
+{
+    const int erwartet = sqlite3_bind_parameter_count(s);
+    if (erwartet != static_cast<int>(werte.size()))
+        throw Datenbankfehler(Datenbankfehler::Art::Sql,
+                              QStringLiteral("%1 Werte für %2 Platzhalter").arg(werte.size()).arg(erwartet), sql);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    for (int i = 0; i < erwartet; ++i) {
+        const Wert& w = werte[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        if (w.istNull())
+            rc = sqlite3_bind_null(s, i + 1);
+        else if (w.istText()) {
+            const QByteArray b = w.alsText().toUtf8();
+            rc = sqlite3_bind_text(s, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        } else if (w.istGanzzahl())
+            rc = sqlite3_bind_int64(s, i + 1, w.alsInt64());
+        else
+            rc = sqlite3_bind_double(s, i + 1, w.alsDouble());
+        if (rc != SQLITE_OK)
+            sqlFehler(db, sql);
+    }
+}
+
+Wert spaltenwert(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Wert(static_cast<long long>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return Wert(sqlite3_column_double(s, i));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return Wert(QString::fromUtf8(p, sqlite3_column_bytes(s, i)));
+    }
+    }
+}
+
+int schrittBisEnde(sqlite3* db, sqlite3_stmt* s, const QString& sql)
+{
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        // the error text belongs to the statement; keep it before the reset clears it
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(s);
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, text, sql);
+    }
+    return sqlite3_changes(db);
+}
+
+} // namespace
+
+int DeutschVergleichen(const QString& a, const QString& b)
+{
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    if (fa == fb)
+        return 0;
+    const int grund = vorzeichen(grundform(fa).compare(grundform(fb)));
+    return grund != 0 ? grund : vorzeichen(fa.compare(fb));
+}
+
+bool WieMuster(const QString& text, const QString& muster, QChar escape)
+{
+    const QString t = text.toCaseFolded();
+    const QString m = muster.toCaseFolded();
+    const QChar esc = escape.isNull() ? QChar() : escape.toCaseFolded();
+    // Classic two-pointer match with one backtrack point for the last %.
+    qsizetype ti = 0, mi = 0, sternM = -1, sternT = 0;
+    while (ti < t.size()) {
+        if (mi < m.size()) {
+            QChar c = m.at(mi);
+            if (!esc.isNull() && c == esc && mi + 1 < m.size()) {
+                if (m.at(mi + 1) == t.at(ti)) {
+                    mi += 2;
+                    ++ti;
+                    continue;
+                }
+            } else if (c == QLatin1Char('%')) {
+                sternM = mi++;
+                sternT = ti;
+                continue;
+            } else if (c == QLatin1Char('_') || c == t.at(ti)) {
+                ++mi;
+                ++ti;
+                continue;
+            }
+        }
+        if (sternM < 0)
+            return false;
+        mi = sternM + 1;
+        ti = ++sternT;
+    }
+    while (mi < m.size() && m.at(mi) == QLatin1Char('%'))
+        ++mi;
+    return mi == m.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+Dateiart DateiartErkennen(const QString& pfad)
+{
+    QFileInfo info(pfad);
+    if (!info.exists())
+        return Dateiart::Fehlt;
+    QFile f(pfad);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return Dateiart::Unlesbar;
+    const QByteArray kopf = f.read(32);
+    if (kopf.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return Dateiart::Sqlite;
+    const QByteArray jet = kopf.mid(4, 15);
+    if (jet == "Standard Jet DB" || jet == "Standard ACE DB")
+        return Dateiart::Jet;
+    return Dateiart::Andere;
+}
+
+std::shared_ptr<Verbindung> Verbindung::oeffnen(const QString& pfad) { return verbinden(pfad, false); }
+std::shared_ptr<Verbindung> Verbindung::anlegen(const QString& pfad) { return verbinden(pfad, true); }
+
+std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, bool neu)
+{
+    using A = Datenbankfehler::Art;
+    const QFileInfo info(pfad);
+    if (neu) {
+        if (info.exists())
+            throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei ist schon vorhanden"));
+    } else {
+        switch (DateiartErkennen(pfad)) {
+        case Dateiart::Fehlt: throw Datenbankfehler(A::NichtVorhanden, QStringLiteral("Die Datei ist nicht vorhanden"));
+        case Dateiart::Unlesbar: throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei kann nicht gelesen werden"));
+        case Dateiart::Jet: throw Datenbankfehler(A::JetDatenbank, QStringLiteral("Die Datei ist eine Jet-Datenbank"));
+        case Dateiart::Andere: throw Datenbankfehler(A::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank"));
+        case Dateiart::Sqlite: break;
+        }
+        // Writing needs the file and, for the journal, its folder.
+        if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+            throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt"));
+    }
+
+    std::shared_ptr<Verbindung> v(new Verbindung);
+    v->m_pfad = pfad;
+    try {
+        const int flags = SQLite::OPEN_READWRITE | (neu ? SQLite::OPEN_CREATE : 0);
+        v->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(pfad).constData(), flags, 2000);
+    } catch (const SQLite::Exception& e) {
+        throw Datenbankfehler(A::KeinZugriff, QString::fromUtf8(e.what()));
+    }
+    sqlite3* db = v->m_db->getHandle();
+    if (!neu && sqlite3_db_readonly(db, "main") == 1)
+        throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei ist schreibgeschützt"));
+    registrieren(db);
+    if (!neu) {
+        // A damaged file with a proper header fails here, before anyone relies on it.
+        try {
+            v->wert(QStringLiteral("select count(*) from sqlite_master"));
+        } catch (const Datenbankfehler& e) {
+            const int code = sqlite3_errcode(db);
+            throw Datenbankfehler(code == SQLITE_BUSY || code == SQLITE_LOCKED ? A::KeinZugriff : A::KeineDatenbank,
+                                  e.text());
+        }
+    }
+    return v;
+}
+
+Verbindung::~Verbindung() = default;
+
+void Verbindung::schliessen() { m_db.reset(); }
+
+namespace {
+sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
+{
+    if (!db)
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Die Verbindung ist geschlossen"));
+    return db->getHandle();
+}
+} // namespace
+
+Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
+{
+    sqlite3* db = handle(m_db);
+    Stmt s = vorbereiten(db, sql);
+    binden(db, s.get(), werte, sql);
+    Ergebnis e;
+    const int n = sqlite3_column_count(s.get());
+    auto namen = std::make_shared<QStringList>();
+    for (int i = 0; i < n; ++i)
+        namen->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        Zeile z;
+        z.m_namen = namen;
+        z.m_werte.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            z.m_werte.push_back(spaltenwert(s.get(), i));
+        e.m_zeilen.push_back(std::move(z));
+    }
+    if (rc != SQLITE_DONE)
+        sqlFehler(db, sql);
+    return e;
+}
+
+Wert Verbindung::wert(const QString& sql, const Werte& werte)
+{
+    const Ergebnis e = lesen(sql, werte);
+    return e.leer() || e.erste().spalten() == 0 ? Wert() : e.erste()[0];
+}
+
+int Verbindung::ausfuehren(const QString& sql, const Werte& werte)
+{
+    sqlite3* db = handle(m_db);
+    Stmt s = vorbereiten(db, sql);
+    binden(db, s.get(), werte, sql);
+    return schrittBisEnde(db, s.get(), sql);
+}
+
+void Verbindung::skriptAusfuehren(const QString& sql)
+{
+    sqlite3* db = handle(m_db);
+    char* fehler = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(fehler ? fehler : sqlite3_errmsg(db));
+        sqlite3_free(fehler);
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, text, sql);
+    }
+}
+
+int64_t Verbindung::letzteId() const { return sqlite3_last_insert_rowid(handle(m_db)); }
+
+QStringList Verbindung::tabellen()
+{
+    QStringList namen;
+    for (const Zeile& z : lesen(QStringLiteral("select name from sqlite_master where type = 'table' "
+                                               "and substr(name, 1, 7) <> 'sqlite_' order by name")))
+        namen << z[0].alsText();
+    return namen;
+}
+
+bool Verbindung::tabelleVorhanden(const QString& name) { return tabellen().contains(name, Qt::CaseSensitive); }
+
+bool Verbindung::spalteVorhanden(const QString& tabelle, const QString& spalte)
+{
+    // Column names are case-blind in SQL, so the test is too.
+    return wert(QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)"),
+                {tabelle, spalte})
+               .alsInt() > 0;
+}
+
+bool Verbindung::inTransaktion() const { return sqlite3_get_autocommit(handle(m_db)) == 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Prepared statements and transactions
+
+Befehl::Befehl(Verbindung& verbindung, const QString& sql) : m_verbindung(verbindung), m_sql(sql)
+{
+    m_stmt = vorbereiten(handle(verbindung.m_db), sql).release();
+}
+
+Befehl::~Befehl() { sqlite3_finalize(m_stmt); }
+
+int Befehl::ausfuehren(const Werte& werte)
+{
+    sqlite3* db = handle(m_verbindung.m_db);
+    binden(db, m_stmt, werte, m_sql);
+    const int n = schrittBisEnde(db, m_stmt, m_sql);
+    sqlite3_reset(m_stmt);
+    return n;
+}
+
+Transaktion::Transaktion(Verbindung& verbindung) : m_verbindung(verbindung)
+{
+    static std::atomic<unsigned> zaehler{0};
+    m_name = QStringLiteral("sp%1").arg(++zaehler);
+    m_verbindung.ausfuehren(QStringLiteral("savepoint ") + m_name);
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_offen || !m_verbindung.offen())
+        return;
+    try {
+        zuruecknehmen();
+    } catch (...) {
+        // The engine may already have rolled back by itself (disk full, I/O error).
+    }
+}
+
+void Transaktion::bestaetigen()
+{
+    if (!m_offen)
+        return;
+    m_verbindung.ausfuehren(QStringLiteral("release ") + m_name);
+    m_offen = false;
+}
+
+void Transaktion::zuruecknehmen()
+{
+    if (!m_offen)
+        return;
+    m_offen = false;
+    m_verbindung.ausfuehren(QStringLiteral("rollback to ") + m_name);
+    m_verbindung.ausfuehren(QStringLiteral("release ") + m_name);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The competition file's database: one connection per open file, short-lived reads, statements with
+// bound values, transactions. SQLite underneath; text compares and sorts the way German users expect
+// (collation DEUTSCH, LIKE, upper and lower fold umlauts as well as ASCII).
+//
+//   auto v = Verbindung::oeffnen(pfad);
+//   for (const Zeile& z : v->lesen("select id_gruppe, gruppenname from gruppen order by sort"))
+//       ... z["gruppenname"].alsText() ...
+//   Transaktion t(*v);
+//   v->ausfuehren("delete from gruppen");
+//   v->ausfuehren("insert into gruppen (id_gruppe, gruppenname) values (?, ?)", {1, name});
+//   t.bestaetigen(); // without it, the destructor rolls everything back
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+struct sqlite3_stmt;
+
+// One value read from or bound into a statement: null, whole number, number with decimals or text.
+class Wert {
+public:
+    Wert() = default; // null
+    Wert(std::nullptr_t) {}
+    Wert(int v) : m_wert(static_cast<int64_t>(v)) {}
+    Wert(long v) : m_wert(static_cast<int64_t>(v)) {}
+    Wert(long long v) : m_wert(static_cast<int64_t>(v)) {}
+    Wert(unsigned v) : m_wert(static_cast<int64_t>(v)) {}
+    Wert(unsigned long v) : m_wert(static_cast<int64_t>(v)) {}
+    Wert(double v) : m_wert(v) {}
+    Wert(bool v) : m_wert(static_cast<int64_t>(v ? 1 : 0)) {}
+    Wert(const QString& v) : m_wert(v) {}
+    Wert(const char* v) : m_wert(QString::fromUtf8(v)) {}
+    template <typename T>
+    Wert(const std::optional<T>& v) : Wert(v ? Wert(*v) : Wert()) {}
+
+    bool istNull() const { return std::holds_alternative<std::monostate>(m_wert); }
+    bool istText() const { return std::holds_alternative<QString>(m_wert); }
+    bool istZahl() const { return !istNull() && !istText(); }
+    bool istGanzzahl() const { return std::holds_alternative<int64_t>(m_wert); }
+
+    // Null reads as 0, "" and false; a number with decimals is rounded to the nearest whole number.
+    int64_t alsInt64() const;
+    int alsInt() const { return static_cast<int>(alsInt64()); }
+    double alsDouble() const;
+    QString alsText() const;
+    bool alsBool() const { return alsDouble() != 0.0; } // any value other than 0 is yes
+    std::optional<int> alsOptInt() const
+    {
+        return istNull() ? std::nullopt : std::optional<int>(alsInt());
+    }
+
+    bool operator==(const Wert& o) const { return m_wert == o.m_wert; }
+
+private:
+    std::variant<std::monostate, int64_t, double, QString> m_wert;
+};
+
+using Werte = std::vector<Wert>;
+
+// One row of a result; columns by position or by name (case ignored, as the column aliases are).
+class Zeile {
+public:
+    const Wert& operator[](int spalte) const;
+    const Wert& operator[](const QString& name) const;
+    const Wert& operator[](const char* name) const { return (*this)[QString::fromUtf8(name)]; }
+    int spalten() const { return static_cast<int>(m_werte.size()); }
+    bool hatSpalte(const QString& name) const { return index(name) >= 0; }
+
+private:
+    friend class Verbindung;
+    int index(const QString& name) const;
+    std::shared_ptr<const QStringList> m_namen;
+    std::vector<Wert> m_werte;
+};
+
+// All rows of a query, read at once: the statement is finished before the caller sees a row.
+class Ergebnis {
+public:
+    int anzahl() const { return static_cast<int>(m_zeilen.size()); }
+    bool leer() const { return m_zeilen.empty(); }
+    const Zeile& operator[](int i) const { return m_zeilen.at(static_cast<size_t>(i)); }
+    const Zeile& erste() const { return m_zeilen.at(0); }
+    const Zeile& letzte() const { return m_zeilen.at(m_zeilen.size() - 1); }
+    auto begin() const { return m_zeilen.begin(); }
+    auto end() const { return m_zeilen.end(); }
+
+private:
+    friend class Verbindung;
+    std::vector<Zeile> m_zeilen;
+};
+
+// Every failure of the database layer. `art` tells the caller what to say to the operator.
+class Datenbankfehler : public std::runtime_error {
+public:
+    enum class Art {
+        Sql,              // a statement failed (syntax, constraint, busy, ...)
+        NichtVorhanden,   // no file at the path
+        KeinZugriff,      // the file exists but cannot be opened for reading and writing
+        KeineDatenbank,   // the file is not a database this program can read
+        JetDatenbank,     // a database file of the Windows-era engine (Jet / ACE)
+    };
+    Datenbankfehler(Art art, const QString& text, const QString& sql = {});
+    Art art() const { return m_art; }
+    QString text() const { return m_text; } // the engine's or our own description
+    QString sql() const { return m_sql; }   // the statement that failed, if any
+
+private:
+    Art m_art;
+    QString m_text;
+    QString m_sql;
+};
+
+// What kind of file lies at a path, judged by its first bytes alone.
+enum class Dateiart { Fehlt, Unlesbar, Sqlite, Jet, Andere };
+Dateiart DateiartErkennen(const QString& pfad);
+
+class Transaktion;
+
+class Verbindung {
+public:
+    // Opens an existing database for reading and writing. A file that is not an SQLite database
+    // is refused before the engine touches it, so it stays exactly as it was.
+    static std::shared_ptr<Verbindung> oeffnen(const QString& pfad);
+    // Creates a new, empty database; an existing file at the path is refused.
+    static std::shared_ptr<Verbindung> anlegen(const QString& pfad);
+
+    ~Verbindung();
+    Verbindung(const Verbindung&) = delete;
+    Verbindung& operator=(const Verbindung&) = delete;
+
+    const QString& pfad() const { return m_pfad; }
+    bool offen() const { return m_db != nullptr; }
+    void schliessen();
+
+    // Runs a query with bound values (one `?` per value) and returns every row.
+    Ergebnis lesen(const QString& sql, const Werte& werte = {});
+    // First column of the first row; null when there is no row.
+    Wert wert(const QString& sql, const Werte& werte = {});
+    // Runs one statement that changes data or schema; returns the number of rows changed.
+    int ausfuehren(const QString& sql, const Werte& werte = {});
+    // Runs several statements without values (schema scripts of our own, never typed text).
+    void skriptAusfuehren(const QString& sql);
+    // Id the database gave the last inserted row (auto-number).
+    int64_t letzteId() const;
+
+    // Ordinary tables, names exactly as created (case kept).
+    QStringList tabellen();
+    bool tabelleVorhanden(const QString& name); // exact letters, case included
+    bool spalteVorhanden(const QString& tabelle, const QString& spalte);
+
+    bool inTransaktion() const;
+
+    SQLite::Database& db() { return *m_db; }
+
+private:
+    Verbindung() = default;
+    static std::shared_ptr<Verbindung> verbinden(const QString& pfad, bool neu);
+    friend class Befehl;
+
+    QString m_pfad;
+    std::unique_ptr<SQLite::Database> m_db;
+};
+
+// A statement prepared once and run many times with different values (a list written row by row).
+class Befehl {
+public:
+    Befehl(Verbindung& verbindung, const QString& sql);
+    ~Befehl();
+    int ausfuehren(const Werte& werte = {});
+
+private:
+    Verbindung& m_verbindung;
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// All statements between construction and bestaetigen() take effect together or not at all.
+// Nests: an inner Transaktion is a savepoint of the outer one.
+class Transaktion {
+public:
+    explicit Transaktion(Verbindung& verbindung);
+    ~Transaktion(); // rolls back unless confirmed
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
+
+    void bestaetigen();
+    void zuruecknehmen();
+
+private:
+    Verbindung& m_verbindung;
+    QString m_name;
+    bool m_offen = true;
+};
+
+// The collation every text column of our own files uses: equal when equal without regard to case
+// (umlauts included), ordered like a German phone book (ä with a, ß with ss, case last).
+int DeutschVergleichen(const QString& a, const QString& b);
+// LIKE with % and _, without regard to case (umlauts included).
+bool WieMuster(const QString& text, const QString& muster, QChar escape = QChar());

@@ -1,0 +1,153 @@
+#include "app/bewerbsschema.h"
+#include "tests/hilfe/bewerbsdateien.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList eigeneTabellennamen()
+{
+    QStringList n;
+    for (const auto& t : EigeneTabellen())
+        n << t.name;
+    n.sort();
+    return n;
+}
+
+TEST(Bewerbsschema, VorlageNebenDemProgrammHatDasAktuelleSchema)
+{
+    // The build generates it; a copy keeps the test off the original.
+    QTemporaryDir dir;
+    const QString kopie = dir.filePath(QStringLiteral("vorlage.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb"), kopie));
+    auto v = Verbindung::oeffnen(kopie);
+    QStringList tabellen = v->tabellen();
+    tabellen.sort();
+    EXPECT_EQ(tabellen, eigeneTabellennamen());
+    EXPECT_EQ(v->wert(QStringLiteral("select version from version")).alsInt(), 5);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
+    for (const auto& t : EigeneTabellen()) {
+        for (const auto& s : t.spalten)
+            EXPECT_TRUE(v->spalteVorhanden(t.name, s.name)) << t.name.toStdString() << "." << s.name.toStdString();
+        if (t.name != QLatin1String("version"))
+            EXPECT_EQ(v->wert(QStringLiteral("select count(*) from ") + t.name).alsInt(), 0);
+    }
+    EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
+}
+
+class NeueDatei : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        v = Verbindung::anlegen(dir.filePath(QStringLiteral("neu.mdb")));
+        BewerbsschemaAnlegen(*v);
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<Verbindung> v;
+};
+
+TEST_F(NeueDatei, AusgelasseneZahlenspaltenWerdenNull)
+{
+    // The parameter saves leave gesamtzahlheats out, the team import teamnr, participants the
+    // column of the other kind; all of them read back as 0.
+    v->ausfuehren(QStringLiteral("insert into psbewerb (bewerbsbezeichnung, durchgaenge) values ('X', 2)"));
+    v->ausfuehren(QStringLiteral("insert into teambewerb (bewerbsbezeichnung) values ('X')"));
+    v->ausfuehren(QStringLiteral("insert into teams (id_team, teamname) values (1, 'A')"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, id_gruppe) values ('PS', 3)"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, id_team) values ('Team', 1)"));
+    EXPECT_EQ(v->wert(QStringLiteral("select gesamtzahlheats from psbewerb")).alsOptInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select teamnr from teams")).alsOptInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select id_team from teilnehmer where nachname = 'ps'")).alsOptInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select id_gruppe from teilnehmer where nachname = 'TEAM'")).alsOptInt(), 0);
+    // "no start number" stays null, distinguishable from 0
+    EXPECT_TRUE(v->wert(QStringLiteral("select startnr from teilnehmer where nachname = 'PS'")).istNull());
+    EXPECT_EQ(v->wert(QStringLiteral("select id_teilnehmer from teilnehmer where nachname = 'PS'")).alsInt(), 1);
+    EXPECT_EQ(v->letzteId(), 2);
+}
+
+TEST_F(NeueDatei, AutonummerUeberspringt999)
+{
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (id_teilnehmer, nachname) values (996, 'a')"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('b')"));
+    EXPECT_EQ(v->letzteId(), 997);
+    // several rows in one statement across the gap
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) select 'c' union all select 'd' union all select 'e'"));
+    EXPECT_EQ(v->letzteId(), 1001);
+    QList<int> ids;
+    for (const Zeile& z : v->lesen(QStringLiteral("select id_teilnehmer from teilnehmer order by 1")))
+        ids << z[0].alsInt();
+    EXPECT_EQ(ids, (QList<int>{996, 997, 998, 1000, 1001}));
+
+    // Deleting everything (as "alle Teilnehmer löschen" does) brings 999 no closer.
+    v->ausfuehren(QStringLiteral("delete from teilnehmer"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('f')"));
+    EXPECT_EQ(v->letzteId(), 1002);
+
+    // An import that counts ids itself gets the same guard.
+    v->ausfuehren(QStringLiteral("delete from teilnehmer"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (id_teilnehmer, nachname) values (998, 'g')"));
+    EXPECT_EQ(NeueTeilnehmerId(*v), 1000);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from teilnehmer")).alsInt(), 1);
+}
+
+TEST_F(NeueDatei, ImportStartnummerEindeutigAberOhneBeliebigOft)
+{
+    Befehl ins(*v, QStringLiteral("insert into teilnehmer (nachname, startnr_import) values (?, ?)"));
+    ins.ausfuehren({"a", StartnrImportWert(0)});
+    ins.ausfuehren({"b", StartnrImportWert(0)});
+    ins.ausfuehren({"c", StartnrImportWert(7)});
+    EXPECT_TRUE(StartnrImportWert(0).istNull());
+    EXPECT_THROW(ins.ausfuehren({"d", 7}), Datenbankfehler);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from teilnehmer")).alsInt(), 3);
+}
+
+TEST_F(NeueDatei, PunktelisteSchluesselOhneGrossKleinschreibung)
+{
+    const QString ins = QStringLiteral("insert into punkteliste (listenart, code, nachname, vorname) values (?, ?, ?, ?)");
+    v->ausfuehren(ins, {"NAM", " ", "Müller", "Anna"});
+    EXPECT_THROW(v->ausfuehren(ins, {"nam", " ", "MÜLLER", "anna"}), Datenbankfehler);
+    // the names-list import drops the key and makes it again
+    v->ausfuehren(QStringLiteral("drop index Primarykey"));
+    v->ausfuehren(EigeneTabelle(QStringLiteral("punkteliste")).indizes.at(0).sql);
+    EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("punkteliste")));
+}
+
+TEST_F(NeueDatei, UrkundentabelleLaesstSichAnlegen)
+{
+    v->ausfuehren(XtblUrkundeErzeugenSql());
+    EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
+    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("XtblUrkunde"), QStringLiteral("TxHpos")));
+}
+
+TEST(Bewerbsschema, KandarelZeiten)
+{
+    EXPECT_EQ(KandarelHundertstel(Wert(KandarelNetto(62.35))), 6235);
+    EXPECT_EQ(KandarelHundertstel(Wert(KandarelNetto(0.01))), 1);
+    EXPECT_EQ(KandarelHundertstel(Wert(KandarelNetto(3599.99))), 359999);
+    EXPECT_EQ(KandarelHundertstel(Wert()), 0);
+}
+
+TEST(Testdateien, AlteVersionenHabenNurIhreSpalten)
+{
+    QTemporaryDir dir;
+    const QString pfad = EigeneDateiAnlegen(dir.filePath(QStringLiteral("alt.mdb")), {.version = 0, .teamTabellen = false});
+    auto v = Verbindung::oeffnen(pfad);
+    EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("version")));
+    EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("teambewerb")));
+    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("startnr_import")));
+    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("psbewerb"), QStringLiteral("laufdg1")));
+    PSParameterEinfuegen(*v, 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from psbewerb")).alsInt(), 1);
+
+    const QString k = KandarelDateiAnlegen(dir.filePath(QStringLiteral("k.mdb")));
+    auto kv = Verbindung::oeffnen(k);
+    EXPECT_EQ(kv->wert(QStringLiteral("select count(*) from tblTeilnehmer where slaktiv <> 0 and startnrsl is not null"))
+                  .alsInt(),
+              4);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "tests/hilfe/bewerbsdateien.h"
+
+#include "app/bewerbsschema.h"
+
+#include <QDir>
+#include <QFile>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+bool istTeamTabelle(const QString& n)
+{
+    return n == QLatin1String("teambewerb") || n == QLatin1String("teams") || n == QLatin1String("teamaufstellung")
+           || n == QLatin1String("teamzeiten");
+}
+
+bool istPSTabelle(const QString& n)
+{
+    return n == QLatin1String("psbewerb") || n == QLatin1String("psheats") || n == QLatin1String("pszeiten");
+}
+
+void zeileEinfuegen(Verbindung& v, const QString& tabelle, int version, const std::map<QString, Wert>& werte)
+{
+    QStringList spalten, platz;
+    Werte w;
+    for (const auto& s : EigeneTabelle(tabelle).spalten) {
+        if (s.abVersion > version)
+            continue;
+        auto it = werte.find(s.name);
+        if (it == werte.end())
+            throw std::logic_error("kein Testwert für " + s.name.toStdString());
+        spalten << s.name;
+        platz << QStringLiteral("?");
+        w.push_back(it->second);
+    }
+    v.ausfuehren(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(tabelle, spalten.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
+                 w);
+}
+
+QString dateiMitParameter(const QString& ordner, const QString& name, bool team)
+{
+    const QString pfad = QDir(ordner).filePath(name + QStringLiteral(".mdb"));
+    EigeneDateiAnlegen(pfad);
+    auto v = Verbindung::oeffnen(pfad);
+    team ? TeamParameterEinfuegen(*v) : PSParameterEinfuegen(*v);
+    return pfad;
+}
+
+} // namespace
+
+QString EigeneDateiAnlegen(const QString& pfad, const EigeneDateiOptionen& o)
+{
+    auto v = Verbindung::anlegen(pfad);
+    Transaktion t(*v);
+    for (const auto& tab : EigeneTabellen()) {
+        if ((tab.name == QLatin1String("version") && o.version < 1) || (istTeamTabelle(tab.name) && !o.teamTabellen)
+            || (istPSTabelle(tab.name) && !o.psTabellen) || (tab.name == QLatin1String("listenkopf") && !o.listenkopf))
+            continue;
+        v->ausfuehren(TabelleErzeugenSql(tab, o.version));
+        for (const auto& i : tab.indizes)
+            if (i.abVersion <= o.version)
+                v->ausfuehren(i.sql);
+        for (const auto& tr : tab.trigger)
+            v->ausfuehren(tr);
+    }
+    if (o.version >= 1)
+        v->ausfuehren(QStringLiteral("insert into version (version) values (?)"),
+                      {o.versionszeile >= 0 ? o.versionszeile : o.version});
+    t.bestaetigen();
+    return pfad;
+}
+
+void TeamParameterEinfuegen(Verbindung& v, int version)
+{
+    zeileEinfuegen(v, QStringLiteral("teambewerb"), version,
+                   {{"bewerbsbezeichnung", "Testbewerb"}, {"veranstaltungsort", "Testort"},
+                    {"veranstaltungsdatum", "01.02.2025"}, {"startnummernvergabe", 1}, {"startreihenfolge", 1},
+                    {"anzahlstarter", 4}, {"geschlecht1", 1}, {"geschlecht2", 2}, {"geschlecht3", 1},
+                    {"geschlecht4", 2}, {"geschlecht5", 0}, {"auslosungnach", 1}, {"teampunkteherren", 2},
+                    {"teampunktedamen", 2}, {"punktgleichheit", 1}, {"penaltyzeit", 0.5},
+                    {"ausfahrenbisplatz", 4}, {"logo3ausgeben", 0}, {"logo3hoehe", 10}, {"gesamtzahlheats", 0}});
+}
+
+void PSParameterEinfuegen(Verbindung& v, int version)
+{
+    zeileEinfuegen(v, QStringLiteral("psbewerb"), version,
+                   {{"bewerbsbezeichnung", "Testbewerb"}, {"veranstaltungsort", "Testort"},
+                    {"veranstaltungsdatum", "01.02.2025"}, {"durchgaenge", 2}, {"auslosungnach", 1},
+                    {"laufdg1", "k"}, {"penaltyzeit", 0.5}, {"ausfahrenbisplatz", 4}, {"logo3ausgeben", 0},
+                    {"logo3hoehe", 10}, {"moduszeiterfassung", "L"}, {"gesamtzahlheats", 0}});
+}
+
+QString TeamDateiAnlegen(const QString& ordner, const QString& name) { return dateiMitParameter(ordner, name, true); }
+QString PSDateiAnlegen(const QString& ordner, const QString& name) { return dateiMitParameter(ordner, name, false); }
+
+QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& o)
+{
+    auto v = Verbindung::anlegen(pfad);
+    Transaktion t(*v);
+    QString teilnehmerSpalten = QStringLiteral(
+        "id integer primary key, code text, sex text, nachname text, vorname text, verein text, nation text, "
+        "jahrgang integer, klasse integer, svid integer, slaktiv integer, startnrsl integer");
+    for (const char* endung : {"dh", "sg", "gs", "ks", "ps"})
+        teilnehmerSpalten += QStringLiteral(", startnr%1 integer").arg(QLatin1String(endung));
+    for (const char* endung : {"dh", "sg", "gs", "sl", "ks", "ps"})
+        teilnehmerSpalten += QStringLiteral(", pkte%1 real").arg(QLatin1String(endung));
+    for (const QString& sql : {
+             QStringLiteral("create table tblBewerb (ort text, typ integer)"),
+             QStringLiteral("create table tblDisziplin (dtyp integer, durchgaenge integer, aktiv integer, "
+                            "bewerbsbezeichnung text, datum_rangliste text)"),
+             QStringLiteral("create table tblDisziplinTypen (dtyp integer, dname text)"),
+             QStringLiteral("create table tblTeilnehmer (") + teilnehmerSpalten + QLatin1Char(')'),
+             QStringLiteral("create table tblZeit (teilnehmer integer, disziplin integer, durchgang integer, "
+                            "ergcode integer, netto real)"),
+             QStringLiteral("create table tblKategorie (kat text, kname text, sortpos integer)"),
+             QStringLiteral("create table tblKlasse (id integer, klname text, gruppe integer, sortpos integer)"),
+             QStringLiteral("create table tblGruppe (id integer, grpname text, sortpos integer)"),
+             QStringLiteral("create table tblVersion (version integer)"),
+         })
+        v->ausfuehren(sql);
+    v->ausfuehren(QStringLiteral("insert into tblVersion (version) values (15)"));
+    const char* typen[][2] = {{"1", "Abfahrt"}, {"2", "Super-G"}, {"4", "Riesenslalom"},
+                              {"3", "Slalom"},  {"5", "K.O.-Slalom"}, {"6", "Parallelslalom"}};
+    for (const auto& ty : typen)
+        v->ausfuehren(QStringLiteral("insert into tblDisziplinTypen (dtyp, dname) values (?, ?)"),
+                      {QString::fromLatin1(ty[0]).toInt(), ty[1]});
+    if (o.bewerbZeile)
+        v->ausfuehren(QStringLiteral("insert into tblBewerb (ort, typ) values (?, 1)"), {o.ort});
+    v->ausfuehren(QStringLiteral("insert into tblDisziplin (dtyp, durchgaenge, aktiv, bewerbsbezeichnung, "
+                                 "datum_rangliste) values (4, 1, 1, 'Riesentorlauf', ?)"),
+                  {o.datum});
+    if (o.slalom)
+        v->ausfuehren(QStringLiteral("insert into tblDisziplin (dtyp, durchgaenge, aktiv, bewerbsbezeichnung, "
+                                     "datum_rangliste) values (3, ?, 1, ?, ?)"),
+                      {o.slalomDurchgaenge, o.bezeichnung, o.datum});
+    int id = 0;
+    for (int i = 1; i <= o.gezogeneTeilnehmer + o.ungezogeneTeilnehmer; ++i) {
+        const bool gezogen = i <= o.gezogeneTeilnehmer;
+        v->ausfuehren(QStringLiteral("insert into tblTeilnehmer (id, code, sex, nachname, vorname, verein, nation, "
+                                     "jahrgang, klasse, svid, slaktiv, startnrsl) "
+                                     "values (?, ?, 'M', ?, 'Max', 'SC Test', 'AUT', 2000, 1, 0, 1, ?)"),
+                      {++id, QStringLiteral("C%1").arg(id), QStringLiteral("Läufer%1").arg(id),
+                       gezogen ? Wert(i) : Wert()});
+    }
+    t.bestaetigen();
+    return pfad;
+}
+
+QString JetDateiAnlegen(const QString& pfad)
+{
+    QByteArray kopf(2048, '\0');
+    kopf[1] = 0x01;
+    kopf.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(kopf) != kopf.size())
+        throw std::runtime_error("Jet-Testdatei nicht geschrieben");
+    return pfad;
+}
+
+QString TextdateiAnlegen(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+        throw std::runtime_error("Testdatei nicht geschrieben");
+    return pfad;
+}
+
+QByteArray DateiInhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

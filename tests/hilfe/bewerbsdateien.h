@@ -1,0 +1,53 @@
+#pragma once
+// Competition files for tests, built in a folder the test owns (a QTemporaryDir).
+//
+//   QTemporaryDir dir;
+//   QString pfad = TeamDateiAnlegen(dir.path());          // own team file, version 5, parameter row
+//   auto v = Verbindung::oeffnen(pfad);
+//
+// Older versions, files without parameter row and files of the other program come from the
+// functions with options below.
+
+#include "platform/datenbank.h"
+
+#include <QString>
+#include <optional>
+
+struct EigeneDateiOptionen {
+    int version = 5;              // schema version; 0 means: no table "version"
+    int versionszeile = -1;       // value of the version row; -1: the same as `version`
+    bool teamTabellen = true;     // teambewerb, teams, teamaufstellung, teamzeiten
+    bool psTabellen = true;       // psbewerb, psheats, pszeiten
+    bool listenkopf = true;       // older templates lack it
+};
+
+// An own file with the tables of `optionen` at its version and no rows but the version row.
+QString EigeneDateiAnlegen(const QString& pfad, const EigeneDateiOptionen& optionen = {});
+
+// The parameter row of a new file (the defaults of a new competition, title "Testbewerb").
+// Only the columns of `version` are written.
+void TeamParameterEinfuegen(Verbindung& v, int version = 5);
+void PSParameterEinfuegen(Verbindung& v, int version = 5);
+
+// A current own file of the kind in `ordner`, named `name` + ".mdb", with its parameter row.
+QString TeamDateiAnlegen(const QString& ordner, const QString& name = QStringLiteral("Team"));
+QString PSDateiAnlegen(const QString& ordner, const QString& name = QStringLiteral("PS"));
+
+// A file of the other program.
+struct KandarelOptionen {
+    bool bewerbZeile = true;                      // the one row of tblBewerb
+    QString ort = QStringLiteral("Schladming");
+    bool slalom = true;                           // tblDisziplin has a slalom row (dtyp 3)
+    std::optional<int> slalomDurchgaenge = 2;     // nullopt: column left empty
+    QString bezeichnung = QStringLiteral("Vereinsmeisterschaft");
+    QString datum = QStringLiteral("14.02.2025");
+    int gezogeneTeilnehmer = 4;                   // slalom racers with start numbers 1, 2, ...
+    int ungezogeneTeilnehmer = 0;                 // slalom racers without start number
+};
+QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& optionen = {});
+
+// A file whose first bytes are those of a Windows-era Jet database, and one of plain text.
+QString JetDateiAnlegen(const QString& pfad);
+QString TextdateiAnlegen(const QString& pfad, const QByteArray& inhalt = "kein Bewerb\n");
+
+QByteArray DateiInhalt(const QString& pfad);
