@@ -1,7 +1,12 @@
+#include "app/torvida.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(Programmtitel);
+    Torvida fenster;
+    fenster.show();
+    return app.exec();
 }

@@ -1,0 +1,46 @@
+#include "app/einstellungsdatei.h"
+
+#include "app/programm.h"
+#include "app/zustand.h"
+#include "platform/benutzereinstellung.h"
+#include "platform/inidatei.h"
+
+#include <QDir>
+
+namespace S = Einstellungsschluessel;
+
+QString Einstellungsdateipfad(const Torvidazustand& z)
+{
+    return QDir(z.Programmordner).filePath(Programmtitel + QStringLiteral(".ini"));
+}
+
+void EinstellungenLesen(Torvidazustand& z)
+{
+    const IniDatei ini(Einstellungsdateipfad(z));
+    // The value lengths are those of the fixed read buffers the file format was made for.
+    const QString standardordner = QDir(z.Programmordner).filePath(QStringLiteral("Data")) + u'/';
+    z.Datenordner = ini.lesen(S::Data, S::Datadir, standardordner, 79);
+    z.AnzahlZeitmessgeraete = ini.lesen(S::Time, S::Device, QStringLiteral("2"), 1) == u"1" ? 1 : 2;
+    z.GeraetRot = ini.lesen(S::Time, S::DeviceR, QString(), 29);
+    z.SchnittstelleRot = ini.lesen(S::Time, S::InterfaceR, QString(), 29);
+    z.GeraetBlau.clear();
+    z.SchnittstelleBlau.clear();
+    if (z.AnzahlZeitmessgeraete == 2) {
+        z.GeraetBlau = ini.lesen(S::Time, S::DeviceB, QString(), 29);
+        z.SchnittstelleBlau = ini.lesen(S::Time, S::InterfaceB, QString(), 29);
+    }
+    z.WechselbuttonAnzeigen = ini.lesen(S::Online, S::Wechselbutton, QStringLiteral("1"), 29) != u"0";
+    z.WechselbuttonEinstellung = z.WechselbuttonAnzeigen;
+    z.AnzeigeLaeufer = ini.lesen(S::Online, S::Anzeigelaeufer, QStringLiteral("b"), 29);
+    z.UebernahmeModus = ini.lesen(S::Online, S::Uebernahme, QStringLiteral("STARTNR"), 29);
+}
+
+QString LetztenOrdnerLesen()
+{
+    return BenutzerwertLesen(Programmtitel, QStringLiteral("Verz"), QStringLiteral("Pfad"), QString());
+}
+
+bool LetztenOrdnerSchreiben(const QString& ordner)
+{
+    return BenutzerwertSchreiben(Programmtitel, QStringLiteral("Verz"), QStringLiteral("Pfad"), ordner);
+}

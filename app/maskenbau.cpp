@@ -1,0 +1,90 @@
+#include "app/maskenbau.h"
+
+#include <QHash>
+
+// One row per screen, each with the declaration of its builder beside it, so that a new
+// screen is one line here and nothing else.
+
+static const QHash<QString, Maskenbauer>& bauer()
+{
+    static const QHash<QString, Maskenbauer> tabelle{
+        {"DateiNeuTeam", nullptr},
+
+        {"DateiNeuPS", nullptr},
+
+        {"TeamParameter", nullptr},
+
+        {"PSParameter", nullptr},
+
+        {"TeamGruppen", nullptr},
+
+        {"PSGruppen", nullptr},
+
+        {"TeamTeams", nullptr},
+
+        {"TeamTeammitglieder", nullptr},
+
+        {"PSTeilnehmer", nullptr},
+
+        {"TeamStartnummern", nullptr},
+
+        {"PSStartnummern", nullptr},
+
+        {"TeamZeiterfassung", nullptr},
+
+        {"PSZeiterfassung", nullptr},
+
+        {"Baumansicht", nullptr},
+
+        {"TeamTeamliste", nullptr},
+
+        {"TeamPaarungsliste", nullptr},
+
+        {"TeamRangliste", nullptr},
+
+        {"PSTeilnehmerliste", nullptr},
+
+        {"PSPaarungsliste", nullptr},
+
+        {"PSRangliste", nullptr},
+
+        {"Gesamtliste", nullptr},
+
+        {"BearbeitenListenkopf", nullptr},
+
+        {"DateiImportierenPunkteliste", nullptr},
+
+        {"DateiImportierenCSV", nullptr},
+
+        {"DateiImportierenKandarel", nullptr},
+
+        {"UrkundenBearbeiten", nullptr},
+
+        {"UrkundenDrucken", nullptr},
+
+        {"Einstellungen", nullptr},
+
+        {"AlleTeilnehmerLoeschen", nullptr},
+    };
+    return tabelle;
+}
+
+static const QHash<QString, Maskenbauer>& menuehandler()
+{
+    static const QHash<QString, Maskenbauer> tabelle{
+        {"DateiNeuTeam", nullptr},
+
+        {"DateiNeuPS", nullptr},
+
+        {"DateiOeffnen", nullptr},
+
+        {"DateiSchliessen", nullptr},
+
+        {"DateiImportierenDSV", nullptr},
+    };
+    return tabelle;
+}
+
+Maskenbauer MaskenbauerFuer(const QString& schluessel) { return bauer().value(schluessel, nullptr); }
+
+Maskenbauer MenuehandlerFuer(const QString& menuepunkt) { return menuehandler().value(menuepunkt, nullptr); }

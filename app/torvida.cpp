@@ -1,0 +1,435 @@
+#include "app/torvida.h"
+
+#include "app/einstellungsdatei.h"
+#include "app/maskenbau.h"
+#include "devices/comprotokoll.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QColor Infofarbe(216, 228, 248);
+const QColor Titelbandfarbe(227, 227, 227); // the system's 3D light
+
+void hintergrund(QWidget* w, const QColor& farbe)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, farbe);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// Menu items that open the team screen on a team file and the parallel-slalom screen otherwise.
+struct Weiterleitung {
+    const char* punkt;
+    const char* team;
+    const char* ps;
+};
+constexpr Weiterleitung Weiterleitungen[] = {
+    {"BearbeitenParameter", "TeamParameter", "PSParameter"},
+    {"BearbeitenGruppen", "TeamGruppen", "PSGruppen"},
+    {"BearbeitenTeammitglieder", "TeamTeammitglieder", "PSTeilnehmer"},
+    {"BearbeitenStartnummern", "TeamStartnummern", "PSStartnummern"},
+    {"Zeiterfassung", "TeamZeiterfassung", "PSZeiterfassung"},
+    {"ListenTeamliste", "TeamTeamliste", "PSTeilnehmerliste"},
+    {"ListenPaarungsliste", "TeamPaarungsliste", "PSPaarungsliste"},
+    {"ListenRangliste", "TeamRangliste", "PSRangliste"},
+    {"Baumansicht", "Baumansicht", "Baumansicht"},
+};
+
+// Menu items that open one screen whatever the kind.
+const QHash<QString, QString>& direkteMasken()
+{
+    static const QHash<QString, QString> tabelle{
+        {"BearbeitenListenkopf", "BearbeitenListenkopf"},
+        {"BearbeitenTeams", "TeamTeams"},
+        {"ListenGesamtliste", "Gesamtliste"},
+        {"DateiImportierenPunkteliste", "DateiImportierenPunkteliste"},
+        {"DateiImportierenCSV", "DateiImportierenCSV"},
+        {"DateiImportierenKandarel", "DateiImportierenKandarel"},
+        {"UrkundenBearbeiten", "UrkundenBearbeiten"},
+        {"UrkundenDruck", "UrkundenDrucken"},
+        {"OptionenEinstellungen", "Einstellungen"},
+        {"AlleTeilnehmerLoeschen", "AlleTeilnehmerLoeschen"},
+    };
+    return tabelle;
+}
+
+} // namespace
+
+Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(eltern)
+{
+    // Initialisation
+    setObjectName(QStringLiteral("Torvida"));
+    m_z.Programmordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
+    m_z.DBVersionSoll = DBVersionSollWert;
+    setWindowTitle(Programmtitel + Fenstertitelzusatz);
+    m_z.Listenfusszeile = Programmtitel + QStringLiteral(" - ") + Versionstext;
+
+    m_zentrale = new QWidget(this);
+    setCentralWidget(m_zentrale);
+
+    m_oben = new QFrame(m_zentrale);
+    m_oben->setObjectName(QStringLiteral("FrameOben"));
+    m_oben->setGeometry(TwipsRect(0, 0, 15015, 495));
+    hintergrund(m_oben, Titelbandfarbe);
+    m_titel = new QLabel(m_oben);
+    m_titel->setObjectName(QStringLiteral("FrameTitel"));
+    m_titel->setGeometry(TwipsRect(0, 120, 13815, 375));
+    m_titel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont titelschrift(QStringLiteral("Arial"));
+    titelschrift.setPointSizeF(11.25);
+    m_titel->setFont(titelschrift);
+    QPalette tp = m_titel->palette();
+    tp.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    m_titel->setPalette(tp);
+
+    m_flaeche = new QWidget(m_zentrale);
+    m_flaeche->setObjectName(QStringLiteral("Maskenflaeche"));
+    m_flaeche->setGeometry(TwipsRect(0, 480, 15015, 9135));
+
+    m_info = new QFrame(m_zentrale);
+    m_info->setObjectName(QStringLiteral("FrameInfo"));
+    m_info->setGeometry(TwipsRect(7440, 6360, 4095, 2535));
+    auto* programm = new QLabel(Programmtitel + Fenstertitelzusatz, m_info);
+    programm->setObjectName(QStringLiteral("InfoProgramm"));
+    programm->setGeometry(TwipsRect(120, 240, 3975, 255));
+    QFont fett(QStringLiteral("Arial"));
+    fett.setPointSizeF(9.75);
+    fett.setBold(true);
+    programm->setFont(fett);
+    auto* version = new QLabel(Versionstext, m_info);
+    version->setObjectName(QStringLiteral("InfoVersion"));
+    version->setGeometry(TwipsRect(120, 600, 1815, 255));
+    QFont klein(QStringLiteral("MS Sans Serif"));
+    klein.setPointSizeF(8.25);
+    version->setFont(klein);
+    auto* ok = new QPushButton(QStringLiteral("ok"), m_info);
+    ok->setObjectName(QStringLiteral("Info_ok"));
+    ok->setGeometry(TwipsRect(2880, 2040, 975, 255));
+    connect(ok, &QPushButton::clicked, m_info, &QWidget::hide);
+    m_info->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer_lf_Zeit"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &Torvida::laufzeitTakt);
+    m_timer->start();
+
+    menueleisteAufbauen();
+    // The window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+
+    setMinimumSize(Twips(15150), Twips(10650));
+    resize(Twips(15150), Twips(10650));
+
+    // Loading
+    EinstellungenLesen(m_z);
+    dateiOffenSetzen(false);
+    alleMaskenSchliessen();
+    infoZeigen();
+    titelSetzen(QString());
+}
+
+Torvida::~Torvida()
+{
+    qApp->removeEventFilter(this);
+    delete m_protokoll; // it refers to our state
+    delete m_maske;
+}
+
+QAction* Torvida::punkt(QMenu* menue, const QString& name, const QString& text)
+{
+    QAction* a = menue->addAction(text);
+    a->setObjectName(name);
+    m_aktionen.insert(name, a);
+    connect(a, &QAction::triggered, this, [this, name] { menuepunkt(name); });
+    return a;
+}
+
+QMenu* Torvida::untermenue(QMenu* menue, const QString& name, const QString& text)
+{
+    QMenu* u = menue ? menue->addMenu(text) : menuBar()->addMenu(text);
+    u->setObjectName(name);
+    u->menuAction()->setObjectName(name);
+    m_aktionen.insert(name, u->menuAction());
+    return u;
+}
+
+void Torvida::menueleisteAufbauen()
+{
+    QMenu* datei = untermenue(nullptr, "Datei", "Datei");
+    QMenu* neu = untermenue(datei, "DateiNeu", "Neu");
+    punkt(neu, "DateiNeuTeam", "Team-Bewerb");
+    punkt(neu, "DateiNeuPS", "Parallel-Slalom");
+    punkt(datei, "DateiOeffnen", "Öffnen");
+    QMenu* import = untermenue(datei, "DateiImportieren", "Importieren");
+    punkt(import, "DateiImportierenPunkteliste", "Namen-/Punkteliste aus CSV-Datei");
+    punkt(import, "DateiImportierenDSV", "DSV-Punkteliste");
+    punkt(import, "DateiImportierenFIS", "FIS-Punkeliste")->setEnabled(false);
+    punkt(import, "DateiImportierenCSV", "Teilnehmer aus CSV-Datei");
+    punkt(import, "DateiImportierenKandarel", "Teilnehmer aus Kandarel-Bewerb");
+    punkt(datei, "DateiSchliessen", "Schließen");
+    punkt(datei, "DateiBeenden", "Beenden");
+
+    QMenu* bearbeiten = untermenue(nullptr, "Bearbeiten", "Bearbeiten");
+    punkt(bearbeiten, "BearbeitenParameter", "Parameter");
+    punkt(bearbeiten, "BearbeitenListenkopf", "Listenkopf");
+    punkt(bearbeiten, "BearbeitenGruppen", "Gruppen");
+    punkt(bearbeiten, "BearbeitenTeams", "Teams");
+    punkt(bearbeiten, "BearbeitenTeammitglieder", "Teammitglieder");
+    punkt(bearbeiten, "BearbeitenStartnummern", "Startnummern");
+
+    for (const auto& [name, text] : {std::pair{"Zeiterfassung", "Zeiterfassung"}, std::pair{"Baumansicht", "Baumansicht"}}) {
+        QAction* a = menuBar()->addAction(QString::fromUtf8(text));
+        const QString n = QString::fromLatin1(name);
+        a->setObjectName(n);
+        m_aktionen.insert(n, a);
+        connect(a, &QAction::triggered, this, [this, n] { menuepunkt(n); });
+    }
+
+    QMenu* listen = untermenue(nullptr, "Listen", "Listen");
+    punkt(listen, "ListenTeamliste", "Teamliste");
+    punkt(listen, "ListenPaarungsliste", "Paarungsliste");
+    punkt(listen, "ListenRangliste", "Rangliste");
+    punkt(listen, "ListenGesamtliste", "Gesamtliste");
+
+    QMenu* urkunden = untermenue(nullptr, "Urkunden", "Urkunden");
+    punkt(urkunden, "UrkundenBearbeiten", "Bearbeiten");
+    punkt(urkunden, "UrkundenDruck", "Druck");
+
+    QMenu* optionen = untermenue(nullptr, "Optionen", "Optionen");
+    punkt(optionen, "OptionenEinstellungen", "Einstellungen");
+    punkt(optionen, "AlleTeilnehmerLoeschen", "alle Teilnehmer löschen");
+    punkt(optionen, "COM_Protokoll_anzeigen", "COM Protokoll");
+
+    QMenu* hilfe = untermenue(nullptr, "Hilfe", "?");
+    punkt(hilfe, "Info", "Info");
+}
+
+QAction* Torvida::aktion(const QString& name) const { return m_aktionen.value(name, nullptr); }
+
+void Torvida::menuepunkt(const QString& name)
+{
+    for (const auto& w : Weiterleitungen) {
+        if (name == QLatin1String(w.punkt)) {
+            maskeAnzeigen(QString::fromLatin1(m_z.Bewerbsart == u"Team" ? w.team : w.ps));
+            return;
+        }
+    }
+    if (const auto it = direkteMasken().find(name); it != direkteMasken().end()) {
+        maskeAnzeigen(*it);
+        return;
+    }
+    if (name == u"Info") {
+        infoZeigen();
+    } else if (name == u"COM_Protokoll_anzeigen") {
+        protokollZeigen();
+    } else if (name == u"DateiBeenden") {
+        if (m_z.DateiOffen)
+            menuepunkt(QStringLiteral("DateiSchliessen"));
+        close();
+    } else if (const Maskenbauer handler = MenuehandlerFuer(name)) {
+        handler(*this);
+    }
+}
+
+void Torvida::titelSetzen(const QString& titel) { m_titel->setText(titel); }
+
+QString Torvida::titel() const { return m_titel->text(); }
+
+void Torvida::alleMaskenSchliessen()
+{
+    if (m_maske)
+        m_maske->vorAllesSchliessen();
+    m_info->hide();
+    for (const QString& handler : Verwerfenreihenfolge())
+        verwerfenHandler(handler);
+    menuesFreigeben();
+}
+
+void Torvida::verwerfenHandler(const QString& name)
+{
+    titelSetzen(QString());
+    if (!m_maske)
+        return;
+    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    if (zeile && zeile->verwerfen == name)
+        m_maske->verwerfen();
+}
+
+void Torvida::maskeAnzeigen(const QString& schluessel)
+{
+    if (const Maskenbauer bauen = MaskenbauerFuer(schluessel))
+        bauen(*this);
+}
+
+Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel, const QString& titel)
+{
+    Maske* m = maske.release();
+    m_maske = m;
+    m_z.AktiveMaske = schluessel;
+    titelSetzen(titel);
+    m->setParent(m_flaeche);
+    m->setObjectName(QStringLiteral("Frame") + schluessel);
+    m->setGeometry(0, 0, m_flaeche->width(), m_flaeche->height());
+    m->aufbauen();
+    m->show();
+    return m;
+}
+
+void Torvida::maskeEntfernen(Maske* maske)
+{
+    titelSetzen(QString());
+    if (!maske || maske != m_maske)
+        return;
+    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    m_maske = nullptr;
+    maske->hide();
+    maske->setParent(nullptr);
+    maske->deleteLater();
+    m_z.AktiveMaske.clear();
+    if (zeile)
+        menuesAuffrischen(zeile->menue);
+}
+
+void Torvida::menuesFreigeben() { MenuesNachArt(m_z, *this); }
+
+void Torvida::menuesAuffrischen(Menueauffrischung art)
+{
+    switch (art) {
+    case Menueauffrischung::Keine:
+        break;
+    case Menueauffrischung::Team:
+        TeamMenuesFreigeben(m_z, *this);
+        break;
+    case Menueauffrischung::PS:
+        PSMenuesFreigeben(m_z, *this);
+        break;
+    case Menueauffrischung::NachArt:
+        if (m_z.Bewerbsart == u"Team")
+            TeamMenuesFreigeben(m_z, *this);
+        else
+            PSMenuesFreigeben(m_z, *this);
+        break;
+    }
+}
+
+void Torvida::dateiOffenSetzen(bool offen)
+{
+    m_z.DateiOffen = offen;
+    aktivSetzen(QStringLiteral("DateiSchliessen"), offen);
+}
+
+void Torvida::aktivSetzen(const QString& name, bool aktiv)
+{
+    if (QAction* a = aktion(name))
+        a->setEnabled(aktiv);
+}
+
+bool Torvida::istAktiv(const QString& name) const
+{
+    const QAction* a = aktion(name);
+    return a && a->isEnabled();
+}
+
+void Torvida::sichtbarSetzen(const QString& name, bool sichtbar)
+{
+    if (QAction* a = aktion(name))
+        a->setVisible(sichtbar);
+}
+
+void Torvida::textSetzen(const QString& name, const QString& text)
+{
+    if (QAction* a = aktion(name))
+        a->setText(text);
+}
+
+void Torvida::infoZeigen()
+{
+    hintergrund(m_info, Infofarbe);
+    m_info->show();
+    m_info->raise();
+}
+
+void Torvida::protokollZeigen()
+{
+    if (!m_protokoll) {
+        m_protokoll = new COM_Protokoll(m_z);
+        m_protokoll->show();
+    }
+    m_protokoll->raise();
+    m_protokoll->activateWindow();
+}
+
+bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(ziel);
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        // A key travels from the focused control up to its parents, and the filter sees it at each
+        // step: act on its first delivery only.
+        const bool schonGesehen = ereignis == m_letzteTaste.ereignis &&
+                                  taste->timestamp() == m_letzteTaste.zeit && taste->key() == m_letzteTaste.taste;
+        if (w && w->window() == this && !schonGesehen) {
+            m_letzteTaste = {ereignis, taste->timestamp(), taste->key()};
+            tasteVerarbeiten(taste->key());
+        }
+    }
+    if (ereignis->type() == QEvent::KeyRelease)
+        m_letzteTaste = {};
+    return QMainWindow::eventFilter(ziel, ereignis);
+}
+
+bool Torvida::tasteVerarbeiten(int taste)
+{
+    if (taste != Qt::Key_F2 && taste != Qt::Key_F3 && taste != Qt::Key_F4 && taste != Qt::Key_Escape)
+        return false;
+    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    QPointer<Maske> maske = m_maske;
+    if (!zeile || !maske)
+        return false;
+    switch (taste) {
+    case Qt::Key_F2:
+        if (zeile->speichern)
+            maske->speichern();
+        break;
+    case Qt::Key_F3:
+        if (zeile->teilnehmer && maske->neuMoeglich())
+            maske->neu();
+        break;
+    case Qt::Key_F4:
+        if (zeile->teilnehmer && maske->entfernenMoeglich())
+            maske->entfernen();
+        break;
+    case Qt::Key_Escape:
+        maske->verwerfen();
+        break;
+    }
+    return true;
+}
+
+void Torvida::resizeEvent(QResizeEvent* ereignis)
+{
+    QMainWindow::resizeEvent(ereignis);
+    if (isMinimized())
+        return;
+    m_oben->resize(width(), m_oben->height());
+}
+
+void Torvida::closeEvent(QCloseEvent* ereignis)
+{
+    if (m_protokoll)
+        m_protokoll->close();
+    ereignis->accept();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The main window: title band, about box, menus, the screen on show, the 100 ms timer.
+#include "app/maske.h"
+#include "app/menuestatus.h"
+#include "app/zustand.h"
+#include "devices/comprotokoll.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+
+class Torvida : public QMainWindow, public Menueleiste {
+    Q_OBJECT
+public:
+    // `programmordner`: where settings file, template and help file lie; the program's own folder
+    // when empty.
+    explicit Torvida(const QString& programmordner = QString(), QWidget* eltern = nullptr);
+    ~Torvida() override;
+
+    Torvidazustand& zustand() { return m_z; }
+    const Torvidazustand& zustand() const { return m_z; }
+
+    // Menu items and menus by name ("DateiSchliessen", "Bearbeiten", ...).
+    QAction* aktion(const QString& name) const;
+    // Runs what choosing the item runs, whether or not it is enabled.
+    void menuepunkt(const QString& name);
+
+    // Title band
+    void titelSetzen(const QString& titel);
+    QString titel() const;
+
+    // Screens
+    void alleMaskenSchliessen();
+    void maskeAnzeigen(const QString& schluessel); // runs the screen's builder, if it exists
+    // Puts a screen on show under its key and title, then lets it build its controls.
+    Maske* maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel, const QString& titel);
+    void maskeEntfernen(Maske* maske);
+    Maske* aktiveMaske() const { return m_maske; }
+    QWidget* maskenflaeche() const { return m_flaeche; }
+    // One named discard handler: empties the title; closes the screen when it is its own.
+    void verwerfenHandler(const QString& name);
+
+    // Menu state
+    void menuesFreigeben(); // the kind step
+    void menuesAuffrischen(Menueauffrischung art);
+    void dateiOffenSetzen(bool offen); // the enabled state of "Schließen"
+
+    // Menueleiste
+    void aktivSetzen(const QString& name, bool aktiv) override;
+    bool istAktiv(const QString& name) const override;
+    void sichtbarSetzen(const QString& name, bool sichtbar) override;
+    void textSetzen(const QString& name, const QString& text) override;
+
+    // About box and log window
+    void infoZeigen();
+    QFrame* infoBox() const { return m_info; }
+    void protokollZeigen();
+    COM_Protokoll* protokoll() const { return m_protokoll; }
+    QTimer* laufzeitTimer() const { return m_timer; }
+
+signals:
+    void laufzeitTakt(); // every 100 ms, from start to end
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+
+private:
+    void menueleisteAufbauen();
+    QAction* punkt(QMenu* menue, const QString& name, const QString& text);
+    QMenu* untermenue(QMenu* menue, const QString& name, const QString& text);
+    bool tasteVerarbeiten(int taste);
+
+    Torvidazustand m_z;
+    QHash<QString, QAction*> m_aktionen;
+    QWidget* m_zentrale = nullptr;
+    QFrame* m_oben = nullptr;
+    QLabel* m_titel = nullptr;
+    QFrame* m_info = nullptr;
+    QWidget* m_flaeche = nullptr;
+    QTimer* m_timer = nullptr;
+    QPointer<Maske> m_maske;
+    QPointer<COM_Protokoll> m_protokoll;
+    struct {
+        const QEvent* ereignis = nullptr;
+        quint64 zeit = 0;
+        int taste = 0;
+    } m_letzteTaste;
+};
