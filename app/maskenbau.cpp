@@ -1,5 +1,7 @@
 #include "app/maskenbau.h"
 
+#include "devices/einstellungen.h"
+
 #include <QHash>
 
 // One row per screen, each with the declaration of its builder beside it, so that a new
@@ -62,7 +64,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"UrkundenDrucken", nullptr},
 
-        {"Einstellungen", nullptr},
+        {"Einstellungen", &OptionenEinstellungen_Click},
 
         {"AlleTeilnehmerLoeschen", nullptr},
     };

@@ -1,56 +1,60 @@
 #pragma once
-// The save of the settings screen as logic: the checks in their order with their messages, the
-// settings fields it sets and the INI keys it writes, each by itself and in this order.
+// The settings screen "Einstellungen": data folder, timing devices with their interfaces, and the
+// options of the timing screens. Saving checks, writes the settings file and the settings fields,
+// and closes; discarding changes nothing.
+#include "app/maske.h"
 
 #include <QString>
-#include <optional>
-#include <vector>
+#include <functional>
 
-struct Torvidazustand;
+class Auswahlbox;
+class PortBeobachter;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
-inline const QString GeraetPlatzhalter = QStringLiteral("-- bitte wählen --");
-inline const QString SchnittstellePlatzhalter = QStringLiteral("-- ??? --");
-inline const QString SchnittstelleTimyUsb = QStringLiteral("TimyUSB");
-inline const QString SchnittstelleEingabe = QStringLiteral("Eingabe");
-inline const QString UebernahmeAutomatisch = QStringLiteral("AUTOMATISCH");
-inline const QString UebernahmeStartnr = QStringLiteral("STARTNR");
+// Menu item "Einstellungen": closes the screen on show and builds this one.
+void OptionenEinstellungen_Click(Torvida& fenster);
 
-// The chosen entry of a list: entry 0 is the placeholder, -1 no entry at all; both mean nothing
-// is chosen.
-struct Listenwahl {
-    int index = -1;
-    QString text;
-    bool gewaehlt() const { return index > 0; }
+class Einstellungsmaske : public Maske {
+    Q_OBJECT
+public:
+    explicit Einstellungsmaske(Torvida& fenster);
+
+    void aufbauen() override;
+    void speichern() override;   // OptionenEinstellungen_speichern.Click
+    void verwerfen() override;   // OptionenEinstellungen_verwerfen.Click
+
+    // The folder pick of "Suchen": the chosen folder, or empty when cancelled. Tests replace it.
+    std::function<QString(QWidget* eltern, const QString& start)> ordnerWaehlen;
+
+    PortBeobachter* portbeobachter() const { return m_ports; }
+
+private:
+    void einZeitmessgeraetClick();
+    void geraetClick(QLabel* status);
+    void schnittstelleClick(Auswahlbox* schnittstelle, Auswahlbox* geraet, QLabel* status);
+    void datenverzeichnisSuchen();
+    void portHinzugefuegt(const QString& name);
+    void portEntfernt(const QString& name);
+    int usbTimer() const;
+
+    QLineEdit* m_datenverzeichnis = nullptr;
+    QCheckBox* m_einGeraet = nullptr;
+    QLabel* m_label001 = nullptr;
+    QLabel* m_label003 = nullptr;
+    QLabel* m_label004 = nullptr;
+    QLabel* m_statusRot = nullptr;  // Label005
+    QLabel* m_statusBlau = nullptr; // Label006
+    Auswahlbox* m_geraetRot = nullptr;
+    Auswahlbox* m_schnittstelleRot = nullptr;
+    Auswahlbox* m_geraetBlau = nullptr;
+    Auswahlbox* m_schnittstelleBlau = nullptr;
+    QPushButton* m_testBlau = nullptr;
+    QCheckBox* m_wechselbutton = nullptr;
+    QRadioButton* m_anzeige[3] = {};
+    QRadioButton* m_uebernahme[2] = {};
+    PortBeobachter* m_ports = nullptr;
 };
-
-struct Einstellungsauswahl {
-    QString datenverzeichnis;
-    bool einGeraet = false;
-    Listenwahl geraetRot, schnittstelleRot, geraetBlau, schnittstelleBlau;
-    bool wechselbutton = true;
-    int anzeigeLaeufer = 0; // 1 "links blau / rechts rot", 2 "links rot / rechts blau", 3 "links der Obere im Baum", 0 none
-    int uebernahme = 0;     // 1 "auf nächsten freien Platz", 2 "Zuordnung und Prüfung der Startnummer", 0 none
-};
-
-struct Einstellungsfehler {
-    QString meldung;
-    bool fokusDatenverzeichnis = false;
-};
-
-inline const QString EinstellungenFehlertitel = QStringLiteral("Speichern nicht möglich");
-
-// The first check that fails, in the order the screen tests them; nothing when all pass.
-std::optional<Einstellungsfehler> EinstellungenPruefen(const Einstellungsauswahl& a);
-
-struct Iniwert {
-    QString abschnitt;
-    QString schluessel;
-    QString wert;
-};
-
-// The keys a save writes, in order. WECHSELBUTTON is left out while the kind is "KDL", and
-// ÜEBERNAHME keeps the stored mode when no option is chosen.
-std::vector<Iniwert> EinstellungenSchreibliste(const Torvidazustand& z, const Einstellungsauswahl& a);
-
-// The settings fields after a save, from the same choices.
-void EinstellungenUebernehmen(Torvidazustand& z, const Einstellungsauswahl& a);

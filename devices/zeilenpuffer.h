@@ -5,13 +5,9 @@
 
 #include "devices/telegramm.h"
 
-#include <QByteArray>
 #include <QStringList>
 #include <QString>
 #include <optional>
-
-// Bytes as the devices send them, one character per byte in the Windows-1252 code page.
-QString AnsiAlsText(const QByteArray& bytes);
 
 // Takes the next complete line out of `puffer`, or nothing while no CR has arrived.
 std::optional<QString> NaechsteZeile(QString& puffer, Geraetefamilie familie);

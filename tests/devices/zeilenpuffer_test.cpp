@@ -38,8 +38,3 @@ TEST(Zeilenpuffer, CrLfGeraete)
         EXPECT_EQ(alleZeilen(puffer, f), (QStringList{QStringLiteral("A"), QStringLiteral("CD")}));
     }
 }
-
-TEST(Zeilenpuffer, Windows1252)
-{
-    EXPECT_EQ(AnsiAlsText(QByteArray("\x80\xDC\x41\x9F\x81", 5)), QString::fromUtf16(u"€ÜAŸ\u0081"));
-}

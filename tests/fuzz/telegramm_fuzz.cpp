@@ -2,6 +2,7 @@
 // every result within its range. The first byte picks the road, the device and the screen.
 #include "devices/telegramm.h"
 #include "devices/zeilenpuffer.h"
+#include "platform/cp1252.h"
 #include "platform/meldung.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     k.angezeigteLaeufer = {{0, QStringLiteral("r")}, {12, QStringLiteral("r")}, {13, QStringLiteral("b")}};
 
     const QByteArray bytes(reinterpret_cast<const char*>(daten + 1), static_cast<qsizetype>(laenge - 1));
-    const QString text = AnsiAlsText(bytes);
+    const QString text = Cp1252Lesen(bytes);
 
     // As the serial road sees it: cut into lines.
     QString puffer = text;
