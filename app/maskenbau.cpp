@@ -2,6 +2,7 @@
 
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
+#include "devices/einstellungen.h"
 
 #include <QHash>
 
@@ -65,7 +66,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"UrkundenDrucken", nullptr},
 
-        {"Einstellungen", nullptr},
+        {"Einstellungen", &OptionenEinstellungen_Click},
 
         {"AlleTeilnehmerLoeschen", AlleTeilnehmerLoeschenAnzeigen},
     };
