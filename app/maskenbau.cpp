@@ -26,9 +26,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamTeams", nullptr},
 
-        {"TeamTeammitglieder", nullptr},
+        {"TeamTeammitglieder", [](Torvida& f) { void TeamTeammitgliederAnzeigen(Torvida&); TeamTeammitgliederAnzeigen(f); }},
 
-        {"PSTeilnehmer", nullptr},
+        {"PSTeilnehmer", [](Torvida& f) { void PSTeilnehmerAnzeigen(Torvida&); PSTeilnehmerAnzeigen(f); }},
 
         {"TeamStartnummern", nullptr},
 

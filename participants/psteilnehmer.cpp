@@ -1,0 +1,153 @@
+#include "participants/psteilnehmer.h"
+
+#include "app/texthilfen.h"
+#include "app/torvida.h"
+#include "participants/teilnehmerlisten.h"
+#include "participants/teilnehmerspeichern.h"
+#include "platform/auswahlbox.h"
+#include "platform/datenbank.h"
+#include "platform/listenansicht.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void PSTeilnehmerAnzeigen(Torvida& f)
+{
+    Torvidazustand& z = f.zustand();
+    z.PunktelisteSucheAktiv = false;
+    if (!z.MaskeNeuAufbauen)
+        f.alleMaskenSchliessen();
+    z.MaskeNeuAufbauen = false;
+    f.maskeEinsetzen(std::make_unique<PSTeilnehmer>(f), QStringLiteral("PSTeilnehmer"),
+                     QStringLiteral("Teilnehmer bearbeiten"));
+}
+
+PSTeilnehmer::PSTeilnehmer(Torvida& f) : Teilnehmereditor(f, Teilnehmerschirm::PS, QStringLiteral("PSTeilnehmer")) {}
+
+void PSTeilnehmer::aufbauen()
+{
+    Torvidazustand& z = zustand();
+    zustandZuruecksetzen();
+    punktelisteErkennen();
+
+    int y0 = 450;
+    if (z.AnzahlGruppen > 0) {
+        auto* l = new QLabel(QStringLiteral("Gruppe"), this);
+        l->setObjectName(QStringLiteral("Label001"));
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSize(9);
+        l->setFont(arial);
+        l->setGeometry(TwipsRect(480, 495, 1800, 255));
+        m_gruppe = new Auswahlbox(this);
+        m_gruppe->setObjectName(QStringLiteral("TnGruppe"));
+        m_gruppe->setFont(arial);
+        m_gruppe->setEditable(true);
+        m_gruppe->move(Twips(1600), Twips(450));
+        m_gruppe->resize(Twips(2775), m_gruppe->sizeHint().height());
+        z.GruppenauswahlBereit = false;
+        m_gruppe->addItem(QStringLiteral("-- bitte wählen --"));
+        z.Gruppentabelle = GruppenLaden(db());
+        for (const Gruppeneintrag& g : z.Gruppentabelle)
+            m_gruppe->addItem(g.gruppenname);
+        EintragZuBuchstabeVerbinden(*m_gruppe);
+        m_gruppe->beiAuswahl = [this] { gruppeLaden(); };
+        m_gruppe->auswahlSetzen(0);
+        y0 = 1050;
+    }
+    z.GruppenauswahlBereit = true;
+
+    const int modus = auslosungnach();
+    Anordnung a;
+    a.y0 = y0;
+    a.listenhoehe = 2250;
+    a.knoepfeOben = y0 + 5670;
+    a.speichernOben = y0 + 6570;
+    a.neuText = QStringLiteral("neuer Teilnehmer (F3)");
+    a.neuBreite = 1855;
+    a.startnrText = QStringLiteral("Start-Nr");
+    a.punkteText = modus == 1 || modus == 4 ? QStringLiteral("Punkte")
+                   : modus == 2             ? QStringLiteral("Zeit")
+                                            : QStringLiteral("gesetzt auf");
+    a.wertUeberschrift = modus == 1 || modus == 4 ? QStringLiteral("Punkte")
+                         : modus == 2             ? QStringLiteral("Zeit")
+                                                  : QStringLiteral("ges.auf");
+    a.nummerUeberschrift = QStringLiteral("St-Nr");
+    a.nummerSichtbar = z.StartnummernVorhanden;
+    a.nameBreite = 4230;
+    a.anzahlZeigen = true;
+    eingabeAufbauen(a);
+
+    if (z.AnzahlGruppen == 0)
+        gruppeLaden();
+}
+
+void PSTeilnehmer::gruppeLaden()
+{
+    Torvidazustand& z = zustand();
+    if (!z.GruppenauswahlBereit)
+        return;
+    const bool gruppen = z.AnzahlGruppen > 0;
+    if (gruppen && (!m_gruppe || m_gruppe->currentIndex() <= 0))
+        return;
+    const int g = gruppen ? z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe : 0;
+
+    zeilenLaden(PSTeilnehmerLaden(db(), g, auslosungnach(), z.StartnummernVorhanden));
+    geladenSetzen();
+    if (gruppen)
+        m_gruppe->setEnabled(false);
+    eingabeZeigen(z.StartnummernVorhanden || z.ImportStartnummernVorhanden);
+    ersteZeileOderLeer();
+    neuFreigeben();
+    if (m_tabelle->anzahl() == 0 && !z.StartnummernVorhanden)
+        m_neu->setFocus();
+}
+
+void PSTeilnehmer::speichern()
+{
+    Torvidazustand& z = zustand();
+    if (geladen()) {
+        PSSpeicherauftrag a;
+        a.zeilen = zeilen();
+        a.gruppe = z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
+        a.auslosungnach = auslosungnach();
+        a.startnummernVorhanden = z.StartnummernVorhanden;
+        a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
+        a.geloeschte = geloeschte();
+        try {
+            if (const auto ab = PSTeilnehmerPruefen(db(), a)) {
+                ablehnungZeigen(ab->zeile, ab->text, ab->feld, a.zeilen);
+                return;
+            }
+            PSTeilnehmerSchreiben(db(), a);
+        } catch (const Datenbankfehler& e) {
+            Meldung(SpeichernNichtMoeglich,
+                    QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n") + e.text(),
+                    Meldungssymbol::Ausrufezeichen);
+            return;
+        }
+    }
+    verwerfen();
+}
+
+void PSTeilnehmer::verwerfen()
+{
+    fenster().titelSetzen(QString());
+    if (zustand().AktiveMaske != u"PSTeilnehmer")
+        return;
+    if (zustand().AnzahlGruppen > 0 && m_gruppe && m_gruppe->currentIndex() > 0) {
+        neuAufbauen(PSTeilnehmerAnzeigen);
+        return;
+    }
+    schliessen();
+}
+
+void PSTeilnehmer::vorAllesSchliessen()
+{
+    Torvidazustand& z = zustand();
+    z.GruppenauswahlBereit = false;
+    if (z.AnzahlGruppen >= 1 && m_gruppe)
+        m_gruppe->auswahlSetzen(0);
+    z.PunktelisteSucheAktiv = false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Screen "PSTeilnehmer": the participants of one group of a parallel slalom (or of all, without
+// groups), entered and changed in the shared entry row and saved together.
+#include "participants/teilnehmereditor.h"
+
+class Auswahlbox;
+
+// Menu item "Teilnehmer" of a parallel-slalom file; also the rebuild after a save or discard.
+void PSTeilnehmerAnzeigen(Torvida& f);
+
+class PSTeilnehmer : public Teilnehmereditor {
+    Q_OBJECT
+public:
+    explicit PSTeilnehmer(Torvida& f);
+
+    void aufbauen() override;
+    void speichern() override;          // PSTeilnehmer_speichern
+    void verwerfen() override;          // PSTeilnehmer_verwerfen
+    void vorAllesSchliessen() override;
+
+private:
+    void gruppeLaden(); // TnGruppe.Click
+
+    Auswahlbox* m_gruppe = nullptr;
+};

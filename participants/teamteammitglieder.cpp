@@ -1,0 +1,148 @@
+#include "participants/teamteammitglieder.h"
+
+#include "app/texthilfen.h"
+#include "app/torvida.h"
+#include "participants/teilnehmerspeichern.h"
+#include "platform/auswahlbox.h"
+#include "platform/datenbank.h"
+#include "platform/listenansicht.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void TeamTeammitgliederAnzeigen(Torvida& f)
+{
+    Torvidazustand& z = f.zustand();
+    z.PunktelisteSucheAktiv = false;
+    if (!z.MaskeNeuAufbauen)
+        f.alleMaskenSchliessen();
+    z.MaskeNeuAufbauen = false;
+    f.maskeEinsetzen(std::make_unique<TeamTeammitglieder>(f), QStringLiteral("TeamTeammitglieder"),
+                     QStringLiteral("Teammitglieder bearbeiten"));
+}
+
+TeamTeammitglieder::TeamTeammitglieder(Torvida& f)
+    : Teilnehmereditor(f, Teilnehmerschirm::Team, QStringLiteral("TeamTeammitglieder"))
+{
+}
+
+void TeamTeammitglieder::aufbauen()
+{
+    Torvidazustand& z = zustand();
+    zustandZuruecksetzen();
+    punktelisteErkennen();
+
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(9);
+    auto* l = new QLabel(QStringLiteral("Team"), this);
+    l->setObjectName(QStringLiteral("Label001"));
+    l->setFont(arial);
+    l->setGeometry(TwipsRect(480, 495, 1800, 255));
+    m_team = new Auswahlbox(this);
+    m_team->setObjectName(QStringLiteral("Team"));
+    m_team->setFont(arial);
+    m_team->setEditable(true);
+    m_team->move(Twips(1600), Twips(450));
+    m_team->resize(Twips(3775), m_team->sizeHint().height());
+    z.TeamauswahlBereit = false;
+    m_team->addItem(QStringLiteral("-- bitte wählen --"));
+    m_teams = TeamsLaden(db());
+    for (const Teameintrag& t : m_teams)
+        m_team->addItem(t.text);
+    EintragZuBuchstabeVerbinden(*m_team);
+    m_team->beiAuswahl = [this] { teamLaden(); };
+    m_team->auswahlSetzen(0);
+    z.TeamauswahlBereit = true;
+
+    const int schema = z.Startnummernvergabe;
+    const bool imTeam = schema == 6 && !z.StartnummernVorhanden;
+    Anordnung a;
+    a.y0 = 1050;
+    switch (schema) {
+    case 1:
+    case 3: a.listenhoehe = 1750; break;
+    case 4: a.listenhoehe = 1250; break;
+    default: a.listenhoehe = 2250; break; // 2, 5, 6, and 7 laid out like them
+    }
+    a.knoepfeOben = 4170 + a.listenhoehe + 300;
+    a.speichernOben = a.knoepfeOben + 900;
+    a.neuText = QStringLiteral("neues Teammitglied (F3)");
+    a.neuBreite = 2055;
+    a.startnrText = imTeam ? QStringLiteral("Nr im Team") : QStringLiteral("Start-Nr");
+    a.startnrLaenge = imTeam ? 1 : 0;
+    a.punkteText = QStringLiteral("Punkte");
+    a.wertUeberschrift = QStringLiteral("Punkte");
+    a.nummerUeberschrift = imTeam ? QStringLiteral("Nr") : QStringLiteral("St-Nr");
+    a.nummerSichtbar = z.StartnummernVorhanden || schema == 6;
+    a.nameBreite = 4550;
+    eingabeAufbauen(a);
+}
+
+void TeamTeammitglieder::teamLaden()
+{
+    Torvidazustand& z = zustand();
+    if (!z.TeamauswahlBereit || m_team->currentIndex() <= 0)
+        return;
+    const int t = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
+
+    zeilenLaden(TeammitgliederLaden(db(), t, z.StartnummernVorhanden, z.Startnummernvergabe));
+    geladenSetzen();
+    m_team->setEnabled(false);
+    eingabeZeigen(z.StartnummernVorhanden || z.ImportStartnummernVorhanden || z.Startnummernvergabe == 6);
+    ersteZeileOderLeer();
+    neuFreigeben();
+    if (m_tabelle->anzahl() == 0 && m_neu->isEnabled())
+        m_neu->setFocus();
+}
+
+void TeamTeammitglieder::speichern()
+{
+    Torvidazustand& z = zustand();
+    if (geladen()) {
+        TeamSpeicherauftrag a;
+        a.zeilen = zeilen();
+        a.team = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
+        a.auslosungnach = auslosungnach();
+        a.startnummernvergabe = z.Startnummernvergabe;
+        a.startnummernVorhanden = z.StartnummernVorhanden;
+        a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
+        a.geloeschte = geloeschte();
+        try {
+            if (const auto ab = TeammitgliederPruefen(db(), a)) {
+                ablehnungZeigen(ab->zeile, ab->text, ab->feld, a.zeilen);
+                return;
+            }
+            TeammitgliederSchreiben(db(), a);
+        } catch (const Datenbankfehler& e) {
+            Meldung(SpeichernNichtMoeglich,
+                    QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n") + e.text(),
+                    Meldungssymbol::Ausrufezeichen);
+            return;
+        }
+    }
+    verwerfen();
+}
+
+void TeamTeammitglieder::verwerfen()
+{
+    fenster().titelSetzen(QString());
+    if (zustand().AktiveMaske != u"TeamTeammitglieder")
+        return;
+    if (m_team && m_team->currentIndex() > 0) {
+        neuAufbauen(TeamTeammitgliederAnzeigen);
+        return;
+    }
+    schliessen();
+}
+
+void TeamTeammitglieder::vorAllesSchliessen()
+{
+    Torvidazustand& z = zustand();
+    z.TeilnehmerzeileAktiv.clear();
+    z.TeamauswahlBereit = false;
+    if (m_team)
+        m_team->auswahlSetzen(0);
+    z.PunktelisteSucheAktiv = false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Screen "TeamTeammitglieder": the members of one team of a team event, entered and changed in
+// the shared entry row and saved together.
+#include "participants/teilnehmereditor.h"
+#include "participants/teilnehmerlisten.h"
+
+#include <vector>
+
+class Auswahlbox;
+
+// Menu item "Teammitglieder" of a team file; also the rebuild after a save or discard.
+void TeamTeammitgliederAnzeigen(Torvida& f);
+
+class TeamTeammitglieder : public Teilnehmereditor {
+    Q_OBJECT
+public:
+    explicit TeamTeammitglieder(Torvida& f);
+
+    void aufbauen() override;
+    void speichern() override;          // TeamTeammitglieder_speichern
+    void verwerfen() override;          // TeamTeammitglieder_verwerfen
+    void vorAllesSchliessen() override;
+
+    const std::vector<Teameintrag>& teamtabelle() const { return m_teams; }
+
+private:
+    void teamLaden(); // Team.Click
+
+    Auswahlbox* m_team = nullptr;
+    std::vector<Teameintrag> m_teams; // entry k of the box is entry k - 1 here
+};

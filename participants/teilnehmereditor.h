@@ -1,0 +1,137 @@
+#pragma once
+// What the parallel-slalom participants screen and the team-members screen share: the entry row,
+// the list `TmgTabelle` with its rows, adding and removing rows, and the points-list look-up with
+// its hit list `PktTabelle`.
+#include "app/maske.h"
+#include "participants/teilnehmerzeile.h"
+
+#include <vector>
+
+class Auswahlbox;
+class Eingabefeld;
+class Listenansicht;
+class QLabel;
+class QPushButton;
+class Verbindung;
+
+class Teilnehmereditor : public Maske {
+    Q_OBJECT
+public:
+    Teilnehmereditor(Torvida& fenster, Teilnehmerschirm schirm, const QString& schluessel);
+
+    void neu() override;       // Teilnehmer_neu: a new row at the end
+    void entfernen() override; // Teilnehmer_entfernen: the active row goes
+    bool neuMoeglich() const override;
+    bool entfernenMoeglich() const override;
+
+    // Row activation (a click on the list): the row named by `naechste`, else the list's selected
+    // row, becomes the active row and fills the entry fields.
+    void tabelleKlick();
+    // Makes a row the active one, as the saves do with a refused row.
+    void zeileAktuellMachen(const QString& zeile);
+
+    // The working copy, in list order.
+    std::vector<Teilnehmerzeile> zeilen() const;
+    Teilnehmerzeile zeile(const QString& schluessel) const;
+    // Ids of stored rows removed since the load, in order of removal.
+    const std::vector<int>& geloeschte() const { return m_geloeschte; }
+    int letzteZeile() const { return m_letzte; }
+
+protected:
+    // Places that differ between the screens.
+    struct Anordnung {
+        int y0 = 1050;                 // top of the first entry row
+        int listenhoehe = 2250;
+        int knoepfeOben = 6720;        // add and remove
+        int speichernOben = 7620;      // save and discard
+        QString neuText;
+        int neuBreite = 1855;
+        QString startnrText;           // caption of Label003
+        int startnrLaenge = 0;         // at most this many characters; 0: no limit
+        QString punkteText;            // caption of Label010
+        QString wertUeberschrift;      // heading of the seeding-value column
+        QString nummerUeberschrift;    // heading of the number column
+        bool nummerSichtbar = false;   // number column shown, name column narrower by its width
+        int nameBreite = 4230;         // name column without the number column
+        bool anzahlZeigen = false;     // label `Teilnehmer_Anzahl`
+    };
+
+    // Build steps: state back to an empty list, detection of the points list, the controls.
+    void zustandZuruecksetzen();
+    void punktelisteErkennen();
+    void eingabeAufbauen(const Anordnung& a);
+
+    // Load steps: the rows into the list, the entry row shown, the first row active or all
+    // fields empty and locked.
+    void zeilenLaden(const std::vector<Teilnehmerzeile>& zeilen);
+    void eingabeZeigen(bool startnrZeigen);
+    void ersteZeileOderLeer();
+    void neuFreigeben();
+    void anzahlZeigen();
+
+    // The refusal of a save: message, then the row current and the field focused.
+    void ablehnungZeigen(int zeile, const QString& text, const QString& feld, const std::vector<Teilnehmerzeile>& zeilen);
+
+    // Rebuilds the screen at its choice, under the same key, closing nothing else.
+    void neuAufbauen(void (*bauer)(Torvida&));
+
+    Verbindung& db() const;
+    int auslosungnach() const;
+    bool geladen() const { return m_geladen; }
+    void geladenSetzen() { m_geladen = true; }
+
+    Teilnehmerschirm m_schirm;
+    QString m_schluessel;
+
+    QLabel* m_label[12] = {};
+    Eingabefeld* m_code = nullptr;
+    Eingabefeld* m_startnr = nullptr;
+    Eingabefeld* m_nachname = nullptr;
+    Eingabefeld* m_jahrgang = nullptr;
+    Eingabefeld* m_vorname = nullptr;
+    Auswahlbox* m_geschlecht = nullptr;
+    Eingabefeld* m_verein = nullptr;
+    Auswahlbox* m_verband = nullptr;    // with a points list
+    Eingabefeld* m_verbandTB = nullptr; // without
+    Eingabefeld* m_punkte = nullptr;
+    Listenansicht* m_tabelle = nullptr;
+    QPushButton* m_neu = nullptr;
+    QPushButton* m_entfernen = nullptr;
+    QLabel* m_anzahl = nullptr;
+    QPushButton* m_speichern = nullptr;
+    QPushButton* m_verwerfen = nullptr;
+    Listenansicht* m_treffer = nullptr;
+
+private:
+    QLabel* label(int nr, const QString& text, int links, int oben, int breite);
+    Eingabefeld* textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter);
+    Auswahlbox* auswahlbox(const QString& name, int links, int oben, int breite);
+
+    void schreiben(const QString& spalte, const QString& text);
+    QString aktiv() const;
+    QList<QWidget*> eingabefelder() const;
+    void eingabeLeerenUndSperren();
+
+    // Field handlers
+    void nachnameGeaendert();
+    void vornameGeaendert();
+    void vornameVerlassen();
+    void punkteGeaendert();
+    void punkteVerlassen();
+    void geschlechtGewaehlt();
+    void verbandGewaehlt();
+
+    // Points-list look-up
+    void suchen();
+    void trefferUebernehmen();
+    void suchlisteZeigen(bool an);
+
+    QString m_naechste;
+    int m_letzte = 0;
+    std::vector<int> m_geloeschte;
+    bool m_sucheAussetzen = false;
+    QString m_suchreihenfolge;
+    QString m_letzterSuchschluessel;
+    QString m_punktelistentitel;
+    bool m_geladen = false;
+};
