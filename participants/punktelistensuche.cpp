@@ -28,9 +28,10 @@ Punktelisteninfo PunktelisteErkennen(Verbindung& v)
 QStringList PunktelistenVerbaende(Verbindung& v)
 {
     QStringList verbaende;
-    for (const Zeile& z :
-         v.lesen(QStringLiteral("select distinct verband from punkteliste where verband<>'' order by verband")))
-        verbaende << z[0].alsText().trimmed();
+    // Trimmed before distinct, so that " BSV " and the header row's blank give no entries of their own.
+    for (const Zeile& z : v.lesen(QStringLiteral("select distinct trim(verband) collate DEUTSCH as verband from punkteliste "
+                                                 "where trim(verband)<>'' order by 1")))
+        verbaende << z[0].alsText();
     return verbaende;
 }
 
