@@ -30,8 +30,10 @@ void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
 void Eingabefeld::focusOutEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusOutEvent(ereignis);
-    // A message box or a menu taking the window's focus is no move to another control.
-    if (ereignis->reason() == Qt::ActiveWindowFocusReason || ereignis->reason() == Qt::PopupFocusReason)
+    // A message box or a menu taking the window's focus is no move to another control, and a
+    // screen that is being closed asks nothing of its fields any more.
+    if (ereignis->reason() == Qt::ActiveWindowFocusReason || ereignis->reason() == Qt::PopupFocusReason
+        || !isVisible())
         return;
     if (beiFokusverlust)
         beiFokusverlust();

@@ -282,6 +282,12 @@ TEST_F(PSTeilnehmerTest, QualifikationszeitEingeben)
     ASSERT_EQ(meldungen(), QStringList{"Bitte eine gültige Zeit eingeben"});
     EXPECT_EQ(abfang.meldungen()[0].titel, "KandarelP");
     EXPECT_EQ(zelle("3T", "Punktesort"), "0,00");
+
+    // Closing the screen from the empty field asks nothing.
+    tippen("punkte", "");
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
+    EXPECT_EQ(abfang.meldungen().size(), 1u);
 }
 
 TEST_F(PSTeilnehmerTest, StartnummernVorhandenUndNurImportierte)
