@@ -374,3 +374,26 @@ TEST_F(PSTeilnehmerTest, TrefferMitSetzlisteLeertPunkte)
     EXPECT_EQ(feld("punkte")->text(), "");
     EXPECT_EQ(box("Verband")->currentText(), "SSV");
 }
+
+TEST_F(PSTeilnehmerTest, DateiVerweigertSchreibenNichtsGeht)
+{
+    sql("insert into teilnehmer (id_teilnehmer, id_gruppe, nachname, vorname, geschlecht, jahrgang, punkte) values "
+        "(1, 0, 'Meier', 'Anna', 'W', 1990, 10), (2, 0, 'Huber', 'Eva', 'W', 1991, 20);"
+        "create trigger gesperrt before insert on teilnehmer begin select raise(abort, 'Datei gesperrt'); end;");
+    starten(1);
+    taste(Qt::Key_F4); // Meier goes
+    taste(Qt::Key_F3);
+    tippen("nachname", "Neu");
+    tippen("vorname", "Nina");
+    tippen("Jahrgang", "1995");
+    tippen("Geschlecht", "W");
+    tippen("punkte", "3");
+    taste(Qt::Key_F2);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Speichern nicht möglich");
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Teilnehmer konnten nicht gespeichert werden:"));
+    EXPECT_TRUE(abfang.meldungen()[0].text.contains("Datei gesperrt"));
+    EXPECT_EQ(f->zustand().AktiveMaske, "PSTeilnehmer") << "the screen stays with the operator's rows";
+    EXPECT_EQ(liste()->anzahl(), 2);
+    EXPECT_EQ(zaehlen("select count(*) from teilnehmer"), 2) << "the removal is not written either";
+}
