@@ -11,6 +11,10 @@ class QLabel;
 class QPushButton;
 class Verbindung;
 
+// The builders of "PSStartnummern" and "TeamStartnummern".
+void PSStartnummernAnzeigen(Torvida& f);
+void TeamStartnummernAnzeigen(Torvida& f);
+
 struct Startnummernart {
     QString praefix; // "PS" or "Team": controls are named <praefix>Startnummern_...
     Menueauffrischung menue;
