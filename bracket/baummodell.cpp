@@ -30,7 +30,8 @@ QString Heatbezeichnung(const QString& gruppenpraefix, int rundederletzten, int 
 {
     const int teil = rundederletzten / 2;
     if (teil <= 1)
-        return gruppenpraefix + (umplatz == 1 ? QStringLiteral("Finale") : QStringLiteral("Finale um Platz %1").arg(umplatz));
+        return gruppenpraefix
+               + (umplatz == 1 ? QStringLiteral("Finale") : QStringLiteral("Finale um Platz %1").arg(umplatz));
     const QString mitte = strich == Strichform::Gedankenstrich ? QStringLiteral(" Finale  \u2013  Rennen ")
                                                                : QStringLiteral(" Finale - Rennen ");
     QString text = gruppenpraefix + QStringLiteral("1/%1").arg(teil) + mitte + QString::number(rennen);
@@ -63,9 +64,9 @@ const std::vector<std::pair<int, int>>& Setzpaare(int baumgroesse)
     static const std::vector<std::pair<int, int>> p8{{1, 8}, {4, 5}, {3, 6}, {2, 7}};
     static const std::vector<std::pair<int, int>> p16{{1, 16}, {8, 9},  {5, 12}, {4, 13},
                                                       {3, 14}, {6, 11}, {7, 10}, {2, 15}};
-    static const std::vector<std::pair<int, int>> p32{
-        {1, 32}, {16, 17}, {9, 24},  {8, 25},  {5, 28}, {12, 21}, {13, 20}, {4, 29},
-        {3, 30}, {14, 19}, {11, 22}, {6, 27},  {7, 26}, {10, 23}, {15, 18}, {2, 31}};
+    static const std::vector<std::pair<int, int>> p32{{1, 32},  {16, 17}, {9, 24},  {8, 25},  {5, 28},  {12, 21},
+                                                      {13, 20}, {4, 29},  {3, 30},  {14, 19}, {11, 22}, {6, 27},
+                                                      {7, 26},  {10, 23}, {15, 18}, {2, 31}};
     switch (baumgroesse) {
     case 2: return p2;
     case 4: return p4;

@@ -19,8 +19,8 @@ std::vector<Gruppeneintrag> gruppenLesen(Verbindung& v)
     std::vector<Gruppeneintrag> gruppen;
     for (const Zeile& z :
          v.lesen(QStringLiteral("select id_gruppe,gruppenname,sort,startnr_ab from gruppen order by sort,id_gruppe")))
-        gruppen.push_back({z["id_gruppe"].alsInt(), z["gruppenname"].alsText(), z["sort"].alsInt(),
-                           z["startnr_ab"].alsInt()});
+        gruppen.push_back(
+            {z["id_gruppe"].alsInt(), z["gruppenname"].alsText(), z["sort"].alsInt(), z["startnr_ab"].alsInt()});
     if (gruppen.empty())
         gruppen.push_back({}); // the pseudo group of a competition without groups
     return gruppen;
@@ -63,8 +63,8 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
 
     // Draw order first, and the check of every group, before anything is written.
     const QString ordnung = z.Auslosungnach == NachQualizeit ? QStringLiteral("qualizeit,id_teilnehmer")
-                            : z.Auslosungnach == Zufaellig    ? QStringLiteral("id_teilnehmer")
-                                                              : QStringLiteral("punkte,id_teilnehmer");
+                            : z.Auslosungnach == Zufaellig   ? QStringLiteral("id_teilnehmer")
+                                                             : QStringLiteral("punkte,id_teilnehmer");
     std::optional<Zufallsgenerator> eigenerZufall;
     std::vector<std::vector<Teilnehmer>> felder;
     for (const Gruppeneintrag& g : gruppen) {
@@ -75,7 +75,8 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
                                       {g.id_gruppe}))
             feld.push_back({r[0].alsInt(), r[1].alsOptInt()});
         if (static_cast<int>(feld.size()) > MaxProGruppe)
-            return QStringLiteral("Für die Startnummernvergabe dürfen höchstens 32 Teilnehmer pro Gruppe vorhanden sein");
+            return QStringLiteral(
+                "Für die Startnummernvergabe dürfen höchstens 32 Teilnehmer pro Gruppe vorhanden sein");
         if (z.Auslosungnach == Zufaellig) {
             if (!zufall) {
                 if (!eigenerZufall)

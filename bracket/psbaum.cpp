@@ -51,7 +51,8 @@ public:
 private:
     void neuerEintrag(const Rennidentitaet& r, const QString& schluessel)
     {
-        const QString spalten = QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
+        const QString spalten =
+            QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
         const QString sql =
             m_z.AnzahlGruppenMitTeilnehmern > 0
                 ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
@@ -90,7 +91,8 @@ private:
     Laeufer laeuferLesen(int id, QString& startnr, QString& name, QString& vereinstext)
     {
         const Ergebnis zeilen = m_v.lesen(
-            QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"), {id});
+            QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"),
+            {id});
         if (zeilen.leer()) {
             startnr.clear();
             name.clear();

@@ -13,14 +13,15 @@ Werte schluesselwerte(const Rennidentitaet& r) { return {r.id_gruppe, r.rundeder
 std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel, int wert)
 {
     const Rennidentitaet& r = ziel.rennen;
-    const Ergebnis gelesen = v.lesen(QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle())
-                                         + Bedingung,
-                                     schluesselwerte(r));
+    const Ergebnis gelesen =
+        v.lesen(QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle()) + Bedingung,
+                schluesselwerte(r));
     const auto weitere = t.mitschreiben(ziel.slot, wert);
 
     if (gelesen.leer()) {
         // A new row: the other slot is not known yet, so nothing is decided.
-        QStringList spalten{"id_gruppe", "rundederletzten", "umplatz", "rennen", "lauf", t.slotspalte(1), t.slotspalte(2)};
+        QStringList spalten{"id_gruppe", "rundederletzten", "umplatz",      "rennen",
+                            "lauf",      t.slotspalte(1),   t.slotspalte(2)};
         Werte werte = schluesselwerte(r);
         werte.push_back(t.neuerLauf());
         werte.push_back(ziel.slot == 1 ? wert : PlatzNochOffen);

@@ -13,9 +13,9 @@
 class Baumtabelle {
 public:
     virtual ~Baumtabelle() = default;
-    virtual QString tabelle() const = 0;            // "psheats", "teamaufstellung"
+    virtual QString tabelle() const = 0; // "psheats", "teamaufstellung"
     virtual QString slotspalte(int slot) const = 0; // column of slot 1 or 2
-    virtual QString neuerLauf() const = 0;          // course of a new row
+    virtual QString neuerLauf() const = 0; // course of a new row
     // Columns written together with a value entered into a slot (racers of a team); none by default.
     virtual std::vector<std::pair<QString, int>> mitschreiben(int /*slot*/, int /*wert*/) { return {}; }
     // Both slots of the race now hold entrants.

@@ -29,7 +29,7 @@ bool nachfragen(const QString& titel, const QString& frage)
 
 } // namespace
 
-Startnummernmaske::Startnummernmaske(Torvida& fenster, Startnummernart art) : Maske(fenster), m_art(std::move(art)) {}
+Startnummernmaske::Startnummernmaske(Torvida& fenster, Startnummernart art) : Maske(fenster), m_art(std::move(art)) { }
 
 void Startnummernmaske::aufbauen()
 {
@@ -38,9 +38,10 @@ void Startnummernmaske::aufbauen()
     const bool mitZeiten = z.AnzahlZeiten >= 1;
 
     if (z.StartnummernVorhanden) {
-        auto* warnung = new QLabel(mitZeiten ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
-                                             : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
-                                   this);
+        auto* warnung =
+            new QLabel(mitZeiten ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
+                                 : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
+                       this);
         warnung->setObjectName(QStringLiteral("Label001"));
         warnung->setGeometry(TwipsRect(480, 2600, 7000, 255));
         warnung->setFont(schrift("Arial", 9, true));
@@ -48,8 +49,9 @@ void Startnummernmaske::aufbauen()
         farbe.setColor(QPalette::WindowText, Qt::red);
         warnung->setPalette(farbe);
 
-        auto* entfernen = new QPushButton(
-            mitZeiten ? QStringLiteral("Zeiten + Startnummern entfernen") : QStringLiteral("Startnummern entfernen"), this);
+        auto* entfernen = new QPushButton(mitZeiten ? QStringLiteral("Zeiten + Startnummern entfernen")
+                                                    : QStringLiteral("Startnummern entfernen"),
+                                          this);
         entfernen->setObjectName(p + QStringLiteral("entfernen"));
         entfernen->setGeometry(TwipsRect(480, 3100, 3000, 375));
         entfernen->setFont(schrift("MS Sans Serif", 8.25));
@@ -86,7 +88,7 @@ void Startnummernmaske::speichern()
             && !nachfragen(QStringLiteral("Startnummern neu vergeben"),
                            QStringLiteral("Wollen Sie wirklich die Zeiten löschen und die Startnummern neu vergeben?")))
             return;
-        if (const auto ablehnung = m_art.vergeben(z, m_behalten->isVisible() && m_behalten->isChecked())) {
+        if (const auto ablehnung = m_art.vergeben(z, m_behalten->isChecked())) {
             Meldung(TitelStartnummervergabe, *ablehnung, Meldungssymbol::Ausrufezeichen);
             return;
         }

@@ -37,8 +37,9 @@ struct Gruppenfeld {
 Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, const QString& name, const Wert& aktplatz)
 {
     const auto anzahl = [&](const char* geschlecht) {
-        return v.wert(QStringLiteral("select count(*) from teilnehmer where id_team=? and geschlecht=?"),
-                      {id_team, geschlecht})
+        return v
+            .wert(QStringLiteral("select count(*) from teilnehmer where id_team=? and geschlecht=?"),
+                  {id_team, geschlecht})
             .alsInt();
     };
     const int damen = anzahl("W");
@@ -79,11 +80,13 @@ Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, co
     }
 
     if (z.Startnummernvergabe == SchemaManuell
-        && v.wert(QStringLiteral("select count(*) from teilnehmer where id_team=? and (nr_im_team is null or nr_im_team=0)"),
+        && v.wert(QStringLiteral(
+                      "select count(*) from teilnehmer where id_team=? and (nr_im_team is null or nr_im_team=0)"),
                   {id_team})
                    .alsInt()
                > 0)
-        return {QStringLiteral("Für das Team ") + name + QStringLiteral(" ist die Startreihenfolge nicht komplett vorgegeben")};
+        return {QStringLiteral("Für das Team ") + name
+                + QStringLiteral(" ist die Startreihenfolge nicht komplett vorgegeben")};
     return ergebnis;
 }
 
@@ -120,8 +123,9 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
     case 3:
     case 7: {
         int p = 0;
-        for (const Zeile& r : lesen(schema == 3 ? nachPunkten
-                                                : QStringLiteral(" order by geschlecht desc,punkte,nachname,vorname,id_teilnehmer")))
+        for (const Zeile& r :
+             lesen(schema == 3 ? nachPunkten
+                               : QStringLiteral(" order by geschlecht desc,punkte,nachname,vorname,id_teilnehmer")))
             geben(r, teamnr * 10 + ++p);
         break;
     }
@@ -134,8 +138,7 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
         for (const Zeile& r : lesen(QStringLiteral(" order by nr_im_team,id_teilnehmer")))
             geben(r, teamnr * 10 + r[2].alsInt());
         break;
-    default:
-        break;
+    default: break;
     }
     return nummern;
 }
@@ -160,7 +163,8 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     Verbindung& v = *z.BewerbVerbindung;
 
     std::vector<Gruppenfeld> felder;
-    for (const Zeile& r : v.lesen(QStringLiteral("select id_gruppe,gruppenname,sort from gruppen order by sort,id_gruppe"))) {
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select id_gruppe,gruppenname,sort from gruppen order by sort,id_gruppe"))) {
         Gruppenfeld f;
         f.gruppe = {r["id_gruppe"].alsInt(), r["gruppenname"].alsText(), r["sort"].alsInt(), 0};
         felder.push_back(std::move(f));
@@ -190,8 +194,9 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
             return QStringLiteral("Für die Startnummernvergabe müssen mindesten 2 Teams pro Gruppe vorhanden sein");
         if (static_cast<int>(f.setzliste.size()) > MaxProGruppe)
             return QStringLiteral("Für die Startnummernvergabe dürfen höchstens 32 Teams pro Gruppe vorhanden sein");
-        std::stable_sort(f.setzliste.begin(), f.setzliste.end(),
-                         [](const TeamSetzlisteneintrag& a, const TeamSetzlisteneintrag& b) { return a.setzwert < b.setzwert; });
+        std::stable_sort(
+            f.setzliste.begin(), f.setzliste.end(),
+            [](const TeamSetzlisteneintrag& a, const TeamSetzlisteneintrag& b) { return a.setzwert < b.setzwert; });
     }
 
     Transaktion t(v);

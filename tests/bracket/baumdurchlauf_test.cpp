@@ -6,8 +6,8 @@
 #include "bracket/teambaum.h"
 #include "tests/bracket/baumhilfe.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 
@@ -25,8 +25,7 @@ std::string name(const Durchlauf& d)
 }
 
 // What the timing screen loads when it opens: the complete races of the first round.
-template <typename Eintrag>
-void listeLaden(Testbewerb& b, int gsort, std::vector<Eintrag>& liste)
+template <typename Eintrag> void listeLaden(Testbewerb& b, int gsort, std::vector<Eintrag>& liste)
 {
     liste.clear();
     for (const auto& [r, s] : b.baum())
@@ -38,7 +37,8 @@ void listeLaden(Testbewerb& b, int gsort, std::vector<Eintrag>& liste)
             e.rennen = r.rennen;
             liste.push_back(e);
         }
-    std::sort(liste.begin(), liste.end(), [](const Eintrag& x, const Eintrag& y) { return x.schluessel < y.schluessel; });
+    std::sort(liste.begin(), liste.end(),
+              [](const Eintrag& x, const Eintrag& y) { return x.schluessel < y.schluessel; });
     b.z.AnzahlRennen = static_cast<int>(liste.size());
 }
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <tuple>
 
 struct Tn {
@@ -90,10 +90,11 @@ public:
 
     int teilnehmer(const Tn& t)
     {
-        v().ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                      "qualizeit,startnr_import,nr_im_team,verein,verband) values(?,?,?,?,?,?,?,?,?,?,?)"),
-                       {t.gruppe, t.team, t.nachname, t.vorname, t.geschlecht, t.punkte, t.qualizeit, t.startnr_import,
-                        t.nr_im_team, t.verein, t.verband});
+        v().ausfuehren(
+            QStringLiteral("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                           "qualizeit,startnr_import,nr_im_team,verein,verband) values(?,?,?,?,?,?,?,?,?,?,?)"),
+            {t.gruppe, t.team, t.nachname, t.vorname, t.geschlecht, t.punkte, t.qualizeit, t.startnr_import,
+             t.nr_im_team, t.verein, t.verband});
         return static_cast<int>(v().letzteId());
     }
 
@@ -123,9 +124,9 @@ public:
     {
         const bool team = z.Bewerbsart == BewerbsartTeam;
         std::map<Rennidentitaet, Slots> zeilen;
-        for (const Zeile& r : v().lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,%1,%2,sieger,lauf from %3")
-                                            .arg(team ? "id_team1" : "id_teilnehmer1", team ? "id_team2" : "id_teilnehmer2",
-                                                 baumtabelle())))
+        for (const Zeile& r : v().lesen(
+                 QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,%1,%2,sieger,lauf from %3")
+                     .arg(team ? "id_team1" : "id_teilnehmer1", team ? "id_team2" : "id_teilnehmer2", baumtabelle())))
             zeilen[{r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt()}] = {r[4].alsInt(), r[5].alsInt(),
                                                                                     r[6].alsInt(), r[7].alsText()};
         return zeilen;
@@ -140,14 +141,17 @@ public:
 
     std::optional<int> startnr(int id_teilnehmer)
     {
-        return v().wert(QStringLiteral("select startnr from teilnehmer where id_teilnehmer=?"), {id_teilnehmer}).alsOptInt();
+        return v()
+            .wert(QStringLiteral("select startnr from teilnehmer where id_teilnehmer=?"), {id_teilnehmer})
+            .alsOptInt();
     }
 
     // Every row of a table as text, to tell whether anything changed.
     QString inhalt(const QString& tabelle)
     {
         QStringList zeilen;
-        for (const Zeile& r : v().lesen(QStringLiteral("select * from ") + tabelle + QStringLiteral(" order by rowid"))) {
+        for (const Zeile& r :
+             v().lesen(QStringLiteral("select * from ") + tabelle + QStringLiteral(" order by rowid"))) {
             QStringList w;
             for (int i = 0; i < r.spalten(); ++i)
                 w << (r[i].istNull() ? QStringLiteral("null") : r[i].alsText());
@@ -159,8 +163,8 @@ public:
     QString dateiinhalt()
     {
         QString s;
-        for (const char* t : {"teilnehmer", "teams", "teamaufstellung", "teamzeiten", "teambewerb", "psheats", "pszeiten",
-                              "psbewerb"})
+        for (const char* t :
+             {"teilnehmer", "teams", "teamaufstellung", "teamzeiten", "teambewerb", "psheats", "pszeiten", "psbewerb"})
             s += QString::fromLatin1(t) + QLatin1Char('\n') + inhalt(QString::fromLatin1(t)) + QLatin1Char('\n');
         return s;
     }

@@ -21,7 +21,8 @@ TEST(Baummodell, SchluesselUndBezeichnung)
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(Rennschluessel(f.runde, f.gsort, f.umplatz, f.rennen), f.schluessel);
-        EXPECT_EQ(Heatbezeichnung(QString::fromUtf8(f.praefix), f.runde, f.umplatz, f.rennen), QString::fromUtf8(f.bezeichnung));
+        EXPECT_EQ(Heatbezeichnung(QString::fromUtf8(f.praefix), f.runde, f.umplatz, f.rennen),
+                  QString::fromUtf8(f.bezeichnung));
     }
     EXPECT_EQ(Heatbezeichnung("", 8, 1, 3, Strichform::Bindestrich), "1/4 Finale - Rennen 3");
     EXPECT_EQ(Gruppenpraefix("Damen"), "Damen:  ");
@@ -32,9 +33,8 @@ TEST(Baummodell, ReihenfolgeDerSchluessel)
 {
     // Earlier rounds first; in a round the groups by sort; in a group bracket 7, 5, 3, main.
     const std::vector<QString> erwartet{
-        Rennschluessel(8, 1, 1, 4), Rennschluessel(4, 1, 7, 1), Rennschluessel(4, 1, 5, 2),
-        Rennschluessel(4, 1, 3, 1), Rennschluessel(4, 1, 1, 1), Rennschluessel(4, 2, 1, 1),
-        Rennschluessel(2, 1, 1, 1)};
+        Rennschluessel(8, 1, 1, 4), Rennschluessel(4, 1, 7, 1), Rennschluessel(4, 1, 5, 2), Rennschluessel(4, 1, 3, 1),
+        Rennschluessel(4, 1, 1, 1), Rennschluessel(4, 2, 1, 1), Rennschluessel(2, 1, 1, 1)};
     for (size_t i = 1; i < erwartet.size(); ++i)
         EXPECT_LT(erwartet[i - 1], erwartet[i]) << i;
 }
@@ -51,13 +51,13 @@ TEST(Baummodell, Routing)
         {{3, 8, 1, 1}, 8, {{3, 4, 1, 1}, 1}, Rennziel{{3, 4, 5, 1}, 1}},
         {{3, 8, 1, 2}, 8, {{3, 4, 1, 1}, 2}, Rennziel{{3, 4, 5, 1}, 2}},
         {{3, 16, 1, 5}, 32, {{3, 8, 1, 3}, 1}, Rennziel{{3, 8, 9, 3}, 1}},
-        {{0, 4, 1, 2}, 2, {{0, 2, 1, 1}, 2}, std::nullopt},       // semi-final losers go nowhere with 2
+        {{0, 4, 1, 2}, 2, {{0, 2, 1, 1}, 2}, std::nullopt}, // semi-final losers go nowhere with 2
         {{0, 4, 1, 2}, 4, {{0, 2, 1, 1}, 2}, Rennziel{{0, 2, 3, 1}, 2}},
-        {{0, 2, 1, 1}, 32, {{0, 1, 1, 1}, 1}, std::nullopt},      // a final's loser is never carried on
+        {{0, 2, 1, 1}, 32, {{0, 1, 1, 1}, 1}, std::nullopt}, // a final's loser is never carried on
         {{0, 2, 5, 1}, 32, {{0, 1, 5, 1}, 1}, std::nullopt},
-        {{0, 4, 5, 2}, 4, {{0, 2, 5, 1}, 2}, std::nullopt},        // 5 + 2 = 7 is not below 4
+        {{0, 4, 5, 2}, 4, {{0, 2, 5, 1}, 2}, std::nullopt}, // 5 + 2 = 7 is not below 4
         {{0, 4, 5, 2}, 8, {{0, 2, 5, 1}, 2}, Rennziel{{0, 2, 7, 1}, 2}},
-        {{0, 8, 1, 3}, 4, {{0, 4, 1, 2}, 1}, std::nullopt},        // 1 + 4 = 5 is not below 4
+        {{0, 8, 1, 3}, 4, {{0, 4, 1, 2}, 1}, std::nullopt}, // 1 + 4 = 5 is not below 4
     };
     for (const Fall& f : faelle) {
         const Weiterleitungsziele z = Routing(f.entschieden, f.ausfahren);
@@ -101,8 +101,8 @@ TEST(Baummodell, RennenDerGruppe)
     struct Fall {
         int ausfahren, n, rennen;
     };
-    const Fall faelle[] = {{4, 0, 0},   {4, 1, 1},   {4, 2, 1},   {32, 3, 2},  {4, 4, 4},   {2, 4, 3},
-                           {8, 5, 5},   {8, 8, 12},  {4, 8, 8},   {2, 8, 7},   {16, 12, 20}, {8, 12, 16},
+    const Fall faelle[] = {{4, 0, 0},    {4, 1, 1},    {4, 2, 1},    {32, 3, 2}, {4, 4, 4},    {2, 4, 3},
+                           {8, 5, 5},    {8, 8, 12},   {4, 8, 8},    {2, 8, 7},  {16, 12, 20}, {8, 12, 16},
                            {32, 17, 33}, {16, 17, 33}, {32, 32, 80}, {2, 32, 31}};
     for (const Fall& f : faelle)
         EXPECT_EQ(RennenDerGruppe(f.ausfahren, f.n), f.rennen) << f.ausfahren << " " << f.n;

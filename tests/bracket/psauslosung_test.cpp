@@ -1,8 +1,8 @@
 #include "bracket/psauslosung.h"
 #include "tests/bracket/baumhilfe.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,8 +21,9 @@ protected:
     // Pretend an earlier draw with times.
     void zeitenUndBaumAnlegen()
     {
-        b.v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
-                         "zeit) values(0,4,1,1,1,1,0,25.5)");
+        b.v().ausfuehren(
+            "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+            "zeit) values(0,4,1,1,1,1,0,25.5)");
         b.v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
                          "id_teilnehmer2) values(0,4,1,1,'r',1,2)");
         b.v().ausfuehren("update teilnehmer set startnr=id_teilnehmer+40");
@@ -81,7 +82,8 @@ TEST_F(PSAuslosungTest, LeereGruppeHebtDieLaufendeNummer)
     EXPECT_EQ(nummern(ids), (Opt{1, 2, 50, 51}));
     EXPECT_EQ(b.startnr(ohneGruppe), std::nullopt) << "a participant of no listed group gets no number";
     EXPECT_EQ(b.z.GesamtzahlHeats, 2 * (1 + 1));
-    EXPECT_EQ(b.v().wert("select count(*) from psheats where id_gruppe=?", {b.z.Gruppentabelle[1].id_gruppe}).alsInt(), 0);
+    EXPECT_EQ(b.v().wert("select count(*) from psheats where id_gruppe=?", {b.z.Gruppentabelle[1].id_gruppe}).alsInt(),
+              0);
 }
 
 TEST_F(PSAuslosungTest, ImportierteNummernBehalten)
@@ -105,10 +107,9 @@ TEST_F(PSAuslosungTest, ImportierteNummernBehalten)
 TEST_F(PSAuslosungTest, ReihenfolgeNachPunktenZeitenUndSetzliste)
 {
     // Points (or the seeding list's place) and qualification times ascending; equal values by id.
-    const std::vector<int> ids{b.teilnehmer({.punkte = 30, .qualizeit = 50.1}),
-                               b.teilnehmer({.punkte = 10, .qualizeit = 50.3}),
-                               b.teilnehmer({.punkte = 20, .qualizeit = 49.9}),
-                               b.teilnehmer({.punkte = 10, .qualizeit = 50.1})};
+    const std::vector<int> ids{
+        b.teilnehmer({.punkte = 30, .qualizeit = 50.1}), b.teilnehmer({.punkte = 10, .qualizeit = 50.3}),
+        b.teilnehmer({.punkte = 20, .qualizeit = 49.9}), b.teilnehmer({.punkte = 10, .qualizeit = 50.1})};
     struct Fall {
         int nach;
         Opt nummern;
@@ -168,14 +169,16 @@ TEST_F(PSAuslosungTest, HeatsUndErsteRunde)
     EXPECT_EQ(b.rennen(g1, 2, 1, 1), (Slots{allein, 0, allein, "r"}));
     EXPECT_EQ(b.rennen(g1, 1, 1, 1), (Slots{allein, -1, 0, "r"}));
     // 17 in a bracket of 32: one race is run in the first round, 15 seeds move on at once.
-    EXPECT_EQ(b.v().wert("select count(*) from psheats where id_gruppe=? and rundederletzten=32 and umplatz=1 "
-                         "and id_teilnehmer2>0",
-                         {g2})
+    EXPECT_EQ(b.v()
+                  .wert("select count(*) from psheats where id_gruppe=? and rundederletzten=32 and umplatz=1 "
+                        "and id_teilnehmer2>0",
+                        {g2})
                   .alsInt(),
               1);
-    EXPECT_EQ(b.v().wert("select count(*) from psheats where id_gruppe=? and rundederletzten=16 and umplatz=1 "
-                         "and id_teilnehmer1>0",
-                         {g2})
+    EXPECT_EQ(b.v()
+                  .wert("select count(*) from psheats where id_gruppe=? and rundederletzten=16 and umplatz=1 "
+                        "and id_teilnehmer1>0",
+                        {g2})
                   .alsInt(),
               8);
     EXPECT_TRUE(b.z.StartnummernVorhanden);

@@ -28,11 +28,10 @@ TEST_F(PSBaumTest, GruppeVonDreiMitPlatzierungBisAcht)
     ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
 
     const std::map<Rennidentitaet, Slots> erwartet{
-        {{g, 4, 1, 1}, {p1, 0, p1, "r"}},  {{g, 4, 1, 2}, {p2, p3, 0, "r"}},
-        {{g, 4, 5, 1}, {0, 0, 0, "r"}},     {{g, 4, 5, 2}, {0, 0, 0, "r"}},
-        {{g, 2, 1, 1}, {p1, -1, 0, "r"}}, {{g, 2, 3, 1}, {0, -1, 0, "r"}},
-        {{g, 2, 5, 1}, {0, 0, 0, "r"}},     {{g, 2, 7, 1}, {0, 0, 0, "r"}},
-        {{g, 1, 5, 1}, {0, -1, 0, "r"}}, {{g, 1, 7, 1}, {0, -1, 0, "r"}},
+        {{g, 4, 1, 1}, {p1, 0, p1, "r"}}, {{g, 4, 1, 2}, {p2, p3, 0, "r"}}, {{g, 4, 5, 1}, {0, 0, 0, "r"}},
+        {{g, 4, 5, 2}, {0, 0, 0, "r"}},   {{g, 2, 1, 1}, {p1, -1, 0, "r"}}, {{g, 2, 3, 1}, {0, -1, 0, "r"}},
+        {{g, 2, 5, 1}, {0, 0, 0, "r"}},   {{g, 2, 7, 1}, {0, 0, 0, "r"}},   {{g, 1, 5, 1}, {0, -1, 0, "r"}},
+        {{g, 1, 7, 1}, {0, -1, 0, "r"}},
     };
     EXPECT_EQ(b.baum(), erwartet);
     EXPECT_EQ(b.z.GesamtzahlHeats, 2 * 2); // two runs, two races: no race for place 3
@@ -44,8 +43,8 @@ TEST_F(PSBaumTest, EntschiedenesHeatKommtInDieListeUndLaufNachStartnummer)
     b.z.LaufDG1 = "k";
     const int g = b.gruppe("Damen", 2);
     b.z.AnzahlGruppenMitTeilnehmern = 1;
-    const int p1 = b.teilnehmer({.gruppe = g, .nachname = "Eins", .vorname = "Anna", .punkte = 1, .verein = "SC Berg",
-                                 .verband = "WSV"});
+    const int p1 = b.teilnehmer(
+        {.gruppe = g, .nachname = "Eins", .vorname = "Anna", .punkte = 1, .verein = "SC Berg", .verband = "WSV"});
     const int p2 = b.teilnehmer({.gruppe = g, .nachname = "Zwei", .punkte = 2});
     const int p3 = b.teilnehmer({.gruppe = g, .nachname = "Drei", .vorname = "Cleo", .punkte = 3, .verein = "TV Tal"});
     ASSERT_FALSE(PSStartnummernVergeben(b.z, false)); // start numbers 1, 2, 3 by points

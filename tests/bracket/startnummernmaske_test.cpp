@@ -40,11 +40,7 @@ protected:
         for (const QString& a : anweisungen)
             v->ausfuehren(a);
     }
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return f->findChild<T*>(name);
-    }
+    template <typename T> T* control(const QString& name) { return f->findChild<T*>(name); }
     void taste(Qt::Key k) { QTest::keyClick(f->aktiveMaske() ? static_cast<QWidget*>(f->aktiveMaske()) : f.get(), k); }
     int zaehlen(const QString& sql) { return db().wert(sql).alsInt(); }
     QString inhalt()
@@ -94,8 +90,9 @@ TEST_F(StartnummernmaskeTest, ParallelSlalomVergebenEntfernenNachfragen)
     EXPECT_TRUE(f->istAktiv("Zeiterfassung")) << "menus refreshed after the draw";
 
     // With times: the question comes first, and "Nein" keeps everything.
-    db().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit) "
-                    "values(0,4,1,2,1,1,0,22.5)");
+    db().ausfuehren(
+        "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit) "
+        "values(0,4,1,2,1,1,0,22.5)");
     f->menuepunkt("BearbeitenStartnummern");
     EXPECT_EQ(control<QLabel>("Label001")->text(), "Achtung: es sind bereits Zeiten und Startnummern vorhanden!");
     EXPECT_EQ(control<QPushButton>("PSStartnummern_entfernen")->text(), "Zeiten + Startnummern entfernen");
@@ -105,8 +102,9 @@ TEST_F(StartnummernmaskeTest, ParallelSlalomVergebenEntfernenNachfragen)
     taste(Qt::Key_F2);
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummern neu vergeben");
-    EXPECT_EQ(abfang.meldungen()[0].text, "Wollen Sie wirklich die Zeiten löschen und die Startnummern neu vergeben?\n\n"
-                                          "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!");
+    EXPECT_EQ(abfang.meldungen()[0].text,
+              "Wollen Sie wirklich die Zeiten löschen und die Startnummern neu vergeben?\n\n"
+              "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!");
     EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
     EXPECT_EQ(abfang.meldungen()[0].symbol, Meldungssymbol::Keins);
     EXPECT_EQ(inhalt(), vorher);

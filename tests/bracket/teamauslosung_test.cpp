@@ -1,8 +1,8 @@
 #include "bracket/teamauslosung.h"
 #include "tests/bracket/baumhilfe.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,13 +12,13 @@ std::vector<int> mitglieder(Testbewerb& b, int team, const QString& geschlechter
 {
     std::vector<int> ids;
     for (int i = 0; i < geschlechter.size(); ++i)
-        ids.push_back(b.teilnehmer({.team = team,
-                                    .nachname = QString("M%1").arg(i),
-                                    .geschlecht = QString(geschlechter[i]),
-                                    .punkte = i < static_cast<int>(punkte.size()) ? punkte[static_cast<size_t>(i)] : i,
-                                    .startnr_import = i < static_cast<int>(importe.size()) ? importe[static_cast<size_t>(i)]
-                                                                                          : std::nullopt,
-                                    .nr_im_team = i + 1}));
+        ids.push_back(b.teilnehmer(
+            {.team = team,
+             .nachname = QString("M%1").arg(i),
+             .geschlecht = QString(geschlechter[i]),
+             .punkte = i < static_cast<int>(punkte.size()) ? punkte[static_cast<size_t>(i)] : i,
+             .startnr_import = i < static_cast<int>(importe.size()) ? importe[static_cast<size_t>(i)] : std::nullopt,
+             .nr_im_team = i + 1}));
     return ids;
 }
 
@@ -74,10 +74,10 @@ TEST(TeamAuslosung, StartnummernJeSchema)
         {4, 3, "WWWMM", {1, 2, 3, 4, 5}, {31, 32, std::nullopt, 33, 34}},
         {1, 2, "WMMMM", {1, 2, 3, 4, 5}, {21, 24, 25, 26, 27}},
         {2, 1, "WWWWWM", {5, 4, 3, 2, 1, 0}, {std::nullopt, 14, 13, 12, 11, 15}},
-        {1, 2, "WXMM", {1, 2, 3, 4}, {21, std::nullopt, 24, 25}},       // neither W nor M: no number
-        {3, 5, "MWXM", {4, 3, 2, 1}, {54, 53, 52, 51}},                 // all members by points
-        {7, 2, "MWMW", {1, 2, 3, 4}, {23, 21, 24, 22}},                 // women first, each by points
-        {6, 4, "MMWMW", {5, 4, 3, 2, 1}, {41, 42, 43, 44, 45}},         // the given order
+        {1, 2, "WXMM", {1, 2, 3, 4}, {21, std::nullopt, 24, 25}}, // neither W nor M: no number
+        {3, 5, "MWXM", {4, 3, 2, 1}, {54, 53, 52, 51}}, // all members by points
+        {7, 2, "MWMW", {1, 2, 3, 4}, {23, 21, 24, 22}}, // women first, each by points
+        {6, 4, "MMWMW", {5, 4, 3, 2, 1}, {41, 42, 43, 44, 45}}, // the given order
         {4, 3, "WWWMM", {1, 2, 3, 4, 5}, {101, 102, 103, 104, 105}, true}, // imported numbers, no cap
     };
     for (const Fall& f : faelle) {
@@ -88,7 +88,8 @@ TEST(TeamAuslosung, StartnummernJeSchema)
             importe.push_back(101 + i);
         const auto ids = mitglieder(b, t, f.geschlechter, f.punkte, importe);
         int position = 1;
-        EXPECT_EQ(nummernVon(MitgliederNummerieren(b.v(), f.schema, f.teamnr, t, f.behalten, position), ids), f.erwartet)
+        EXPECT_EQ(nummernVon(MitgliederNummerieren(b.v(), f.schema, f.teamnr, t, f.behalten, position), ids),
+                  f.erwartet)
             << "scheme " << f.schema << " " << f.geschlechter.toStdString();
     }
 }
@@ -207,10 +208,12 @@ TEST(TeamAuslosung, AblehnungLaesstDieDateiUnveraendert)
         b.teamMit(zweite, "C", 2, 2, 3);
         b.v().ausfuehren("update teilnehmer set startnr=id_teilnehmer+100, startnr_import=id_teilnehmer+200");
         b.v().ausfuehren("update teams set teamnr=id_team+10");
-        b.v().ausfuehren("insert into teamaufstellung (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,id_team2) "
-                         "values(1,2,1,1,'r',1,2)");
-        b.v().ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
-                         "zeit) values(1,2,1,1,1,1,0,31.2)");
+        b.v().ausfuehren(
+            "insert into teamaufstellung (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,id_team2) "
+            "values(1,2,1,1,'r',1,2)");
+        b.v().ausfuehren(
+            "insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
+            "zeit) values(1,2,1,1,1,1,0,31.2)");
         b.v().ausfuehren("update teambewerb set gesamtzahlheats=16");
         b.z.GesamtzahlHeats = 16;
         f.vorbereiten(b, zweite);

@@ -13,10 +13,11 @@ protected:
     std::array<int, 5> laeufer(int runde, int umplatz, int rennen, int slot)
     {
         std::array<int, 5> ids{};
-        const Zeile z = b.v()
-                            .lesen(QString("select * from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?"),
-                                   {runde, umplatz, rennen})
-                            .erste();
+        const Zeile z =
+            b.v()
+                .lesen(QString("select * from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?"),
+                       {runde, umplatz, rennen})
+                .erste();
         for (int k = 1; k <= 5; ++k)
             ids[static_cast<size_t>(k - 1)] = z[QString("id_teilnehmer%1%2").arg(slot).arg(k)].alsInt();
         return ids;
@@ -40,8 +41,10 @@ TEST_F(TeamBaumTest, DreiTeamsUndDasRennenUmPlatzDrei)
     EXPECT_EQ(b.z.GesamtzahlHeats, 4 * 2);
 
     const std::map<Rennidentitaet, Slots> erwartet{
-        {{0, 4, 1, 1}, {t1, 0, t1, "r"}}, {{0, 4, 1, 2}, {t2, t3, 0, "r"}},
-        {{0, 2, 1, 1}, {t1, -1, 0, "r"}}, {{0, 2, 3, 1}, {0, -1, 0, "r"}},
+        {{0, 4, 1, 1}, {t1, 0, t1, "r"}},
+        {{0, 4, 1, 2}, {t2, t3, 0, "r"}},
+        {{0, 2, 1, 1}, {t1, -1, 0, "r"}},
+        {{0, 2, 3, 1}, {0, -1, 0, "r"}},
     };
     EXPECT_EQ(b.baum(), erwartet);
 
@@ -76,8 +79,8 @@ TEST_F(TeamBaumTest, ManuelleReihenfolgeFuelltDiePaare)
     const int a = b.team(0, "Adler"); // no points: seed 1 against the bye
     std::vector<int> adler;
     for (int nr : {6, 2, 5, 1, 3})
-        adler.push_back(b.teilnehmer({.team = a, .nachname = QString("A%1").arg(nr),
-                                      .geschlecht = nr < 3 ? "W" : "M", .nr_im_team = nr}));
+        adler.push_back(b.teilnehmer(
+            {.team = a, .nachname = QString("A%1").arg(nr), .geschlecht = nr < 3 ? "W" : "M", .nr_im_team = nr}));
     const int br = b.teamMit(0, "Bären", 2, 3);
     const int ch = b.teamMit(0, "Chamois", 2, 3);
     ASSERT_FALSE(TeamStartnummernVergeben(b.z, false));
