@@ -78,10 +78,12 @@ std::vector<Wort> Woerter(const QString& pdf)
     return woerter;
 }
 
-std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite)
+Dokument::Dokument(const QString& pdf) : m_woerter(Woerter(pdf)) {}
+
+std::vector<Wort> Dokument::Zeilenstuecke(int seite) const
 {
     std::vector<Wort> w;
-    for (const Wort& x : Woerter(pdf))
+    for (const Wort& x : m_woerter)
         if (x.seite == seite)
             w.push_back(x);
     std::stable_sort(w.begin(), w.end(), [](const Wort& a, const Wort& b) {
@@ -106,12 +108,22 @@ std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite)
     return stuecke;
 }
 
-Wort Finden(const QString& pdf, int seite, const QString& text)
+Wort Dokument::Finden(int seite, const QString& text) const
 {
-    for (const Wort& s : Zeilenstuecke(pdf, seite))
+    for (const Wort& s : Zeilenstuecke(seite))
         if (s.text == text)
             return s;
     return {};
+}
+
+std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite)
+{
+    return Dokument(pdf).Zeilenstuecke(seite);
+}
+
+Wort Finden(const QString& pdf, int seite, const QString& text)
+{
+    return Dokument(pdf).Finden(seite, text);
 }
 
 QMap<QString, QString> Info(const QString& pdf)
@@ -217,6 +229,21 @@ double DunkelAnteil(const QImage& bild, int x1, int y1, int x2, int y2)
         }
     }
     return alle ? double(dunkel) / alle : 0.0;
+}
+
+double Waagrechte(const QImage& bild, int y, int x1, int x2)
+{
+    double beste = 0;
+    for (int zeile = std::max(0, y - 2); zeile <= std::min(bild.height() - 1, y + 2); ++zeile) {
+        const uchar* p = bild.constScanLine(zeile);
+        int dunkel = 0, alle = 0;
+        for (int x = std::max(0, x1); x < std::min(bild.width(), x2); ++x, ++alle)
+            if (p[x] < 192)
+                ++dunkel;
+        if (alle)
+            beste = std::max(beste, double(dunkel) / alle);
+    }
+    return beste;
 }
 
 } // namespace pdfpruefung

@@ -36,10 +36,22 @@ QString Text(const QString& pdf);
 QString SeitenText(const QString& pdf, int seite);
 // Every word with its position.
 std::vector<Wort> Woerter(const QString& pdf);
-// Words on one page, in reading order, joined by blanks into runs that share a line top: handy to
-// find a phrase such as "Seite 2" with its left and right end.
+
+// The words of a document, read once, for many look-ups.
+class Dokument {
+public:
+    explicit Dokument(const QString& pdf);
+    // Words on one page, in reading order, joined by blanks into runs that share a line top: handy to
+    // find a phrase such as "Seite 2" with its left and right end.
+    std::vector<Wort> Zeilenstuecke(int seite) const;
+    // The first run on the page whose text equals `text` (or an empty Wort with seite 0).
+    Wort Finden(int seite, const QString& text) const;
+
+private:
+    std::vector<Wort> m_woerter;
+};
+
 std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite);
-// The first run on the page whose text equals `text` (or an empty Wort with seite 0).
 Wort Finden(const QString& pdf, int seite, const QString& text);
 
 // pdfinfo's fields ("Title", "Pages", ...).
@@ -52,6 +64,10 @@ std::vector<Schrift> Schriften(const QString& pdf);
 QImage SeitenBild(const QString& pdf, int seite);
 // Share of dark pixels (grey below 128) in a rectangle of the rendered page.
 double DunkelAnteil(const QImage& bild, int x1, int y1, int x2, int y2);
+
+// How much of a horizontal rule from x1 to x2 near y (within two pixels) is drawn: the largest share
+// of pixels darker than light grey in one of those rows.
+double Waagrechte(const QImage& bild, int y, int x1, int x2);
 
 // Runs a tool and returns its standard output; a failure to run fails the current test.
 QString Aufruf(const QString& programm, const QStringList& argumente);
