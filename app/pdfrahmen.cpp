@@ -292,5 +292,5 @@ int32_t PdfDruckAbbrechen(PdfDruck& d)
         FreeBox(d.box);
         d.box = 0;
     }
-    return 0;
+    return d.v.anhaengen ? d.v.seite : 0;
 }

@@ -92,7 +92,10 @@ struct PdfDruck {
 };
 
 // Opens the document: standalone through PdfDokumentErzeugen (the bracket chart with its orientation),
-// chained the caller's box. False when there is nothing to print into.
+// chained the caller's box. False when there is nothing to print into (no file name, or the chain
+// is broken already).
+//
+// A printer returns PdfDruckAbbrechen(d) whenever one of these helpers or a checked call says false.
 bool PdfDruckBeginnen(PdfDruck& d, const QString& listenname, const QString& titel);
 
 // A page break is due before a line at d.y of group `gruppe`.
@@ -111,5 +114,6 @@ bool PdfZeileVorbereiten(PdfDruck& d, int gruppe, const QString& gruppenname, bo
 // Standalone: EndDoc and FreeBox, result 0; chained: the page counter.
 int32_t PdfDruckBeenden(PdfDruck& d);
 
-// After a failed call: frees a document of one's own, marks the chain as broken; result 0.
+// After a failed call: frees a document of one's own, marks the chain as broken. Result as the
+// printer's: 0 standalone, the page counter chained.
 int32_t PdfDruckAbbrechen(PdfDruck& d);

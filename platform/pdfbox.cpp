@@ -127,6 +127,19 @@ void schriftenLaden()
     }
 }
 
+// Arial and Times New Roman are drawn in their metric twins, so widths come out as with the originals.
+QString schriftfamilie(const QString& schriftname)
+{
+    const QString n = schriftname.trimmed();
+    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    if (n.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return n;
+}
+
 // Fonts are laid out at one em = 2048 units (the twins' own grid) and scaled to the point size, so
 // widths are the design widths at every size; a point size turned into whole device units would not be.
 constexpr int Referenzgroesse = 2048;
@@ -134,7 +147,7 @@ constexpr int Referenzgroesse = 2048;
 QFont schrift(const Box& b)
 {
     schriftenLaden();
-    QFont f(PdfSchriftfamilie(b.schriftart));
+    QFont f(schriftfamilie(b.schriftart));
     f.setPixelSize(Referenzgroesse);
     f.setBold(b.fett);
     f.setItalic(b.kursiv);
@@ -217,18 +230,6 @@ int32_t bildZeichnen(Box& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 }
 
 } // namespace
-
-QString PdfSchriftfamilie(const QString& schriftname)
-{
-    const QString n = schriftname.trimmed();
-    if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Serif");
-    if (n.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Mono");
-    return n;
-}
 
 PdfBox CreateBox(intptr_t, int32_t)
 {

@@ -75,6 +75,3 @@ int32_t FreeBox(PdfBox box);
 
 // Text of the last failure (at most 255 characters).
 QString GetErrorMsg();
-
-// Font family the box draws with for a font name ("Arial" -> its metric twin); for tests and checks.
-QString PdfSchriftfamilie(const QString& schriftname);

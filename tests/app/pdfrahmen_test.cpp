@@ -36,7 +36,7 @@ int32_t ListeDrucken(Torvidazustand& z, PdfVerkettung& v, const std::vector<Zeil
     d.reserve = reserve;
     d.spaltenkoepfe = {{QStringLiteral("Rang"), 120, 235, PdfRechts}, {QStringLiteral("Team"), 280, 0, PdfLinks}};
     if (!PdfDruckBeginnen(d, QStringLiteral("Rangliste"), QStringLiteral("Rangliste ") + z.Bewerbsdateiname))
-        return 0;
+        return PdfDruckAbbrechen(d);
     for (int k = 0; k < int(zeilen.size()); ++k) {
         if (vorZeile && !vorZeile(d, k))
             return PdfDruckAbbrechen(d);
@@ -58,7 +58,7 @@ int32_t BaumDrucken(Torvidazustand& z, PdfVerkettung& v, int seiten)
     d.baumansicht = true;
     d.untertitel = QStringLiteral("Teilnehmer-Baum");
     if (!PdfDruckBeginnen(d, QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht ") + z.Bewerbsdateiname))
-        return 0;
+        return PdfDruckAbbrechen(d);
     for (int s = 1; s <= seiten; ++s) {
         d.letzteGruppe = 0;
         if (!(PdfSeiteBeginnen(d) && PdfGruppenueberschrift(d, 1, QStringLiteral("Gruppe A")) &&
@@ -286,6 +286,7 @@ TEST_F(PdfRahmenTest, HeadingIsUnderlinedAsWideAsItsName)
 
 TEST_F(PdfRahmenTest, ChainedDocumentNumbersItsPagesThroughAndSwitchesOrientation)
 {
+    bildAblegen(QStringLiteral("logo2.bmp"));
     struct Fall {
         bool veranstaltungsseite;
         std::vector<bool> quer;
@@ -331,6 +332,13 @@ TEST_F(PdfRahmenTest, ChainedDocumentNumbersItsPagesThroughAndSwitchesOrientatio
         EXPECT_NEAR(kopf.rechts, 2840, Toleranz);
         EXPECT_NEAR(kopf.oben, 370, Toleranz);
         erwarteText(doc, ersteBaumseite, QStringLiteral("Baum1"), 200, 370);
+        const QImage quer = pp::SeitenBild(pdf, ersteBaumseite);
+        ASSERT_NEAR(quer.width(), 2970, 1);
+        EXPECT_GT(pp::Waagrechte(quer, 315, 102, 2888), 0.99);
+        EXPECT_EQ(pp::Waagrechte(quer, 315, 2894, 2960), 0);
+        EXPECT_GT(pp::Waagrechte(quer, 1800 + 45, 102, 2888), 0.99);
+        EXPECT_GT(pp::DunkelAnteil(quer, 2685, 95, 2885, 295), 0.99); // logo2.bmp at the right
+        EXPECT_LT(pp::DunkelAnteil(quer, 2600, 95, 2675, 295), 0.01);
         erwarteText(doc, ersteBaumseite + 3, QStringLiteral("Gruppe A"), 280, 455);
         erwarteText(doc, ersteBaumseite + 4, QStringLiteral("Z50"), 280, 455);
         QFile::remove(pdf);
@@ -431,8 +439,9 @@ TEST_F(PdfRahmenTest, AFailureInAChainedPrinterStopsTheChainWithOneMessage)
         return k != 5 || PdfFehlerPruefen(StretchDrawFromFile(d.box, 0, 0, 10, 10, pfad(QStringLiteral("zeichnung.wmf"))));
     });
     EXPECT_TRUE(kette.abgebrochen);
+    EXPECT_EQ(kette.seite, 2);
     // A printer called after the failure draws nothing and says nothing.
-    ListeDrucken(z, kette, zeilen(1, 10));
+    EXPECT_EQ(ListeDrucken(z, kette, zeilen(1, 10)), 2);
     EXPECT_EQ(FreeBox(box), 0);
     EXPECT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(dateien(), vorher);
