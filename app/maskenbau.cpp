@@ -7,8 +7,7 @@
 
 #include <QHash>
 
-// One row per screen, each with the declaration of its builder beside it, so that a new
-// screen is one line here and nothing else.
+// One row per screen and menu item: a new screen is its header above and its row here.
 
 static const QHash<QString, Maskenbauer>& bauer()
 {
