@@ -2,12 +2,12 @@
 
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
+#include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
 
 #include <QHash>
 
-// One row per screen, each with the declaration of its builder beside it, so that a new
-// screen is one line here and nothing else.
+// One row per screen and menu item: a new screen is its header above and its row here.
 
 static const QHash<QString, Maskenbauer>& bauer()
 {
@@ -30,9 +30,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSTeilnehmer", [](Torvida& f) { void PSTeilnehmerAnzeigen(Torvida&); PSTeilnehmerAnzeigen(f); }},
 
-        {"TeamStartnummern", nullptr},
+        {"TeamStartnummern", TeamStartnummernAnzeigen},
 
-        {"PSStartnummern", nullptr},
+        {"PSStartnummern", PSStartnummernAnzeigen},
 
         {"TeamZeiterfassung", nullptr},
 
