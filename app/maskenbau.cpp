@@ -4,6 +4,8 @@
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
+#include "participants/psteilnehmer.h"
+#include "participants/teamteammitglieder.h"
 
 #include <QHash>
 
@@ -26,9 +28,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamTeams", nullptr},
 
-        {"TeamTeammitglieder", [](Torvida& f) { void TeamTeammitgliederAnzeigen(Torvida&); TeamTeammitgliederAnzeigen(f); }},
+        {"TeamTeammitglieder", TeamTeammitgliederAnzeigen},
 
-        {"PSTeilnehmer", [](Torvida& f) { void PSTeilnehmerAnzeigen(Torvida&); PSTeilnehmerAnzeigen(f); }},
+        {"PSTeilnehmer", PSTeilnehmerAnzeigen},
 
         {"TeamStartnummern", TeamStartnummernAnzeigen},
 
