@@ -5,22 +5,30 @@
 // One row per screen, each with the declaration of its builder beside it, so that a new
 // screen is one line here and nothing else.
 
+void DateiNeuTeamAnzeigen(Torvida&);
+void DateiNeuPSAnzeigen(Torvida&);
+void TeamParameterAnzeigen(Torvida&);
+void PSParameterAnzeigen(Torvida&);
+void TeamGruppenAnzeigen(Torvida&);
+void PSGruppenAnzeigen(Torvida&);
+void BearbeitenTeams_Click(Torvida&);
+
 static const QHash<QString, Maskenbauer>& bauer()
 {
     static const QHash<QString, Maskenbauer> tabelle{
-        {"DateiNeuTeam", nullptr},
+        {"DateiNeuTeam", DateiNeuTeamAnzeigen},
 
-        {"DateiNeuPS", nullptr},
+        {"DateiNeuPS", DateiNeuPSAnzeigen},
 
-        {"TeamParameter", nullptr},
+        {"TeamParameter", TeamParameterAnzeigen},
 
-        {"PSParameter", nullptr},
+        {"PSParameter", PSParameterAnzeigen},
 
-        {"TeamGruppen", nullptr},
+        {"TeamGruppen", TeamGruppenAnzeigen},
 
-        {"PSGruppen", nullptr},
+        {"PSGruppen", PSGruppenAnzeigen},
 
-        {"TeamTeams", nullptr},
+        {"TeamTeams", BearbeitenTeams_Click},
 
         {"TeamTeammitglieder", nullptr},
 
