@@ -1,5 +1,9 @@
 #include "app/maskenbau.h"
 
+#include "app/alleteilnehmerloeschen.h"
+#include "app/dateimenue.h"
+#include "devices/einstellungen.h"
+
 #include <QHash>
 
 // One row per screen, each with the declaration of its builder beside it, so that a new
@@ -70,9 +74,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"UrkundenDrucken", nullptr},
 
-        {"Einstellungen", nullptr},
+        {"Einstellungen", &OptionenEinstellungen_Click},
 
-        {"AlleTeilnehmerLoeschen", nullptr},
+        {"AlleTeilnehmerLoeschen", AlleTeilnehmerLoeschenAnzeigen},
     };
     return tabelle;
 }
@@ -80,13 +84,13 @@ static const QHash<QString, Maskenbauer>& bauer()
 static const QHash<QString, Maskenbauer>& menuehandler()
 {
     static const QHash<QString, Maskenbauer> tabelle{
-        {"DateiNeuTeam", nullptr},
+        {"DateiNeuTeam", DateiNeuTeamKlick},
 
-        {"DateiNeuPS", nullptr},
+        {"DateiNeuPS", DateiNeuPSKlick},
 
-        {"DateiOeffnen", nullptr},
+        {"DateiOeffnen", DateiOeffnenKlick},
 
-        {"DateiSchliessen", nullptr},
+        {"DateiSchliessen", DateiSchliessenKlick},
 
         {"DateiImportierenDSV", nullptr},
     };

@@ -20,3 +20,6 @@ void MenuesNachArt(Torvidazustand& z, Menueleiste& m);
 // both refresh the data-state counters on the way.
 void PSMenuesFreigeben(Torvidazustand& z, Menueleiste& m);
 void TeamMenuesFreigeben(Torvidazustand& z, Menueleiste& m);
+
+// UrkundenVorhanden: the open file holds certificate layouts (table XtblUrkunde with rows).
+void UrkundenVorhandenPruefen(Torvidazustand& z);

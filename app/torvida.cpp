@@ -3,6 +3,7 @@
 #include "app/einstellungsdatei.h"
 #include "app/maskenbau.h"
 #include "devices/comprotokoll.h"
+#include "devices/geraete.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -125,6 +126,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Torvida::laufzeitTakt);
     m_timer->start();
+    m_geraete = new Geraetesteuerung(*this);
 
     menueleisteAufbauen();
     // The window sees every key before the focused control does.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <memory>
 
+class Geraetesteuerung;
 class QAction;
 class QFrame;
 class QLabel;
@@ -64,6 +65,7 @@ public:
     void protokollZeigen();
     COM_Protokoll* protokoll() const { return m_protokoll; }
     QTimer* laufzeitTimer() const { return m_timer; }
+    Geraetesteuerung& geraete() const { return *m_geraete; }
 
 signals:
     void laufzeitTakt(); // every 100 ms, from start to end
@@ -87,6 +89,7 @@ private:
     QFrame* m_info = nullptr;
     QWidget* m_flaeche = nullptr;
     QTimer* m_timer = nullptr;
+    Geraetesteuerung* m_geraete = nullptr;
     QPointer<Maske> m_maske;
     QPointer<COM_Protokoll> m_protokoll;
     struct {

@@ -515,6 +515,7 @@ Transaktion::Transaktion(Verbindung& verbindung) : m_verbindung(verbindung)
 {
     static std::atomic<unsigned> zaehler{0};
     m_name = QStringLiteral("sp%1").arg(++zaehler);
+    m_aeusserste = !verbindung.inTransaktion();
     m_verbindung.ausfuehren(QStringLiteral("savepoint ") + m_name);
 }
 
@@ -542,6 +543,12 @@ void Transaktion::zuruecknehmen()
     if (!m_offen)
         return;
     m_offen = false;
+    // A whole rollback leaves the file byte for byte as it was; rolling back to the savepoint and
+    // releasing it would commit an empty change (the change counter moves).
+    if (m_aeusserste) {
+        m_verbindung.ausfuehren(QStringLiteral("rollback"));
+        return;
+    }
     m_verbindung.ausfuehren(QStringLiteral("rollback to ") + m_name);
     m_verbindung.ausfuehren(QStringLiteral("release ") + m_name);
 }

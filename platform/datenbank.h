@@ -198,6 +198,7 @@ public:
 private:
     Verbindung& m_verbindung;
     QString m_name;
+    bool m_aeusserste = false; // began the transaction: a rollback ends it whole
     bool m_offen = true;
 };
 

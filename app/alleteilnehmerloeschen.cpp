@@ -1,0 +1,97 @@
+#include "app/alleteilnehmerloeschen.h"
+
+#include "app/bewerbsdatei.h"
+#include "app/bewerbsschema.h"
+#include "app/torvida.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void AlleTeilnehmerLoeschenAnzeigen(Torvida& f)
+{
+    f.alleMaskenSchliessen();
+    f.maskeEinsetzen(std::make_unique<AlleTeilnehmerLoeschenMaske>(f), QStringLiteral("AlleTeilnehmerLoeschen"),
+                     QStringLiteral("Alle Teilnehmer aus dem Bewerb löschen"));
+}
+
+namespace {
+
+QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text, const QColor& farbe, const QRect& ort)
+{
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPointSizeF(9);
+    schrift.setBold(true);
+    l->setFont(schrift);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    l->setPalette(p);
+    l->setGeometry(ort);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, bool fett, const QRect& ort)
+{
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QString::fromLatin1(name));
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setPointSizeF(8);
+    schrift.setBold(fett);
+    k->setFont(schrift);
+    k->setGeometry(ort);
+    return k;
+}
+
+} // namespace
+
+void AlleTeilnehmerLoeschenMaske::aufbauen()
+{
+    QLabel* achtung = beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0),
+                                   TwipsRect(1080, 1820, 3375, 255));
+    QFont unterstrichen = achtung->font();
+    unterstrichen.setUnderline(true);
+    achtung->setFont(unterstrichen);
+
+    const QString text = zustand().Bewerbsart == BewerbsartTeam
+                             ? QStringLiteral("Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann "
+                                              "nicht rückgängig gemacht werden.")
+                             : QStringLiteral("Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig "
+                                              "gemacht werden.");
+    beschriftung(this, "Label02", text, QColor(255, 0, 0), TwipsRect(1080, 2060, 2535, 975))->setWordWrap(true);
+
+    connect(knopf(this, "AlleTeilnehmerLoeschen_speichern", QStringLiteral("Teilnehmer löschen (F2)"), true,
+                  TwipsRect(1080, 3140, 2295, 375)),
+            &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::speichern);
+    connect(knopf(this, "AlleTeilnehmerLoeschen_schliessen", QStringLiteral("Abbruch (Esc)"), false,
+                  TwipsRect(4560, 3140, 2055, 375)),
+            &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::verwerfen);
+}
+
+void AlleTeilnehmerLoeschenMaske::speichern()
+{
+    const QString titel = QStringLiteral("Alle Teilnehmer löschen");
+    if (Meldung(titel,
+                QStringLiteral("Wollen Sie wirklich alle Teilnehmer löschen?\n\n"
+                               "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
+                Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+        != Antwort::Ja)
+        return;
+    Torvidazustand& z = zustand();
+    try {
+        if (!z.BewerbVerbindung)
+            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("keine Datei geöffnet"));
+        AlleTeilnehmerLoeschen(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartTeam);
+    } catch (const Datenbankfehler& f) {
+        Meldung(titel, QStringLiteral("Die Teilnehmer konnten nicht gelöscht werden; die Datei bleibt unverändert.\n\n")
+                           + f.text(),
+                Meldungssymbol::Warnung);
+        return;
+    }
+    Torvida& f = fenster();
+    verwerfen();
+    f.menuesAuffrischen(Menueauffrischung::NachArt);
+}

@@ -1,0 +1,18 @@
+# Fuzz targets (libFuzzer): built only on request and only with clang, never part of ctest.
+#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKANDAREL_FUZZ=ON   (or scripts/fuzz.sh)
+option(KANDAREL_FUZZ "Fuzz-Ziele mit libFuzzer bauen (nur mit clang)" OFF)
+
+if(KANDAREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KANDAREL_FUZZ braucht clang als Compiler (CXX=clang++).")
+  endif()
+  set(KANDAREL_SANITIZER -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # The library gets coverage for the fuzzer and the sanitizers, so a fault inside it is caught.
+  target_compile_options(kandarel_kern PRIVATE -fsanitize=fuzzer-no-link ${KANDAREL_SANITIZER})
+  target_link_options(kandarel_kern INTERFACE ${KANDAREL_SANITIZER})
+
+  add_executable(fuzz_telegramm ${CMAKE_SOURCE_DIR}/tests/fuzz/telegramm_fuzz.cpp)
+  target_compile_options(fuzz_telegramm PRIVATE -fsanitize=fuzzer ${KANDAREL_SANITIZER})
+  target_link_options(fuzz_telegramm PRIVATE -fsanitize=fuzzer ${KANDAREL_SANITIZER})
+  target_link_libraries(fuzz_telegramm PRIVATE kandarel_kern)
+endif()

@@ -1,0 +1,79 @@
+#include "devices/laufzeitanzeige.h"
+
+#include "app/zustand.h"
+
+namespace {
+
+bool psSchirm(const QString& bewerbsart)
+{
+    return bewerbsart == u"PS" || bewerbsart == u"KDL";
+}
+
+void kursBedienen(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben,
+                  bool belegt, bool& loeschen, const QString& zielfeld, int uhr)
+{
+    if (belegt) {
+        const QString name = ZeitfeldName(z.Bewerbsart, zielfeld);
+        const QString text = LaufzeitAlsText(StoppuhrLesen(uhren, uhr));
+        if (!name.isEmpty())
+            schreiben(name, text);
+    }
+    if (loeschen) {
+        loeschen = false;
+        const QString name = ZeitfeldName(z.Bewerbsart, zielfeld);
+        if (!name.isEmpty())
+            schreiben(name, QString());
+    }
+}
+
+} // namespace
+
+QString ZeitfeldName(const QString& bewerbsart, const QString& schluessel)
+{
+    if (schluessel.size() != 3)
+        return QString();
+    const QChar rahmen = schluessel.at(0);
+    const QChar zweite = schluessel.at(1);
+    const QChar seite = schluessel.at(2);
+    if (seite != u'l' && seite != u'r')
+        return QString();
+    if (psSchirm(bewerbsart)) {
+        if (rahmen < u'1' || rahmen > u'4' || zweite < u'1' || zweite > u'2')
+            return QString();
+        return QStringLiteral("PSHeat%1Zeit%2%3").arg(rahmen).arg(zweite).arg(seite);
+    }
+    if (rahmen < u'1' || rahmen > u'2' || zweite < u'1' || zweite > u'5')
+        return QString();
+    return QStringLiteral("Heat%1Zeit%2%3").arg(rahmen).arg(zweite).arg(seite);
+}
+
+void LaufzeitTakt(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben)
+{
+    kursBedienen(z, uhren, schreiben, z.StreckeBelegtRot, z.LaufzeitRotLoeschen, z.ZielfeldRot, StoppuhrRot);
+    kursBedienen(z, uhren, schreiben, z.StreckeBelegtBlau, z.LaufzeitBlauLoeschen, z.ZielfeldBlau, StoppuhrBlau);
+}
+
+std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke,
+                                                       bool wert, int listenindex)
+{
+    bool anderer;
+    if (strecke == u"r") {
+        z.StreckeBelegtRot = wert;
+        anderer = z.StreckeBelegtBlau;
+    } else {
+        z.StreckeBelegtBlau = wert;
+        anderer = z.StreckeBelegtRot;
+    }
+    if (!z.ZeiterfassungOnline)
+        return std::nullopt;
+    if (wert || anderer)
+        return Navigationsfreigabe{};
+    // The screens' own rule: the team screen shows two races from the chosen one, the
+    // parallel-slalom screen four heats.
+    const int sichtbar = z.Bewerbsart == u"Team" ? 2 : 4;
+    Navigationsfreigabe f;
+    f.hoch = listenindex != 0;
+    f.runter = listenindex < z.AnzahlRennen - sichtbar;
+    f.auswahl = true;
+    return f;
+}

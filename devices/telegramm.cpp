@@ -1,0 +1,385 @@
+#include "devices/telegramm.h"
+
+#include "app/zeittext.h"
+
+namespace {
+
+const QString TeamMaske = QStringLiteral("TeamZeiterfassung");
+const QString PSMaske = QStringLiteral("PSZeiterfassung");
+
+// Characters a to b of the line, counted from 1; shorter or empty beyond the end.
+QString zeichen(const QString& zeile, int a, int b)
+{
+    if (a > zeile.size())
+        return QString();
+    return zeile.mid(a - 1, b - a + 1);
+}
+
+Telegramm art(Geraetefamilie f, int regel, Zeilenart a)
+{
+    Telegramm t;
+    t.familie = f;
+    t.regel = regel;
+    t.art = a;
+    return t;
+}
+
+Telegramm unlesbar(Geraetefamilie f, int regel, const QString& grund)
+{
+    Telegramm t = art(f, regel, Zeilenart::Unlesbar);
+    t.grund = grund;
+    return t;
+}
+
+// The time of a field, read without a message. A field that holds no time gives nothing: acting
+// on such a line with 0 would win a pair point or make a dead heat. The devices send no sign, so
+// a negative reading is garbage as well.
+std::optional<double> zeitfeldLesen(const QString& feld)
+{
+    if (feld.trimmed().isEmpty())
+        return std::nullopt;
+    const auto zeit = ZeitLesen(feld);
+    if (!zeit || *zeit < 0)
+        return std::nullopt;
+    return zeit;
+}
+
+QString zeitFehler(const QString& feld)
+{
+    return QStringLiteral("Zeit nicht lesbar: \"%1\"").arg(feld);
+}
+
+QString startnummerFehler(const QString& feld)
+{
+    return QStringLiteral("Startnummer nicht lesbar: \"%1\"").arg(feld);
+}
+
+// Blue when the number is the one announced last on blue, else red when on red, else none.
+QString kursNachStartnummer(int n, const Telegrammkontext& k)
+{
+    if (n == k.LetzteStartnrBlau)
+        return QStringLiteral("b");
+    if (n == k.LetzteStartnrRot)
+        return QStringLiteral("r");
+    return QString();
+}
+
+// A line with a time field: the time is read, or the line is unreadable.
+Telegramm mitZeit(Telegramm t, const QString& feld)
+{
+    const auto z = zeitfeldLesen(feld);
+    if (!z)
+        return unlesbar(t.familie, t.regel, zeitFehler(feld));
+    t.zeit = *z;
+    return t;
+}
+
+Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkontext& k)
+{
+    const Geraetefamilie F = Geraetefamilie::Alge;
+    const bool usb = weg == Empfangsweg::UsbRot || weg == Empfangsweg::UsbBlau;
+    const bool rot = weg == Empfangsweg::SeriellRot || weg == Empfangsweg::UsbRot;
+
+    // The USB timer is queried with "DTS?" only; a "DTF" line goes on as an ordinary line there.
+    const QString kopf = zeichen(zeile, 1, 3);
+    if (kopf == u"DTS" || (!usb && kopf == u"DTF"))
+        return art(F, 1, zeichen(zeile, 4, 4) != u"?" ? Zeilenart::Antwort : Zeilenart::Ignoriert);
+    if (zeile.size() <= 4)
+        return art(F, 2, Zeilenart::Ignoriert);
+
+    const QString nummernfeld = zeichen(zeile, 2, 5);
+    const auto nummer = StartnummerLesen(nummernfeld);
+    if (!nummer)
+        return unlesbar(F, 3, startnummerFehler(nummernfeld));
+    const int n = *nummer;
+
+    QString c;
+    const QString z6 = zeichen(zeile, 6, 6);
+    if (usb)
+        c = rot ? QStringLiteral("r") : QStringLiteral("b");
+    else if (rot)
+        c = (zeile.size() == 5 || z6 == u" " || z6 == u"r") ? QStringLiteral("r") : QStringLiteral("b");
+    else
+        c = (zeile.size() == 5 || z6 == u" " || z6 == u"b") ? QStringLiteral("b") : QString();
+
+    const QString z1 = zeichen(zeile, 1, 1);
+    const QString kanal = zeichen(zeile, 7, 8);
+
+    if (z1 == u"n" && n != 0) {
+        Telegramm t = art(F, 3, Zeilenart::Startnummer);
+        t.Laufkennung = c;
+        t.startnr = n;
+        t.mitStartnummer = true;
+        return t;
+    }
+    if (z1 == u"?")
+        return art(F, 4, Zeilenart::Ignoriert);
+    if (z1 == u"c") {
+        Telegramm t = art(F, 5, Zeilenart::Abbruch);
+        t.Laufkennung = c;
+        return t;
+    }
+    if (kanal == u"C1")
+        return art(F, 6, Zeilenart::Ignoriert);
+
+    const bool teamMaske = k.AktiveMaske == TeamMaske;
+    const bool psMaske = k.AktiveMaske == PSMaske;
+
+    if (!rot) {
+        if (kanal == u"C0") {
+            Telegramm t = art(F, 7, Zeilenart::Start);
+            t.Laufkennung = QStringLiteral("b");
+            t.startnr = n;
+            t.mitStartnummer = true;
+            return t;
+        }
+        if (kanal == u"RT" && z1 == u" ") {
+            Telegramm t = art(F, 8, Zeilenart::Laufzeit);
+            t.Laufkennung = c;
+            t.startnr = n;
+            t.mitStartnummer = true;
+            return mitZeit(t, zeichen(zeile, 15, 21));
+        }
+        return art(F, 9, Zeilenart::Ignoriert);
+    }
+
+    if (kanal == u"C4" || (zeichen(zeile, 7, 9) == u"C0M" && c == u"b" && k.StreckeBelegtBlau))
+        return art(F, 7, Zeilenart::Ignoriert);
+    if (kanal == u"C0" && (usb || teamMaske || (psMaske && k.Moduszeiterfassung == u"L"))) {
+        Telegramm t = art(F, 8, Zeilenart::Start);
+        t.Laufkennung = QStringLiteral("r");
+        t.startnr = n;
+        t.mitStartnummer = true;
+        return t;
+    }
+    if (kanal == u"C3") {
+        Telegramm t = art(F, 9, Zeilenart::Start);
+        t.Laufkennung = QStringLiteral("b");
+        return t;
+    }
+    if (kanal == u"RT" && (z1 == u" " || z1 == u"p")) {
+        Telegramm t = art(F, 10, Zeilenart::Laufzeit);
+        t.Laufkennung = c;
+        t.startnr = n;
+        t.mitStartnummer = true;
+        return mitZeit(t, zeichen(zeile, 15, 21));
+    }
+    if (!usb && psMaske && k.Moduszeiterfassung == u"D") {
+        // The start number comes from the heat that takes the next time, on the side the course's
+        // target box names.
+        Telegramm t = art(F, 11, Zeilenart::Differenz);
+        QString zielfeld;
+        QString zeitfeld;
+        bool nullDifferenz = false;
+        if (kanal == u"r ") {
+            t.Laufkennung = QStringLiteral("b");
+            zielfeld = k.ZielfeldBlau;
+            zeitfeld = zeichen(zeile, 15, 21);
+        } else if (kanal == u"b ") {
+            t.Laufkennung = QStringLiteral("r");
+            zielfeld = k.ZielfeldRot;
+            zeitfeld = zeichen(zeile, 15, 21);
+        } else if (zeichen(zeile, 7, 21) == u"    00:00:00.00") {
+            t.Laufkennung = QStringLiteral("r");
+            zielfeld = k.ZielfeldRot;
+            nullDifferenz = true;
+        } else {
+            return art(F, 12, Zeilenart::Ignoriert);
+        }
+        if (!k.autoHeatVorhanden)
+            return unlesbar(F, 11, QStringLiteral("Differenz ohne Heat für die nächste Zeit"));
+        t.startnr = zeichen(zielfeld, 3, 3) == u"l" ? k.autoStartnr1 : k.autoStartnr2;
+        t.mitStartnummer = true;
+        if (nullDifferenz)
+            return t;
+        return mitZeit(t, zeitfeld);
+    }
+    return art(F, 12, Zeilenart::Ignoriert);
+}
+
+Telegramm tagHeuerErkennen(const QString& zeile, const Telegrammkontext& k)
+{
+    const Geraetefamilie F = Geraetefamilie::TagHeuer;
+    const QString kopf = zeichen(zeile, 1, 3);
+    const QString kanal = zeichen(zeile, 14, 15);
+    const bool bedingungL = k.AktiveMaske == TeamMaske || k.Moduszeiterfassung == u"L";
+    const bool bedingungD = k.AktiveMaske == PSMaske && k.Moduszeiterfassung == u"D";
+    const bool tn = kopf == u"TN ";
+    auto istKanal = [&](char ziffer) {
+        return kanal == QStringLiteral("M%1").arg(ziffer) || kanal == QStringLiteral(" %1").arg(ziffer);
+    };
+    // A line of a given kind whose start number lies in characters a to b.
+    auto mitNummer = [&](int regel, Zeilenart a, int von, int bis, std::optional<Telegramm>& fehler) {
+        Telegramm t = art(F, regel, a);
+        const QString feld = zeichen(zeile, von, bis);
+        const auto n = StartnummerLesen(feld);
+        if (!n)
+            fehler = unlesbar(F, regel, startnummerFehler(feld));
+        else
+            t.startnr = *n;
+        t.mitStartnummer = true;
+        return t;
+    };
+    std::optional<Telegramm> fehler;
+
+    if (kopf == u"ID ")
+        return art(F, 1, Zeilenart::Antwort);
+    if (tn && bedingungL && (istKanal('1') || istKanal('4'))) {
+        const bool blau = istKanal('1');
+        Telegramm t = mitNummer(blau ? 2 : 3, Zeilenart::Start, 4, 7, fehler);
+        if (fehler)
+            return *fehler;
+        t.Laufkennung = blau ? QStringLiteral("b") : QStringLiteral("r");
+        return t;
+    }
+    if (tn && istKanal('2'))
+        return art(F, 4, Zeilenart::Ignoriert);
+    if (tn && istKanal('3'))
+        return art(F, 5, Zeilenart::Ignoriert);
+    if (kopf == u"RR ") {
+        Telegramm t = mitNummer(6, Zeilenart::Laufzeit, 9, 12, fehler);
+        if (fehler)
+            return *fehler;
+        t.Laufkennung = kursNachStartnummer(t.startnr, k);
+        return mitZeit(t, zeichen(zeile, 21, 27));
+    }
+    if (tn && bedingungD && (istKanal('1') || istKanal('4'))) {
+        const bool blau = istKanal('1');
+        Telegramm t = mitNummer(blau ? 7 : 8, Zeilenart::Startnummer, 4, 7, fehler);
+        if (fehler)
+            return *fehler;
+        t.Laufkennung = blau ? QStringLiteral("b") : QStringLiteral("r");
+        return t;
+    }
+    if (kopf == u"DR " && bedingungD) {
+        Telegramm t = mitNummer(9, Zeilenart::Differenz, 9, 12, fehler);
+        if (fehler)
+            return *fehler;
+        t.Laufkennung = kursNachStartnummer(t.startnr, k);
+        t.nurZeitUeberNull = true;
+        return mitZeit(t, zeichen(zeile, 21, 27));
+    }
+    return art(F, 10, Zeilenart::Ignoriert);
+}
+
+Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
+{
+    const Geraetefamilie F = Geraetefamilie::Microgate;
+    if (zeichen(zeile, 2, 15) == u"R XE1239999R 3")
+        return art(F, 1, Zeilenart::Antwort);
+    if (zeichen(zeile, 2, 6) != u"R  PO")
+        return art(F, 5, Zeilenart::Ignoriert);
+
+    const QString kennung = zeichen(zeile, 27, 30);
+    int regel;
+    if (kennung == u"0000")
+        regel = 2;
+    else if (kennung == u"2551")
+        regel = 3;
+    else if (kennung == u"000a")
+        regel = 4;
+    else
+        return art(F, 5, Zeilenart::Ignoriert);
+
+    const QString feld = zeichen(zeile, 13, 17);
+    const auto nummer = StartnummerLesen(feld);
+    if (!nummer)
+        return unlesbar(F, regel, startnummerFehler(feld));
+    const int n = *nummer;
+
+    if (regel == 2) {
+        // The course follows the racer's colour on the timing screen; a racer who is not shown
+        // makes the start meaningless here.
+        for (const AngezeigterLaeufer& l : k.angezeigteLaeufer) {
+            if (l.startnr != 0 && l.startnr == n) {
+                Telegramm t = art(F, 2, Zeilenart::Start);
+                t.Laufkennung = l.kurs == u"r" ? QStringLiteral("r") : QStringLiteral("b");
+                t.startnr = n;
+                t.mitStartnummer = true;
+                return t;
+            }
+        }
+        return art(F, 2, Zeilenart::Ignoriert);
+    }
+    Telegramm t = art(F, regel, regel == 3 ? Zeilenart::Laufzeit : Zeilenart::Abbruch);
+    t.Laufkennung = kursNachStartnummer(n, k);
+    t.startnr = n;
+    t.mitStartnummer = true;
+    if (regel == 4)
+        return t;
+    t.nurZeitUeberNull = true;
+    const QString minuten = zeichen(zeile, 33, 34);
+    const QString sekunden = zeichen(zeile, 35, 36);
+    const QString hundertstel = zeichen(zeile, 37, 38);
+    if (minuten.size() < 2 || sekunden.size() < 2 || hundertstel.size() < 2)
+        return unlesbar(F, 3, zeitFehler(zeichen(zeile, 33, 38)));
+    return mitZeit(t, minuten + u':' + sekunden + u',' + hundertstel);
+}
+
+} // namespace
+
+Geraetefamilie FamilieVonGeraet(const QString& geraet)
+{
+    if (geraet == GeraetAlgeTdc || geraet == GeraetAlgeTimy)
+        return Geraetefamilie::Alge;
+    if (geraet == GeraetTagHeuer)
+        return Geraetefamilie::TagHeuer;
+    if (geraet == GeraetMicrogate)
+        return Geraetefamilie::Microgate;
+    return Geraetefamilie::Keine;
+}
+
+std::optional<int> StartnummerLesen(const QString& feld)
+{
+    const QString t = feld.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    int wert = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        wert = wert * 10 + (c.unicode() - u'0');
+    }
+    if (wert > 32767)
+        return std::nullopt;
+    return wert;
+}
+
+Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,
+                            const Telegrammkontext& kontext)
+{
+    if (weg == Empfangsweg::UsbRot || weg == Empfangsweg::UsbBlau)
+        return algeErkennen(zeile, weg, kontext);
+    switch (familie) {
+    case Geraetefamilie::Alge:
+        return algeErkennen(zeile, weg, kontext);
+    case Geraetefamilie::TagHeuer:
+        if (weg == Empfangsweg::SeriellRot)
+            return tagHeuerErkennen(zeile, kontext);
+        // Offered only for one device: on the blue port just the answer counts.
+        return art(familie, 1, zeichen(zeile, 1, 3) == u"ID " ? Zeilenart::Antwort : Zeilenart::Ignoriert);
+    case Geraetefamilie::Microgate:
+        if (weg == Empfangsweg::SeriellRot)
+            return microgateErkennen(zeile, kontext);
+        return art(familie, 1,
+                   zeichen(zeile, 2, 15) == u"R XE1239999R 3" ? Zeilenart::Antwort : Zeilenart::Ignoriert);
+    case Geraetefamilie::Keine:
+        break;
+    }
+    return art(Geraetefamilie::Keine, 0, Zeilenart::Ignoriert);
+}
+
+const char* ZeilenartName(Zeilenart art)
+{
+    switch (art) {
+    case Zeilenart::Antwort: return "Antwort";
+    case Zeilenart::Startnummer: return "Startnummer";
+    case Zeilenart::Abbruch: return "Abbruch";
+    case Zeilenart::Start: return "Start";
+    case Zeilenart::Laufzeit: return "Laufzeit";
+    case Zeilenart::Differenz: return "Differenz";
+    case Zeilenart::Ignoriert: return "Ignoriert";
+    case Zeilenart::Unlesbar: return "Unlesbar";
+    }
+    return "?";
+}

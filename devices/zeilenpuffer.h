@@ -1,0 +1,13 @@
+#pragma once
+// Cutting the byte stream of a serial port into device lines. ALGE lines end with CR; TAG Heuer
+// and Microgate lines with CR LF, whose LF is taken with the CR (or, when it comes with the next
+// read, dropped from the start of the next line).
+
+#include "devices/telegramm.h"
+
+#include <QStringList>
+#include <QString>
+#include <optional>
+
+// Takes the next complete line out of `puffer`, or nothing while no CR has arrived.
+std::optional<QString> NaechsteZeile(QString& puffer, Geraetefamilie familie);

@@ -1,0 +1,341 @@
+#include "app/bewerbsdatei.h"
+#include "app/bewerbsschema.h"
+#include "app/einstellungsdatei.h"
+#include "app/zustand.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BewerbsdateiTest : public ::testing::Test {
+protected:
+    QString pfad(const QString& name) const { return dir.filePath(name + QStringLiteral(".mdb")); }
+    Oeffnungsergebnis oeffnen(const QString& p) { return BewerbsdateiOeffnen(z, p); }
+    EigenerBenutzerordner benutzer;
+    QTemporaryDir dir;
+    Torvidazustand z;
+    Meldungsabfang abfang;
+};
+
+// A team file of version 3: teams 1 and 2 with members 121..124 and 131..134.
+QString teamDateiV3(const QString& p)
+{
+    EigeneDateiAnlegen(p, {.version = 3});
+    auto v = Verbindung::oeffnen(p);
+    TeamParameterEinfuegen(*v, 3);
+    v->ausfuehren(QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 1, 'A', 0)"));
+    v->ausfuehren(QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 2, 'B', 0)"));
+    Befehl mitglied(*v, QStringLiteral("insert into teilnehmer (nachname, id_team, startnr) values (?, ?, ?)"));
+    for (int nr : {131, 121, 122, 132, 123, 133, 124, 134})
+        mitglied.ausfuehren({QStringLiteral("M%1").arg(nr), nr / 10 - 11, nr});
+    mitglied.ausfuehren({"ohne Nummer", 1, Wert()});
+    return p;
+}
+
+TEST_F(BewerbsdateiTest, AktualisierungAlterTeamdateiNummeriertDieTeams)
+{
+    const QString p = teamDateiV3(pfad(QStringLiteral("team3")));
+    ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
+    EXPECT_EQ(z.Bewerbsart, "Team");
+    EXPECT_EQ(z.Disziplincode, 11);
+    Verbindung& v = *z.BewerbVerbindung;
+    EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
+    EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 1")).alsInt(), 12);
+    EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 2")).alsInt(), 13);
+    EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
+    EXPECT_EQ(v.wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
+    EXPECT_EQ(z.GesamtzahlHeats, 0);
+    EXPECT_EQ(z.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+TEST_F(BewerbsdateiTest, AktualisierungAlterPSDateien)
+{
+    // Version 2 and a file from before the version table, without team tables and list header.
+    for (int version : {2, 0}) {
+        SCOPED_TRACE(version);
+        const QString p = pfad(QStringLiteral("ps%1").arg(version));
+        EigeneDateiAnlegen(p, {.version = version, .teamTabellen = false, .listenkopf = false});
+        PSParameterEinfuegen(*Verbindung::oeffnen(p), version);
+        Torvidazustand zz;
+        ASSERT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Geoeffnet);
+        Verbindung& v = *zz.BewerbVerbindung;
+        EXPECT_EQ(zz.Bewerbsart, "PS");
+        EXPECT_EQ(zz.LaufDG1, "r");
+        EXPECT_EQ(zz.Moduszeiterfassung, "L");
+        EXPECT_EQ(zz.GesamtzahlHeats, 0);
+        EXPECT_EQ(zz.Penaltyzeit, "0,50");
+        EXPECT_EQ(zz.ZeitIndex, 7);
+        EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
+        EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
+        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("gruppen"), QStringLiteral("startnr_ab")));
+        EXPECT_FALSE(v.tabelleVorhanden(QStringLiteral("teams")));
+        // the new unique index holds
+        v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('a', 5)"));
+        EXPECT_THROW(v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('b', 5)")),
+                     Datenbankfehler);
+    }
+}
+
+TEST_F(BewerbsdateiTest, AktuelleUndNeuereDateienBleibenUnveraendert)
+{
+    for (int zeile : {5, 6}) {
+        const QString p = pfad(QStringLiteral("v%1").arg(zeile));
+        EigeneDateiAnlegen(p, {.versionszeile = zeile});
+        PSParameterEinfuegen(*Verbindung::oeffnen(p));
+        const QByteArray vorher = DateiInhalt(p);
+        Torvidazustand zz;
+        ASSERT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Geoeffnet);
+        EXPECT_EQ(zz.BewerbVerbindung->wert(QStringLiteral("select version from version")).alsInt(), zeile);
+        VerbindungTrennen(zz);
+        EXPECT_EQ(DateiInhalt(p), vorher) << zeile;
+    }
+}
+
+TEST_F(BewerbsdateiTest, FehlschlagMittenInDerAktualisierungLaesstDieDateiWieSieWar)
+{
+    // The last statement of the version-4 step fails: the column is there already.
+    const QString p = teamDateiV3(pfad(QStringLiteral("halb")));
+    Verbindung::oeffnen(p)->ausfuehren(QStringLiteral("alter table teilnehmer add column nr_im_team integer"));
+    const QByteArray vorher = DateiInhalt(p);
+
+    EXPECT_EQ(oeffnen(p), Oeffnungsergebnis::Abgewiesen);
+    EXPECT_EQ(DateiInhalt(p), vorher);
+    EXPECT_FALSE(QFile::exists(p + QStringLiteral("-journal")));
+    EXPECT_EQ(z.Bewerbsart, "");
+    EXPECT_FALSE(z.BewerbVerbindung);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Datei öffnen");
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith(
+        "Die Datei 'halb' konnte nicht auf den aktuellen Stand gebracht werden und bleibt unverändert."));
+    auto v = Verbindung::oeffnen(p);
+    EXPECT_EQ(v->wert(QStringLiteral("select version from version")).alsInt(), 3);
+    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teams"), QStringLiteral("teamnr")));
+}
+
+TEST_F(BewerbsdateiTest, ArtErkennungUndAbweisungen)
+{
+    const QString verwendbar = QStringLiteral("' ist keine verwendbare Kandarel-Datei (Slalom mit 2 Durchgängen, "
+                                              "Teilnehmer ausgelost)");
+    struct Fall {
+        QString name;
+        std::function<void(const QString&)> bauen;
+        Oeffnungsergebnis ergebnis;
+        QString art;
+        QString meldung; // after "Die Datei '<name>"
+    };
+    auto kandarel = [](KandarelOptionen o) { return [o](const QString& p) { KandarelDateiAnlegen(p, o); }; };
+    const std::vector<Fall> faelle = {
+        {"team", [](const QString& p) { TeamParameterEinfuegen(*Verbindung::oeffnen(EigeneDateiAnlegen(p))); },
+         Oeffnungsergebnis::Geoeffnet, "Team", {}},
+        {"leer", [](const QString& p) { EigeneDateiAnlegen(p); }, Oeffnungsergebnis::OhneParameter, "", {}},
+        {"kdl", kandarel({}), Oeffnungsergebnis::Geoeffnet, "KDL", {}},
+        {"kdlohnedg", kandarel({.slalomDurchgaenge = std::nullopt}), Oeffnungsergebnis::Geoeffnet, "KDL", {}},
+        {"kdl1dg", kandarel({.slalomDurchgaenge = 1}), Oeffnungsergebnis::Abgewiesen, "", verwendbar},
+        {"kdlungezogen", kandarel({.gezogeneTeilnehmer = 0, .ungezogeneTeilnehmer = 3}), Oeffnungsergebnis::Abgewiesen,
+         "", verwendbar},
+        {"kdlohnebewerb", kandarel({.bewerbZeile = false}), Oeffnungsergebnis::Abgewiesen, "", verwendbar},
+        {"kdlohnesl", kandarel({.slalom = false}), Oeffnungsergebnis::Abgewiesen, "", verwendbar},
+        {"fremd",
+         [](const QString& p) { Verbindung::anlegen(p)->ausfuehren(QStringLiteral("create table Teambewerb (x)")); },
+         Oeffnungsergebnis::Abgewiesen, "", "' ist keine KandarelP- und keine Kandarel-Datei"},
+        {"kaputt",
+         [](const QString& p) {
+             EigeneDateiAnlegen(p, {.versionszeile = 6});
+             auto v = Verbindung::oeffnen(p);
+             PSParameterEinfuegen(*v);
+             v->ausfuehren(QStringLiteral("alter table psbewerb drop column laufdg1"));
+         },
+         Oeffnungsergebnis::Abgewiesen, "", "' ist fehlerhaft"},
+        {"jet", [](const QString& p) { JetDateiAnlegen(p); }, Oeffnungsergebnis::Abgewiesen, "",
+         "' ist eine Jet-Datenbank und kann von KandarelP nicht geöffnet werden"},
+        {"text", [](const QString& p) { TextdateiAnlegen(p); }, Oeffnungsergebnis::Abgewiesen, "",
+         "' ist keine KandarelP- und keine Kandarel-Datei"},
+        {"fehlt", [](const QString&) {}, Oeffnungsergebnis::Abgewiesen, "", "' ist nicht vorhanden"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString p = pfad(f.name);
+        f.bauen(p);
+        const QByteArray vorher = DateiInhalt(p);
+        Torvidazustand zz;
+        abfang.leeren();
+        EXPECT_EQ(BewerbsdateiOeffnen(zz, p), f.ergebnis);
+        EXPECT_EQ(zz.Bewerbsart, f.art);
+        EXPECT_EQ(zz.Bewerbsdateiname, f.name);
+        EXPECT_EQ(zz.Bewerbsverzeichnis, dir.path());
+        EXPECT_EQ(LetztenOrdnerLesen(), dir.path()); // stored whatever the file turned out to be
+        EXPECT_EQ(bool(zz.BewerbVerbindung), f.ergebnis == Oeffnungsergebnis::Geoeffnet);
+        if (f.meldung.isEmpty()) {
+            EXPECT_TRUE(abfang.meldungen().empty());
+        } else {
+            ASSERT_EQ(abfang.meldungen().size(), 1u);
+            EXPECT_EQ(abfang.meldungen()[0].text, "Die Datei '" + f.name + f.meldung);
+            EXPECT_EQ(abfang.meldungen()[0].titel, "Datei öffnen");
+            EXPECT_EQ(abfang.meldungen()[0].symbol, Meldungssymbol::Ausrufezeichen);
+        }
+        if (f.ergebnis != Oeffnungsergebnis::Geoeffnet)
+            EXPECT_EQ(DateiInhalt(p), vorher);
+        VerbindungTrennen(zz);
+    }
+}
+
+TEST_F(BewerbsdateiTest, KandarelParameter)
+{
+    const QString p = KandarelDateiAnlegen(pfad(QStringLiteral("kdl")));
+    z.Startnummernvergabe = 6; // not a field of this kind: stays
+    z.WechselbuttonAnzeigen = true;
+    ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
+    EXPECT_EQ(z.Bewerbsart, "KDL");
+    EXPECT_EQ(z.Disziplincode, 3);
+    EXPECT_EQ(z.Veranstaltungsort, "Schladming");
+    EXPECT_EQ(z.Bewerbsbezeichnung, "Vereinsmeisterschaft");
+    EXPECT_EQ(z.Veranstaltungsdatum, "14.02.2025");
+    EXPECT_EQ(z.Durchgaenge, 2);
+    EXPECT_EQ(z.Moduszeiterfassung, "L");
+    EXPECT_EQ(z.ZeitIndex, 4);
+    EXPECT_FALSE(z.WechselbuttonAnzeigen);
+    EXPECT_EQ(z.Startnummernvergabe, 6);
+    EXPECT_EQ(Fenstertitel(z, true), "KandarelP -- kdl -- Kandarel Parallel-Slalom");
+    EXPECT_EQ(Fenstertitel(z, false), "KandarelP - Zeitnahme Parallelbewerbe");
+}
+
+TEST(Bewerbsdatei, VorgabenEinerNeuenDatei)
+{
+    Torvidazustand z;
+    z.Durchgaenge = 1;
+    z.Penaltyzeit = "1,00";
+    NeuerBewerbVorgaben(z, true);
+    EXPECT_EQ(z.Startnummernvergabe, 1);
+    EXPECT_EQ(z.Anzahlstarter, 4);
+    EXPECT_EQ(z.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
+    EXPECT_EQ(z.Teampunkteherren, 2);
+    EXPECT_EQ(z.Punktgleichheit, 1);
+    EXPECT_EQ(z.Penaltyzeit, "0,50");
+    EXPECT_EQ(z.Ausfahrenbisplatz, 4);
+    EXPECT_EQ(z.Logo3Hoehe, 10);
+    EXPECT_EQ(z.Durchgaenge, 1); // a parallel-slalom field: not set for a team event
+    NeuerBewerbVorgaben(z, false);
+    EXPECT_EQ(z.Durchgaenge, 2);
+    EXPECT_EQ(z.LaufDG1, "k");
+    EXPECT_EQ(z.Moduszeiterfassung, "L");
+    EXPECT_EQ(z.Auslosungnach, 1);
+
+    z.Programmordner = "/";
+    EXPECT_EQ(Hilfsdateipfad(z), "/HelpCompress.mdb");
+    z.Programmordner = "/opt/kp";
+    EXPECT_EQ(Hilfsdateipfad(z), "/opt/kp/HelpCompress.mdb");
+    EXPECT_EQ(Vorlagenpfad(z), "/opt/kp/KandarelP.mdb");
+}
+
+// ---- Compaction --------------------------------------------------------------------------------------
+
+class KompaktierungTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datei = PSDateiAnlegen(dir.path());
+        hilfe = dir.filePath(QStringLiteral("prog/HelpCompress.mdb"));
+        QDir(dir.path()).mkdir(QStringLiteral("prog"));
+        auto v = Verbindung::oeffnen(datei);
+        Transaktion t(*v);
+        Befehl ins(*v, QStringLiteral("insert into teilnehmer (nachname, vorname, verein) values (?, ?, ?)"));
+        for (int i = 0; i < 3000; ++i)
+            ins.ausfuehren({QStringLiteral("Nachname %1").arg(i), QStringLiteral("Vorname"), QString(200, 'v')});
+        t.bestaetigen();
+        v->ausfuehren(QStringLiteral("delete from teilnehmer where id_teilnehmer > 10"));
+    }
+    static int teilnehmer(const QString& p)
+    {
+        auto v = Verbindung::oeffnen(p);
+        EXPECT_EQ(v->wert(QStringLiteral("pragma integrity_check")).alsText(), "ok");
+        return v->wert(QStringLiteral("select count(*) from teilnehmer")).alsInt();
+    }
+    QTemporaryDir dir;
+    QString datei, hilfe;
+};
+
+TEST_F(KompaktierungTest, DateiSchrumpftUndBehaeltIhrenInhalt)
+{
+    const qint64 vorher = QFileInfo(datei).size();
+    TextdateiAnlegen(hilfe, "Rest der letzten Kompaktierung");
+    EXPECT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_LT(QFileInfo(datei).size(), vorher / 4);
+    EXPECT_EQ(teilnehmer(datei), 10);
+    EXPECT_FALSE(QFile::exists(hilfe));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PS.mdb"});
+    // the auto-number goes on where it was
+    auto v = Verbindung::oeffnen(datei);
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('neu')"));
+    EXPECT_EQ(v->letzteId(), 3002); // 999 was skipped
+}
+
+TEST_F(KompaktierungTest, OffeneOderFremdeDateiBleibtUnveraendert)
+{
+    {
+        auto andere = Verbindung::oeffnen(datei); // another program holds it
+        const QByteArray vorher = DateiInhalt(datei);
+        EXPECT_FALSE(Kompaktieren(datei, hilfe));
+        EXPECT_EQ(DateiInhalt(datei), vorher);
+    }
+    const QString jet = JetDateiAnlegen(dir.filePath(QStringLiteral("jet.mdb")));
+    EXPECT_FALSE(Kompaktieren(jet, hilfe));
+    EXPECT_EQ(DateiInhalt(jet).size(), 2048);
+    EXPECT_FALSE(Kompaktieren(QString(), hilfe));
+    EXPECT_FALSE(Kompaktieren(datei, dir.filePath(QStringLiteral("gibtsnicht/HelpCompress.mdb"))));
+    EXPECT_EQ(teilnehmer(datei), 10);
+    EXPECT_FALSE(QFile::exists(datei + QStringLiteral(".kompakt")));
+}
+
+TEST_F(KompaktierungTest, AbbruchDesProzessesLaesstEineGueltigeDatei)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (auto schritt : {Kompaktierungsschritt::Begonnen, Kompaktierungsschritt::HilfsdateiGeschrieben,
+                         Kompaktierungsschritt::KopieGeschrieben, Kompaktierungsschritt::Ersetzt}) {
+        SCOPED_TRACE(static_cast<int>(schritt));
+        EXPECT_EXIT(Kompaktieren(datei, hilfe,
+                                 [schritt](Kompaktierungsschritt s) {
+                                     if (s == schritt)
+                                         std::raise(SIGKILL);
+                                 }),
+                    ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(teilnehmer(datei), 10);
+    }
+    // What the killed run left behind is cleared by the next one.
+    EXPECT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_EQ(teilnehmer(datei), 10);
+    EXPECT_FALSE(QFile::exists(hilfe));
+}
+
+TEST(AlleTeilnehmerLoeschen, LoeschtZeitenUndTeilnehmerZusammen)
+{
+    QTemporaryDir dir;
+    auto v = Verbindung::oeffnen(TeamDateiAnlegen(dir.path()));
+    v->ausfuehren(QStringLiteral("insert into teams (id_team, teamname, teamnr) values (1, 'A', 12)"));
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, id_team, startnr) values ('a', 1, 121)"));
+    v->ausfuehren(QStringLiteral("insert into teamzeiten (id_gruppe, rundederletzten, umplatz, rennen, id_team, "
+                                 "id_teilnehmer, ergcode, zeit) values (0, 2, 1, 1, 1, 1, 0, 30.5)"));
+    v->ausfuehren(QStringLiteral("insert into pszeiten (id_gruppe, id_teilnehmer) values (0, 1)"));
+    // A failing second statement takes the first back with it.
+    v->ausfuehren(QStringLiteral("create trigger kein_loeschen before delete on teilnehmer "
+                                 "begin select raise(abort, 'gesperrt'); end"));
+    EXPECT_THROW(AlleTeilnehmerLoeschen(*v, true), Datenbankfehler);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt(), 1);
+    v->ausfuehren(QStringLiteral("drop trigger kein_loeschen"));
+
+    AlleTeilnehmerLoeschen(*v, true);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from teilnehmer")).alsInt(), 0);
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from pszeiten")).alsInt(), 1); // the other kind's table
+    EXPECT_EQ(v->wert(QStringLiteral("select teamnr from teams")).alsInt(), 12);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "devices/telegramm.h"
+#include "platform/meldung.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// A line with the given texts at the given 1-based positions, blanks between them.
+QString Z(std::initializer_list<std::pair<int, const char*>> teile)
+{
+    QString zeile;
+    for (const auto& [pos, text] : teile) {
+        if (zeile.size() < pos - 1)
+            zeile = zeile.leftJustified(pos - 1, u' ');
+        const QString t = QString::fromLatin1(text);
+        zeile = zeile.left(pos - 1) + t + zeile.mid(pos - 1 + t.size());
+    }
+    return zeile;
+}
+
+Telegrammkontext kontext(const char* maske, const char* modus = "L")
+{
+    Telegrammkontext k;
+    k.AktiveMaske = QString::fromLatin1(maske);
+    k.Moduszeiterfassung = QString::fromLatin1(modus);
+    k.LetzteStartnrRot = 12;
+    k.LetzteStartnrBlau = 13;
+    k.ZielfeldRot = QStringLiteral("11l");
+    k.ZielfeldBlau = QStringLiteral("11r");
+    k.autoHeatVorhanden = true;
+    k.autoStartnr1 = 7;
+    k.autoStartnr2 = 8;
+    k.angezeigteLaeufer = {{0, QStringLiteral("r")}, {21, QStringLiteral("b")}, {22, QStringLiteral("r")},
+                           {21, QStringLiteral("r")}};
+    return k;
+}
+
+const Telegrammkontext Team = kontext("TeamZeiterfassung");
+const Telegrammkontext PsL = kontext("PSZeiterfassung", "L");
+const Telegrammkontext PsD = kontext("PSZeiterfassung", "D");
+const Telegrammkontext Einstellungen = kontext("Einstellungen", "");
+
+struct Fall {
+    const char* was;
+    Empfangsweg weg;
+    Geraetefamilie familie;
+    QString zeile;
+    const Telegrammkontext* k;
+    Zeilenart art;
+    const char* kurs = "";
+    int startnr = 0;
+    double zeit = 0;
+};
+
+constexpr auto SR = Empfangsweg::SeriellRot;
+constexpr auto SB = Empfangsweg::SeriellBlau;
+constexpr auto UR = Empfangsweg::UsbRot;
+constexpr auto UB = Empfangsweg::UsbBlau;
+constexpr auto Alge = Geraetefamilie::Alge;
+constexpr auto Tag = Geraetefamilie::TagHeuer;
+constexpr auto Mg = Geraetefamilie::Microgate;
+using A = Zeilenart;
+
+void pruefen(const std::vector<Fall>& faelle)
+{
+    Meldungsabfang abfang;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.was) + " | \"" + f.zeile.toStdString() + "\"");
+        const Telegramm t = TelegrammErkennen(f.zeile, f.weg, f.familie, *f.k);
+        EXPECT_STREQ(ZeilenartName(t.art), ZeilenartName(f.art)) << t.grund.toStdString();
+        if (t.art == A::Unlesbar || t.art == A::Ignoriert || t.art == A::Antwort)
+            continue;
+        EXPECT_EQ(t.Laufkennung.toStdString(), f.kurs);
+        EXPECT_EQ(t.startnr, f.startnr);
+        EXPECT_NEAR(t.zeit, f.zeit, 1e-9);
+    }
+    // No line, however odd, may open a message box.
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+} // namespace
+
+TEST(Telegramm, AlgeRoterSeriellerPort)
+{
+    pruefen({
+        {"Zielzeit rot", SR, Alge, " 0012 RT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"drei Dezimalen abgeschnitten", SR, Alge, " 0012 RT  00:00:23.456", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"vier Dezimalen und Blanks", SR, Alge, " 0012 RT  00:00:23.4567  ", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"über eine Minute", SR, Alge, "p0012 RT  00:01:05.30", &Team, A::Laufzeit, "r", 12, 65.3},
+        {"Zeichen 6 r", SR, Alge, " 0012rRT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"Zeichen 6 b", SR, Alge, " 0012bRT  00:00:23.45", &Team, A::Laufzeit, "b", 12, 23.45},
+        {"andere Kennung vorn", SR, Alge, "x0012 RT  00:00:23.45", &Team, A::Ignoriert},
+        {"Kanal C1", SR, Alge, " 0012 C1  12:00:01.2345 00", &Team, A::Ignoriert},
+        {"Kanal C4", SR, Alge, " 0012 C4  12:00:01.2345 00", &Team, A::Ignoriert},
+        {"Summe TT", SR, Alge, " 0012 TT  00:00:46.90", &Team, A::Ignoriert},
+        {"Fragezeichen", SR, Alge, "?0012 C0  12:00:01.2345 00", &Team, A::Ignoriert},
+        {"Start C0 Team", SR, Alge, " 0012 C0  12:00:01.2345 00", &Team, A::Start, "r", 12},
+        {"Start C0M", SR, Alge, " 0012 C0M 12:00:01.2345 00", &Team, A::Start, "r", 12},
+        {"Start C0 PS L", SR, Alge, " 0012 C0  12:00:01.23", &PsL, A::Start, "r", 12},
+        {"kein Start C0 PS D", SR, Alge, " 0012 C0  12:00:01.23", &PsD, A::Ignoriert},
+        {"kein Start C0 andere Maske", SR, Alge, " 0012 C0  12:00:01.23", &Einstellungen, A::Ignoriert},
+        {"C3 startet blau", SR, Alge, " 0012 C3  12:00:01.23", &PsD, A::Start, "b", 0},
+        {"Startnummer fünf Zeichen", SR, Alge, "n0012", &Team, A::Startnummer, "r", 12},
+        {"Startnummer blau", SR, Alge, "n0012b", &Team, A::Startnummer, "b", 12},
+        {"Startnummer 0", SR, Alge, "n0000", &Team, A::Ignoriert},
+        {"Abbruch", SR, Alge, "c0012", &Team, A::Abbruch, "r", 0},
+        {"DTF Antwort", SR, Alge, "DTF 12:00:00.00", &Team, A::Antwort},
+        {"DTS Antwort", SR, Alge, "DTS12:00:00", &Team, A::Antwort},
+        {"DTF? Echo", SR, Alge, "DTF?", &Team, A::Ignoriert},
+        {"DTS? Echo", SR, Alge, "DTS?", &Team, A::Ignoriert},
+        {"kurze Zeile", SR, Alge, "abcd", &Team, A::Ignoriert},
+        {"leere Zeile", SR, Alge, "", &Team, A::Ignoriert},
+        {"Startnummer Buchstaben", SR, Alge, " 00a2 RT  00:00:23.45", &Team, A::Unlesbar},
+        {"Startnummer leer", SR, Alge, "     RT  00:00:23.45", &Team, A::Unlesbar},
+        {"Zeit unlesbar", SR, Alge, " 0012 RT  00:00:2x.45", &Team, A::Unlesbar},
+        {"Zeit fehlt", SR, Alge, " 0012 RT", &Team, A::Unlesbar},
+        {"Zeit nur Blanks", SR, Alge, " 0012 RT              ", &Team, A::Unlesbar},
+    });
+}
+
+TEST(Telegramm, AlgeDifferenzImModusD)
+{
+    Telegrammkontext blauBelegt = PsD;
+    blauBelegt.StreckeBelegtBlau = true;
+    Telegrammkontext ohneHeat = PsD;
+    ohneHeat.autoHeatVorhanden = false;
+    Telegrammkontext zielRechts = PsD;
+    zielRechts.ZielfeldRot = QStringLiteral("21r");
+    zielRechts.ZielfeldBlau = QString();
+    pruefen({
+        // The course of a difference is the faster racer's opposite; the number comes from the heat.
+        {"rot schneller: blau bekommt", SR, Alge, " 0001 r   00:00:00.12", &PsD, A::Differenz, "b", 8, 0.12},
+        {"blau schneller: rot bekommt", SR, Alge, " 0001 b   00:00:00.34", &PsD, A::Differenz, "r", 7, 0.34},
+        {"totes Rennen", SR, Alge, " 0000     00:00:00.00", &PsD, A::Differenz, "r", 7, 0},
+        {"Zielfeld rechts", SR, Alge, " 0001 b   00:00:00.34", &zielRechts, A::Differenz, "r", 8, 0.34},
+        {"leeres Zielfeld heißt rechts", SR, Alge, " 0001 r   00:00:00.12", &zielRechts, A::Differenz, "b", 8, 0.12},
+        {"ohne Heat", SR, Alge, " 0001 r   00:00:00.12", &ohneHeat, A::Unlesbar},
+        {"Differenz ohne Zeit", SR, Alge, " 0001 r ", &PsD, A::Unlesbar},
+        {"Laufzeit geht vor", SR, Alge, " 0012 RT  00:00:23.45", &PsD, A::Laufzeit, "r", 12, 23.45},
+        {"sonst nichts", SR, Alge, " 0012 x   00:00:00.12", &PsD, A::Ignoriert},
+        {"keine Differenz im Modus L", SR, Alge, " 0001 r   00:00:00.12", &PsL, A::Ignoriert},
+        {"C0M blau belegt", SR, Alge, " 0012bC0M 12:00:01.23", &blauBelegt, A::Ignoriert},
+        {"C0M blau frei im Modus L", SR, Alge, " 0012bC0M 12:00:01.23", &PsL, A::Start, "r", 12},
+    });
+}
+
+TEST(Telegramm, AlgeBlauerSeriellerPort)
+{
+    pruefen({
+        {"Startnummer fünf Zeichen", SB, Alge, "n0012", &Team, A::Startnummer, "b", 12},
+        {"Startnummer ohne Kurs", SB, Alge, "n0012r", &Team, A::Startnummer, "", 12},
+        {"Start auf jeder Maske", SB, Alge, " 0012 C0  12:00:01.23", &PsD, A::Start, "b", 12},
+        {"C3 nicht hier", SB, Alge, " 0012 C3  12:00:01.23", &Team, A::Ignoriert},
+        {"C4", SB, Alge, " 0012 C4  12:00:01.23", &Team, A::Ignoriert},
+        {"Zielzeit", SB, Alge, " 0012 RT  00:00:23.45", &Team, A::Laufzeit, "b", 12, 23.45},
+        {"Zielzeit Kurs leer", SB, Alge, " 0012xRT  00:00:23.45", &Team, A::Laufzeit, "", 12, 23.45},
+        {"p-Zeile", SB, Alge, "p0012 RT  00:00:23.45", &Team, A::Ignoriert},
+        {"Abbruch", SB, Alge, "c0012", &Team, A::Abbruch, "b", 0},
+        {"DTF Antwort", SB, Alge, "DTF 12:00:00.00", &Team, A::Antwort},
+        {"keine Differenz", SB, Alge, " 0001 r   00:00:00.12", &PsD, A::Ignoriert},
+    });
+}
+
+TEST(Telegramm, AlgeUsbUndEingabe)
+{
+    pruefen({
+        {"DTS Antwort", UR, Alge, "DTS12:00:00", &Team, A::Antwort},
+        {"DTF keine Antwort, Nummer unlesbar", UR, Alge, "DTF 12:00:00.00", &Team, A::Unlesbar},
+        {"DTF kurz", UB, Alge, "DTFx", &Team, A::Ignoriert},
+        {"Kurs immer rot", UR, Alge, " 0012bRT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"Kurs immer blau", UB, Alge, " 0012rRT  00:00:23.45", &Team, A::Laufzeit, "b", 12, 23.45},
+        {"p-Zeile rot", UR, Alge, "p0012 RT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"p-Zeile blau", UB, Alge, "p0012 RT  00:00:23.45", &Team, A::Ignoriert},
+        {"C0 ohne Maskenbedingung", UR, Alge, " 0012 C0  12:00:01.23", &PsD, A::Start, "r", 12},
+        {"C0 blau", UB, Alge, " 0012 C0  12:00:01.23", &Einstellungen, A::Start, "b", 12},
+        {"C3 rot startet blau", UR, Alge, " 0012 C3  12:00:01.23", &Team, A::Start, "b", 0},
+        {"C3 blau", UB, Alge, " 0012 C3  12:00:01.23", &Team, A::Ignoriert},
+        {"C0M nie blau", UR, Alge, " 0012bC0M 12:00:01.23", &Team, A::Start, "r", 12},
+        {"keine Differenz", UR, Alge, " 0001 r   00:00:00.12", &PsD, A::Ignoriert},
+        {"Startnummer", UB, Alge, "n0012", &Team, A::Startnummer, "b", 12},
+        // Lines of the USB road are ALGE lines whatever device the settings name.
+        {"Familie egal", UR, Tag, " 0012 RT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
+    });
+}
+
+TEST(Telegramm, TagHeuer)
+{
+    Telegrammkontext beideGleich = Team;
+    beideGleich.LetzteStartnrRot = 13;
+    Telegrammkontext psOhneModus = PsL;
+    psOhneModus.Moduszeiterfassung.clear();
+    pruefen({
+        {"Antwort", SR, Tag, "ID 540 V1.2", &Team, A::Antwort},
+        {"Kanal 1 ist blau", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}, {17, "12:00:01.234"}}), &Team, A::Start, "b", 21},
+        {"Kanal M1", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, "M1"}}), &PsL, A::Start, "b", 21},
+        {"Kanal 4 ist rot", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, " 4"}}), &Team, A::Start, "r", 22},
+        {"Kanal 2", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, " 2"}}), &Team, A::Ignoriert},
+        {"Kanal M3", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, "M3"}}), &Team, A::Ignoriert},
+        {"Kanal 1 im Modus D", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}}), &PsD, A::Startnummer, "b", 21},
+        {"Kanal 4 im Modus D", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, "M4"}}), &PsD, A::Startnummer, "r", 22},
+        {"PS ohne Modus", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}}), &psOhneModus, A::Ignoriert},
+        {"Laufzeit blau zuerst", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "b", 13, 23.45},
+        {"Laufzeit rot", SR, Tag, Z({{1, "RR "}, {9, "0012"}, {21, "1:02.03"}}), &PsD, A::Laufzeit, "r", 12, 62.03},
+        {"auf beiden Kursen: blau", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &beideGleich, A::Laufzeit, "b", 13, 23.45},
+        {"auf keinem Kurs", SR, Tag, Z({{1, "RR "}, {9, "0099"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "", 99, 23.45},
+        {"Laufzeit unlesbar", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:2?.45"}}), &Team, A::Unlesbar},
+        {"negative Zeit", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "-1:03.5"}}), &Team, A::Unlesbar},
+        {"Laufzeit Nummer unlesbar", SR, Tag, Z({{1, "RR "}, {9, "00x3"}, {21, "0:23.45"}}), &Team, A::Unlesbar},
+        {"Differenz", SR, Tag, Z({{1, "DR "}, {9, "0012"}, {21, "0:00.12"}}), &PsD, A::Differenz, "r", 12, 0.12},
+        {"Differenz null", SR, Tag, Z({{1, "DR "}, {9, "0012"}, {21, "0:00.00"}}), &PsD, A::Differenz, "r", 12, 0},
+        {"Differenz nur im Modus D", SR, Tag, Z({{1, "DR "}, {9, "0012"}, {21, "0:00.12"}}), &Team, A::Ignoriert},
+        {"blauer Port nur Antwort", SB, Tag, "ID 540", &Team, A::Antwort},
+        {"blauer Port sonst nichts", SB, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &Team, A::Ignoriert},
+    });
+    const Telegramm d = TelegrammErkennen(Z({{1, "DR "}, {9, "0012"}, {21, "0:00.00"}}), SR, Tag, PsD);
+    EXPECT_TRUE(d.nurZeitUeberNull);
+}
+
+TEST(Telegramm, Microgate)
+{
+    // Start number at 13-17, kind at 27-30, time as mm ss hh at 33-38.
+    auto mg = [](const char* nummer, const char* kennung, const char* zeit = "") {
+        return Z({{1, "\x16"}, {2, "R  PO"}, {13, nummer}, {27, kennung}, {33, zeit}});
+    };
+    pruefen({
+        {"Antwort", SR, Mg, QStringLiteral("\x16R XE1239999R 3 0"), &Team, A::Antwort},
+        {"Start: Kurs vom Schirm", SR, Mg, mg("00021", "0000"), &Team, A::Start, "b", 21},
+        {"Start: erster Treffer zählt", SR, Mg, mg("00022", "0000"), &PsL, A::Start, "r", 22},
+        {"Start: nicht auf dem Schirm", SR, Mg, mg("00099", "0000"), &Team, A::Ignoriert},
+        {"Start: leerer Platz passt nicht", SR, Mg, mg("00000", "0000"), &Team, A::Ignoriert},
+        {"Zielzeit blau", SR, Mg, mg("00013", "2551", "002345"), &Team, A::Laufzeit, "b", 13, 23.45},
+        {"Zielzeit rot", SR, Mg, mg("00012", "2551", "010203"), &Team, A::Laufzeit, "r", 12, 62.03},
+        {"Zielzeit null", SR, Mg, mg("00012", "2551", "000000"), &Team, A::Laufzeit, "r", 12, 0},
+        {"Zielzeit ohne Zeit", SR, Mg, mg("00012", "2551", "0023"), &Team, A::Unlesbar},
+        {"Zielzeit Blanks", SR, Mg, mg("00012", "2551", "  23 5"), &Team, A::Unlesbar},
+        {"Abbruch", SR, Mg, mg("00013", "000a"), &Team, A::Abbruch, "b", 13},
+        {"Abbruch unbekannt", SR, Mg, mg("00077", "000a"), &Team, A::Abbruch, "", 77},
+        {"Nummer über 16 Bit", SR, Mg, mg("40000", "2551", "002345"), &Team, A::Unlesbar},
+        {"andere Kennung", SR, Mg, mg("00012", "1234"), &Team, A::Ignoriert},
+        {"blauer Port nur Antwort", SB, Mg, QStringLiteral("\x16R XE1239999R 3"), &Team, A::Antwort},
+        {"blauer Port sonst nichts", SB, Mg, mg("00013", "2551", "002345"), &Team, A::Ignoriert},
+    });
+    const Telegramm n = TelegrammErkennen(mg("00012", "2551", "000000"), SR, Mg, Team);
+    EXPECT_TRUE(n.nurZeitUeberNull);
+}
+
+TEST(Telegramm, OhneGeraetNichts)
+{
+    const Telegramm t = TelegrammErkennen(QStringLiteral(" 0012 RT  00:00:23.45"), SR, Geraetefamilie::Keine, Team);
+    EXPECT_EQ(t.art, Zeilenart::Ignoriert);
+    EXPECT_EQ(FamilieVonGeraet(QStringLiteral("Alge Timy")), Geraetefamilie::Alge);
+    EXPECT_EQ(FamilieVonGeraet(QStringLiteral("alge timy")), Geraetefamilie::Keine);
+    EXPECT_EQ(FamilieVonGeraet(QStringLiteral("-- bitte wählen --")), Geraetefamilie::Keine);
+}
+
+TEST(Telegramm, StartnummerLesen)
+{
+    EXPECT_EQ(StartnummerLesen(QStringLiteral("0012")), 12);
+    EXPECT_EQ(StartnummerLesen(QStringLiteral(" 12 ")), 12);
+    EXPECT_EQ(StartnummerLesen(QStringLiteral("32767")), 32767);
+    EXPECT_FALSE(StartnummerLesen(QStringLiteral("32768")));
+    EXPECT_FALSE(StartnummerLesen(QStringLiteral("    ")));
+    EXPECT_FALSE(StartnummerLesen(QStringLiteral("1 2")));
+    EXPECT_FALSE(StartnummerLesen(QStringLiteral("-12")));
+    EXPECT_FALSE(StartnummerLesen(QStringLiteral("١٢"))); // digits of another script
+}
