@@ -1,5 +1,6 @@
 #include "setup/parametermaske.h"
 
+#include "app/bewerbsdatei.h"
 #include "app/texthilfen.h"
 #include "app/torvida.h"
 #include "platform/auswahlbox.h"
@@ -36,7 +37,10 @@ void Parametermaske::kopfAufbauen()
 {
     const Torvidazustand& z = zustand();
     if (neueDatei()) {
-        m_dateiNeu = Eingabe(this, "Datei_neu", 2400, 960 - Band, 4815);
+        // "Neu" has put the name box on the window already; built on its own, the screen makes one.
+        m_dateiNeu = fenster().centralWidget()->findChild<QLineEdit*>(QStringLiteral("Datei_neu"));
+        if (!m_dateiNeu)
+            m_dateiNeu = Eingabe(this, "Datei_neu", 2400, 960 - Band, 4815);
     } else {
         m_dateiname = Beschriftung(this, "Label015", z.Bewerbsdateiname, 2400, 960 - Band, 4815, 285);
         m_dateiname->setFont(Arial(9, true));
@@ -52,6 +56,19 @@ void Parametermaske::kopfAufbauen()
     m_datum = Eingabe(this, "Veranstsdatum", 8860, 2160 - Band, 1100, 285, 10);
     m_datum->setzen(z.Veranstaltungsdatum);
     m_frame001 = Rahmen(this, "Frame001", QStringLiteral("Bewerbsparameter"), 360, 2760 - Band, 13935, 4395);
+}
+
+void Parametermaske::verwerfen()
+{
+    // The name box of a new file lies on the window and goes with the screen.
+    if (neueDatei() && m_dateiNeu) {
+        // Later, as the key that closes the screen may still be on its way to the box.
+        m_dateiNeu->hide();
+        m_dateiNeu->setObjectName(QString());
+        m_dateiNeu->deleteLater();
+    }
+    m_dateiNeu = nullptr;
+    schliessen();
 }
 
 void Parametermaske::knoepfeAufbauen(const char* speichernName, const char* verwerfenName)
@@ -147,12 +164,11 @@ void Parametermaske::speichern()
 
     Torvida& f = fenster(); // this screen is gone once all screens are closed
     if (neu) {
-        Neuanlage n = BewerbsdateiAnlegen(Vorlagenpfad(z), pruefung.dateipfad, bewerbsart(), p);
-        if (n.fehler) {
-            Meldung(n.fehler->titel, n.fehler->text, Meldungssymbol::Ausrufezeichen);
+        if (const auto fehler = BewerbsdateiAnlegen(Vorlagenpfad(z), pruefung.dateipfad, bewerbsart(), p)) {
+            Meldung(fehler->titel, fehler->text, Meldungssymbol::Ausrufezeichen);
             return;
         }
-        NeueBewerbsdateiOeffnen(f, pruefung.dateipfad, bewerbsart(), n.verbindung, p);
+        NeueBewerbsdateiOeffnen(f, pruefung.dateipfad);
         return;
     }
 

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class Auswahlbox;
 class Textfeld;
@@ -17,6 +18,7 @@ class Parametermaske : public Maske {
 public:
     using Maske::Maske;
     void speichern() override;
+    void verwerfen() override;
 
 protected:
     // New-file mode: the screen was opened by "Neu" and its save creates the file.
@@ -37,7 +39,7 @@ protected:
 
     bool& bereit() const;
 
-    Textfeld* m_dateiNeu = nullptr;
+    QLineEdit* m_dateiNeu = nullptr;
     QLabel* m_dateiname = nullptr;
     Textfeld* m_bez = nullptr;
     Textfeld* m_ort = nullptr;

@@ -266,20 +266,15 @@ void TeamParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfu
     t.bestaetigen();
 }
 
-QString Vorlagenpfad(const Torvidazustand& z) { return QDir(z.Programmordner).filePath(TemplateDateiname); }
-
-Neuanlage BewerbsdateiAnlegen(const QString& vorlage, const QString& pfad, const QString& bewerbsart,
-                              const Bewerbsparameter& p)
+std::optional<Parameterablehnung> BewerbsdateiAnlegen(const QString& vorlage, const QString& pfad,
+                                                      const QString& bewerbsart, const Bewerbsparameter& p)
 {
-    Neuanlage r;
-    if (!QFileInfo(vorlage).isFile() || !QFile::copy(vorlage, pfad)) {
-        r.fehler = ablehnung(TitelNeuanlageBewerbsdatei,
-                             QStringLiteral("Auf die Datei Datei ") + Programmtitel +
-                                 QStringLiteral(".mdb im Installationspfad von ") + Programmtitel +
-                                 QStringLiteral(".exe kann nicht zugriffen werden"),
-                             Parameterfeld::Keins);
-        return r;
-    }
+    if (!QFileInfo(vorlage).isFile() || !QFile::copy(vorlage, pfad))
+        return ablehnung(TitelNeuanlageBewerbsdatei,
+                         QStringLiteral("Auf die Datei Datei ") + Programmtitel +
+                             QStringLiteral(".mdb im Installationspfad von ") + Programmtitel +
+                             QStringLiteral(".exe kann nicht zugriffen werden"),
+                         Parameterfeld::Keins);
     // The copy carries the template's permissions; the new file must be writable whatever they were.
     QFile::setPermissions(pfad, QFile::permissions(pfad) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     try {
@@ -288,13 +283,13 @@ Neuanlage BewerbsdateiAnlegen(const QString& vorlage, const QString& pfad, const
             TeamParameterSchreiben(*v, p, true);
         else
             PSParameterSchreiben(*v, p, true);
-        r.verbindung = v;
+        v->schliessen();
     } catch (const Datenbankfehler& e) {
         QFile::remove(pfad);
-        r.fehler = ablehnung(TitelNeuanlageBewerbsdatei,
-                             QStringLiteral("Die Bewerbsdatei ") + pfad +
-                                 QStringLiteral(" konnte nicht angelegt werden:\n") + e.text(),
-                             Parameterfeld::Keins);
+        return ablehnung(TitelNeuanlageBewerbsdatei,
+                         QStringLiteral("Die Bewerbsdatei ") + pfad + QStringLiteral(" konnte nicht angelegt werden:\n") +
+                             e.text(),
+                         Parameterfeld::Keins);
     }
-    return r;
+    return std::nullopt;
 }

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <array>
-#include <memory>
 #include <optional>
 
 struct Torvidazustand;
@@ -93,15 +92,8 @@ Parameterpruefung ParameterPruefen(const Parametertexte& t, bool neueDatei, cons
 void PSParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfuegen);
 void TeamParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfuegen);
 
-struct Neuanlage {
-    std::shared_ptr<Verbindung> verbindung; // open on the new file, parameter row written
-    std::optional<Parameterablehnung> fehler;
-};
-
 // Copies the template to `pfad`, opens the copy and inserts the parameter row of the kind ("PS" or
-// "Team"). A failure after the copy removes the copy again, so nothing half-made stays behind.
-Neuanlage BewerbsdateiAnlegen(const QString& vorlage, const QString& pfad, const QString& bewerbsart,
-                              const Bewerbsparameter& p);
-
-// Path of the template beside the program.
-QString Vorlagenpfad(const Torvidazustand& z);
+// "Team"), then closes it again. A failure after the copy removes the copy, so nothing half-made
+// stays behind.
+std::optional<Parameterablehnung> BewerbsdateiAnlegen(const QString& vorlage, const QString& pfad,
+                                                      const QString& bewerbsart, const Bewerbsparameter& p);
