@@ -22,7 +22,7 @@ struct Teamzeile {
     int idTeam = 0;
     QString gruppe;     // group name; empty without a group
     QString name;       // as loaded or exactly as typed
-    QString sortText;   // points "1070,50" as "1070,50" with four digits before the comma, place as "05"
+    QString sortText;   // points with four digits before the comma ("0012,50"), the place with two ("05")
     int teamnr = 0;
 };
 

@@ -233,6 +233,9 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     EXPECT_EQ(Verbindung::oeffnen(pfad)->wert("select count(*) from psbewerb").alsInt(), 0);
 
     // Reopened: stored values shown as they are.
+    f->menuepunkt("DateiSchliessen");
+    oeffnen(pfad);
+    EXPECT_EQ(f->zustand().Bewerbsart, "Team");
     f->menuepunkt("BearbeitenParameter");
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamParameter");
     EXPECT_TRUE(an("Startnummernvergabe3"));
