@@ -2,6 +2,7 @@
 
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
+#include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
 
 #include <QHash>
@@ -38,9 +39,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSTeilnehmer", nullptr},
 
-        {"TeamStartnummern", nullptr},
+        {"TeamStartnummern", TeamStartnummernAnzeigen},
 
-        {"PSStartnummern", nullptr},
+        {"PSStartnummern", PSStartnummernAnzeigen},
 
         {"TeamZeiterfassung", nullptr},
 

@@ -1,8 +1,64 @@
 #pragma once
-// Race-list records of the two timing screens. Their fields come with the bracket engine.
+// Race-list records of the two timing screens, and the call-backs through which the bracket
+// engines tell the open timing screen that its list changed.
+#include <QString>
+#include <array>
+#include <functional>
 
+// One parallel-slalom heat of the timing screen's list `Heatliste`.
 struct HeatEintrag {
+    QString schluessel; // Rennschluessel
+    int id_gruppe = 0;
+    QString gruppenpraefix;
+    int gsort = 0;
+    int rundederletzten = 0;
+    int umplatz = 0;
+    int rennen = 0;
+    QString bezeichnung; // Heatbezeichnung
+    QString lauf; // "r" or "b": course of slot 1 in run 1
+    bool erledigt = false;
+    int id_teilnehmer1 = 0;
+    QString startnr1;
+    QString name1;
+    QString vereinstext1;
+    int id_teilnehmer2 = 0;
+    QString startnr2;
+    QString name2;
+    QString vereinstext2;
 };
 
+// One team race of the team timing screen's list `Rennliste`. Pair k of team t is at
+// index k - 1 of id_teilnehmer<t> / startnr<t>.
 struct TeamRennen {
+    QString schluessel;
+    int id_gruppe = 0;
+    QString gruppenpraefix;
+    int gsort = 0;
+    int rundederletzten = 0;
+    int umplatz = 0;
+    int rennen = 0;
+    QString bezeichnung;
+    QString lauf;
+    bool erledigt = false;
+    int id_team1 = 0;
+    QString teamnr1;
+    QString teamname1;
+    std::array<int, 5> id_teilnehmer1{};
+    std::array<QString, 5> startnr1;
+    int id_team2 = 0;
+    QString teamnr2;
+    QString teamname2;
+    std::array<int, 5> id_teilnehmer2{};
+    std::array<QString, 5> startnr2;
+};
+
+// Registered by the timing screen on show (and emptied when it closes); the engines call them
+// after their writes are committed, never in the middle of a step.
+struct Rennlistenanzeige {
+    // Races joined the list and were sorted in: refill the race picker from the list and select
+    // the index it had before (which redraws the frames without writing results).
+    std::function<void()> auswahlNeuFuellen;
+    // After every advance while the timing screen is on show: show the race frames that the
+    // list (`AnzahlRennen` entries) can fill.
+    std::function<void()> rahmenZeigen;
 };

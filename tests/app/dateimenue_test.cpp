@@ -18,19 +18,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/hilfe/menue.h"
+
 namespace {
 
-// Reachable: the item, visible, and every menu above it enabled.
-bool erreichbar(Torvida& f, const QString& name)
-{
-    QAction* a = f.aktion(name);
-    if (!a || !a->isEnabled() || !a->isVisible())
-        return false;
-    for (QObject* o = a->parent(); o; o = o->parent())
-        if (auto* menue = qobject_cast<QMenu*>(o); menue && !menue->menuAction()->isEnabled())
-            return false;
-    return true;
-}
 
 // Items the menu rules set, reachable or not, in one line: "+Name" reachable, "-Name" not.
 void menuesPruefen(Torvida& f, const QStringList& erwartet)

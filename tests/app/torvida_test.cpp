@@ -9,19 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/hilfe/menue.h"
+
 namespace {
 
-// Reachable: the item and every menu above it enabled.
-bool erreichbar(Torvida& f, const QString& name)
-{
-    QAction* a = f.aktion(name);
-    if (!a || !a->isEnabled() || !a->isVisible())
-        return false;
-    for (QObject* o = a->parent(); o; o = o->parent())
-        if (auto* menue = qobject_cast<QMenu*>(o); menue && !menue->menuAction()->isEnabled())
-            return false;
-    return true;
-}
 
 struct Protokollmaske : Maske {
     QStringList* spur;

@@ -1,0 +1,90 @@
+#pragma once
+// The knockout bracket as every part of the program sees it: how a race is identified, keyed,
+// captioned, where its winner and loser go, how a group is seeded and how many heats it runs.
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A race: group, round of the last N, bracket (1 main, p placement bracket for place p), race
+// number within the round counted from the top of the chart.
+struct Rennidentitaet {
+    int id_gruppe = 0;
+    int rundederletzten = 0;
+    int umplatz = 0;
+    int rennen = 0;
+    bool operator==(const Rennidentitaet&) const = default;
+};
+
+// Slot values beside an id (Platzkennung).
+inline constexpr int PlatzNochOffen = -1; // the race feeding the slot is not decided
+inline constexpr int PlatzLeer = 0; // a bye
+
+// A slot of a race.
+struct Rennziel {
+    Rennidentitaet rennen;
+    int slot = 1; // 1 or 2
+    bool operator==(const Rennziel&) const = default;
+};
+
+// Where winner and loser of a decided race go; no loser target when the loser is not carried on.
+struct Weiterleitungsziele {
+    Rennziel sieger;
+    std::optional<Rennziel> verlierer;
+};
+
+Weiterleitungsziele Routing(const Rennidentitaet& entschieden, int ausfahrenbisplatz);
+
+// A race that a bye decided, with its automatic winner still to be carried on.
+struct Weitergabe {
+    int id = 0;
+    int rundederletzten = 0;
+    int umplatz = 0;
+    int rennen = 0;
+};
+
+// What entering one winner and one loser decided by a bye: half 1 in the winner's target race,
+// half 2 in the loser's.
+struct Folgeweitergaben {
+    bool vorhanden1 = false;
+    int id1 = 0, rundederletzten1 = 0, umplatz1 = 0, rennen1 = 0;
+    bool vorhanden2 = false;
+    int id2 = 0, rundederletzten2 = 0, umplatz2 = 0, rennen2 = 0;
+};
+
+// Twelve digits: 200 - round, group sort, 100 - bracket, race; ascending = order of the race lists.
+QString Rennschluessel(int rundederletzten, int gsort, int umplatz, int rennen);
+
+// "Gruppe A:  " (two blanks); empty without a group name.
+QString Gruppenpraefix(const QString& gruppenname);
+
+// The team timing screen writes its own list with a plain hyphen; everything the engines write
+// carries the en dash.
+enum class Strichform { Gedankenstrich, Bindestrich };
+
+// "Finale", "Finale um Platz 3", "1/4 Finale  –  Rennen 3", "1/2 Finale  –  Rennen 2 um Platz 5",
+// after the group prefix.
+QString Heatbezeichnung(const QString& gruppenpraefix, int rundederletzten, int umplatz, int rennen,
+                        Strichform strich = Strichform::Gedankenstrich);
+
+// "Verein (Verband)", or the one of them that is given.
+QString Vereinstext(const QString& verein, const QString& verband);
+
+// "Nachname Vorname".
+QString Laeufername(const QString& nachname, const QString& vorname);
+
+// Most participants or teams one group can hold (the largest bracket).
+inline constexpr int MaxProGruppe = 32;
+
+// Smallest of 2, 4, 8, 16, 32 that holds n entrants (n from 1 to 32).
+int Baumgroesse(int n);
+
+// The seed pairs (a_j, b_j), j = 1 .. N/2: pair j meets in race j of the first round.
+const std::vector<std::pair<int, int>>& Setzpaare(int baumgroesse);
+
+// Placement races that are run in a group of n entrants.
+int Platzierungsrennen(int baumgroesse, int ausfahrenbisplatz, int n);
+
+// Races counted for a group of n entrants: main bracket plus placement races; a group of one
+// still counts one, none counts nothing. The caller multiplies by runs or starters.
+int RennenDerGruppe(int ausfahrenbisplatz, int n);

@@ -1,0 +1,135 @@
+#include "bracket/psauslosung.h"
+
+#include "app/zustand.h"
+#include "bracket/baummodell.h"
+#include "bracket/psbaum.h"
+#include "platform/datenbank.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Auslosungnach of a parallel slalom.
+inline constexpr int NachQualizeit = 2;
+inline constexpr int Zufaellig = 4;
+
+std::vector<Gruppeneintrag> gruppenLesen(Verbindung& v)
+{
+    std::vector<Gruppeneintrag> gruppen;
+    for (const Zeile& z :
+         v.lesen(QStringLiteral("select id_gruppe,gruppenname,sort,startnr_ab from gruppen order by sort,id_gruppe")))
+        gruppen.push_back(
+            {z["id_gruppe"].alsInt(), z["gruppenname"].alsText(), z["sort"].alsInt(), z["startnr_ab"].alsInt()});
+    if (gruppen.empty())
+        gruppen.push_back({}); // the pseudo group of a competition without groups
+    return gruppen;
+}
+
+struct Teilnehmer {
+    int id = 0;
+    std::optional<int> startnr_import;
+};
+
+} // namespace
+
+Zufallsgenerator ZufallsgeneratorErzeugen()
+{
+    std::random_device quelle;
+    std::array<std::random_device::result_type, 8> saat;
+    std::generate(saat.begin(), saat.end(), std::ref(quelle));
+    std::seed_seq folge(saat.begin(), saat.end());
+    return Zufallsgenerator(folge);
+}
+
+int PSZeitenZaehlen(Verbindung& v) { return v.wert(QStringLiteral("select count(*) from pszeiten")).alsInt(); }
+
+void PSStartnummernEntfernen(Torvidazustand& z)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    Transaktion t(v);
+    v.ausfuehren(QStringLiteral("delete from pszeiten"));
+    v.ausfuehren(QStringLiteral("delete from psheats"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    t.bestaetigen();
+    z.AnzahlZeiten = 0;
+    z.StartnummernVorhanden = false;
+}
+
+std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBehalten, Zufallsgenerator* zufall)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    const std::vector<Gruppeneintrag> gruppen = gruppenLesen(v);
+
+    // Draw order first, and the check of every group, before anything is written.
+    const QString ordnung = z.Auslosungnach == NachQualizeit ? QStringLiteral("qualizeit,id_teilnehmer")
+                            : z.Auslosungnach == Zufaellig   ? QStringLiteral("id_teilnehmer")
+                                                             : QStringLiteral("punkte,id_teilnehmer");
+    std::optional<Zufallsgenerator> eigenerZufall;
+    std::vector<std::vector<Teilnehmer>> felder;
+    for (const Gruppeneintrag& g : gruppen) {
+        std::vector<Teilnehmer> feld;
+        for (const Zeile& r : v.lesen(QStringLiteral("select id_teilnehmer,startnr_import from teilnehmer "
+                                                     "where id_gruppe=? order by ")
+                                          + ordnung,
+                                      {g.id_gruppe}))
+            feld.push_back({r[0].alsInt(), r[1].alsOptInt()});
+        if (static_cast<int>(feld.size()) > MaxProGruppe)
+            return QStringLiteral(
+                "Für die Startnummernvergabe dürfen höchstens 32 Teilnehmer pro Gruppe vorhanden sein");
+        if (z.Auslosungnach == Zufaellig) {
+            if (!zufall) {
+                if (!eigenerZufall)
+                    eigenerZufall = ZufallsgeneratorErzeugen();
+                zufall = &*eigenerZufall;
+            }
+            std::shuffle(feld.begin(), feld.end(), *zufall);
+        }
+        felder.push_back(std::move(feld));
+    }
+
+    Transaktion t(v);
+    v.ausfuehren(QStringLiteral("delete from pszeiten"));
+    v.ausfuehren(QStringLiteral("delete from psheats"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+
+    int laufend = importBehalten ? v.wert(QStringLiteral("select max(startnr_import) from teilnehmer")).alsInt() : 0;
+    int heats = 0;
+    Befehl nummerSetzen(v, QStringLiteral("update teilnehmer set startnr=? where id_teilnehmer=?"));
+    for (size_t gi = 0; gi < gruppen.size(); ++gi) {
+        const Gruppeneintrag& g = gruppen[gi];
+        const std::vector<Teilnehmer>& feld = felder[gi];
+        if (!importBehalten && g.startnr_ab > laufend)
+            laufend = g.startnr_ab - 1;
+
+        std::array<int, MaxProGruppe + 1> platz{}; // places 1 .. 32; 0 = empty place, a bye
+        int n = 0;
+        for (const Teilnehmer& tn : feld) {
+            const bool importiert = importBehalten && tn.startnr_import.value_or(0) != 0;
+            const int startnr = importiert ? *tn.startnr_import : ++laufend;
+            nummerSetzen.ausfuehren({startnr, tn.id});
+            platz[static_cast<size_t>(++n)] = tn.id;
+        }
+        if (n == 0)
+            continue;
+
+        const int groesse = Baumgroesse(n);
+        int j = 0;
+        for (const auto& [a, b] : Setzpaare(groesse)) {
+            ++j;
+            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(a)], 0, g.id_gruppe, g.sort, 2 * groesse, 1,
+                                2 * j - 1);
+            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(b)], 0, g.id_gruppe, g.sort, 2 * groesse, 1, 2 * j);
+        }
+        heats += z.Durchgaenge * RennenDerGruppe(z.Ausfahrenbisplatz, n);
+    }
+    v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
+    t.bestaetigen();
+
+    z.Gruppentabelle = gruppen;
+    z.GesamtzahlHeats = heats;
+    z.AnzahlZeiten = 0;
+    z.StartnummernVorhanden =
+        v.wert(QStringLiteral("select count(*) from teilnehmer where startnr is not null")).alsInt() > 0;
+    return std::nullopt;
+}
