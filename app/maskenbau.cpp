@@ -4,19 +4,15 @@
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
+#include "setup/gruppenmaske.h"
+#include "setup/psparameter.h"
+#include "setup/teammaske.h"
+#include "setup/teamparameter.h"
 
 #include <QHash>
 
 // One row per screen, each with the declaration of its builder beside it, so that a new
 // screen is one line here and nothing else.
-
-void DateiNeuTeamAnzeigen(Torvida&);
-void DateiNeuPSAnzeigen(Torvida&);
-void TeamParameterAnzeigen(Torvida&);
-void PSParameterAnzeigen(Torvida&);
-void TeamGruppenAnzeigen(Torvida&);
-void PSGruppenAnzeigen(Torvida&);
-void BearbeitenTeams_Click(Torvida&);
 
 static const QHash<QString, Maskenbauer>& bauer()
 {
