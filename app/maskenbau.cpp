@@ -6,6 +6,10 @@
 #include "devices/einstellungen.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
+#include "setup/gruppenmaske.h"
+#include "setup/psparameter.h"
+#include "setup/teammaske.h"
+#include "setup/teamparameter.h"
 
 #include <QHash>
 
@@ -14,19 +18,19 @@
 static const QHash<QString, Maskenbauer>& bauer()
 {
     static const QHash<QString, Maskenbauer> tabelle{
-        {"DateiNeuTeam", nullptr},
+        {"DateiNeuTeam", DateiNeuTeamAnzeigen},
 
-        {"DateiNeuPS", nullptr},
+        {"DateiNeuPS", DateiNeuPSAnzeigen},
 
-        {"TeamParameter", nullptr},
+        {"TeamParameter", TeamParameterAnzeigen},
 
-        {"PSParameter", nullptr},
+        {"PSParameter", PSParameterAnzeigen},
 
-        {"TeamGruppen", nullptr},
+        {"TeamGruppen", TeamGruppenAnzeigen},
 
-        {"PSGruppen", nullptr},
+        {"PSGruppen", PSGruppenAnzeigen},
 
-        {"TeamTeams", nullptr},
+        {"TeamTeams", BearbeitenTeams_Click},
 
         {"TeamTeammitglieder", TeamTeammitgliederAnzeigen},
 

@@ -5,7 +5,7 @@
 #include "participants/teilnehmerspeichern.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/listenansicht.h"
+#include "platform/berichtsliste.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
 

@@ -8,7 +8,7 @@
 #include "participants/punktelistensuche.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/listenansicht.h"
+#include "platform/berichtsliste.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
 
@@ -141,7 +141,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     m_punkte->setMaxLength(7);
     m_punkte->setEnabled(true); // locked only with the rest of the entry row
 
-    m_tabelle = new Listenansicht(this);
+    m_tabelle = new Berichtsliste(this);
     m_tabelle->setObjectName(QStringLiteral("TmgTabelle"));
     m_tabelle->setFont(arial9());
     m_tabelle->setGeometry(TwipsRect(480, y0 + 3120, 6500, a.listenhoehe));
@@ -185,7 +185,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     m_verwerfen->setGeometry(TwipsRect(5545, a.speichernOben, 1455, 375));
 
     label(11, m_punktelistentitel, 8280, 1095, 5500);
-    m_treffer = new Listenansicht(this);
+    m_treffer = new Berichtsliste(this);
     m_treffer->setObjectName(QStringLiteral("PktTabelle"));
     m_treffer->setFont(arial9());
     m_treffer->setGeometry(TwipsRect(8280, 1395, 5800, 6000));

@@ -9,7 +9,7 @@
 
 class Auswahlbox;
 class Eingabefeld;
-class Listenansicht;
+class Berichtsliste;
 class QLabel;
 class QPushButton;
 class Verbindung;
@@ -94,13 +94,13 @@ protected:
     Auswahlbox* m_verband = nullptr;    // with a points list
     Eingabefeld* m_verbandTB = nullptr; // without
     Eingabefeld* m_punkte = nullptr;
-    Listenansicht* m_tabelle = nullptr;
+    Berichtsliste* m_tabelle = nullptr;
     QPushButton* m_neu = nullptr;
     QPushButton* m_entfernen = nullptr;
     QLabel* m_anzahl = nullptr;
     QPushButton* m_speichern = nullptr;
     QPushButton* m_verwerfen = nullptr;
-    Listenansicht* m_treffer = nullptr;
+    Berichtsliste* m_treffer = nullptr;
 
 private:
     QLabel* label(int nr, const QString& text, int links, int oben, int breite);

@@ -5,7 +5,7 @@
 #include "participants/teilnehmereditor.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/listenansicht.h"
+#include "platform/berichtsliste.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
 
@@ -82,11 +82,11 @@ protected:
     }
     QLineEdit* feld(const char* name) const { return c<QLineEdit>(name); }
     Auswahlbox* box(const char* name) const { return c<Auswahlbox>(name); }
-    Listenansicht* liste() const { return c<Listenansicht>("TmgTabelle"); }
-    Listenansicht* treffer() const { return c<Listenansicht>("PktTabelle"); }
+    Berichtsliste* liste() const { return c<Berichtsliste>("TmgTabelle"); }
+    Berichtsliste* treffer() const { return c<Berichtsliste>("PktTabelle"); }
 
     // One column of the list, row by row.
-    QStringList spalte(const QString& schluessel, Listenansicht* l = nullptr) const
+    QStringList spalte(const QString& schluessel, Berichtsliste* l = nullptr) const
     {
         l = l ? l : liste();
         QStringList r;
@@ -123,14 +123,14 @@ protected:
         QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
         QTest::keyClick(ziel, k);
     }
-    void zeileKlicken(int position, Listenansicht* l = nullptr)
+    void zeileKlicken(int position, Berichtsliste* l = nullptr)
     {
         l = l ? l : liste();
         QTreeWidgetItem* e = l->topLevelItem(position);
         ASSERT_TRUE(e);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(e).center());
     }
-    void kopfKlicken(int spalte, Listenansicht* l = nullptr)
+    void kopfKlicken(int spalte, Berichtsliste* l = nullptr)
     {
         l = l ? l : liste();
         QHeaderView* h = l->header();

@@ -1,4 +1,4 @@
-#include "platform/listenansicht.h"
+#include "platform/berichtsliste.h"
 
 #include "platform/datenbank.h"
 #include "platform/twips.h"
@@ -10,7 +10,7 @@ namespace {
 constexpr int Schluesselrolle = Qt::UserRole + 1;
 }
 
-Listenansicht::Listenansicht(QWidget* eltern) : QTreeWidget(eltern)
+Berichtsliste::Berichtsliste(QWidget* eltern) : QTreeWidget(eltern)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -34,7 +34,7 @@ Listenansicht::Listenansicht(QWidget* eltern) : QTreeWidget(eltern)
     });
 }
 
-void Listenansicht::spalteHinzufuegen(const QString& schluessel, const QString& ueberschrift, int breiteTwips,
+void Berichtsliste::spalteHinzufuegen(const QString& schluessel, const QString& ueberschrift, int breiteTwips,
                                       Qt::Alignment ausrichtung)
 {
     const int index = static_cast<int>(m_spalten.size());
@@ -51,7 +51,7 @@ void Listenansicht::spalteHinzufuegen(const QString& schluessel, const QString& 
     }
 }
 
-int Listenansicht::spaltenindex(const QString& schluessel) const
+int Berichtsliste::spaltenindex(const QString& schluessel) const
 {
     for (size_t i = 0; i < m_spalten.size(); ++i)
         if (m_spalten[i].schluessel == schluessel)
@@ -59,18 +59,18 @@ int Listenansicht::spaltenindex(const QString& schluessel) const
     return -1;
 }
 
-QString Listenansicht::spaltenschluessel(int index) const
+QString Berichtsliste::spaltenschluessel(int index) const
 {
     return index >= 0 && index < spaltenanzahl() ? m_spalten[static_cast<size_t>(index)].schluessel : QString();
 }
 
-QString Listenansicht::zeilenschluessel(int pos) const
+QString Berichtsliste::zeilenschluessel(int pos) const
 {
     const QTreeWidgetItem* e = topLevelItem(pos);
     return e ? e->data(0, Schluesselrolle).toString() : QString();
 }
 
-int Listenansicht::position(const QString& zeile) const
+int Berichtsliste::position(const QString& zeile) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (topLevelItem(i)->data(0, Schluesselrolle).toString() == zeile)
@@ -78,13 +78,13 @@ int Listenansicht::position(const QString& zeile) const
     return -1;
 }
 
-QTreeWidgetItem* Listenansicht::eintrag(const QString& zeile) const
+QTreeWidgetItem* Berichtsliste::eintrag(const QString& zeile) const
 {
     const int p = position(zeile);
     return p >= 0 ? topLevelItem(p) : nullptr;
 }
 
-void Listenansicht::zeileHinzufuegen(const QString& zeile, const QString& text)
+void Berichtsliste::zeileHinzufuegen(const QString& zeile, const QString& text)
 {
     auto* e = new QTreeWidgetItem();
     e->setData(0, Schluesselrolle, zeile);
@@ -94,23 +94,23 @@ void Listenansicht::zeileHinzufuegen(const QString& zeile, const QString& text)
     addTopLevelItem(e);
 }
 
-void Listenansicht::zeileEntfernen(const QString& zeile)
+void Berichtsliste::zeileEntfernen(const QString& zeile)
 {
     const int p = position(zeile);
     if (p >= 0)
         delete takeTopLevelItem(p);
 }
 
-void Listenansicht::leeren() { clear(); }
+void Berichtsliste::leeren() { clear(); }
 
-QString Listenansicht::text(const QString& zeile, const QString& spalte) const
+QString Berichtsliste::text(const QString& zeile, const QString& spalte) const
 {
     const QTreeWidgetItem* e = eintrag(zeile);
     const int s = spaltenindex(spalte);
     return e && s >= 0 ? e->text(s) : QString();
 }
 
-void Listenansicht::setzen(const QString& zeile, const QString& spalte, const QString& text)
+void Berichtsliste::setzen(const QString& zeile, const QString& spalte, const QString& text)
 {
     QTreeWidgetItem* e = eintrag(zeile);
     const int s = spaltenindex(spalte);
@@ -118,7 +118,7 @@ void Listenansicht::setzen(const QString& zeile, const QString& spalte, const QS
         e->setText(s, text);
 }
 
-void Listenansicht::hervorheben(const QString& zeile, bool an, int bisSpalte)
+void Berichtsliste::hervorheben(const QString& zeile, bool an, int bisSpalte)
 {
     QTreeWidgetItem* e = eintrag(zeile);
     if (!e)
@@ -133,13 +133,13 @@ void Listenansicht::hervorheben(const QString& zeile, bool an, int bisSpalte)
     viewport()->update();
 }
 
-bool Listenansicht::hervorgehoben(const QString& zeile) const
+bool Berichtsliste::hervorgehoben(const QString& zeile) const
 {
     const QTreeWidgetItem* e = eintrag(zeile);
     return e && e->font(0).bold();
 }
 
-void Listenansicht::sortieren(int nach, bool absteigend)
+void Berichtsliste::sortieren(int nach, bool absteigend)
 {
     if (nach < 0 || nach >= spaltenanzahl())
         return;
@@ -157,13 +157,13 @@ void Listenansicht::sortieren(int nach, bool absteigend)
         zeileAuswaehlen(gewaehlt);
 }
 
-QString Listenansicht::ausgewaehlteZeile() const
+QString Berichtsliste::ausgewaehlteZeile() const
 {
     const QList<QTreeWidgetItem*> auswahl = selectedItems();
     return auswahl.isEmpty() ? QString() : auswahl.first()->data(0, Schluesselrolle).toString();
 }
 
-void Listenansicht::zeileAuswaehlen(const QString& zeile)
+void Berichtsliste::zeileAuswaehlen(const QString& zeile)
 {
     QTreeWidgetItem* e = eintrag(zeile);
     if (!e)

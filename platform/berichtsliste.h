@@ -2,7 +2,7 @@
 // A list in report view: named columns (width 0 hides a column that only carries data), rows known
 // by a key of their own, a highlighted row, and sorting by the text of any column.
 //
-//   Listenansicht l;
+//   Berichtsliste l;
 //   l.spalteHinzufuegen("Name", "Name", 4230);
 //   l.spalteHinzufuegen("tnid", "Tn-Id", 0);            // hidden data column
 //   l.zeileHinzufuegen("1T", "MEIER Anna");
@@ -11,10 +11,10 @@
 #include <QTreeWidget>
 #include <functional>
 
-class Listenansicht : public QTreeWidget {
+class Berichtsliste : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit Listenansicht(QWidget* eltern = nullptr);
+    explicit Berichtsliste(QWidget* eltern = nullptr);
 
     // Width in twips; 0 hides the column.
     void spalteHinzufuegen(const QString& schluessel, const QString& ueberschrift, int breiteTwips,
