@@ -150,7 +150,7 @@ Torvida::~Torvida()
     delete m_maske;
 }
 
-QAction* Torvida::punkt(QMenu* menue, const QString& name, const QString& text)
+QAction* Torvida::punkt(QWidget* menue, const QString& name, const QString& text)
 {
     QAction* a = menue->addAction(text);
     a->setObjectName(name);
@@ -192,13 +192,8 @@ void Torvida::menueleisteAufbauen()
     punkt(bearbeiten, "BearbeitenTeammitglieder", "Teammitglieder");
     punkt(bearbeiten, "BearbeitenStartnummern", "Startnummern");
 
-    for (const auto& [name, text] : {std::pair{"Zeiterfassung", "Zeiterfassung"}, std::pair{"Baumansicht", "Baumansicht"}}) {
-        QAction* a = menuBar()->addAction(QString::fromUtf8(text));
-        const QString n = QString::fromLatin1(name);
-        a->setObjectName(n);
-        m_aktionen.insert(n, a);
-        connect(a, &QAction::triggered, this, [this, n] { menuepunkt(n); });
-    }
+    punkt(menuBar(), "Zeiterfassung", "Zeiterfassung");
+    punkt(menuBar(), "Baumansicht", "Baumansicht");
 
     QMenu* listen = untermenue(nullptr, "Listen", "Listen");
     punkt(listen, "ListenTeamliste", "Teamliste");

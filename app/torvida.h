@@ -77,7 +77,7 @@ protected:
 
 private:
     void menueleisteAufbauen();
-    QAction* punkt(QMenu* menue, const QString& name, const QString& text);
+    QAction* punkt(QWidget* menue, const QString& name, const QString& text); // a menu or the menu bar
     QMenu* untermenue(QMenu* menue, const QString& name, const QString& text);
     bool tasteVerarbeiten(int taste);
 
