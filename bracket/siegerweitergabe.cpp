@@ -5,17 +5,15 @@
 
 namespace {
 
-const QString Bedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
-
 Werte schluesselwerte(const Rennidentitaet& r) { return {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}; }
 
 // Enters `wert` into a slot; returns the automatic winner when a bye now decides the race.
 std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel, int wert)
 {
     const Rennidentitaet& r = ziel.rennen;
-    const Ergebnis gelesen =
-        v.lesen(QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle()) + Bedingung,
-                schluesselwerte(r));
+    const Ergebnis gelesen = v.lesen(
+        QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle()) + Rennbedingung,
+        schluesselwerte(r));
     const auto weitere = t.mitschreiben(ziel.slot, wert);
 
     if (gelesen.leer()) {
@@ -47,8 +45,8 @@ std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel
     }
     for (const Wert& w : schluesselwerte(r))
         werte.push_back(w);
-    v.ausfuehren(QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(','))) + Bedingung,
-                 werte);
+    v.ausfuehren(
+        QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(','))) + Rennbedingung, werte);
 
     int slot1 = gelesen.erste()[0].alsInt();
     int slot2 = gelesen.erste()[1].alsInt();
@@ -63,7 +61,7 @@ std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel
         Werte w{*automatisch};
         for (const Wert& s : schluesselwerte(r))
             w.push_back(s);
-        v.ausfuehren(QStringLiteral("update %1 set sieger=?").arg(t.tabelle()) + Bedingung, w);
+        v.ausfuehren(QStringLiteral("update %1 set sieger=?").arg(t.tabelle()) + Rennbedingung, w);
     }
     if (slot1 != PlatzNochOffen && slot1 != PlatzLeer && slot2 != PlatzNochOffen && slot2 != PlatzLeer)
         t.komplett(r, slot1, slot2);
