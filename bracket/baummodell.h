@@ -43,13 +43,11 @@ struct Weitergabe {
     int rennen = 0;
 };
 
-// What entering one winner and one loser decided by a bye: half 1 in the winner's target race,
-// half 2 in the loser's.
+// What entering one winner and one loser decided by a bye: the winner's target race, the loser's
+// target race; each only when a bye decided it.
 struct Folgeweitergaben {
-    bool vorhanden1 = false;
-    int id1 = 0, rundederletzten1 = 0, umplatz1 = 0, rennen1 = 0;
-    bool vorhanden2 = false;
-    int id2 = 0, rundederletzten2 = 0, umplatz2 = 0, rennen2 = 0;
+    std::optional<Weitergabe> ausSieger;
+    std::optional<Weitergabe> ausVerlierer;
 };
 
 // Twelve digits: 200 - round, group sort, 100 - bracket, race; ascending = order of the race lists.
