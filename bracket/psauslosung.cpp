@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -102,26 +103,17 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
         if (!importBehalten && g.startnr_ab > laufend)
             laufend = g.startnr_ab - 1;
 
-        std::array<int, MaxProGruppe + 1> platz{}; // places 1 .. 32; 0 = empty place, a bye
-        int n = 0;
+        std::vector<int> gesetzt; // ids in seed order
         for (const Teilnehmer& tn : feld) {
             const bool importiert = importBehalten && tn.startnr_import.value_or(0) != 0;
             const int startnr = importiert ? *tn.startnr_import : ++laufend;
             nummerSetzen.ausfuehren({startnr, tn.id});
-            platz[static_cast<size_t>(++n)] = tn.id;
+            gesetzt.push_back(tn.id);
         }
-        if (n == 0)
-            continue;
-
-        const int groesse = Baumgroesse(n);
-        int j = 0;
-        for (const auto& [a, b] : Setzpaare(groesse)) {
-            ++j;
-            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(a)], 0, g.id_gruppe, g.sort, 2 * groesse, 1,
-                                2 * j - 1);
-            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(b)], 0, g.id_gruppe, g.sort, 2 * groesse, 1, 2 * j);
-        }
-        heats += z.Durchgaenge * RennenDerGruppe(z.Ausfahrenbisplatz, n);
+        ErsteRundeAuslosen(gesetzt, [&](int id, int rundederletzten, int rennen) {
+            PSSiegerWeitergeben(z, false, id, 0, g.id_gruppe, g.sort, rundederletzten, 1, rennen);
+        });
+        heats += z.Durchgaenge * RennenDerGruppe(z.Ausfahrenbisplatz, static_cast<int>(gesetzt.size()));
     }
     v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
