@@ -32,6 +32,14 @@ struct Teilnehmer {
     std::optional<int> startnr_import;
 };
 
+// What a draw gave: times, bracket and every start number. The caller holds the transaction.
+void vergabeLoeschen(Verbindung& v)
+{
+    v.ausfuehren(QStringLiteral("delete from pszeiten"));
+    v.ausfuehren(QStringLiteral("delete from psheats"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+}
+
 } // namespace
 
 Zufallsgenerator ZufallsgeneratorErzeugen()
@@ -49,9 +57,7 @@ void PSStartnummernEntfernen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from pszeiten"));
-    v.ausfuehren(QStringLiteral("delete from psheats"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
     t.bestaetigen();
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
@@ -90,9 +96,7 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
     }
 
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from pszeiten"));
-    v.ausfuehren(QStringLiteral("delete from psheats"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
 
     int laufend = importBehalten ? v.wert(QStringLiteral("select max(startnr_import) from teilnehmer")).alsInt() : 0;
     int heats = 0;

@@ -32,6 +32,15 @@ struct Gruppenfeld {
     std::vector<TeamSetzlisteneintrag> setzliste;
 };
 
+// What a draw gave to the members: times, bracket and every start number. The caller holds the
+// transaction.
+void vergabeLoeschen(Verbindung& v)
+{
+    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
+    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+}
+
 } // namespace
 
 Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, const QString& name, const Wert& aktplatz)
@@ -149,9 +158,7 @@ void TeamStartnummernEntfernen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
-    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
     v.ausfuehren(QStringLiteral("update teams set teamnr=0"));
     t.bestaetigen();
     z.AnzahlZeiten = 0;
@@ -200,9 +207,7 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     }
 
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
-    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
 
     Befehl teamnrSetzen(v, QStringLiteral("update teams set teamnr=? where id_team=?"));
     Befehl startnrSetzen(v, QStringLiteral("update teilnehmer set startnr=? where id_teilnehmer=?"));
