@@ -37,9 +37,7 @@ std::optional<Weitergabe> eintragen(Verbindung& v, Baumtabelle& t, const Rennzie
             spalten << spalte;
             werte.push_back(id);
         }
-        QStringList platz;
-        for (int i = 0; i < spalten.size(); ++i)
-            platz << QStringLiteral("?");
+        const QStringList platz(spalten.size(), QStringLiteral("?"));
         v.ausfuehren(QStringLiteral("insert into %1 (%2) values(%3)")
                          .arg(t.tabelle(), spalten.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
                      werte);
