@@ -77,6 +77,22 @@ const std::vector<std::pair<int, int>>& Setzpaare(int baumgroesse)
     throw std::invalid_argument("Baumgröße muss 2, 4, 8, 16 oder 32 sein");
 }
 
+void ErsteRundeAuslosen(const std::vector<int>& setzliste,
+                        const std::function<void(int id, int rundederletzten, int rennen)>& setzen)
+{
+    const int n = static_cast<int>(setzliste.size());
+    if (n == 0)
+        return;
+    const int groesse = Baumgroesse(n);
+    const auto platz = [&](int p) { return p <= n ? setzliste[static_cast<size_t>(p - 1)] : PlatzLeer; };
+    int j = 0;
+    for (const auto& [a, b] : Setzpaare(groesse)) {
+        ++j;
+        setzen(platz(a), 2 * groesse, 2 * j - 1);
+        setzen(platz(b), 2 * groesse, 2 * j);
+    }
+}
+
 int Platzierungsrennen(int N, int A, int n)
 {
     // Index n - (N/2 + 1): the entrants beyond the half of the bracket.

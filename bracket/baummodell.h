@@ -2,6 +2,7 @@
 // The knockout bracket as every part of the program sees it: how a race is identified, keyed,
 // captioned, where its winner and loser go, how a group is seeded and how many heats it runs.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,13 +44,11 @@ struct Weitergabe {
     int rennen = 0;
 };
 
-// What entering one winner and one loser decided by a bye: half 1 in the winner's target race,
-// half 2 in the loser's.
+// What entering one winner and one loser decided by a bye: the winner's target race, the loser's
+// target race; each only when a bye decided it.
 struct Folgeweitergaben {
-    bool vorhanden1 = false;
-    int id1 = 0, rundederletzten1 = 0, umplatz1 = 0, rennen1 = 0;
-    bool vorhanden2 = false;
-    int id2 = 0, rundederletzten2 = 0, umplatz2 = 0, rennen2 = 0;
+    std::optional<Weitergabe> ausSieger;
+    std::optional<Weitergabe> ausVerlierer;
 };
 
 // Twelve digits: 200 - round, group sort, 100 - bracket, race; ascending = order of the race lists.
@@ -81,6 +80,13 @@ int Baumgroesse(int n);
 
 // The seed pairs (a_j, b_j), j = 1 .. N/2: pair j meets in race j of the first round.
 const std::vector<std::pair<int, int>>& Setzpaare(int baumgroesse);
+
+// The first round of a group, drawn from its entrants' ids in seeding order (seeds beyond them are
+// byes): for every seed pair j, first a_j, then b_j is handed to `setzen` as the winner of race
+// 2j - 1 or 2j of the main bracket's round of the last 2N, a round that is never stored, so that
+// pair j meets in race j of the round of the last N. A group without entrants draws nothing.
+void ErsteRundeAuslosen(const std::vector<int>& setzliste,
+                        const std::function<void(int id, int rundederletzten, int rennen)>& setzen);
 
 // Placement races that are run in a group of n entrants.
 int Platzierungsrennen(int baumgroesse, int ausfahrenbisplatz, int n);

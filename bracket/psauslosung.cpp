@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,14 @@ struct Teilnehmer {
     std::optional<int> startnr_import;
 };
 
+// What a draw gave: times, bracket and every start number. The caller holds the transaction.
+void vergabeLoeschen(Verbindung& v)
+{
+    v.ausfuehren(QStringLiteral("delete from pszeiten"));
+    v.ausfuehren(QStringLiteral("delete from psheats"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+}
+
 } // namespace
 
 Zufallsgenerator ZufallsgeneratorErzeugen()
@@ -48,9 +57,7 @@ void PSStartnummernEntfernen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from pszeiten"));
-    v.ausfuehren(QStringLiteral("delete from psheats"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
     t.bestaetigen();
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
@@ -89,9 +96,7 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
     }
 
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from pszeiten"));
-    v.ausfuehren(QStringLiteral("delete from psheats"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
 
     int laufend = importBehalten ? v.wert(QStringLiteral("select max(startnr_import) from teilnehmer")).alsInt() : 0;
     int heats = 0;
@@ -102,26 +107,17 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
         if (!importBehalten && g.startnr_ab > laufend)
             laufend = g.startnr_ab - 1;
 
-        std::array<int, MaxProGruppe + 1> platz{}; // places 1 .. 32; 0 = empty place, a bye
-        int n = 0;
+        std::vector<int> gesetzt; // ids in seed order
         for (const Teilnehmer& tn : feld) {
             const bool importiert = importBehalten && tn.startnr_import.value_or(0) != 0;
             const int startnr = importiert ? *tn.startnr_import : ++laufend;
             nummerSetzen.ausfuehren({startnr, tn.id});
-            platz[static_cast<size_t>(++n)] = tn.id;
+            gesetzt.push_back(tn.id);
         }
-        if (n == 0)
-            continue;
-
-        const int groesse = Baumgroesse(n);
-        int j = 0;
-        for (const auto& [a, b] : Setzpaare(groesse)) {
-            ++j;
-            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(a)], 0, g.id_gruppe, g.sort, 2 * groesse, 1,
-                                2 * j - 1);
-            PSSiegerWeitergeben(z, false, platz[static_cast<size_t>(b)], 0, g.id_gruppe, g.sort, 2 * groesse, 1, 2 * j);
-        }
-        heats += z.Durchgaenge * RennenDerGruppe(z.Ausfahrenbisplatz, n);
+        ErsteRundeAuslosen(gesetzt, [&](int id, int rundederletzten, int rennen) {
+            PSSiegerWeitergeben(z, false, id, 0, g.id_gruppe, g.sort, rundederletzten, 1, rennen);
+        });
+        heats += z.Durchgaenge * RennenDerGruppe(z.Ausfahrenbisplatz, static_cast<int>(gesetzt.size()));
     }
     v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();

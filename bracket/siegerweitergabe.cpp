@@ -5,17 +5,24 @@
 
 namespace {
 
-const QString Bedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
-
 Werte schluesselwerte(const Rennidentitaet& r) { return {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}; }
 
-// Enters `wert` into a slot; returns the automatic winner when a bye now decides the race.
-std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel, int wert)
+// `werte` followed by the race's key, for a statement ending in Rennbedingung.
+Werte mitSchluessel(Werte werte, const Rennidentitaet& r)
+{
+    const Werte schluessel = schluesselwerte(r);
+    werte.insert(werte.end(), schluessel.begin(), schluessel.end());
+    return werte;
+}
+
+// Enters `wert` into a slot; returns the automatic winner, to be carried on, when a bye now
+// decides the race.
+std::optional<Weitergabe> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel, int wert)
 {
     const Rennidentitaet& r = ziel.rennen;
-    const Ergebnis gelesen =
-        v.lesen(QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle()) + Bedingung,
-                schluesselwerte(r));
+    const Ergebnis gelesen = v.lesen(
+        QStringLiteral("select %1,%2 from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle()) + Rennbedingung,
+        schluesselwerte(r));
     const auto weitere = t.mitschreiben(ziel.slot, wert);
 
     if (gelesen.leer()) {
@@ -30,9 +37,7 @@ std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel
             spalten << spalte;
             werte.push_back(id);
         }
-        QStringList platz;
-        for (int i = 0; i < spalten.size(); ++i)
-            platz << QStringLiteral("?");
+        const QStringList platz(spalten.size(), QStringLiteral("?"));
         v.ausfuehren(QStringLiteral("insert into %1 (%2) values(%3)")
                          .arg(t.tabelle(), spalten.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
                      werte);
@@ -45,29 +50,24 @@ std::optional<int> eintragen(Verbindung& v, Baumtabelle& t, const Rennziel& ziel
         zuweisungen << spalte + QStringLiteral("=?");
         werte.push_back(id);
     }
-    for (const Wert& w : schluesselwerte(r))
-        werte.push_back(w);
-    v.ausfuehren(QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(','))) + Bedingung,
-                 werte);
+    v.ausfuehren(
+        QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(','))) + Rennbedingung,
+        mitSchluessel(std::move(werte), r));
 
     int slot1 = gelesen.erste()[0].alsInt();
     int slot2 = gelesen.erste()[1].alsInt();
     (ziel.slot == 1 ? slot1 : slot2) = wert;
 
-    std::optional<int> automatisch;
-    if (slot1 == PlatzLeer)
-        automatisch = slot2;
-    else if (slot2 == PlatzLeer)
-        automatisch = slot1;
-    if (automatisch) {
-        Werte w{*automatisch};
-        for (const Wert& s : schluesselwerte(r))
-            w.push_back(s);
-        v.ausfuehren(QStringLiteral("update %1 set sieger=?").arg(t.tabelle()) + Bedingung, w);
+    // A bye decides the race for whatever the other slot holds, an entrant, a bye or nobody yet.
+    if (slot1 == PlatzLeer || slot2 == PlatzLeer) {
+        const int automatisch = slot1 == PlatzLeer ? slot2 : slot1;
+        v.ausfuehren(QStringLiteral("update %1 set sieger=?").arg(t.tabelle()) + Rennbedingung,
+                     mitSchluessel({automatisch}, r));
+        return Weitergabe{automatisch, r.rundederletzten, r.umplatz, r.rennen};
     }
-    if (slot1 != PlatzNochOffen && slot1 != PlatzLeer && slot2 != PlatzNochOffen && slot2 != PlatzLeer)
+    if (slot1 != PlatzNochOffen && slot2 != PlatzNochOffen)
         t.komplett(r, slot1, slot2);
-    return automatisch;
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,26 +77,10 @@ Folgeweitergaben SiegerEintragen(Verbindung& v, Baumtabelle& t, int ausfahrenbis
 {
     const Weiterleitungsziele ziele = Routing(entschieden, ausfahrenbisplatz);
     Folgeweitergaben folge;
-    if (sieger != PlatzNochOffen) {
-        if (const auto w = eintragen(v, t, ziele.sieger, sieger)) {
-            const Rennidentitaet& r = ziele.sieger.rennen;
-            folge.vorhanden1 = true;
-            folge.id1 = *w;
-            folge.rundederletzten1 = r.rundederletzten;
-            folge.umplatz1 = r.umplatz;
-            folge.rennen1 = r.rennen;
-        }
-    }
-    if (ziele.verlierer) {
-        if (const auto w = eintragen(v, t, *ziele.verlierer, verlierer)) {
-            const Rennidentitaet& r = ziele.verlierer->rennen;
-            folge.vorhanden2 = true;
-            folge.id2 = *w;
-            folge.rundederletzten2 = r.rundederletzten;
-            folge.umplatz2 = r.umplatz;
-            folge.rennen2 = r.rennen;
-        }
-    }
+    if (sieger != PlatzNochOffen)
+        folge.ausSieger = eintragen(v, t, ziele.sieger, sieger);
+    if (ziele.verlierer)
+        folge.ausVerlierer = eintragen(v, t, *ziele.verlierer, verlierer);
     return folge;
 }
 
@@ -106,10 +90,9 @@ void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int
     // Grows as the cascade needs; every entry names a smaller round, so it ends.
     std::vector<Weitergabe> arbeitsliste;
     const auto anhaengen = [&](const Folgeweitergaben& f) {
-        if (f.vorhanden1)
-            arbeitsliste.push_back({f.id1, f.rundederletzten1, f.umplatz1, f.rennen1});
-        if (f.vorhanden2)
-            arbeitsliste.push_back({f.id2, f.rundederletzten2, f.umplatz2, f.rennen2});
+        for (const std::optional<Weitergabe>& w : {f.ausSieger, f.ausVerlierer})
+            if (w)
+                arbeitsliste.push_back(*w);
     };
     anhaengen(SiegerEintragen(v, t, ausfahrenbisplatz, sieger, verlierer, entschieden));
     for (size_t i = 0; i < arbeitsliste.size(); ++i) {

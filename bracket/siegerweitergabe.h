@@ -2,13 +2,19 @@
 // The step both bracket engines share: enter a decided race's winner and loser into their next
 // races, decide at once what a bye decides, and carry those automatic winners on until nothing
 // more is decided. The parallel-slalom and the team engine differ only in their table and in
-// what they do with a race that has become complete.
+// what their timing screen's list entry carries beyond the race itself.
+#include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "platform/datenbank.h"
 
 #include <QString>
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+// The condition that picks one race's row of a bracket table.
+inline const QString Rennbedingung =
+    QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 
 class Baumtabelle {
 public:
@@ -30,3 +36,121 @@ Folgeweitergaben SiegerEintragen(Verbindung& v, Baumtabelle& t, int ausfahrenbis
 // The step and the steps of every race it decides by a bye, first in, first out.
 void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int sieger, int verlierer,
                        const Rennidentitaet& entschieden);
+
+// A bracket table whose complete races join its timing screen's list (`HeatEintrag`,
+// `TeamRennen`): a race found in the list is refreshed, any other is read from its row and sorted
+// in by its key. The list is worked on as a copy and handed back only once the step is stored.
+template <class Eintrag>
+class Listenbaum : public Baumtabelle {
+public:
+    // `liste` is the timing screen's list in `z`, of which `z.AnzahlRennen` entries count; without
+    // `aktualisieren` (the draw) it is left alone. `gsort` serves only the list's sort key.
+    Listenbaum(Torvidazustand& z, std::vector<Eintrag>& liste, bool aktualisieren, int gsort)
+        : m_z(z), m_v(*z.BewerbVerbindung), m_ziel(liste), m_aktualisieren(aktualisieren), m_gsort(gsort)
+    {
+        if (m_aktualisieren) {
+            m_rennen = liste;
+            m_anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(m_rennen.size()));
+        }
+    }
+
+    // One decided race carried on, all its writes in one transaction; then the list and the
+    // timing screen's call-backs.
+    void weitergeben(int sieger, int verlierer, const Rennidentitaet& entschieden);
+
+    void komplett(const Rennidentitaet& r, int slot1, int slot2) final;
+
+protected:
+    virtual QString zeiterfassung() const = 0; // key of the timing screen that shows the list
+    virtual bool mitGruppen() const = 0; // the competition has groups with entrants
+    // Columns of the race row, after "a.", that a new entry needs beyond group, race and course.
+    virtual QString eintragsspalten() const = 0;
+    // A new entry: the rest of its fields, from the race row.
+    virtual void fuellen(Eintrag& e, const Zeile& zeile, const Rennidentitaet& r) = 0;
+    // A listed race that is complete again, now with `slot1` against `slot2`.
+    virtual void auffrischen(Eintrag& e, const Rennidentitaet& r, int slot1, int slot2) = 0;
+
+    Torvidazustand& m_z;
+    Verbindung& m_v;
+
+private:
+    void neuerEintrag(const Rennidentitaet& r, const QString& schluessel);
+
+    std::vector<Eintrag>& m_ziel;
+    const bool m_aktualisieren;
+    const int m_gsort;
+    std::vector<Eintrag> m_rennen; // working copy of the list
+    int m_anzahl = 0;
+    bool m_angehaengt = false;
+};
+
+template <class Eintrag>
+void Listenbaum<Eintrag>::weitergeben(int sieger, int verlierer, const Rennidentitaet& entschieden)
+{
+    {
+        Transaktion t(m_v);
+        SiegerWeitergeben(m_v, *this, m_z.Ausfahrenbisplatz, sieger, verlierer, entschieden);
+        t.bestaetigen();
+    }
+    Rennlistenanzeige& anzeige = m_z.ZeiterfassungAnzeige;
+    if (m_aktualisieren) {
+        m_ziel = std::move(m_rennen);
+        m_z.AnzahlRennen = m_anzahl;
+        if (m_angehaengt && anzeige.auswahlNeuFuellen)
+            anzeige.auswahlNeuFuellen();
+    }
+    if (m_z.AktiveMaske == zeiterfassung() && anzeige.rahmenZeigen)
+        anzeige.rahmenZeigen();
+}
+
+template <class Eintrag>
+void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2)
+{
+    if (!m_aktualisieren)
+        return;
+    const QString schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
+    const auto ende = m_rennen.begin() + m_anzahl;
+    const auto gelistet =
+        std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
+    if (gelistet != ende)
+        auffrischen(*gelistet, r, slot1, slot2);
+    else
+        neuerEintrag(r, schluessel);
+}
+
+template <class Eintrag>
+void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& schluessel)
+{
+    const QString spalten = QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,") + eintragsspalten();
+    const QString von = QStringLiteral(" from ") + tabelle() + QStringLiteral(" a");
+    const QString sql =
+        mitGruppen()
+            ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten + von
+                  + QStringLiteral(" left join gruppen g on a.id_gruppe=g.id_gruppe "
+                                   "where a.id_gruppe=? and a.rundederletzten=? and a.umplatz=? and a.rennen=?")
+            : QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten + von + Rennbedingung;
+    const Ergebnis zeilen = m_v.lesen(sql, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
+    const Zeile& z = zeilen.erste();
+    Eintrag e;
+    e.schluessel = schluessel;
+    e.id_gruppe = z["id_gruppe"].alsInt();
+    e.gsort = z["gsort"].alsInt();
+    e.rundederletzten = z["rundederletzten"].alsInt();
+    e.umplatz = z["umplatz"].alsInt();
+    e.rennen = z["rennen"].alsInt();
+    e.lauf = z["lauf"].alsText();
+    e.gruppenpraefix = Gruppenpraefix(z["gruppenname"].alsText());
+    e.bezeichnung = Heatbezeichnung(e.gruppenpraefix, e.rundederletzten, e.umplatz, e.rennen);
+    e.erledigt = false;
+    fuellen(e, z, r);
+
+    if (static_cast<size_t>(m_anzahl) < m_rennen.size())
+        m_rennen[static_cast<size_t>(m_anzahl)] = std::move(e);
+    else
+        m_rennen.push_back(std::move(e));
+    ++m_anzahl;
+    // Equal keys keep their order: the new entry stays behind them.
+    std::stable_sort(m_rennen.begin(), m_rennen.begin() + m_anzahl,
+                     [](const Eintrag& x, const Eintrag& y) { return x.schluessel < y.schluessel; });
+    m_angehaengt = true;
+}

@@ -22,6 +22,16 @@ QFont schrift(const char* name, double groesse, bool fett = false)
     return f;
 }
 
+// Every button of the screen: named, placed, in MS Sans Serif 8.25.
+QPushButton* knopf(QWidget* maske, const QString& text, const QString& name, const QRect& ort, bool fett = false)
+{
+    auto* k = new QPushButton(text, maske);
+    k->setObjectName(name);
+    k->setGeometry(ort);
+    k->setFont(schrift("MS Sans Serif", 8.25, fett));
+    return k;
+}
+
 bool nachfragen(const QString& titel, const QString& frage)
 {
     return Meldung(titel, frage + Unumkehrbar, Meldungssymbol::Keins, Meldungsknoepfe::JaNein) == Antwort::Ja;
@@ -49,12 +59,10 @@ void Startnummernmaske::aufbauen()
         farbe.setColor(QPalette::WindowText, Qt::red);
         warnung->setPalette(farbe);
 
-        auto* entfernen = new QPushButton(mitZeiten ? QStringLiteral("Zeiten + Startnummern entfernen")
-                                                    : QStringLiteral("Startnummern entfernen"),
-                                          this);
-        entfernen->setObjectName(p + QStringLiteral("entfernen"));
-        entfernen->setGeometry(TwipsRect(480, 3100, 3000, 375));
-        entfernen->setFont(schrift("MS Sans Serif", 8.25));
+        auto* entfernen = knopf(this,
+                                mitZeiten ? QStringLiteral("Zeiten + Startnummern entfernen")
+                                          : QStringLiteral("Startnummern entfernen"),
+                                p + QStringLiteral("entfernen"), TwipsRect(480, 3100, 3000, 375));
         connect(entfernen, &QPushButton::clicked, this, &Startnummernmaske::startnummernEntfernen);
     }
 
@@ -65,18 +73,14 @@ void Startnummernmaske::aufbauen()
     m_behalten->setChecked(false);
     m_behalten->setVisible(z.ImportStartnummernVorhanden);
 
-    auto* speichernKnopf = new QPushButton(z.StartnummernVorhanden ? QStringLiteral("Startnummern neu vergeben (F2)")
-                                                                   : QStringLiteral("Startnummern vergeben (F2)"),
-                                           this);
-    speichernKnopf->setObjectName(p + QStringLiteral("speichern"));
-    speichernKnopf->setGeometry(TwipsRect(480, 5200, 3000, 375));
-    speichernKnopf->setFont(schrift("MS Sans Serif", 8.25, true));
+    auto* speichernKnopf = knopf(this,
+                                 z.StartnummernVorhanden ? QStringLiteral("Startnummern neu vergeben (F2)")
+                                                         : QStringLiteral("Startnummern vergeben (F2)"),
+                                 p + QStringLiteral("speichern"), TwipsRect(480, 5200, 3000, 375), true);
     connect(speichernKnopf, &QPushButton::clicked, this, &Startnummernmaske::speichern);
 
-    auto* schliessenKnopf = new QPushButton(QStringLiteral("Schließen (Esc)"), this);
-    schliessenKnopf->setObjectName(p + QStringLiteral("verwerfen"));
-    schliessenKnopf->setGeometry(TwipsRect(5545, 5200, 1455, 375));
-    schliessenKnopf->setFont(schrift("MS Sans Serif", 8.25));
+    auto* schliessenKnopf = knopf(this, QStringLiteral("Schließen (Esc)"), p + QStringLiteral("verwerfen"),
+                                  TwipsRect(5545, 5200, 1455, 375));
     connect(schliessenKnopf, &QPushButton::clicked, this, &Startnummernmaske::verwerfen);
 }
 

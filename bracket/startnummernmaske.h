@@ -7,8 +7,6 @@
 #include <optional>
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
 class Verbindung;
 
 // The builders of "PSStartnummern" and "TeamStartnummern".

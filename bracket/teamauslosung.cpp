@@ -5,7 +5,7 @@
 #include "bracket/teambaum.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace {
 
@@ -31,6 +31,15 @@ struct Gruppenfeld {
     Gruppeneintrag gruppe;
     std::vector<TeamSetzlisteneintrag> setzliste;
 };
+
+// What a draw gave to the members: times, bracket and every start number. The caller holds the
+// transaction.
+void vergabeLoeschen(Verbindung& v)
+{
+    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
+    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
+    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+}
 
 } // namespace
 
@@ -149,9 +158,7 @@ void TeamStartnummernEntfernen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
-    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
     v.ausfuehren(QStringLiteral("update teams set teamnr=0"));
     t.bestaetigen();
     z.AnzahlZeiten = 0;
@@ -200,9 +207,7 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     }
 
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("delete from teamzeiten"));
-    v.ausfuehren(QStringLiteral("delete from teamaufstellung"));
-    v.ausfuehren(QStringLiteral("update teilnehmer set startnr=null"));
+    vergabeLoeschen(v);
 
     Befehl teamnrSetzen(v, QStringLiteral("update teams set teamnr=? where id_team=?"));
     Befehl startnrSetzen(v, QStringLiteral("update teilnehmer set startnr=? where id_teilnehmer=?"));
@@ -210,26 +215,19 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     int heats = 0;
     for (const Gruppenfeld& f : felder) {
         int position = 1;
-        std::array<int, MaxProGruppe + 1> platz{}; // places 1 .. 32; 0 = empty place, a bye
-        int c = 0;
+        std::vector<int> gesetzt; // ids in seed order
         for (const TeamSetzlisteneintrag& e : f.setzliste) {
             teamnrSetzen.ausfuehren({teamnr, e.id_team});
             for (const auto& [id, nummer] :
                  MitgliederNummerieren(v, z.Startnummernvergabe, teamnr, e.id_team, importBehalten, position))
                 startnrSetzen.ausfuehren({nummer, id});
             ++teamnr;
-            platz[static_cast<size_t>(++c)] = e.id_team;
+            gesetzt.push_back(e.id_team);
         }
-        const int groesse = Baumgroesse(c);
-        int j = 0;
-        for (const auto& [a, b] : Setzpaare(groesse)) {
-            ++j;
-            TeamSiegerWeitergeben(z, false, platz[static_cast<size_t>(a)], 0, f.gruppe.id_gruppe, f.gruppe.sort,
-                                  2 * groesse, 1, 2 * j - 1);
-            TeamSiegerWeitergeben(z, false, platz[static_cast<size_t>(b)], 0, f.gruppe.id_gruppe, f.gruppe.sort,
-                                  2 * groesse, 1, 2 * j);
-        }
-        heats += z.Anzahlstarter * RennenDerGruppe(z.Ausfahrenbisplatz, c);
+        ErsteRundeAuslosen(gesetzt, [&](int id, int rundederletzten, int rennen) {
+            TeamSiegerWeitergeben(z, false, id, 0, f.gruppe.id_gruppe, f.gruppe.sort, rundederletzten, 1, rennen);
+        });
+        heats += z.Anzahlstarter * RennenDerGruppe(z.Ausfahrenbisplatz, static_cast<int>(gesetzt.size()));
     }
     v.ausfuehren(QStringLiteral("update teambewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();

@@ -3,25 +3,18 @@
 #include "app/zustand.h"
 #include "bracket/siegerweitergabe.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
-
-const QString Bedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 
 // Start-number scheme "manuelle Vorgabe": the members race in the pairs of their given order.
 inline constexpr int SchemaManuell = 6;
 inline constexpr int Paare = 5;
 
-class TeamBaum : public Baumtabelle {
+class TeamBaum : public Listenbaum<TeamRennen> {
 public:
-    TeamBaum(Torvidazustand& z, Verbindung& v, bool liste, int gsort) : m_z(z), m_v(v), m_liste(liste), m_gsort(gsort)
-    {
-        if (m_liste) {
-            rennen = z.Rennliste;
-            anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(rennen.size()));
-        }
-    }
+    TeamBaum(Torvidazustand& z, bool liste, int gsort) : Listenbaum(z, z.Rennliste, liste, gsort) { }
 
     QString tabelle() const override { return QStringLiteral("teamaufstellung"); }
     QString slotspalte(int slot) const override { return QStringLiteral("id_team%1").arg(slot); }
@@ -41,28 +34,45 @@ public:
         return spalten;
     }
 
-    void komplett(const Rennidentitaet& r, int a, int b) override
+protected:
+    QString zeiterfassung() const override { return QStringLiteral("TeamZeiterfassung"); }
+    bool mitGruppen() const override { return m_z.AnzahlGruppenMitTeams > 0; }
+
+    QString eintragsspalten() const override
     {
-        if (!m_liste)
-            return;
-        const QString schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
-        for (int i = 0; i < anzahl; ++i) {
-            TeamRennen& e = rennen[static_cast<size_t>(i)];
-            if (e.schluessel == schluessel) {
-                // Only the teams are refreshed; the racers stay as they were listed.
-                e.id_team1 = a;
-                e.id_team2 = b;
-                teamLesen(a, e.teamname1, e.teamnr1);
-                teamLesen(b, e.teamname2, e.teamnr2);
-                return;
-            }
+        QStringList spalten;
+        for (int t = 1; t <= 2; ++t) {
+            spalten << QStringLiteral("a.id_team%1").arg(t);
+            for (int k = 1; k <= Paare; ++k)
+                spalten << QStringLiteral("a.id_teilnehmer%1%2").arg(t).arg(k);
         }
-        neuerEintrag(r, schluessel);
+        return spalten.join(QLatin1Char(','));
     }
 
-    std::vector<TeamRennen> rennen; // working copy of the list
-    int anzahl = 0;
-    bool angehaengt = false;
+    void fuellen(TeamRennen& e, const Zeile& zeile, const Rennidentitaet& /*r*/) override
+    {
+        e.id_team1 = zeile["id_team1"].alsInt();
+        e.id_team2 = zeile["id_team2"].alsInt();
+        for (int k = 1; k <= Paare; ++k) {
+            e.id_teilnehmer1[k - 1] = zeile[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
+            e.id_teilnehmer2[k - 1] = zeile[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
+        }
+        teamLesen(e.id_team1, e.teamname1, e.teamnr1);
+        teamLesen(e.id_team2, e.teamname2, e.teamnr2);
+        for (int k = 0; k < Paare; ++k) {
+            e.startnr1[k] = startnrLesen(e.id_team1, e.id_teilnehmer1[k]);
+            e.startnr2[k] = startnrLesen(e.id_team2, e.id_teilnehmer2[k]);
+        }
+    }
+
+    void auffrischen(TeamRennen& e, const Rennidentitaet& /*r*/, int a, int b) override
+    {
+        // Only the teams are refreshed; the racers stay as they were listed.
+        e.id_team1 = a;
+        e.id_team2 = b;
+        teamLesen(a, e.teamname1, e.teamnr1);
+        teamLesen(b, e.teamname2, e.teamnr2);
+    }
 
 private:
     void teamLesen(int id, QString& name, QString& nr)
@@ -80,62 +90,6 @@ private:
             QStringLiteral("select startnr from teilnehmer where id_team=? and id_teilnehmer=?"), {team, teilnehmer});
         return zeilen.leer() ? QString() : zeilen.erste()[0].alsText();
     }
-
-    void neuerEintrag(const Rennidentitaet& r, const QString& schluessel)
-    {
-        QString spalten = QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf");
-        for (int t = 1; t <= 2; ++t) {
-            spalten += QStringLiteral(",a.id_team%1").arg(t);
-            for (int k = 1; k <= Paare; ++k)
-                spalten += QStringLiteral(",a.id_teilnehmer%1%2").arg(t).arg(k);
-        }
-        const QString sql =
-            m_z.AnzahlGruppenMitTeams > 0
-                ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
-                      + QStringLiteral(" from teamaufstellung a left join gruppen g on a.id_gruppe=g.id_gruppe "
-                                       "where a.id_gruppe=? and a.rundederletzten=? and a.umplatz=? and a.rennen=?")
-                : QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
-                      + QStringLiteral(" from teamaufstellung a") + Bedingung;
-        const Ergebnis zeilen = m_v.lesen(sql, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
-        const Zeile& z = zeilen.erste();
-        TeamRennen e;
-        e.schluessel = schluessel;
-        e.id_gruppe = z["id_gruppe"].alsInt();
-        e.gsort = z["gsort"].alsInt();
-        e.rundederletzten = z["rundederletzten"].alsInt();
-        e.umplatz = z["umplatz"].alsInt();
-        e.rennen = z["rennen"].alsInt();
-        e.lauf = z["lauf"].alsText();
-        e.gruppenpraefix = Gruppenpraefix(z["gruppenname"].alsText());
-        e.bezeichnung = Heatbezeichnung(e.gruppenpraefix, e.rundederletzten, e.umplatz, e.rennen);
-        e.id_team1 = z["id_team1"].alsInt();
-        e.id_team2 = z["id_team2"].alsInt();
-        for (int k = 1; k <= Paare; ++k) {
-            e.id_teilnehmer1[k - 1] = z[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
-            e.id_teilnehmer2[k - 1] = z[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
-        }
-        teamLesen(e.id_team1, e.teamname1, e.teamnr1);
-        teamLesen(e.id_team2, e.teamname2, e.teamnr2);
-        for (int k = 0; k < Paare; ++k) {
-            e.startnr1[k] = startnrLesen(e.id_team1, e.id_teilnehmer1[k]);
-            e.startnr2[k] = startnrLesen(e.id_team2, e.id_teilnehmer2[k]);
-        }
-        e.erledigt = false;
-
-        if (static_cast<size_t>(anzahl) < rennen.size())
-            rennen[static_cast<size_t>(anzahl)] = std::move(e);
-        else
-            rennen.push_back(std::move(e));
-        ++anzahl;
-        std::stable_sort(rennen.begin(), rennen.begin() + anzahl,
-                         [](const TeamRennen& x, const TeamRennen& y) { return x.schluessel < y.schluessel; });
-        angehaengt = true;
-    }
-
-    Torvidazustand& m_z;
-    Verbindung& m_v;
-    bool m_liste;
-    int m_gsort;
 };
 
 } // namespace
@@ -143,20 +97,6 @@ private:
 void TeamSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int sieger, int verlierer, int id_gruppe,
                            int gsort, int rundederletzten, int umplatz, int rennen)
 {
-    Verbindung& v = *z.BewerbVerbindung;
-    TeamBaum baum(z, v, listeAktualisieren, gsort);
-    {
-        Transaktion t(v);
-        SiegerWeitergeben(v, baum, z.Ausfahrenbisplatz, sieger, verlierer,
-                          {id_gruppe, rundederletzten, umplatz, rennen});
-        t.bestaetigen();
-    }
-    if (listeAktualisieren) {
-        z.Rennliste = std::move(baum.rennen);
-        z.AnzahlRennen = baum.anzahl;
-        if (baum.angehaengt && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
-            z.ZeiterfassungAnzeige.auswahlNeuFuellen();
-    }
-    if (z.AktiveMaske == u"TeamZeiterfassung" && z.ZeiterfassungAnzeige.rahmenZeigen)
-        z.ZeiterfassungAnzeige.rahmenZeigen();
+    TeamBaum(z, listeAktualisieren, gsort)
+        .weitergeben(sieger, verlierer, {id_gruppe, rundederletzten, umplatz, rennen});
 }
