@@ -1,6 +1,7 @@
 #include "setup/bausteine.h"
 
 #include "platform/auswahlbox.h"
+#include "platform/berichtsliste.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -122,6 +123,15 @@ QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int l
     k->setFont(MsSansSerif(fett));
     k->setAutoDefault(false);
     return k;
+}
+
+Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe)
+{
+    auto* l = new Berichtsliste(eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
+    l->setFont(Arial(8.25));
+    return l;
 }
 
 QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe)

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class Auswahlbox;
+class Berichtsliste;
 
 QFont Arial(double punkte, bool fett = false);
 QFont MsSansSerif(bool fett = false);
@@ -45,6 +46,8 @@ QCheckBox* Haken(QWidget* eltern, const char* name, const QString& text, int lin
                  int hoehe = 255);
 QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite = 1455,
                    int hoehe = 375, bool fett = false);
+// A report list in Arial 8.25; its columns are added by the screen.
+Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe);
 // A frame; with a caption it has a border, without one it is a plain container.
 QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe);
 
