@@ -19,27 +19,26 @@ struct Ablehnung {
     QString feld;
 };
 
-struct PSSpeicherauftrag {
+// What both saves are given.
+struct Speicherauftrag {
     std::vector<Teilnehmerzeile> zeilen; // in list order
-    int gruppe = 0;                      // 0 without groups
     int auslosungnach = 1;
     bool startnummernVorhanden = false;
     bool importStartnummernVorhanden = false;
     std::vector<int> geloeschte; // ids of stored participants removed on the screen
 };
 
+struct PSSpeicherauftrag : Speicherauftrag {
+    int gruppe = 0; // 0 without groups
+};
+
 std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a);
 // Throws Datenbankfehler when the file refuses a statement; the file then stays as it was.
 void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a);
 
-struct TeamSpeicherauftrag {
-    std::vector<Teilnehmerzeile> zeilen;
+struct TeamSpeicherauftrag : Speicherauftrag {
     int team = 0;
-    int auslosungnach = 1;
     int startnummernvergabe = 1;
-    bool startnummernVorhanden = false;
-    bool importStartnummernVorhanden = false;
-    std::vector<int> geloeschte;
 };
 
 std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a);
