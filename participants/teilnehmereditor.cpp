@@ -371,7 +371,7 @@ void Teilnehmereditor::tabelleKlick()
     m_tabelle->hervorheben(schluessel, true, HervorhebenBis);
 
     const Teilnehmerzeile r = zeile(schluessel);
-    m_geschlecht->auswahlSetzen(r.geschlecht == u"W" ? 1 : r.geschlecht == u"M" ? 2 : 0);
+    geschlechtZeigen(r.geschlecht);
     m_geschlecht->setEnabled(true);
     m_jahrgang->setText(zeile(schluessel).jahrgang);
     m_jahrgang->setEnabled(true);
@@ -391,14 +391,7 @@ void Teilnehmereditor::tabelleKlick()
     m_verein->setText(zeile(schluessel).verein);
     m_verein->setEnabled(true);
     if (m_verband) {
-        const QString verband = zeile(schluessel).verband;
-        int index = 0;
-        for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
-            if (m_verband->itemText(i) == verband) {
-                index = i;
-                break;
-            }
-        m_verband->auswahlSetzen(index);
+        verbandZeigen(zeile(schluessel).verband);
         m_verband->setEnabled(true);
     } else {
         m_verbandTB->setText(zeile(schluessel).verband);
@@ -524,6 +517,22 @@ void Teilnehmereditor::punkteVerlassen()
         m_punkte->setText(m_tabelle->text(aktiv(), QStringLiteral("Punkte")));
 }
 
+void Teilnehmereditor::geschlechtZeigen(const QString& geschlecht)
+{
+    m_geschlecht->auswahlSetzen(geschlecht == u"W" ? 1 : geschlecht == u"M" ? 2 : 0);
+}
+
+void Teilnehmereditor::verbandZeigen(const QString& verband)
+{
+    int index = 0; // "- ? -"
+    for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
+        if (m_verband->itemText(i) == verband) {
+            index = i;
+            break;
+        }
+    m_verband->auswahlSetzen(index);
+}
+
 void Teilnehmereditor::geschlechtGewaehlt()
 {
     const int i = m_geschlecht->currentIndex();
@@ -586,19 +595,10 @@ void Teilnehmereditor::trefferUebernehmen()
     m_nachname->setFocus();
     m_vorname->setText(wert("Vorname"));
     m_jahrgang->setText(wert("Jahrgang"));
-    const QString g = wert("Geschlecht");
-    m_geschlecht->auswahlSetzen(g == u"W" ? 1 : g == u"M" ? 2 : 0);
+    geschlechtZeigen(wert("Geschlecht"));
     m_verein->setText(wert("Verein"));
-    if (m_verband) {
-        const QString verband = wert("Verband");
-        int index = 0;
-        for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
-            if (m_verband->itemText(i) == verband) {
-                index = i;
-                break;
-            }
-        m_verband->auswahlSetzen(index);
-    }
+    if (m_verband)
+        verbandZeigen(wert("Verband"));
     QString punkte;
     if (m_schirm == Teilnehmerschirm::Team) {
         punkte = wert("Punkte");

@@ -112,6 +112,10 @@ private:
     QList<QWidget*> eingabefelder() const;
     void eingabeLeerenUndSperren();
 
+    // A row's or a hit's sex and association in their boxes; "- ? -" for anything the box lacks.
+    void geschlechtZeigen(const QString& geschlecht);
+    void verbandZeigen(const QString& verband);
+
     // Field handlers
     void nachnameGeaendert();
     void vornameGeaendert();
