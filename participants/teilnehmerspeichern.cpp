@@ -10,7 +10,7 @@ namespace {
 // Highest number the field within a team takes (one character).
 constexpr int HoechsteNummerImTeam = 9;
 
-Ablehnung ablehnen(int zeile, const QString& text, const QString& feld) { return {zeile, text, feld}; }
+Teilnehmerablehnung ablehnen(int zeile, const QString& text, const QString& feld) { return {zeile, text, feld}; }
 
 // Stored participants of the whole file, as it stands before this save, that hold number `n` in
 // `spalte`: a stored row does not count itself; a new row does not count the removed ones.
@@ -34,8 +34,9 @@ int vergeben(Verbindung& v, const QString& spalte, int n, const Teilnehmerzeile&
 
 // The number field, the same on both screens but for the highest number and the wording of an
 // invalid one: required while start numbers exist, and not held by another stored participant.
-std::optional<Ablehnung> nummerPruefen(Verbindung& v, const Speicherauftrag& a, int i, int hoechstens = 32767,
-                                       const QString& ungueltigText = QStringLiteral("Bitte eine gültige Startnummer für "))
+std::optional<Teilnehmerablehnung>
+nummerPruefen(Verbindung& v, const Speicherauftrag& a, int i, int hoechstens = 32767,
+              const QString& ungueltigText = QStringLiteral("Bitte eine gültige Startnummer für "))
 {
     const Teilnehmerzeile& z = a.zeilen[static_cast<size_t>(i)];
     const QString& n = z.startnummer;
@@ -54,7 +55,7 @@ std::optional<Ablehnung> nummerPruefen(Verbindung& v, const Speicherauftrag& a, 
 }
 
 // Names, year of birth and sex, the same on both screens.
-std::optional<Ablehnung> grunddatenPruefen(const Teilnehmerzeile& z, int i)
+std::optional<Teilnehmerablehnung> grunddatenPruefen(const Teilnehmerzeile& z, int i)
 {
     const QString& name = z.name;
     if (z.nachname.isEmpty())
@@ -86,8 +87,8 @@ bool nummernGleich(const QString& a, const QString& b)
 }
 
 // Name and number against every other row, skipped rows included; the first equality counts.
-std::optional<Ablehnung> doppeltePruefen(const std::vector<Teilnehmerzeile>& zeilen, int i, bool nummernPruefen,
-                                         const QString& nummerText)
+std::optional<Teilnehmerablehnung> doppeltePruefen(const std::vector<Teilnehmerzeile>& zeilen, int i,
+                                                   bool nummernPruefen, const QString& nummerText)
 {
     const Teilnehmerzeile& z = zeilen[static_cast<size_t>(i)];
     for (int j = 0; j < static_cast<int>(zeilen.size()); ++j) {
@@ -119,7 +120,7 @@ void geloeschteEntfernen(Verbindung& v, const std::vector<int>& geloeschte)
 
 // ---- Parallel slalom ---------------------------------------------------------------------------
 
-std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a)
+std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a)
 {
     const int modus = a.auslosungnach;
     for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {
@@ -200,7 +201,7 @@ void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a)
 
 // ---- Team event ----------------------------------------------------------------------------------
 
-std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a)
+std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a)
 {
     const bool imTeam = !a.startnummernVorhanden && a.startnummernvergabe == 6;
     for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {

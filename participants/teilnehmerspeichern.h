@@ -13,7 +13,7 @@ inline const QString SpeichernNichtMoeglich = QStringLiteral("Speichern nicht m√
 
 // A refused save: the message, the row to make current (its index in the rows, -1 for none)
 // and the entry field that then gets the focus (its object name, empty for none).
-struct Ablehnung {
+struct Teilnehmerablehnung {
     int zeile = -1;
     QString text;
     QString feld;
@@ -32,7 +32,7 @@ struct PSSpeicherauftrag : Speicherauftrag {
     int gruppe = 0; // 0 without groups
 };
 
-std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a);
+std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a);
 // Throws Datenbankfehler when the file refuses a statement; the file then stays as it was.
 void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a);
 
@@ -41,5 +41,5 @@ struct TeamSpeicherauftrag : Speicherauftrag {
     int startnummernvergabe = 1;
 };
 
-std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a);
+std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a);
 void TeammitgliederSchreiben(Verbindung& v, const TeamSpeicherauftrag& a);
