@@ -103,6 +103,20 @@ Auswahlbox* Teilnehmereditor::auswahlbox(const QString& name, int links, int obe
     return b;
 }
 
+Auswahlbox* Teilnehmereditor::kopfauswahlAufbauen(const QString& beschriftung, const QString& name, int breite)
+{
+    label(1, beschriftung, 480, 495, 1800);
+    auto* b = new Auswahlbox(this);
+    b->setObjectName(name);
+    b->setFont(arial9());
+    b->setEditable(true);
+    b->move(Twips(1600), Twips(450));
+    b->resize(Twips(breite), b->sizeHint().height());
+    b->addItem(QStringLiteral("-- bitte wählen --"));
+    EintragZuBuchstabeVerbinden(*b);
+    return b;
+}
+
 void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
 {
     const int y0 = a.y0;
@@ -614,15 +628,36 @@ void Teilnehmereditor::trefferUebernehmen()
 
 // ---- Save and discard ----------------------------------------------------------------------------
 
-void Teilnehmereditor::ablehnungZeigen(int zeile, const QString& text, const QString& feld,
-                                       const std::vector<Teilnehmerzeile>& zeilen)
+void Teilnehmereditor::auftragFuellen(Speicherauftrag& a) const
 {
-    Meldung(QStringLiteral("Speichern nicht möglich"), text, Meldungssymbol::Ausrufezeichen);
-    if (zeile < 0 || zeile >= static_cast<int>(zeilen.size()))
-        return;
-    zeileAktuellMachen(zeilen[static_cast<size_t>(zeile)].schluessel);
-    if (QWidget* w = findChild<QWidget*>(feld))
-        w->setFocus();
+    const Torvidazustand& z = zustand();
+    a.zeilen = zeilen();
+    a.auslosungnach = auslosungnach();
+    a.startnummernVorhanden = z.StartnummernVorhanden;
+    a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
+    a.geloeschte = geloeschte();
+}
+
+bool Teilnehmereditor::speichernAusfuehren(const Speicherauftrag& a,
+                                           const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
+                                           const std::function<void()>& schreiben, const QString& fehlertext)
+{
+    try {
+        if (const auto ab = pruefen()) {
+            Meldung(SpeichernNichtMoeglich, ab->text, Meldungssymbol::Ausrufezeichen);
+            if (ab->zeile >= 0 && ab->zeile < static_cast<int>(a.zeilen.size())) {
+                zeileAktuellMachen(a.zeilen[static_cast<size_t>(ab->zeile)].schluessel);
+                if (QWidget* w = findChild<QWidget*>(ab->feld))
+                    w->setFocus();
+            }
+            return false;
+        }
+        schreiben();
+    } catch (const Datenbankfehler& e) {
+        Meldung(SpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
+        return false;
+    }
+    return true;
 }
 
 void Teilnehmereditor::neuAufbauen(void (*bauer)(Torvida&))
