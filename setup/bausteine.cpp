@@ -3,6 +3,7 @@
 #include "platform/auswahlbox.h"
 #include "platform/berichtsliste.h"
 #include "platform/twips.h"
+#include "setup/gruppen.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -149,4 +150,20 @@ QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int link
         kopf->adjustSize();
     }
     return r;
+}
+
+bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
+                    const QString& fehlertext)
+{
+    if (ablehnung) {
+        Meldung(ablehnung->titel, ablehnung->text, ablehnung->symbol);
+        return false;
+    }
+    try {
+        schreiben();
+    } catch (const Datenbankfehler& e) {
+        Meldung(TitelSpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
+        return false;
+    }
+    return true;
 }

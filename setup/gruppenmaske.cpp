@@ -178,20 +178,10 @@ std::vector<Gruppenzeile> Gruppenmaske::zeilenLesen() const
 void Gruppenmaske::speichern()
 {
     const std::vector<Gruppenzeile> zeilen = zeilenLesen();
-    if (const auto a = GruppenPruefen(zeilen, m_ps)) {
-        Meldung(a->titel, a->text, a->symbol);
-        return;
-    }
-    try {
-        GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps);
-    } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernNichtMoeglich,
-                QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") +
-                    e.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    verwerfen();
+    if (ListeSpeichern(GruppenPruefen(zeilen, m_ps),
+                       [&] { GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps); },
+                       QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+        verwerfen();
 }
 
 void PSGruppenAnzeigen(Torvida& f)

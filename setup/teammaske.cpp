@@ -274,19 +274,9 @@ std::vector<Teamzeile> Teammaske::zeilenLesen() const
 void Teammaske::speichern()
 {
     const std::vector<Teamzeile> zeilen = zeilenLesen();
-    if (const auto a = TeamsPruefen(zeilen, m_k)) {
-        Meldung(a->titel, a->text, a->symbol);
-        return;
-    }
-    try {
-        TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k);
-    } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernNichtMoeglich,
-                QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    verwerfen();
+    if (ListeSpeichern(TeamsPruefen(zeilen, m_k), [&] { TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k); },
+                       QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+        verwerfen();
 }
 
 void BearbeitenTeams_Click(Torvida& f)
