@@ -106,14 +106,9 @@ Auswahlbox* Teilnehmereditor::auswahlbox(const QString& name, int links, int obe
 Auswahlbox* Teilnehmereditor::kopfauswahlAufbauen(const QString& beschriftung, const QString& name, int breite)
 {
     label(1, beschriftung, 480, 495, 1800);
-    auto* b = new Auswahlbox(this);
-    b->setObjectName(name);
-    b->setFont(arial9());
-    b->setEditable(true);
-    b->move(Twips(1600), Twips(450));
-    b->resize(Twips(breite), b->sizeHint().height());
+    Auswahlbox* b = auswahlbox(name, 1600, 450, breite);
+    b->setEnabled(true); // unlike the entry row's boxes, chosen before any row is loaded
     b->addItem(QStringLiteral("-- bitte wählen --"));
-    EintragZuBuchstabeVerbinden(*b);
     return b;
 }
 
