@@ -1,16 +1,12 @@
 #include "participants/psteilnehmer.h"
 
-#include "app/texthilfen.h"
 #include "app/torvida.h"
 #include "participants/teilnehmerlisten.h"
 #include "participants/teilnehmerspeichern.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/berichtsliste.h"
-#include "platform/meldung.h"
-#include "platform/twips.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 void PSTeilnehmerAnzeigen(Torvida& f)
@@ -34,24 +30,11 @@ void PSTeilnehmer::aufbauen()
 
     int y0 = 450;
     if (z.AnzahlGruppen > 0) {
-        auto* l = new QLabel(QStringLiteral("Gruppe"), this);
-        l->setObjectName(QStringLiteral("Label001"));
-        QFont arial(QStringLiteral("Arial"));
-        arial.setPointSize(9);
-        l->setFont(arial);
-        l->setGeometry(TwipsRect(480, 495, 1800, 255));
-        m_gruppe = new Auswahlbox(this);
-        m_gruppe->setObjectName(QStringLiteral("TnGruppe"));
-        m_gruppe->setFont(arial);
-        m_gruppe->setEditable(true);
-        m_gruppe->move(Twips(1600), Twips(450));
-        m_gruppe->resize(Twips(2775), m_gruppe->sizeHint().height());
+        m_gruppe = kopfauswahlAufbauen(QStringLiteral("Gruppe"), QStringLiteral("TnGruppe"), 2775);
         z.GruppenauswahlBereit = false;
-        m_gruppe->addItem(QStringLiteral("-- bitte wählen --"));
         z.Gruppentabelle = GruppenLaden(db());
         for (const Gruppeneintrag& g : z.Gruppentabelle)
             m_gruppe->addItem(g.gruppenname);
-        EintragZuBuchstabeVerbinden(*m_gruppe);
         m_gruppe->beiAuswahl = [this] { gruppeLaden(); };
         m_gruppe->auswahlSetzen(0);
         y0 = 1050;
@@ -109,24 +92,11 @@ void PSTeilnehmer::speichern()
     Torvidazustand& z = zustand();
     if (geladen()) {
         PSSpeicherauftrag a;
-        a.zeilen = zeilen();
+        auftragFuellen(a);
         a.gruppe = z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
-        a.auslosungnach = auslosungnach();
-        a.startnummernVorhanden = z.StartnummernVorhanden;
-        a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
-        a.geloeschte = geloeschte();
-        try {
-            if (const auto ab = PSTeilnehmerPruefen(db(), a)) {
-                ablehnungZeigen(ab->zeile, ab->text, ab->feld, a.zeilen);
-                return;
-            }
-            PSTeilnehmerSchreiben(db(), a);
-        } catch (const Datenbankfehler& e) {
-            Meldung(SpeichernNichtMoeglich,
-                    QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n") + e.text(),
-                    Meldungssymbol::Ausrufezeichen);
+        if (!speichernAusfuehren(a, [&] { return PSTeilnehmerPruefen(db(), a); }, [&] { PSTeilnehmerSchreiben(db(), a); },
+                                 QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n")))
             return;
-        }
     }
     verwerfen();
 }

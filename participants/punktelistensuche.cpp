@@ -35,21 +35,9 @@ QStringList PunktelistenVerbaende(Verbindung& v)
     return verbaende;
 }
 
-namespace {
-bool vierZiffern(const QString& t)
-{
-    if (t.size() != 4)
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-} // namespace
-
 QString Suchschluessel(const Teilnehmerzeile& z)
 {
-    return QStringList{z.nachname, z.vorname, z.geschlecht, vierZiffern(z.jahrgang) ? z.jahrgang : QString(),
+    return QStringList{z.nachname, z.vorname, z.geschlecht, VierstelligerJahrgang(z.jahrgang) ? z.jahrgang : QString(),
                        z.verein, z.verband}
         .join(u'|');
 }
@@ -100,7 +88,7 @@ std::vector<Treffer> PunktelisteSuchen(Verbindung& v, const Teilnehmerzeile& zei
         sql += QStringLiteral("and geschlecht=? ");
         werte.push_back(zeile.geschlecht);
     }
-    if (vierZiffern(zeile.jahrgang)) {
+    if (VierstelligerJahrgang(zeile.jahrgang)) {
         sql += QStringLiteral("and jahrgang=? ");
         werte.push_back(zeile.jahrgang.toInt());
     }

@@ -1,15 +1,11 @@
 #include "participants/teamteammitglieder.h"
 
-#include "app/texthilfen.h"
 #include "app/torvida.h"
 #include "participants/teilnehmerspeichern.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/berichtsliste.h"
-#include "platform/meldung.h"
-#include "platform/twips.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 void TeamTeammitgliederAnzeigen(Torvida& f)
@@ -34,24 +30,11 @@ void TeamTeammitglieder::aufbauen()
     zustandZuruecksetzen();
     punktelisteErkennen();
 
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSize(9);
-    auto* l = new QLabel(QStringLiteral("Team"), this);
-    l->setObjectName(QStringLiteral("Label001"));
-    l->setFont(arial);
-    l->setGeometry(TwipsRect(480, 495, 1800, 255));
-    m_team = new Auswahlbox(this);
-    m_team->setObjectName(QStringLiteral("Team"));
-    m_team->setFont(arial);
-    m_team->setEditable(true);
-    m_team->move(Twips(1600), Twips(450));
-    m_team->resize(Twips(3775), m_team->sizeHint().height());
+    m_team = kopfauswahlAufbauen(QStringLiteral("Team"), QStringLiteral("Team"), 3775);
     z.TeamauswahlBereit = false;
-    m_team->addItem(QStringLiteral("-- bitte wählen --"));
     m_teams = TeamsLaden(db());
     for (const Teameintrag& t : m_teams)
         m_team->addItem(t.text);
-    EintragZuBuchstabeVerbinden(*m_team);
     m_team->beiAuswahl = [this] { teamLaden(); };
     m_team->auswahlSetzen(0);
     z.TeamauswahlBereit = true;
@@ -102,25 +85,13 @@ void TeamTeammitglieder::speichern()
     Torvidazustand& z = zustand();
     if (geladen()) {
         TeamSpeicherauftrag a;
-        a.zeilen = zeilen();
+        auftragFuellen(a);
         a.team = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
-        a.auslosungnach = auslosungnach();
         a.startnummernvergabe = z.Startnummernvergabe;
-        a.startnummernVorhanden = z.StartnummernVorhanden;
-        a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
-        a.geloeschte = geloeschte();
-        try {
-            if (const auto ab = TeammitgliederPruefen(db(), a)) {
-                ablehnungZeigen(ab->zeile, ab->text, ab->feld, a.zeilen);
-                return;
-            }
-            TeammitgliederSchreiben(db(), a);
-        } catch (const Datenbankfehler& e) {
-            Meldung(SpeichernNichtMoeglich,
-                    QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n") + e.text(),
-                    Meldungssymbol::Ausrufezeichen);
+        if (!speichernAusfuehren(a, [&] { return TeammitgliederPruefen(db(), a); },
+                                 [&] { TeammitgliederSchreiben(db(), a); },
+                                 QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n")))
             return;
-        }
     }
     verwerfen();
 }

@@ -103,6 +103,15 @@ Auswahlbox* Teilnehmereditor::auswahlbox(const QString& name, int links, int obe
     return b;
 }
 
+Auswahlbox* Teilnehmereditor::kopfauswahlAufbauen(const QString& beschriftung, const QString& name, int breite)
+{
+    label(1, beschriftung, 480, 495, 1800);
+    Auswahlbox* b = auswahlbox(name, 1600, 450, breite);
+    b->setEnabled(true); // unlike the entry row's boxes, chosen before any row is loaded
+    b->addItem(QStringLiteral("-- bitte wählen --"));
+    return b;
+}
+
 void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
 {
     const int y0 = a.y0;
@@ -371,7 +380,7 @@ void Teilnehmereditor::tabelleKlick()
     m_tabelle->hervorheben(schluessel, true, HervorhebenBis);
 
     const Teilnehmerzeile r = zeile(schluessel);
-    m_geschlecht->auswahlSetzen(r.geschlecht == u"W" ? 1 : r.geschlecht == u"M" ? 2 : 0);
+    geschlechtZeigen(r.geschlecht);
     m_geschlecht->setEnabled(true);
     m_jahrgang->setText(zeile(schluessel).jahrgang);
     m_jahrgang->setEnabled(true);
@@ -391,14 +400,7 @@ void Teilnehmereditor::tabelleKlick()
     m_verein->setText(zeile(schluessel).verein);
     m_verein->setEnabled(true);
     if (m_verband) {
-        const QString verband = zeile(schluessel).verband;
-        int index = 0;
-        for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
-            if (m_verband->itemText(i) == verband) {
-                index = i;
-                break;
-            }
-        m_verband->auswahlSetzen(index);
+        verbandZeigen(zeile(schluessel).verband);
         m_verband->setEnabled(true);
     } else {
         m_verbandTB->setText(zeile(schluessel).verband);
@@ -524,6 +526,22 @@ void Teilnehmereditor::punkteVerlassen()
         m_punkte->setText(m_tabelle->text(aktiv(), QStringLiteral("Punkte")));
 }
 
+void Teilnehmereditor::geschlechtZeigen(const QString& geschlecht)
+{
+    m_geschlecht->auswahlSetzen(geschlecht == u"W" ? 1 : geschlecht == u"M" ? 2 : 0);
+}
+
+void Teilnehmereditor::verbandZeigen(const QString& verband)
+{
+    int index = 0; // "- ? -"
+    for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
+        if (m_verband->itemText(i) == verband) {
+            index = i;
+            break;
+        }
+    m_verband->auswahlSetzen(index);
+}
+
 void Teilnehmereditor::geschlechtGewaehlt()
 {
     const int i = m_geschlecht->currentIndex();
@@ -586,19 +604,10 @@ void Teilnehmereditor::trefferUebernehmen()
     m_nachname->setFocus();
     m_vorname->setText(wert("Vorname"));
     m_jahrgang->setText(wert("Jahrgang"));
-    const QString g = wert("Geschlecht");
-    m_geschlecht->auswahlSetzen(g == u"W" ? 1 : g == u"M" ? 2 : 0);
+    geschlechtZeigen(wert("Geschlecht"));
     m_verein->setText(wert("Verein"));
-    if (m_verband) {
-        const QString verband = wert("Verband");
-        int index = 0;
-        for (int i = 1; i < m_verband->count() && !verband.isEmpty(); ++i)
-            if (m_verband->itemText(i) == verband) {
-                index = i;
-                break;
-            }
-        m_verband->auswahlSetzen(index);
-    }
+    if (m_verband)
+        verbandZeigen(wert("Verband"));
     QString punkte;
     if (m_schirm == Teilnehmerschirm::Team) {
         punkte = wert("Punkte");
@@ -614,15 +623,36 @@ void Teilnehmereditor::trefferUebernehmen()
 
 // ---- Save and discard ----------------------------------------------------------------------------
 
-void Teilnehmereditor::ablehnungZeigen(int zeile, const QString& text, const QString& feld,
-                                       const std::vector<Teilnehmerzeile>& zeilen)
+void Teilnehmereditor::auftragFuellen(Speicherauftrag& a) const
 {
-    Meldung(QStringLiteral("Speichern nicht möglich"), text, Meldungssymbol::Ausrufezeichen);
-    if (zeile < 0 || zeile >= static_cast<int>(zeilen.size()))
-        return;
-    zeileAktuellMachen(zeilen[static_cast<size_t>(zeile)].schluessel);
-    if (QWidget* w = findChild<QWidget*>(feld))
-        w->setFocus();
+    const Torvidazustand& z = zustand();
+    a.zeilen = zeilen();
+    a.auslosungnach = auslosungnach();
+    a.startnummernVorhanden = z.StartnummernVorhanden;
+    a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
+    a.geloeschte = geloeschte();
+}
+
+bool Teilnehmereditor::speichernAusfuehren(const Speicherauftrag& a,
+                                           const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
+                                           const std::function<void()>& schreiben, const QString& fehlertext)
+{
+    try {
+        if (const auto ab = pruefen()) {
+            Meldung(SpeichernNichtMoeglich, ab->text, Meldungssymbol::Ausrufezeichen);
+            if (ab->zeile >= 0 && ab->zeile < static_cast<int>(a.zeilen.size())) {
+                zeileAktuellMachen(a.zeilen[static_cast<size_t>(ab->zeile)].schluessel);
+                if (QWidget* w = findChild<QWidget*>(ab->feld))
+                    w->setFocus();
+            }
+            return false;
+        }
+        schreiben();
+    } catch (const Datenbankfehler& e) {
+        Meldung(SpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
+        return false;
+    }
+    return true;
 }
 
 void Teilnehmereditor::neuAufbauen(void (*bauer)(Torvida&))

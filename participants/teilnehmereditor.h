@@ -3,8 +3,10 @@
 // the list `TmgTabelle` with its rows, adding and removing rows, and the points-list look-up with
 // its hit list `PktTabelle`.
 #include "app/maske.h"
+#include "participants/teilnehmerspeichern.h"
 #include "participants/teilnehmerzeile.h"
 
+#include <functional>
 #include <vector>
 
 class Auswahlbox;
@@ -59,6 +61,9 @@ protected:
     // Build steps: state back to an empty list, detection of the points list, the controls.
     void zustandZuruecksetzen();
     void punktelisteErkennen();
+    // The choice of group or team above the entry row: caption `Label001` and a box whose first
+    // entry "-- bitte wählen --" stands for no choice.
+    Auswahlbox* kopfauswahlAufbauen(const QString& beschriftung, const QString& name, int breite);
     void eingabeAufbauen(const Anordnung& a);
 
     // Load steps: the rows into the list, the entry row shown, the first row active or all
@@ -69,8 +74,13 @@ protected:
     void neuFreigeben();
     void anzahlZeigen();
 
-    // The refusal of a save: message, then the row current and the field focused.
-    void ablehnungZeigen(int zeile, const QString& text, const QString& feld, const std::vector<Teilnehmerzeile>& zeilen);
+    // The save both screens run. `auftragFuellen` gives the order what the screen holds for either
+    // kind; `speichernAusfuehren` runs the checks, then the write. A refusal shows its message, makes
+    // its row current and focuses its field; a file that refuses a statement is reported after
+    // `fehlertext`. True once written.
+    void auftragFuellen(Speicherauftrag& a) const;
+    bool speichernAusfuehren(const Speicherauftrag& a, const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
+                             const std::function<void()>& schreiben, const QString& fehlertext);
 
     // Rebuilds the screen at its choice, under the same key, closing nothing else.
     void neuAufbauen(void (*bauer)(Torvida&));
@@ -111,6 +121,10 @@ private:
     QString aktiv() const;
     QList<QWidget*> eingabefelder() const;
     void eingabeLeerenUndSperren();
+
+    // A row's or a hit's sex and association in their boxes; "- ? -" for anything the box lacks.
+    void geschlechtZeigen(const QString& geschlecht);
+    void verbandZeigen(const QString& verband);
 
     // Field handlers
     void nachnameGeaendert();

@@ -10,7 +10,7 @@ namespace {
 // Highest number the field within a team takes (one character).
 constexpr int HoechsteNummerImTeam = 9;
 
-Ablehnung ablehnen(int zeile, const QString& text, const QString& feld) { return {zeile, text, feld}; }
+Teilnehmerablehnung ablehnen(int zeile, const QString& text, const QString& feld) { return {zeile, text, feld}; }
 
 // Stored participants of the whole file, as it stands before this save, that hold number `n` in
 // `spalte`: a stored row does not count itself; a new row does not count the removed ones.
@@ -32,18 +32,30 @@ int vergeben(Verbindung& v, const QString& spalte, int n, const Teilnehmerzeile&
     return v.wert(sql, werte).alsInt();
 }
 
-bool istJahrgang(const QString& t)
+// The number field, the same on both screens but for the highest number and the wording of an
+// invalid one: required while start numbers exist, and not held by another stored participant.
+std::optional<Teilnehmerablehnung>
+nummerPruefen(Verbindung& v, const Speicherauftrag& a, int i, int hoechstens = 32767,
+              const QString& ungueltigText = QStringLiteral("Bitte eine gültige Startnummer für "))
 {
-    if (t.size() != 4)
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    const Teilnehmerzeile& z = a.zeilen[static_cast<size_t>(i)];
+    const QString& n = z.startnummer;
+    const QString startnr = QStringLiteral("Startnr");
+    const QString schonVergeben = QStringLiteral("Die Startnummer ") + n + QStringLiteral(" ist bereits vergeben");
+    if (a.startnummernVorhanden && n.isEmpty())
+        return ablehnen(i, QStringLiteral("Bitte eine Startnummer für ") + z.name + QStringLiteral(" eingeben"), startnr);
+    if (!n.isEmpty() && !NummerLesen(n, hoechstens))
+        return ablehnen(i, ungueltigText + z.name + QStringLiteral(" eingeben"), startnr);
+    if (a.startnummernVorhanden && vergeben(v, QStringLiteral("startnr"), *NummerLesen(n), z, a.geloeschte) > 0)
+        return ablehnen(i, schonVergeben, startnr);
+    if (!a.startnummernVorhanden && !n.isEmpty() && a.importStartnummernVorhanden
+        && vergeben(v, QStringLiteral("startnr_import"), *NummerLesen(n), z, a.geloeschte) > 0)
+        return ablehnen(i, schonVergeben, startnr);
+    return std::nullopt;
 }
 
 // Names, year of birth and sex, the same on both screens.
-std::optional<Ablehnung> grunddatenPruefen(const Teilnehmerzeile& z, int i)
+std::optional<Teilnehmerablehnung> grunddatenPruefen(const Teilnehmerzeile& z, int i)
 {
     const QString& name = z.name;
     if (z.nachname.isEmpty())
@@ -55,7 +67,7 @@ std::optional<Ablehnung> grunddatenPruefen(const Teilnehmerzeile& z, int i)
     if (z.jahrgang.isEmpty())
         return ablehnen(i, QStringLiteral("Bitte den Jahrgang für ") + name + QStringLiteral(" eingeben"),
                         QStringLiteral("Jahrgang"));
-    if (!istJahrgang(z.jahrgang))
+    if (!VierstelligerJahrgang(z.jahrgang))
         return ablehnen(i, QStringLiteral("Bitte den Jahrgang von ") + name + QStringLiteral(" als 4-stellige Zahl eingeben"),
                         QStringLiteral("Jahrgang"));
     if (z.geschlecht.isEmpty())
@@ -75,8 +87,8 @@ bool nummernGleich(const QString& a, const QString& b)
 }
 
 // Name and number against every other row, skipped rows included; the first equality counts.
-std::optional<Ablehnung> doppeltePruefen(const std::vector<Teilnehmerzeile>& zeilen, int i, bool nummernPruefen,
-                                         const QString& nummerText)
+std::optional<Teilnehmerablehnung> doppeltePruefen(const std::vector<Teilnehmerzeile>& zeilen, int i,
+                                                   bool nummernPruefen, const QString& nummerText)
 {
     const Teilnehmerzeile& z = zeilen[static_cast<size_t>(i)];
     for (int j = 0; j < static_cast<int>(zeilen.size()); ++j) {
@@ -108,7 +120,7 @@ void geloeschteEntfernen(Verbindung& v, const std::vector<int>& geloeschte)
 
 // ---- Parallel slalom ---------------------------------------------------------------------------
 
-std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a)
+std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a)
 {
     const int modus = a.auslosungnach;
     for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {
@@ -117,19 +129,8 @@ std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauft
             continue;
         const QString& name = z.name;
         const QString& n = z.startnummer;
-        const QString startnr = QStringLiteral("Startnr");
-        const QString schonVergeben = QStringLiteral("Die Startnummer ") + n + QStringLiteral(" ist bereits vergeben");
-
-        if (a.startnummernVorhanden && n.isEmpty())
-            return ablehnen(i, QStringLiteral("Bitte eine Startnummer für ") + name + QStringLiteral(" eingeben"), startnr);
-        if (!n.isEmpty() && !NummerLesen(n))
-            return ablehnen(i, QStringLiteral("Bitte eine gültige Startnummer für ") + name + QStringLiteral(" eingeben"),
-                            startnr);
-        if (a.startnummernVorhanden && vergeben(v, QStringLiteral("startnr"), *NummerLesen(n), z, a.geloeschte) > 0)
-            return ablehnen(i, schonVergeben, startnr);
-        if (!a.startnummernVorhanden && !n.isEmpty() && a.importStartnummernVorhanden
-            && vergeben(v, QStringLiteral("startnr_import"), *NummerLesen(n), z, a.geloeschte) > 0)
-            return ablehnen(i, schonVergeben, startnr);
+        if (auto s = nummerPruefen(v, a, i))
+            return s;
 
         if (auto g = grunddatenPruefen(z, i))
             return g;
@@ -200,7 +201,7 @@ void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a)
 
 // ---- Team event ----------------------------------------------------------------------------------
 
-std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a)
+std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a)
 {
     const bool imTeam = !a.startnummernVorhanden && a.startnummernvergabe == 6;
     for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {
@@ -209,25 +210,14 @@ std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicher
             continue;
         const QString& name = z.name;
         const QString& n = z.startnummer;
-        const QString startnr = QStringLiteral("Startnr");
-        const QString schonVergeben = QStringLiteral("Die Startnummer ") + n + QStringLiteral(" ist bereits vergeben");
-
-        if (a.startnummernVorhanden && n.isEmpty())
-            return ablehnen(i, QStringLiteral("Bitte eine Startnummer für ") + name + QStringLiteral(" eingeben"), startnr);
-        if (!n.isEmpty() && !NummerLesen(n, imTeam ? HoechsteNummerImTeam : 32767))
-            return ablehnen(i,
-                            (imTeam ? QStringLiteral("Bitte eine gültige Nummer innerhalb des Teams für ")
-                                    : QStringLiteral("Bitte eine gültige Startnummer für "))
-                                + name + QStringLiteral(" eingeben"),
-                            startnr);
-        if (a.startnummernVorhanden && vergeben(v, QStringLiteral("startnr"), *NummerLesen(n), z, a.geloeschte) > 0)
-            return ablehnen(i, schonVergeben, startnr);
-        if (!a.startnummernVorhanden && !n.isEmpty() && a.importStartnummernVorhanden
-            && vergeben(v, QStringLiteral("startnr_import"), *NummerLesen(n), z, a.geloeschte) > 0)
-            return ablehnen(i, schonVergeben, startnr);
+        const auto s = imTeam ? nummerPruefen(v, a, i, HoechsteNummerImTeam,
+                                              QStringLiteral("Bitte eine gültige Nummer innerhalb des Teams für "))
+                              : nummerPruefen(v, a, i);
+        if (s)
+            return s;
         if (imTeam && n.isEmpty())
             return ablehnen(i, QStringLiteral("Bitte eine Nummer innerhalb des Teams für ") + name + QStringLiteral(" eingeben"),
-                            startnr);
+                            QStringLiteral("Startnr"));
 
         if (auto g = grunddatenPruefen(z, i))
             return g;

@@ -13,34 +13,33 @@ inline const QString SpeichernNichtMoeglich = QStringLiteral("Speichern nicht m√
 
 // A refused save: the message, the row to make current (its index in the rows, -1 for none)
 // and the entry field that then gets the focus (its object name, empty for none).
-struct Ablehnung {
+struct Teilnehmerablehnung {
     int zeile = -1;
     QString text;
     QString feld;
 };
 
-struct PSSpeicherauftrag {
+// What both saves are given.
+struct Speicherauftrag {
     std::vector<Teilnehmerzeile> zeilen; // in list order
-    int gruppe = 0;                      // 0 without groups
     int auslosungnach = 1;
     bool startnummernVorhanden = false;
     bool importStartnummernVorhanden = false;
     std::vector<int> geloeschte; // ids of stored participants removed on the screen
 };
 
-std::optional<Ablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a);
+struct PSSpeicherauftrag : Speicherauftrag {
+    int gruppe = 0; // 0 without groups
+};
+
+std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a);
 // Throws Datenbankfehler when the file refuses a statement; the file then stays as it was.
 void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a);
 
-struct TeamSpeicherauftrag {
-    std::vector<Teilnehmerzeile> zeilen;
+struct TeamSpeicherauftrag : Speicherauftrag {
     int team = 0;
-    int auslosungnach = 1;
     int startnummernvergabe = 1;
-    bool startnummernVorhanden = false;
-    bool importStartnummernVorhanden = false;
-    std::vector<int> geloeschte;
 };
 
-std::optional<Ablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a);
+std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a);
 void TeammitgliederSchreiben(Verbindung& v, const TeamSpeicherauftrag& a);

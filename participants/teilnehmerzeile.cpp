@@ -27,6 +27,16 @@ const QString& Teilnehmerzeile::feld(const QString& spalte) const
     return *felder[i];
 }
 
+bool VierstelligerJahrgang(const QString& t)
+{
+    if (t.size() != 4)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 QString Zeilenschluessel(int n) { return QString::number(n) + u'T'; }
 
 QString Anzeigename(const QString& nachname, const QString& vorname)

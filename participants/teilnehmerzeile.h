@@ -43,6 +43,8 @@ QString ZeichenFiltern(const QString& getippt, Zeichenfilter filter);
 
 // Digits with at most one decimal comma, at least one digit; nothing for anything else.
 std::optional<double> ZahlLesen(const QString& text);
+// A year of birth as the save takes it and the look-up matches it: exactly four digits.
+bool VierstelligerJahrgang(const QString& text);
 // A whole number of digits only, from 1 to `hoechstens`.
 std::optional<int> NummerLesen(const QString& text, int hoechstens = 32767);
 

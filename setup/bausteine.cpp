@@ -1,7 +1,9 @@
 #include "setup/bausteine.h"
 
 #include "platform/auswahlbox.h"
+#include "platform/berichtsliste.h"
 #include "platform/twips.h"
+#include "setup/gruppen.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -124,6 +126,15 @@ QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int l
     return k;
 }
 
+Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe)
+{
+    auto* l = new Berichtsliste(eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
+    l->setFont(Arial(8.25));
+    return l;
+}
+
 QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe)
 {
     QFrame* r = new QFrame(eltern);
@@ -139,4 +150,20 @@ QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int link
         kopf->adjustSize();
     }
     return r;
+}
+
+bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
+                    const QString& fehlertext)
+{
+    if (ablehnung) {
+        Meldung(ablehnung->titel, ablehnung->text, ablehnung->symbol);
+        return false;
+    }
+    try {
+        schreiben();
+    } catch (const Datenbankfehler& e) {
+        Meldung(TitelSpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
+        return false;
+    }
+    return true;
 }

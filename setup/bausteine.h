@@ -1,7 +1,10 @@
 #pragma once
-// Controls of the setup screens, created at their twips places with their names and fonts.
+// Controls of the setup screens, created at their twips places with their names and fonts, and the
+// save of their lists.
 #include <QLineEdit>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFont;
@@ -11,6 +14,8 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class Auswahlbox;
+class Berichtsliste;
+struct Ablehnung;
 
 QFont Arial(double punkte, bool fett = false);
 QFont MsSansSerif(bool fett = false);
@@ -45,7 +50,14 @@ QCheckBox* Haken(QWidget* eltern, const char* name, const QString& text, int lin
                  int hoehe = 255);
 QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite = 1455,
                    int hoehe = 375, bool fett = false);
+// A report list in Arial 8.25; its columns are added by the screen.
+Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe);
 // A frame; with a caption it has a border, without one it is a plain container.
 QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe);
+
+// The save of a list screen: a refusal of the checks is shown and nothing is written; else
+// `schreiben` runs, and a file that refuses it is reported after `fehlertext`. True once written.
+bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
+                    const QString& fehlertext);
 
 inline const QString Ziffern = QStringLiteral("0123456789");

@@ -1,16 +1,20 @@
 #include "setup/gruppenmaske.h"
 
 #include "app/torvida.h"
+#include "platform/berichtsliste.h"
 #include "setup/bausteine.h"
-#include "setup/listenansicht.h"
-#include "platform/twips.h"
 
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-const std::vector<int> Hervorgehoben{0, 1, 2}; // name, start number from, count
-}
+// Column keys of `GrTabelle`.
+const QString Name = QStringLiteral("Name");
+const QString Snrab = QStringLiteral("Snrab");
+const QString Anzahl = QStringLiteral("Anzahl");
+const QString Id = QStringLiteral("id_Gruppe");
+constexpr int HervorhebenBis = 2; // name, start number from, count
+} // namespace
 
 Gruppenmaske::Gruppenmaske(Torvida& f, bool ps) : Maske(f), m_ps(ps) {}
 
@@ -23,16 +27,12 @@ void Gruppenmaske::aufbauen()
         Beschriftung(this, "Label002", QStringLiteral("Start-Nr vergeben ab"), 480, 1125, 1800);
         m_startnrAb = Eingabe(this, "PSStartnr_ab", 2400, 1080, 600, 285, 3, Ziffern);
     }
-    m_tabelle = new Listenansicht(this);
-    m_tabelle->setObjectName(QStringLiteral("GrTabelle"));
-    m_tabelle->setGeometry(TwipsRect(480, 1800 + dy, 4520, 2985));
-    m_tabelle->spaltenSetzen({
-        {QStringLiteral("Name"), QStringLiteral("Gruppenname"), m_ps ? 2850 : 3450, Qt::AlignLeft},
-        {QStringLiteral("Snrab"), QStringLiteral("St-Nr ab"), m_ps ? 800 : 0, Qt::AlignHCenter},
-        {QStringLiteral("Anzahl"), m_ps ? QStringLiteral("Anz.Teiln.") : QStringLiteral("Anz.Teams"), m_ps ? 800 : 1000,
-         Qt::AlignHCenter},
-        {QStringLiteral("id_Gruppe"), QStringLiteral("Id"), 0, Qt::AlignLeft},
-    });
+    m_tabelle = Liste(this, "GrTabelle", 480, 1800 + dy, 4520, 2985);
+    m_tabelle->spalteHinzufuegen(Name, QStringLiteral("Gruppenname"), m_ps ? 2850 : 3450);
+    m_tabelle->spalteHinzufuegen(Snrab, QStringLiteral("St-Nr ab"), m_ps ? 800 : 0, Qt::AlignHCenter);
+    m_tabelle->spalteHinzufuegen(Anzahl, m_ps ? QStringLiteral("Anz.Teiln.") : QStringLiteral("Anz.Teams"),
+                                 m_ps ? 800 : 1000, Qt::AlignHCenter);
+    m_tabelle->spalteHinzufuegen(Id, QStringLiteral("Id"), 0);
     auto* neu = Knopf(this, "Gruppe_neu", QStringLiteral("neue Gruppe"), 480, 4900 + dy);
     m_entfernen = Knopf(this, "Gruppe_entfernen", QStringLiteral("Entfernen"), 2200, 4900 + dy);
     auto* hoch = Knopf(this, "Gruppe_nachoben", QStringLiteral("^"), 3900, 4900 + dy, 350);
@@ -42,16 +42,12 @@ void Gruppenmaske::aufbauen()
     auto* vw = Knopf(this, m_ps ? "PSGruppen_verwerfen" : "TeamGruppen_verwerfen", QStringLiteral("Verwerfen (Esc)"),
                      5545, 5800 + dy);
 
-    connect(m_tabelle, &QTreeWidget::itemClicked, this, [this] { GrTabelle_Click(); });
-    connect(m_grName, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (QTreeWidgetItem* z = m_tabelle->zeile(GruppenzeileAktiv))
-            z->setText(Name, t);
-    });
+    m_tabelle->beiKlick = [this] { GrTabelle_Click(); };
+    connect(m_grName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_tabelle->setzen(GruppenzeileAktiv, Name, t); });
     if (m_startnrAb)
-        connect(m_startnrAb, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (QTreeWidgetItem* z = m_tabelle->zeile(GruppenzeileAktiv))
-                z->setText(Snrab, t);
-        });
+        connect(m_startnrAb, &QLineEdit::textChanged, this,
+                [this](const QString& t) { m_tabelle->setzen(GruppenzeileAktiv, Snrab, t); });
     connect(neu, &QPushButton::clicked, this, [this] { Gruppe_neu_Click(); });
     connect(m_entfernen, &QPushButton::clicked, this, [this] { Gruppe_entfernen_Click(); });
     connect(hoch, &QPushButton::clicked, this, [this] { Gruppe_nachoben_Click(); });
@@ -78,7 +74,7 @@ void Gruppenmaske::aufbauen()
     for (const Gruppenzeile& g : gruppen) {
         ++n;
         HoechsteGruppenId = std::max(HoechsteGruppenId, g.id);
-        zeileFuellen(m_tabelle->zeileAnhaengen(QStringLiteral("T%1").arg(n)), g);
+        zeileAnhaengen(QStringLiteral("T%1").arg(n), g);
     }
     if (gruppen.empty()) {
         m_grName->setzen(QString());
@@ -97,37 +93,31 @@ void Gruppenmaske::aufbauen()
     }
 }
 
-void Gruppenmaske::zeileFuellen(QTreeWidgetItem* z, const Gruppenzeile& g)
+void Gruppenmaske::zeileAnhaengen(const QString& schluessel, const Gruppenzeile& g)
 {
-    z->setText(Name, g.name);
-    z->setText(Snrab, m_ps ? g.startnrAb : QString());
-    z->setText(Anzahl, QString::number(g.anzahl));
-    z->setText(Id, QString::number(g.id));
+    m_tabelle->zeileHinzufuegen(schluessel, g.name);
+    m_tabelle->setzen(schluessel, Snrab, m_ps ? g.startnrAb : QString());
+    m_tabelle->setzen(schluessel, Anzahl, QString::number(g.anzahl));
+    m_tabelle->setzen(schluessel, Id, QString::number(g.id));
 }
 
 void Gruppenmaske::GrTabelle_Click()
 {
-    QString neu = GruppenzeileNaechste;
-    if (neu.isEmpty()) {
-        const auto gewaehlt = m_tabelle->selectedItems();
-        if (gewaehlt.isEmpty())
-            return; // a click beside the rows selects nothing
-        neu = m_tabelle->schluessel(gewaehlt.first());
-    }
-    QTreeWidgetItem* z = m_tabelle->zeile(neu);
-    if (!z)
+    // Without a named next row, the selected one; a click beside the rows selects nothing.
+    const QString neu = GruppenzeileNaechste.isEmpty() ? m_tabelle->ausgewaehlteZeile() : GruppenzeileNaechste;
+    if (!m_tabelle->hatZeile(neu))
         return;
     if (!GruppenzeileAktiv.isEmpty())
-        m_tabelle->hervorheben(GruppenzeileAktiv, false, Hervorgehoben);
+        m_tabelle->hervorheben(GruppenzeileAktiv, false, HervorhebenBis);
     GruppenzeileAktiv = neu;
     GruppenzeileNaechste.clear();
-    m_entfernen->setEnabled(z->text(Anzahl).toInt() == 0);
+    m_entfernen->setEnabled(m_tabelle->text(neu, Anzahl).toInt() == 0);
     m_grName->setEnabled(true);
-    m_tabelle->hervorheben(GruppenzeileAktiv, true, Hervorgehoben);
+    m_tabelle->hervorheben(GruppenzeileAktiv, true, HervorhebenBis);
     m_grName->setFocus();
-    m_grName->setzen(z->text(Name));
+    m_grName->setzen(m_tabelle->text(neu, Name));
     if (m_startnrAb)
-        m_startnrAb->setzen(z->text(Snrab));
+        m_startnrAb->setzen(m_tabelle->text(neu, Snrab));
 }
 
 void Gruppenmaske::Gruppe_neu_Click()
@@ -136,7 +126,7 @@ void Gruppenmaske::Gruppe_neu_Click()
     ++AnzahlGruppenzeilen;
     const QString schluessel = QStringLiteral("T%1").arg(LetzteGruppenzeile);
     ++HoechsteGruppenId;
-    zeileFuellen(m_tabelle->zeileAnhaengen(schluessel), Gruppenzeile{QString(), QString(), 0, HoechsteGruppenId});
+    zeileAnhaengen(schluessel, Gruppenzeile{QString(), QString(), 0, HoechsteGruppenId});
     GruppenzeileNaechste = schluessel;
     GrTabelle_Click();
     m_grName->setFocus();
@@ -146,7 +136,7 @@ void Gruppenmaske::Gruppe_entfernen_Click()
 {
     if (GruppenzeileAktiv.isEmpty())
         return;
-    m_tabelle->entfernen(GruppenzeileAktiv);
+    m_tabelle->zeileEntfernen(GruppenzeileAktiv);
     --AnzahlGruppenzeilen;
     GruppenzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
     m_grName->setzen(QString());
@@ -162,14 +152,15 @@ void Gruppenmaske::verschieben(int richtung)
     const int j = i + richtung;
     if (i < 0 || j < 0 || j >= m_tabelle->anzahl())
         return;
-    QTreeWidgetItem* a = m_tabelle->zeileAn(i);
-    QTreeWidgetItem* b = m_tabelle->zeileAn(j);
-    for (int s = Name; s <= Id; ++s) {
-        const QString t = a->text(s);
-        a->setText(s, b->text(s));
-        b->setText(s, t);
+    const QString a = m_tabelle->zeilenschluessel(i);
+    const QString b = m_tabelle->zeilenschluessel(j);
+    for (int s = 0; s < m_tabelle->spaltenanzahl(); ++s) {
+        const QString spalte = m_tabelle->spaltenschluessel(s);
+        const QString t = m_tabelle->text(a, spalte);
+        m_tabelle->setzen(a, spalte, m_tabelle->text(b, spalte));
+        m_tabelle->setzen(b, spalte, t);
     }
-    GruppenzeileNaechste = m_tabelle->schluessel(b);
+    GruppenzeileNaechste = b;
     GrTabelle_Click();
 }
 
@@ -177,8 +168,9 @@ std::vector<Gruppenzeile> Gruppenmaske::zeilenLesen() const
 {
     std::vector<Gruppenzeile> zeilen;
     for (int i = 0; i < m_tabelle->anzahl(); ++i) {
-        const QTreeWidgetItem* z = m_tabelle->zeileAn(i);
-        zeilen.push_back({z->text(Name), z->text(Snrab), z->text(Anzahl).toInt(), z->text(Id).toInt()});
+        const QString z = m_tabelle->zeilenschluessel(i);
+        zeilen.push_back({m_tabelle->text(z, Name), m_tabelle->text(z, Snrab), m_tabelle->text(z, Anzahl).toInt(),
+                          m_tabelle->text(z, Id).toInt()});
     }
     return zeilen;
 }
@@ -186,20 +178,10 @@ std::vector<Gruppenzeile> Gruppenmaske::zeilenLesen() const
 void Gruppenmaske::speichern()
 {
     const std::vector<Gruppenzeile> zeilen = zeilenLesen();
-    if (const auto a = GruppenPruefen(zeilen, m_ps)) {
-        Meldung(a->titel, a->text, a->symbol);
-        return;
-    }
-    try {
-        GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps);
-    } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernNichtMoeglich,
-                QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") +
-                    e.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    verwerfen();
+    if (ListeSpeichern(GruppenPruefen(zeilen, m_ps),
+                       [&] { GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps); },
+                       QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+        verwerfen();
 }
 
 void PSGruppenAnzeigen(Torvida& f)

@@ -5,8 +5,7 @@
 #include "setup/gruppen.h"
 
 class QPushButton;
-class QTreeWidgetItem;
-class Listenansicht;
+class Berichtsliste;
 class Textfeld;
 class Torvida;
 
@@ -32,15 +31,14 @@ public:
     int HoechsteGruppenId = 0;
 
 private:
-    enum Spalte { Name = 0, Snrab = 1, Anzahl = 2, Id = 3 };
     void verschieben(int richtung);
     std::vector<Gruppenzeile> zeilenLesen() const;
-    void zeileFuellen(QTreeWidgetItem* z, const Gruppenzeile& g);
+    void zeileAnhaengen(const QString& schluessel, const Gruppenzeile& g);
 
     bool m_ps;
     Textfeld* m_grName = nullptr;
     Textfeld* m_startnrAb = nullptr;
-    Listenansicht* m_tabelle = nullptr;
+    Berichtsliste* m_tabelle = nullptr;
     QPushButton* m_entfernen = nullptr;
 };
 

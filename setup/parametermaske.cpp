@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 // The window's rows are placed in window twips; the screen's area begins below the title band.
@@ -32,6 +33,14 @@ bool Parametermaske::neueDatei() const
 }
 
 bool& Parametermaske::bereit() const { return zustand().ParameterBereit; }
+
+int Parametermaske::ersteGesetzte(std::span<QRadioButton* const> optionen)
+{
+    for (size_t i = 0; i < optionen.size(); ++i)
+        if (optionen[i]->isChecked())
+            return static_cast<int>(i);
+    return -1;
+}
 
 void Parametermaske::kopfAufbauen()
 {

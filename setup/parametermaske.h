@@ -5,11 +5,14 @@
 #include "app/maske.h"
 #include "setup/parameterspeichern.h"
 
+#include <span>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class Auswahlbox;
 class Textfeld;
 
@@ -38,6 +41,19 @@ protected:
     void bisPlatzAnlegen(QWidget* eltern, int labelLinks, int feldLinks, int oben);
 
     bool& bereit() const;
+    // A guarded rule: nothing while the screen is not ready; no other guarded rule while it runs.
+    template <typename F>
+    void bewacht(F&& regel)
+    {
+        if (!bereit())
+            return;
+        bereit() = false;
+        regel();
+        bereit() = true;
+    }
+    // Reading an option group: the first option set counts; -1 when none is set, and the field
+    // then keeps its value.
+    static int ersteGesetzte(std::span<QRadioButton* const> optionen);
 
     QLineEdit* m_dateiNeu = nullptr;
     QLabel* m_dateiname = nullptr;

@@ -85,43 +85,28 @@ void PSParametermaske::aufbauen()
 
 void PSParametermaske::laufzahlRegel()
 {
-    if (!bereit())
-        return;
-    bereit() = false;
-    if (m_durchgaenge[0]->isChecked()) {
-        m_penalty->setEnabled(true);
-    } else {
-        m_penalty->setEnabled(false);
-        m_penalty->setzen(QStringLiteral("0,50"));
-    }
-    bereit() = true;
+    bewacht([this] {
+        if (m_durchgaenge[0]->isChecked()) {
+            m_penalty->setEnabled(true);
+        } else {
+            m_penalty->setEnabled(false);
+            m_penalty->setzen(QStringLiteral("0,50"));
+        }
+    });
 }
 
 QString PSParametermaske::bewerbsart() const { return BewerbsartPS; }
 
 void PSParametermaske::artfelderLesen(Bewerbsparameter& p) const
 {
-    // The first option set in each group counts; with none set the field keeps its value.
-    for (int i = 0; i < 2; ++i)
-        if (m_durchgaenge[i]->isChecked()) {
-            p.Durchgaenge = i == 0 ? 2 : 1;
-            break;
-        }
-    for (int i = 0; i < 4; ++i)
-        if (m_auslosung[i]->isChecked()) {
-            p.Auslosungnach = i + 1;
-            break;
-        }
-    for (int i = 0; i < 3; ++i)
-        if (m_laufDG1[i]->isChecked()) {
-            p.LaufDG1 = QString::fromLatin1(LaufCodes[i]);
-            break;
-        }
-    for (int i = 0; i < 2; ++i)
-        if (m_modus[i]->isChecked()) {
-            p.Moduszeiterfassung = QString::fromLatin1(ModusCodes[i]);
-            break;
-        }
+    if (const int i = ersteGesetzte(m_durchgaenge); i >= 0)
+        p.Durchgaenge = i == 0 ? 2 : 1;
+    if (const int i = ersteGesetzte(m_auslosung); i >= 0)
+        p.Auslosungnach = i + 1;
+    if (const int i = ersteGesetzte(m_laufDG1); i >= 0)
+        p.LaufDG1 = QString::fromLatin1(LaufCodes[i]);
+    if (const int i = ersteGesetzte(m_modus); i >= 0)
+        p.Moduszeiterfassung = QString::fromLatin1(ModusCodes[i]);
 }
 
 void PSParameterAnzeigen(Torvida& f)

@@ -3,16 +3,29 @@
 #include "app/texthilfen.h"
 #include "app/torvida.h"
 #include "platform/auswahlbox.h"
-#include "platform/twips.h"
+#include "platform/berichtsliste.h"
 #include "setup/bausteine.h"
-#include "setup/listenansicht.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-const std::vector<int> Hervorgehoben{0, 1, 2, 3}; // text, women, men, points or place
+// Column keys of `TmTabelle` but column 4's (Teammaske::wertSpalte).
+const QString Name = QStringLiteral("Name");
+const QString Damen = QStringLiteral("Damen");
+const QString Herren = QStringLiteral("Herren");
+const QString IdGruppe = QStringLiteral("Id_Gruppe");
+const QString IdTeam = QStringLiteral("Id_Team");
+const QString Gruppe = QStringLiteral("Gruppe");
+const QString Team = QStringLiteral("Team");
+const QString Sort = QStringLiteral("Punktesort");
+const QString Teamnr = QStringLiteral("Teamnr");
+constexpr int HervorhebenBis = 3; // text, women, men, points or place
+} // namespace
+
+QString Teammaske::wertSpalte() const
+{
+    return m_k.nachPlatz ? QStringLiteral("Platz") : QStringLiteral("Punkte");
 }
 
 void Teammaske::aufbauen()
@@ -59,33 +72,28 @@ void Teammaske::aufbauen()
         Beschriftung(this, "Label003", QStringLiteral("aktueller Platz"), 480, g + 1095, 1800);
         m_platz = Eingabe(this, "aktplatz", 2400, g + 1080, 400, 285, 2, Ziffern);
     }
-    m_tabelle = new Listenansicht(this);
-    m_tabelle->setObjectName(QStringLiteral("TmTabelle"));
-    m_tabelle->setGeometry(TwipsRect(480, g + p + 1200, 6520, 2985));
+    m_tabelle = Liste(this, "TmTabelle", 480, g + p + 1200, 6520, 2985);
     m_neu = Knopf(this, "Team_neu", QStringLiteral("neues Team"), 480, g + p + 4300);
     m_neu->setEnabled(!z.StartnummernVorhanden);
     m_entfernen = Knopf(this, "Team_entfernen", QStringLiteral("Entfernen"), 2200, g + p + 4300);
     auto* sp = Knopf(this, "TeamTeams_speichern", QStringLiteral("Speichern (F2)"), 480, g + p + 5200, 1455, 375, true);
     auto* vw = Knopf(this, "TeamTeams_verwerfen", QStringLiteral("Verwerfen (Esc)"), 5545, g + p + 5200);
 
-    m_tabelle->spaltenSetzen({
-        {QStringLiteral("Name"), m_k.mitGruppen ? QStringLiteral("Gruppe: Team") : QStringLiteral("Teamname"), 4000,
-         Qt::AlignLeft},
-        {QStringLiteral("Damen"), QStringLiteral("Damen"), 700, Qt::AlignHCenter},
-        {QStringLiteral("Herren"), QStringLiteral("Herren"), 700, Qt::AlignHCenter},
-        {m_k.nachPlatz ? QStringLiteral("Platz") : QStringLiteral("Punkte"),
-         m_k.nachPlatz ? QStringLiteral("akt.Platz") : QStringLiteral("Punkte"), 800, Qt::AlignRight},
-        {QStringLiteral("Id_Gruppe"), QStringLiteral("Gr-Id"), 0, Qt::AlignLeft},
-        {QStringLiteral("Id_Team"), QStringLiteral("Tm-Id"), 0, Qt::AlignLeft},
-        {QStringLiteral("Gruppe"), QStringLiteral("Gr-Id"), 0, Qt::AlignLeft},
-        {QStringLiteral("Team"), QStringLiteral("Tm-Nm"), 0, Qt::AlignLeft},
-        {QStringLiteral("Punktesort"), QStringLiteral("PS"), 0, Qt::AlignLeft},
-        {QStringLiteral("Teamnr"), QStringLiteral("Tm-Nr"), 0, Qt::AlignLeft},
-    });
-    m_tabelle->header()->setSectionsClickable(true);
+    m_tabelle->spalteHinzufuegen(Name, m_k.mitGruppen ? QStringLiteral("Gruppe: Team") : QStringLiteral("Teamname"),
+                                 4000);
+    m_tabelle->spalteHinzufuegen(Damen, QStringLiteral("Damen"), 700, Qt::AlignHCenter);
+    m_tabelle->spalteHinzufuegen(Herren, QStringLiteral("Herren"), 700, Qt::AlignHCenter);
+    m_tabelle->spalteHinzufuegen(wertSpalte(), m_k.nachPlatz ? QStringLiteral("akt.Platz") : QStringLiteral("Punkte"),
+                                 800, Qt::AlignRight);
+    m_tabelle->spalteHinzufuegen(IdGruppe, QStringLiteral("Gr-Id"), 0);
+    m_tabelle->spalteHinzufuegen(IdTeam, QStringLiteral("Tm-Id"), 0);
+    m_tabelle->spalteHinzufuegen(Gruppe, QStringLiteral("Gr-Id"), 0);
+    m_tabelle->spalteHinzufuegen(Team, QStringLiteral("Tm-Nm"), 0);
+    m_tabelle->spalteHinzufuegen(Sort, QStringLiteral("PS"), 0);
+    m_tabelle->spalteHinzufuegen(Teamnr, QStringLiteral("Tm-Nr"), 0);
 
-    connect(m_tabelle, &QTreeWidget::itemClicked, this, [this] { TmTabelle_Click(); });
-    connect(m_tabelle->header(), &QHeaderView::sectionClicked, this, [this](int s) { TmTabelle_ColumnClick(s); });
+    m_tabelle->beiKlick = [this] { TmTabelle_Click(); };
+    m_tabelle->beiSpaltenklick = [this](int s) { TmTabelle_ColumnClick(s); };
     connect(m_name, &QLineEdit::textChanged, this, [this] { TmName_Change(); });
     if (m_platz)
         connect(m_platz, &QLineEdit::textChanged, this, [this] { aktplatz_Change(); });
@@ -100,7 +108,7 @@ void Teammaske::aufbauen()
     for (const Teamzeile& t : teams) {
         ++n;
         HoechsteTeamId = std::max(HoechsteTeamId, t.idTeam);
-        zeileFuellen(m_tabelle->zeileAnhaengen(QStringLiteral("%1T").arg(n)), t);
+        zeileAnhaengen(QStringLiteral("%1T").arg(n), t);
     }
     if (teams.empty()) {
         m_name->setzen(QString());
@@ -118,95 +126,87 @@ void Teammaske::aufbauen()
         Team_neu_Click();
 }
 
-void Teammaske::zeileFuellen(QTreeWidgetItem* z, const Teamzeile& t)
+void Teammaske::zeileAnhaengen(const QString& schluessel, const Teamzeile& t)
 {
-    z->setText(Name, t.text);
-    z->setText(Damen, QString::number(t.damen));
-    z->setText(Herren, QString::number(t.herren));
-    z->setText(Wert, t.wert);
-    z->setText(IdGruppe, QString::number(t.idGruppe));
-    z->setText(IdTeam, QString::number(t.idTeam));
-    z->setText(Gruppe, t.gruppe);
-    z->setText(Team, t.name);
-    z->setText(Sort, t.sortText);
-    z->setText(Teamnr, QString::number(t.teamnr));
+    m_tabelle->zeileHinzufuegen(schluessel, t.text);
+    m_tabelle->setzen(schluessel, Damen, QString::number(t.damen));
+    m_tabelle->setzen(schluessel, Herren, QString::number(t.herren));
+    m_tabelle->setzen(schluessel, wertSpalte(), t.wert);
+    m_tabelle->setzen(schluessel, IdGruppe, QString::number(t.idGruppe));
+    m_tabelle->setzen(schluessel, IdTeam, QString::number(t.idTeam));
+    m_tabelle->setzen(schluessel, Gruppe, t.gruppe);
+    m_tabelle->setzen(schluessel, Team, t.name);
+    m_tabelle->setzen(schluessel, Sort, t.sortText);
+    m_tabelle->setzen(schluessel, Teamnr, QString::number(t.teamnr));
 }
 
-void Teammaske::zeilentextErneuern(QTreeWidgetItem* z)
+void Teammaske::zeilentextErneuern(const QString& zeile)
 {
-    z->setText(Name, Zeilentext(m_k.mitGruppen ? z->text(Gruppe) : QString(), z->text(Team)));
+    m_tabelle->setzen(zeile, Name,
+                      Zeilentext(m_k.mitGruppen ? m_tabelle->text(zeile, Gruppe) : QString(), m_tabelle->text(zeile, Team)));
 }
 
 void Teammaske::TmTabelle_Click()
 {
-    QString neu = TeamzeileNaechste;
-    if (neu.isEmpty()) {
-        const auto gewaehlt = m_tabelle->selectedItems();
-        if (gewaehlt.isEmpty())
-            return; // nothing to select: the state stays as it is
-        neu = m_tabelle->schluessel(gewaehlt.first());
-    }
-    QTreeWidgetItem* z = m_tabelle->zeile(neu);
-    if (!z)
+    // Without a named next row, the selected one; with neither the state stays as it is.
+    const QString neu = TeamzeileNaechste.isEmpty() ? m_tabelle->ausgewaehlteZeile() : TeamzeileNaechste;
+    if (!m_tabelle->hatZeile(neu))
         return;
     if (!TeamzeileAktiv.isEmpty())
-        m_tabelle->hervorheben(TeamzeileAktiv, false, Hervorgehoben);
+        m_tabelle->hervorheben(TeamzeileAktiv, false, HervorhebenBis);
     TeamzeileAktiv = neu;
     TeamzeileNaechste.clear();
-    m_entfernen->setEnabled(z->text(Damen).toInt() == 0 && z->text(Herren).toInt() == 0);
+    m_entfernen->setEnabled(m_tabelle->text(neu, Damen).toInt() == 0 && m_tabelle->text(neu, Herren).toInt() == 0);
     if (m_gruppe)
         m_gruppe->setEnabled(false);
     m_name->setEnabled(true);
-    m_tabelle->hervorheben(TeamzeileAktiv, true, Hervorgehoben);
+    m_tabelle->hervorheben(TeamzeileAktiv, true, HervorhebenBis);
     m_name->setFocus();
     if (m_gruppe) {
         const auto& tabelle = zustand().Gruppentabelle;
-        const int id = z->text(IdGruppe).toInt();
+        const int id = m_tabelle->text(neu, IdGruppe).toInt();
         for (size_t i = 0; i < tabelle.size(); ++i)
             if (tabelle[i].id_gruppe == id) {
                 m_gruppe->auswahlSetzen(static_cast<int>(i));
                 break;
             }
     }
-    m_name->setzen(z->text(Team));
+    m_name->setzen(m_tabelle->text(neu, Team));
     TmName_Change();
     if (m_platz)
-        m_platz->setzen(z->text(Wert));
+        m_platz->setzen(m_tabelle->text(neu, wertSpalte()));
 }
 
 void Teammaske::TmTabelle_ColumnClick(int spalte)
 {
-    m_tabelle->sortieren(spalte == Wert ? Sort : spalte);
+    // Column 4 by its sort text, so that points and places sort by value.
+    const bool wert = spalte == m_tabelle->spaltenindex(wertSpalte());
+    m_tabelle->sortieren(wert ? m_tabelle->spaltenindex(Sort) : spalte, false);
 }
 
 void Teammaske::Gruppe_Click()
 {
-    QTreeWidgetItem* z = m_tabelle ? m_tabelle->zeile(TeamzeileAktiv) : nullptr;
     const auto& tabelle = zustand().Gruppentabelle;
     const int i = m_gruppe->currentIndex();
-    if (!z || i < 0 || i >= static_cast<int>(tabelle.size()))
+    if (!m_tabelle || !m_tabelle->hatZeile(TeamzeileAktiv) || i < 0 || i >= static_cast<int>(tabelle.size()))
         return;
-    z->setText(IdGruppe, QString::number(tabelle[static_cast<size_t>(i)].id_gruppe));
-    z->setText(Gruppe, tabelle[static_cast<size_t>(i)].gruppenname.trimmed());
-    zeilentextErneuern(z);
+    m_tabelle->setzen(TeamzeileAktiv, IdGruppe, QString::number(tabelle[static_cast<size_t>(i)].id_gruppe));
+    m_tabelle->setzen(TeamzeileAktiv, Gruppe, tabelle[static_cast<size_t>(i)].gruppenname.trimmed());
+    zeilentextErneuern(TeamzeileAktiv);
 }
 
 void Teammaske::TmName_Change()
 {
-    QTreeWidgetItem* z = m_tabelle->zeile(TeamzeileAktiv);
-    if (!z)
+    if (!m_tabelle->hatZeile(TeamzeileAktiv))
         return;
-    z->setText(Team, m_name->text());
-    zeilentextErneuern(z);
+    m_tabelle->setzen(TeamzeileAktiv, Team, m_name->text());
+    zeilentextErneuern(TeamzeileAktiv);
 }
 
 void Teammaske::aktplatz_Change()
 {
-    QTreeWidgetItem* z = m_tabelle->zeile(TeamzeileAktiv);
-    if (!z)
-        return;
-    z->setText(Wert, m_platz->text());
-    z->setText(Sort, PlatzSortText(m_platz->text()));
+    m_tabelle->setzen(TeamzeileAktiv, wertSpalte(), m_platz->text());
+    m_tabelle->setzen(TeamzeileAktiv, Sort, PlatzSortText(m_platz->text()));
 }
 
 void Teammaske::Team_neu_Click()
@@ -227,7 +227,7 @@ void Teammaske::Team_neu_Click()
     }
     t.idTeam = ++HoechsteTeamId;
     t.text = Zeilentext(t.gruppe, QString());
-    zeileFuellen(m_tabelle->zeileAnhaengen(schluessel), t);
+    zeileAnhaengen(schluessel, t);
     TeamzeileNaechste = schluessel;
     TmTabelle_Click();
     if (m_gruppe)
@@ -239,7 +239,7 @@ void Teammaske::Team_entfernen_Click()
 {
     if (TeamzeileAktiv.isEmpty())
         return;
-    m_tabelle->entfernen(TeamzeileAktiv);
+    m_tabelle->zeileEntfernen(TeamzeileAktiv);
     --AnzahlTeamzeilen;
     TeamzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
     m_name->setzen(QString());
@@ -253,18 +253,19 @@ std::vector<Teamzeile> Teammaske::zeilenLesen() const
 {
     std::vector<Teamzeile> zeilen;
     for (int i = 0; i < m_tabelle->anzahl(); ++i) {
-        const QTreeWidgetItem* z = m_tabelle->zeileAn(i);
+        const QString z = m_tabelle->zeilenschluessel(i);
+        auto text = [&](const QString& spalte) { return m_tabelle->text(z, spalte); };
         Teamzeile t;
-        t.text = z->text(Name);
-        t.damen = z->text(Damen).toInt();
-        t.herren = z->text(Herren).toInt();
-        t.wert = z->text(Wert);
-        t.idGruppe = z->text(IdGruppe).toInt();
-        t.idTeam = z->text(IdTeam).toInt();
-        t.gruppe = z->text(Gruppe);
-        t.name = z->text(Team);
-        t.sortText = z->text(Sort);
-        t.teamnr = z->text(Teamnr).toInt();
+        t.text = text(Name);
+        t.damen = text(Damen).toInt();
+        t.herren = text(Herren).toInt();
+        t.wert = text(wertSpalte());
+        t.idGruppe = text(IdGruppe).toInt();
+        t.idTeam = text(IdTeam).toInt();
+        t.gruppe = text(Gruppe);
+        t.name = text(Team);
+        t.sortText = text(Sort);
+        t.teamnr = text(Teamnr).toInt();
         zeilen.push_back(t);
     }
     return zeilen;
@@ -273,19 +274,9 @@ std::vector<Teamzeile> Teammaske::zeilenLesen() const
 void Teammaske::speichern()
 {
     const std::vector<Teamzeile> zeilen = zeilenLesen();
-    if (const auto a = TeamsPruefen(zeilen, m_k)) {
-        Meldung(a->titel, a->text, a->symbol);
-        return;
-    }
-    try {
-        TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k);
-    } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernNichtMoeglich,
-                QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    verwerfen();
+    if (ListeSpeichern(TeamsPruefen(zeilen, m_k), [&] { TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k); },
+                       QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+        verwerfen();
 }
 
 void BearbeitenTeams_Click(Torvida& f)

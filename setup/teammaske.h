@@ -5,9 +5,8 @@
 #include "setup/teams.h"
 
 class QPushButton;
-class QTreeWidgetItem;
 class Auswahlbox;
-class Listenansicht;
+class Berichtsliste;
 class Textfeld;
 class Torvida;
 
@@ -35,16 +34,17 @@ public:
     int HoechsteTeamId = 0;
 
 private:
-    enum Spalte { Name, Damen, Herren, Wert, IdGruppe, IdTeam, Gruppe, Team, Sort, Teamnr };
-    void zeileFuellen(QTreeWidgetItem* z, const Teamzeile& t);
+    // Key of column 4: the current place or the team points.
+    QString wertSpalte() const;
+    void zeileAnhaengen(const QString& schluessel, const Teamzeile& t);
     std::vector<Teamzeile> zeilenLesen() const;
-    void zeilentextErneuern(QTreeWidgetItem* z);
+    void zeilentextErneuern(const QString& zeile);
 
     Teamkontext m_k;
     Auswahlbox* m_gruppe = nullptr;
     Textfeld* m_name = nullptr;
     Textfeld* m_platz = nullptr;
-    Listenansicht* m_tabelle = nullptr;
+    Berichtsliste* m_tabelle = nullptr;
     QPushButton* m_neu = nullptr;
     QPushButton* m_entfernen = nullptr;
 };

@@ -21,17 +21,6 @@ constexpr std::array<int, 4> WWMM{Weiblich, Weiblich, Maennlich, Maennlich};
 // Index of a stored value in a list of 0 .. n-1; -1 (no selection) outside.
 int index(int wert, int anzahl) { return wert >= 0 && wert < anzahl ? wert : -1; }
 
-// A guarded rule: nothing while the screen is not ready; no other guarded rule while it runs.
-template <typename F>
-void bewacht(bool& bereit, F&& regel)
-{
-    if (!bereit)
-        return;
-    bereit = false;
-    regel();
-    bereit = true;
-}
-
 } // namespace
 
 void TeamParametermaske::aufbauen()
@@ -197,7 +186,7 @@ void TeamParametermaske::alleBeide()
 
 void TeamParametermaske::startnummernvergabeGewaehlt()
 {
-    bewacht(bereit(), [this] {
+    bewacht([this] {
         if (vierStarter())
             geschlechterSetzen(m_reihenfolge[0]->isChecked() ? WMWM : WWMM);
     });
@@ -205,7 +194,7 @@ void TeamParametermaske::startnummernvergabeGewaehlt()
 
 void TeamParametermaske::manuelleVorgabeGewaehlt()
 {
-    bewacht(bereit(), [this] {
+    bewacht([this] {
         m_reihenfolge[1]->setChecked(true);
         alleBeide();
     });
@@ -213,7 +202,7 @@ void TeamParametermaske::manuelleVorgabeGewaehlt()
 
 void TeamParametermaske::startreihenfolge1Gewaehlt()
 {
-    bewacht(bereit(), [this] {
+    bewacht([this] {
         if (m_vergabe[6]->isChecked())
             m_vergabe[5]->setChecked(true);
         m_anzStarter->auswahlSetzen(0);
@@ -223,7 +212,7 @@ void TeamParametermaske::startreihenfolge1Gewaehlt()
 
 void TeamParametermaske::startreihenfolge2Gewaehlt()
 {
-    bewacht(bereit(), [this] {
+    bewacht([this] {
         if (vierStarter())
             geschlechterSetzen(WWMM);
         else
@@ -237,7 +226,7 @@ void TeamParametermaske::anzStarterGewaehlt()
     const bool fuenf = !vierStarter();
     m_label012->setVisible(fuenf);
     m_geschlecht[4]->setVisible(fuenf);
-    bewacht(bereit(), [this, fuenf] {
+    bewacht([this, fuenf] {
         if (fuenf) {
             if (!m_vergabe[3]->isChecked() && !m_vergabe[6]->isChecked() && !m_vergabe[7]->isChecked()) {
                 m_vergabe[3]->setChecked(true);
@@ -255,35 +244,23 @@ QString TeamParametermaske::bewerbsart() const { return BewerbsartTeam; }
 
 void TeamParametermaske::artfelderLesen(Bewerbsparameter& p) const
 {
-    for (int nr = 1; nr <= 7; ++nr)
-        if (m_vergabe[static_cast<size_t>(nr)]->isChecked()) {
-            p.Startnummernvergabe = nr;
-            break;
-        }
-    for (int i = 0; i < 2; ++i)
-        if (m_reihenfolge[i]->isChecked()) {
-            p.Startreihenfolge = i + 1;
-            break;
-        }
+    if (const int i = ersteGesetzte(std::span(m_vergabe).subspan(1)); i >= 0)
+        p.Startnummernvergabe = i + 1;
+    if (const int i = ersteGesetzte(m_reihenfolge); i >= 0)
+        p.Startreihenfolge = i + 1;
     p.Anzahlstarter = m_anzStarter->currentIndex() == 0 ? 4 : 5;
     // All five positions, the fifth also while it is hidden for four starters.
     for (size_t i = 0; i < 5; ++i)
         if (const int g = m_geschlecht[i]->currentIndex(); g >= 0)
             p.Geschlecht[i] = g;
-    for (int i = 0; i < 2; ++i)
-        if (m_auslosung[i]->isChecked()) {
-            p.Auslosungnach = i + 1;
-            break;
-        }
+    if (const int i = ersteGesetzte(m_auslosung); i >= 0)
+        p.Auslosungnach = i + 1;
     if (m_punkteH->currentIndex() >= 0)
         p.Teampunkteherren = m_punkteH->currentIndex() + 1;
     if (m_punkteD->currentIndex() >= 0)
         p.Teampunktedamen = m_punkteD->currentIndex() + 1;
-    for (int i = 0; i < 2; ++i)
-        if (m_punktgleichheit[i]->isChecked()) {
-            p.Punktgleichheit = i + 1;
-            break;
-        }
+    if (const int i = ersteGesetzte(m_punktgleichheit); i >= 0)
+        p.Punktgleichheit = i + 1;
 }
 
 void TeamParameterAnzeigen(Torvida& f)

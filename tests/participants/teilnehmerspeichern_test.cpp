@@ -54,19 +54,40 @@ protected:
     std::shared_ptr<Verbindung> v;
 };
 
+template <typename Auftrag>
 struct Fall {
     const char* titel;
-    std::function<void(PSSpeicherauftrag&)> aendern;
+    std::function<void(Auftrag&)> aendern;
     const char* text; // empty: accepted
     const char* feld;
     int zeile;
 };
 
+// Each case changes its own copy of `grundlage`; the check refuses it as the case says, or accepts it.
+template <typename Auftrag>
+void faellePruefen(Verbindung& v, const Auftrag& grundlage, const std::vector<Fall<Auftrag>>& faelle,
+                   std::optional<Teilnehmerablehnung> (*pruefen)(Verbindung&, const Auftrag&))
+{
+    for (const Fall<Auftrag>& f : faelle) {
+        Auftrag a = grundlage;
+        f.aendern(a);
+        const auto ab = pruefen(v, a);
+        if (!*f.text) {
+            EXPECT_FALSE(ab) << f.titel << ": " << (ab ? ab->text.toStdString() : "");
+            continue;
+        }
+        ASSERT_TRUE(ab) << f.titel;
+        EXPECT_EQ(ab->text, QString::fromUtf8(f.text)) << f.titel;
+        EXPECT_EQ(ab->feld, QString::fromUtf8(f.feld)) << f.titel;
+        EXPECT_EQ(ab->zeile, f.zeile) << f.titel;
+    }
+}
+
 } // namespace
 
 TEST_F(Speichern, PSAblehnungenInIhrerReihenfolge)
 {
-    const std::vector<Fall> faelle{
+    const std::vector<Fall<PSSpeicherauftrag>> faelle{
         {"Startnummer fehlt", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].jahrgang = ""; },
          "Bitte eine Startnummer für MEIER Anna eingeben", "Startnr", 0},
         {"Startnummer keine Zahl", [](auto& a) { a.zeilen[0].startnummer = "4a"; },
@@ -120,21 +141,10 @@ TEST_F(Speichern, PSAblehnungenInIhrerReihenfolge)
          [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].geschlecht = ""; a.zeilen[0].punkte = ""; },
          "Bitte eine Startnummer für MEIER Anna eingeben", "Startnr", 0},
     };
-    for (const Fall& f : faelle) {
-        PSSpeicherauftrag a;
-        a.gruppe = 1;
-        a.zeilen = {neueZeile(1, "Meier", "Anna"), neueZeile(2, "HUBER", "Eva")};
-        f.aendern(a);
-        const auto ab = PSTeilnehmerPruefen(*v, a);
-        if (!*f.text) {
-            EXPECT_FALSE(ab) << f.titel << ": " << (ab ? ab->text.toStdString() : "");
-            continue;
-        }
-        ASSERT_TRUE(ab) << f.titel;
-        EXPECT_EQ(ab->text, QString::fromUtf8(f.text)) << f.titel;
-        EXPECT_EQ(ab->feld, QString::fromUtf8(f.feld)) << f.titel;
-        EXPECT_EQ(ab->zeile, f.zeile) << f.titel;
-    }
+    PSSpeicherauftrag a;
+    a.gruppe = 1;
+    a.zeilen = {neueZeile(1, "Meier", "Anna"), neueZeile(2, "HUBER", "Eva")};
+    faellePruefen(*v, a, faelle, PSTeilnehmerPruefen);
 }
 
 TEST_F(Speichern, PSStartnummerEntfernterTeilnehmer)
@@ -240,19 +250,9 @@ TEST_F(Speichern, NeueTeilnehmerBekommenNie999)
 
 // ---- Team ------------------------------------------------------------------------------------------
 
-namespace {
-struct Teamfall {
-    const char* titel;
-    std::function<void(TeamSpeicherauftrag&)> aendern;
-    const char* text;
-    const char* feld;
-    int zeile;
-};
-} // namespace
-
 TEST_F(Speichern, TeamAblehnungenInIhrerReihenfolge)
 {
-    const std::vector<Teamfall> faelle{
+    const std::vector<Fall<TeamSpeicherauftrag>> faelle{
         {"Startnummer fehlt", [](auto& a) { a.startnummernVorhanden = true; },
          "Bitte eine Startnummer für NEU Nina eingeben", "Startnr", 0},
         {"Startnummer eines anderen Teams", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].startnummer = "5"; a.zeilen[1].startnummer = "6"; },
@@ -282,21 +282,10 @@ TEST_F(Speichern, TeamAblehnungenInIhrerReihenfolge)
         {"typed numbers without start numbers are not compared", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "2"; },
          "", "", -1},
     };
-    for (const Teamfall& f : faelle) {
-        TeamSpeicherauftrag a;
-        a.team = 1;
-        a.zeilen = {neueZeile(1, "NEU", "Nina"), neueZeile(2, "NEU", "Max", "1992", "M")};
-        f.aendern(a);
-        const auto ab = TeammitgliederPruefen(*v, a);
-        if (!*f.text) {
-            EXPECT_FALSE(ab) << f.titel << ": " << (ab ? ab->text.toStdString() : "");
-            continue;
-        }
-        ASSERT_TRUE(ab) << f.titel;
-        EXPECT_EQ(ab->text, QString::fromUtf8(f.text)) << f.titel;
-        EXPECT_EQ(ab->feld, QString::fromUtf8(f.feld)) << f.titel;
-        EXPECT_EQ(ab->zeile, f.zeile) << f.titel;
-    }
+    TeamSpeicherauftrag a;
+    a.team = 1;
+    a.zeilen = {neueZeile(1, "NEU", "Nina"), neueZeile(2, "NEU", "Max", "1992", "M")};
+    faellePruefen(*v, a, faelle, TeammitgliederPruefen);
 }
 
 TEST_F(Speichern, TeamTauschZweierStartnummernWirdAbgewiesen)
