@@ -25,12 +25,12 @@ protected:
     Meldungsabfang abfang;
 };
 
-// A team file of version 3: teams 1 and 2 with members 121..124 and 131..134.
-QString teamDateiV3(const QString& p)
+// A team file of an older version: teams 1 and 2 with members 121..124 and 131..134.
+QString teamDateiV3(const QString& p, int version = 3)
 {
-    EigeneDateiAnlegen(p, {.version = 3});
+    EigeneDateiAnlegen(p, {.version = version});
     auto v = Verbindung::oeffnen(p);
-    TeamParameterEinfuegen(*v, 3);
+    TeamParameterEinfuegen(*v, version);
     v->ausfuehren(QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 1, 'A', 0)"));
     v->ausfuehren(QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 2, 'B', 0)"));
     Befehl mitglied(*v, QStringLiteral("insert into teilnehmer (nachname, id_team, startnr) values (?, ?, ?)"));
@@ -42,25 +42,32 @@ QString teamDateiV3(const QString& p)
 
 TEST_F(BewerbsdateiTest, AktualisierungAlterTeamdateiNummeriertDieTeams)
 {
-    const QString p = teamDateiV3(pfad(QStringLiteral("team3")));
-    ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
-    EXPECT_EQ(z.Bewerbsart, "Team");
-    EXPECT_EQ(z.Disziplincode, 11);
-    Verbindung& v = *z.BewerbVerbindung;
-    EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
-    EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 1")).alsInt(), 12);
-    EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 2")).alsInt(), 13);
-    EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
-    EXPECT_EQ(v.wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
-    EXPECT_EQ(z.GesamtzahlHeats, 0);
-    EXPECT_EQ(z.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
+    // Version 3, and a file from before the version table.
+    for (int version : {3, 0}) {
+        SCOPED_TRACE(version);
+        const QString p = teamDateiV3(pfad(QStringLiteral("team%1").arg(version)), version);
+        Torvidazustand zz;
+        ASSERT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Geoeffnet);
+        EXPECT_EQ(zz.Bewerbsart, "Team");
+        EXPECT_EQ(zz.Disziplincode, 11);
+        Verbindung& v = *zz.BewerbVerbindung;
+        EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
+        EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
+        EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 1")).alsInt(), 12);
+        EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 2")).alsInt(), 13);
+        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
+        EXPECT_EQ(v.wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
+        EXPECT_EQ(zz.GesamtzahlHeats, 0);
+        EXPECT_EQ(zz.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
+        VerbindungTrennen(zz);
+    }
     EXPECT_TRUE(abfang.meldungen().empty());
 }
 
 TEST_F(BewerbsdateiTest, AktualisierungAlterPSDateien)
 {
-    // Version 2 and a file from before the version table, without team tables and list header.
-    for (int version : {2, 0}) {
+    // Versions 2 and 4 and a file from before the version table, without team tables and list header.
+    for (int version : {2, 0, 4}) {
         SCOPED_TRACE(version);
         const QString p = pfad(QStringLiteral("ps%1").arg(version));
         EigeneDateiAnlegen(p, {.version = version, .teamTabellen = false, .listenkopf = false});
@@ -69,7 +76,7 @@ TEST_F(BewerbsdateiTest, AktualisierungAlterPSDateien)
         ASSERT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Geoeffnet);
         Verbindung& v = *zz.BewerbVerbindung;
         EXPECT_EQ(zz.Bewerbsart, "PS");
-        EXPECT_EQ(zz.LaufDG1, "r");
+        EXPECT_EQ(zz.LaufDG1, version < 3 ? "r" : "k"); // a stored choice stays
         EXPECT_EQ(zz.Moduszeiterfassung, "L");
         EXPECT_EQ(zz.GesamtzahlHeats, 0);
         EXPECT_EQ(zz.Penaltyzeit, "0,50");

@@ -139,6 +139,35 @@ TEST_F(DateimenueTest, ParallelSlalomNachDatenstand)
     menuesPruefen(*f, {"-BearbeitenListenkopf", "+BearbeitenParameter", "+ListenRangliste"});
 }
 
+TEST_F(DateimenueTest, TeamNachDatenstand)
+{
+    const QString team = TeamDateiAnlegen(daten);
+    sql(team, {"insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1)",
+               "insert into teams (id_gruppe, id_team, teamname) values (1, 1, 'A')",
+               "insert into teams (id_gruppe, id_team, teamname) values (1, 2, 'B')",
+               "insert into teilnehmer (nachname, id_team) values ('a', 1)"});
+    oeffnen(team);
+    menuesPruefen(*f, {"+BearbeitenGruppen", "+BearbeitenTeammitglieder", "+BearbeitenStartnummern",
+                       "+ListenTeamliste", "+DateiImportierenCSV", "-DateiImportierenKandarel", "-Zeiterfassung",
+                       "-Baumansicht", "-ListenPaarungsliste", "-ListenRangliste", "-UrkundenDruck",
+                       "+AlleTeilnehmerLoeschen"});
+    EXPECT_EQ(f->zustand().AnzahlGruppenMitTeams, 1);
+
+    // Start numbers, a first time and a decided final; layouts allow printing.
+    DateiSchliessenKlick(*f);
+    sql(team, {"update teilnehmer set startnr = 11",
+               "insert into teamaufstellung (id_gruppe, rundederletzten, umplatz, rennen, lauf, id_team1, id_team2, "
+               "sieger) values (1, 2, 1, 1, 'r', 1, 2, 1)",
+               "insert into teamzeiten (id_gruppe, rundederletzten, umplatz, rennen, id_team, id_teilnehmer, ergcode, "
+               "zeit) values (1, 2, 1, 1, 1, 1, 0, 30.5)",
+               XtblUrkundeErzeugenSql(), "insert into XtblUrkunde values (11, 1, 'Urkunde', 'Arial', 0, 100, 100)"});
+    oeffnen(team);
+    menuesPruefen(*f, {"-DateiImportierenCSV", "+Zeiterfassung", "+Baumansicht", "+ListenPaarungsliste",
+                       "+ListenRangliste", "+UrkundenDruck", "+BearbeitenGruppen"});
+    EXPECT_EQ(f->zustand().AnzahlZeiten, 1);
+    EXPECT_TRUE(f->zustand().StartnummernVorhanden);
+}
+
 TEST_F(DateimenueTest, KandarelDateiNurZeiterfassung)
 {
     oeffnen(TeamDateiAnlegen(daten)); // shows "Teams"
