@@ -39,8 +39,9 @@ QString LaufzeitAlsText(double sekunden)
         sekunden = 0;
     std::int64_t m = static_cast<std::int64_t>(std::floor(sekunden / 60.0));
     const double s = sekunden - 60.0 * static_cast<double>(m);
-    // Tenths, half up; the small allowance keeps 12.35 (binary just below) at 12,4.
-    std::int64_t zehntel = static_cast<std::int64_t>(std::floor(s * 10.0 + 0.5 + 1e-7));
+    // Tenths, half up; the small allowance keeps 12.35 (binary just below) at 12,4. It stays below
+    // the stopwatch's nanosecond, so 12.349999999 still shows 12,3.
+    std::int64_t zehntel = static_cast<std::int64_t>(std::floor(s * 10.0 + 0.5 + 1e-9));
     if (zehntel >= 600) {
         ++m;
         zehntel -= 600;

@@ -32,6 +32,8 @@ TEST(Laufzeittext, ZehntelUndMinutenuebertrag)
         {12.35, "12,4"},   {59.94, "59,9"},    {59.95, "1:00,0"},  {59.96, "1:00,0"},
         {60.0, "1:00,0"},  {67.3, "1:07,3"},   {119.97, "2:00,0"}, {754.31, "12:34,3"},
         {779.94, "12:59,9"}, {3600, "60:00,0"}, {-0.000000008, "0,0"},
+        // One nanosecond below the half stays below it.
+        {12.349999999, "12,3"}, {59.949999999, "59,9"}, {1.15, "1,2"}, {61.15, "1:01,2"},
     };
     for (const auto& [t, text] : faelle)
         EXPECT_EQ(LaufzeitAlsText(t).toStdString(), text) << t;

@@ -90,6 +90,7 @@ TEST(Telegramm, AlgeRoterSeriellerPort)
         {"Zielzeit rot", SR, Alge, " 0012 RT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
         {"drei Dezimalen abgeschnitten", SR, Alge, " 0012 RT  00:00:23.456", &Team, A::Laufzeit, "r", 12, 23.45},
         {"vier Dezimalen und Blanks", SR, Alge, " 0012 RT  00:00:23.4567  ", &Team, A::Laufzeit, "r", 12, 23.45},
+        {"Zehntel und Blank", SR, Alge, " 0012 RT  00:00:23.4  ", &Team, A::Laufzeit, "r", 12, 23.4},
         {"über eine Minute", SR, Alge, "p0012 RT  00:01:05.30", &Team, A::Laufzeit, "r", 12, 65.3},
         {"Zeichen 6 r", SR, Alge, " 0012rRT  00:00:23.45", &Team, A::Laufzeit, "r", 12, 23.45},
         {"Zeichen 6 b", SR, Alge, " 0012bRT  00:00:23.45", &Team, A::Laufzeit, "b", 12, 23.45},
@@ -207,6 +208,11 @@ TEST(Telegramm, TagHeuer)
         {"Laufzeit rot", SR, Tag, Z({{1, "RR "}, {9, "0012"}, {21, "1:02.03"}}), &PsD, A::Laufzeit, "r", 12, 62.03},
         {"auf beiden Kursen: blau", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &beideGleich, A::Laufzeit, "b", 13, 23.45},
         {"auf keinem Kurs", SR, Tag, Z({{1, "RR "}, {9, "0099"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "", 99, 23.45},
+        // The field ends at 27: what lies beyond is cut off, a third decimal inside it is passed on
+        // unrounded (the time is rounded to hundredths only where it is stored).
+        {"drei Dezimalen im Feld", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "23.455"}}), &Team, A::Laufzeit, "b", 13, 23.455},
+        {"vier Dezimalen abgeschnitten", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "1:02.3456"}}), &Team, A::Laufzeit, "b", 13, 62.34},
+        {"Zehntel mit Blank", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.4 "}}), &Team, A::Laufzeit, "b", 13, 23.4},
         {"Laufzeit unlesbar", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:2?.45"}}), &Team, A::Unlesbar},
         {"negative Zeit", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "-1:03.5"}}), &Team, A::Unlesbar},
         {"Laufzeit Nummer unlesbar", SR, Tag, Z({{1, "RR "}, {9, "00x3"}, {21, "0:23.45"}}), &Team, A::Unlesbar},
