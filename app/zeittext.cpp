@@ -9,7 +9,8 @@
 
 namespace {
 
-// A decimal number in the German form: optional sign, digits, optional comma and digits.
+// A decimal number in the German form: digits with at most one comma. A time has no sign: a
+// negative one would also be taken for the -1 that marks an invalid text.
 std::optional<double> dezimalLesen(QString t)
 {
     t = t.trimmed();
@@ -19,9 +20,7 @@ std::optional<double> dezimalLesen(QString t)
     int ziffern = 0, kommas = 0;
     for (int i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if ((c == u'-' || c == u'+') && i == 0) {
-            ascii += c;
-        } else if (c == u',') {
+        if (c == u',') {
             if (++kommas > 1)
                 return std::nullopt;
             ascii += u'.';

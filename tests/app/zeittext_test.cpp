@@ -37,7 +37,7 @@ TEST(TextAlsZeit, GueltigeTexte)
 
 TEST(TextAlsZeit, UngueltigeTexteMitUndOhneMeldung)
 {
-    for (const char* text : {"1:0", "1:", ":30", "abc", "547:00", "1,2,3", "1:2:3", "12a"}) {
+    for (const char* text : {"1:0", "1:", ":30", "abc", "547:00", "1,2,3", "1:2:3", "12a", "-1", "-0,5", "1:-5.00", "-1:30"}) {
         Meldungsabfang abfang;
         EXPECT_EQ(TextAlsZeit(QString::fromUtf8(text), false), -1) << text;
         EXPECT_TRUE(abfang.meldungen().empty());
