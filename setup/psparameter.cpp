@@ -30,6 +30,9 @@ void PSParametermaske::aufbauen()
             if (an)
                 laufzahlRegel();
         });
+        // A click on the option already chosen applies the rule too: a one-run event may open
+        // with its penalty free.
+        connect(o, &QRadioButton::clicked, this, [this] { laufzahlRegel(); });
     }
     if (z.Durchgaenge == 2)
         m_durchgaenge[0]->setChecked(true);

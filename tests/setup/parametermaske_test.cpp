@@ -350,6 +350,12 @@ TEST_F(Parametermaske, SperrenNachDatenstand)
     EXPECT_EQ(text("Penalty"), "0,75");
     EXPECT_EQ(index("BisPlatz"), -1);
     EXPECT_FALSE(an("LaufDG11") || an("LaufDG12") || an("LaufDG13"));
+    // A click on the one-run option already chosen applies the rule: "0,50" and locked.
+    klicken("AnzDurchgaenge2");
+    EXPECT_FALSE(aktiv("Penalty"));
+    EXPECT_EQ(text("Penalty"), "0,50");
+    klicken("AnzDurchgaenge1");
+    EXPECT_TRUE(aktiv("Penalty"));
 
     // Participants lock the draw; start numbers the places and the course; times runs, mode, penalty.
     const struct {
