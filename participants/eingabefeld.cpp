@@ -2,8 +2,40 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
-Eingabefeld::Eingabefeld(QWidget* eltern) : QLineEdit(eltern) {}
+namespace {
+
+// A validator checks only what the operator types or pastes, unlike maxLength, which also cuts
+// the text set by the program. A longer text the program set may be edited, but not lengthened.
+class Laengengrenze : public QValidator {
+public:
+    Laengengrenze(int zeichen, const qsizetype& bisher, QObject* eltern)
+        : QValidator(eltern), m_zeichen(zeichen), m_bisher(bisher)
+    {
+    }
+    State validate(QString& text, int&) const override
+    {
+        return text.size() <= m_zeichen || text.size() <= m_bisher ? Acceptable : Invalid;
+    }
+
+private:
+    int m_zeichen;
+    const qsizetype& m_bisher; // length before this edit
+};
+
+} // namespace
+
+Eingabefeld::Eingabefeld(QWidget* eltern) : QLineEdit(eltern)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_laenge = t.size(); });
+}
+
+void Eingabefeld::laengeBegrenzen(int zeichen)
+{
+    m_laengengrenze = zeichen;
+    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, m_laenge, this) : nullptr);
+}
 
 void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
 {

@@ -120,7 +120,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     label(3, a.startnrText, 4700, y0 + 45, 1800);
     m_startnr = textfeld(QStringLiteral("Startnr"), 5800, y0, 500, Zeichenfilter::Ziffern);
     if (a.startnrLaenge > 0)
-        m_startnr->setMaxLength(a.startnrLaenge);
+        m_startnr->laengeBegrenzen(a.startnrLaenge);
     label(4, QStringLiteral("Nachname"), 480, y0 + 645, 1800);
     m_nachname = textfeld(QStringLiteral("nachname"), 1600, y0 + 600, 2700, Zeichenfilter::Grossbuchstaben);
     label(5, QStringLiteral("Jahrgang"), 4700, y0 + 645, 800);
@@ -147,7 +147,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     m_punkte = textfeld(QStringLiteral("punkte"), 1600, y0 + 2400, 900,
                         zeit ? Zeichenfilter::Zeit : Zeichenfilter::Punkte);
     m_punkte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_punkte->setMaxLength(7);
+    m_punkte->laengeBegrenzen(7);
     m_punkte->setEnabled(true); // locked only with the rest of the entry row
 
     m_tabelle = new Berichtsliste(this);

@@ -290,6 +290,29 @@ TEST_F(PSTeilnehmerTest, QualifikationszeitEingeben)
     EXPECT_EQ(abfang.meldungen().size(), 1u);
 }
 
+TEST_F(PSTeilnehmerTest, LangeWerteBleibenGanzNurGetipptesIstBegrenzt)
+{
+    // Seven characters bound what is typed; a stored value shown longer must reach the file whole.
+    const struct { int modus; const char* spalte; double wert; const char* angezeigt; } faelle[] = {
+        {2, "qualizeit", 602.35, "10:02,35"}, {1, "punkte", 12345.67, "12345,67"}};
+    for (const auto& fall : faelle) {
+        sql(QStringLiteral("delete from teilnehmer; insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, "
+                           "jahrgang, %1) values (0, 'Lang', 'Lea', 'W', 1990, %2);")
+                .arg(QLatin1String(fall.spalte))
+                .arg(fall.wert, 0, 'f', 2));
+        starten(fall.modus);
+        EXPECT_EQ(feld("punkte")->text(), fall.angezeigt) << fall.spalte;
+        EXPECT_EQ(zelle("1T", "Punkte"), fall.angezeigt) << fall.spalte;
+        taste(Qt::Key_F2);
+        EXPECT_EQ(meldungen(), QStringList{}) << fall.spalte;
+        EXPECT_DOUBLE_EQ(db->wert(QStringLiteral("select %1 from teilnehmer").arg(QLatin1String(fall.spalte))).alsDouble(),
+                         fall.wert);
+    }
+    oeffnen();
+    tippen("punkte", "123456789");
+    EXPECT_EQ(feld("punkte")->text(), "1234567");
+}
+
 TEST_F(PSTeilnehmerTest, StartnummernVorhandenUndNurImportierte)
 {
     sql("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);"
