@@ -381,6 +381,9 @@ bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
         if (w && w->window() == this && !schonGesehen) {
             m_letzteTaste = {ereignis, taste->timestamp(), taste->key()};
             tasteVerarbeiten(taste->key());
+            // A message box of the handler may have taken the key's release; the rest of this
+            // key's way up to the window must still not act again.
+            m_letzteTaste = {ereignis, taste->timestamp(), taste->key()};
         }
     }
     if (ereignis->type() == QEvent::KeyRelease)

@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +124,35 @@ TEST_F(TorvidaTest, FunktionstastenNachMaske)
     QTest::keyClick(&f, Qt::Key_Escape);
     QTest::keyClick(&f, Qt::Key_F2);
     EXPECT_TRUE(spur.isEmpty());
+}
+
+// A save that refuses shows a modal warning; the key's release goes to the box, and the key
+// then travels on from the focused control to the window.
+struct WarnendeMaske : Maske {
+    int speicherungen = 0;
+    QLineEdit* feld = nullptr;
+    explicit WarnendeMaske(Torvida& f) : Maske(f) {}
+    void aufbauen() override { feld = new QLineEdit(this); }
+    void speichern() override
+    {
+        ++speicherungen;
+        QWidget box;
+        QKeyEvent los(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(&box, &los);
+    }
+};
+
+TEST_F(TorvidaTest, EinTastendruckSpeichertEinmalAuchNachEinerWarnung)
+{
+    Torvida f(ordner.path());
+    f.show();
+    auto* m = static_cast<WarnendeMaske*>(
+        f.maskeEinsetzen(std::make_unique<WarnendeMaske>(f), "PSGruppen", "Gruppen bearbeiten"));
+    m->feld->setFocus();
+    QTest::keyClick(m->feld, Qt::Key_F2);
+    EXPECT_EQ(m->speicherungen, 1);
+    QTest::keyClick(m->feld, Qt::Key_F2);
+    EXPECT_EQ(m->speicherungen, 2);
 }
 
 TEST_F(TorvidaTest, AlleMaskenSchliessenReihenfolge)
