@@ -57,7 +57,6 @@ IniDatei::IniDatei(QString pfad) : m_pfad(std::move(pfad)) {}
 QString IniDatei::lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe,
                         int maxLaenge) const
 {
-    QString ergebnis = vorgabe;
     bool inSektion = false;
     for (const QString& zeile : zeilenLesen(m_pfad)) {
         const QString name = sektionsname(zeile);
@@ -71,11 +70,10 @@ QString IniDatei::lesen(const QString& sektion, const QString& schluessel, const
             if (wert.size() >= 2 && ((wert.startsWith(u'"') && wert.endsWith(u'"')) ||
                                      (wert.startsWith(u'\'') && wert.endsWith(u'\''))))
                 wert = wert.mid(1, wert.size() - 2);
-            ergebnis = wert;
-            break;
+            return wert.left(maxLaenge);
         }
     }
-    return ergebnis.left(maxLaenge);
+    return vorgabe; // a default is meant whole, a deep program folder included
 }
 
 bool IniDatei::schreiben(const QString& sektion, const QString& schluessel, const QString& wert)

@@ -11,7 +11,7 @@ public:
     const QString& pfad() const { return m_pfad; }
 
     // The value (blanks around it and one pair of enclosing quotes removed), cut to maxLaenge
-    // characters; `vorgabe` when the file, the section or the key is missing.
+    // characters; `vorgabe`, uncut, when the file, the section or the key is missing.
     QString lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe,
                   int maxLaenge) const;
 

@@ -37,6 +37,11 @@ TEST_F(EinstellungsdateiTest, OhneDateiGeltenDieVorgaben)
     EXPECT_TRUE(z.WechselbuttonEinstellung);
     EXPECT_EQ(z.AnzeigeLaeufer, "b");
     EXPECT_EQ(z.UebernahmeModus, "STARTNR");
+
+    // Only a value read from the file is cut; the default keeps a deep program folder whole.
+    z.Programmordner = ordner.filePath(QString(90, u'p'));
+    EinstellungenLesen(z);
+    EXPECT_EQ(z.Datenordner, z.Programmordner + "/Data/");
 }
 
 TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
