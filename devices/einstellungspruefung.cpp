@@ -1,5 +1,6 @@
 #include "devices/einstellungspruefung.h"
 
+#include "app/einstellungsdatei.h"
 #include "app/zustand.h"
 #include "devices/telegramm.h"
 
@@ -57,23 +58,25 @@ std::optional<Einstellungsfehler> EinstellungenPruefen(const Einstellungsauswahl
     return std::nullopt;
 }
 
+namespace S = Einstellungsschluessel;
+
 std::vector<Iniwert> EinstellungenSchreibliste(const Torvidazustand& z, const Einstellungsauswahl& a)
 {
     const QString blauGeraet = a.einGeraet ? QString() : a.geraetBlau.text;
     const QString blauSchnittstelle = a.einGeraet ? QString() : a.schnittstelleBlau.text;
     std::vector<Iniwert> liste{
-        {QStringLiteral("DATA"), QStringLiteral("DATADIR"), a.datenverzeichnis},
-        {QStringLiteral("TIME"), QStringLiteral("DEVICE"), a.einGeraet ? QStringLiteral("1") : QStringLiteral("2")},
-        {QStringLiteral("TIME"), QStringLiteral("DEVICE_R"), a.geraetRot.text},
-        {QStringLiteral("TIME"), QStringLiteral("INTERFACE_R"), a.schnittstelleRot.text},
-        {QStringLiteral("TIME"), QStringLiteral("DEVICE_B"), blauGeraet},
-        {QStringLiteral("TIME"), QStringLiteral("INTERFACE_B"), blauSchnittstelle},
+        {S::Data, S::Datadir, a.datenverzeichnis},
+        {S::Time, S::Device, a.einGeraet ? QStringLiteral("1") : QStringLiteral("2")},
+        {S::Time, S::DeviceR, a.geraetRot.text},
+        {S::Time, S::InterfaceR, a.schnittstelleRot.text},
+        {S::Time, S::DeviceB, blauGeraet},
+        {S::Time, S::InterfaceB, blauSchnittstelle},
     };
     if (z.Bewerbsart != u"KDL")
-        liste.push_back({QStringLiteral("ONLINE"), QStringLiteral("WECHSELBUTTON"),
+        liste.push_back({S::Online, S::Wechselbutton,
                          a.wechselbutton ? QStringLiteral("1") : QStringLiteral("0")});
-    liste.push_back({QStringLiteral("ONLINE"), QStringLiteral("ANZEIGELAEUFER"), anzeigeLaeuferWert(a.anzeigeLaeufer)});
-    liste.push_back({QStringLiteral("ONLINE"), QStringLiteral("ÜEBERNAHME"), uebernahmeWert(z, a.uebernahme)});
+    liste.push_back({S::Online, S::Anzeigelaeufer, anzeigeLaeuferWert(a.anzeigeLaeufer)});
+    liste.push_back({S::Online, S::Uebernahme, uebernahmeWert(z, a.uebernahme)});
     return liste;
 }
 
