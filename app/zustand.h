@@ -92,6 +92,7 @@ struct Torvidazustand {
     // Timing and device state
     bool ZeiterfassungOnline = false;
     bool WiederVerbinden = false;
+    bool GeraetAntwort = false; // the device queried last has answered
     QString ZielfeldRot, ZielfeldBlau;
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
