@@ -32,6 +32,9 @@ protected:
         BewerbsschemaAnlegen(*vorlage);
         f = std::make_unique<Torvida>(programm);
         f->show();
+        // Typing reaches a choice only while the window is active.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
 
     // A parallel slalom with "Damen" (5 racers) and "Herren" (32), start numbers drawn.
