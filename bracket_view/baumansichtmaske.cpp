@@ -45,6 +45,8 @@ void lesefehler(const Datenbankfehler& fehler)
 void BaumansichtAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
+    if (!f.zustand().BewerbVerbindung)
+        return; // the menu item is off without a file
     f.maskeEinsetzen(std::make_unique<Baumansichtmaske>(f), QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht"));
 }
 

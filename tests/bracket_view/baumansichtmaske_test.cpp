@@ -1,4 +1,3 @@
-#include "app/bewerbsschema.h"
 #include "app/dateimenue.h"
 #include "app/torvida.h"
 #include "bracket/psauslosung.h"
@@ -7,6 +6,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/hauptfenster.h"
 #include "tests/hilfe/menue.h"
 
 #include <QDir>
@@ -26,12 +26,7 @@ class BaumansichtmaskeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        programm = QDir(ordner.path()).filePath("programm");
-        QDir().mkpath(programm);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
+        f = HauptfensterMitVorlage(ordner.path());
         // Typing reaches a choice only while the window is active.
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
@@ -68,7 +63,6 @@ protected:
 
     EigenerBenutzerordner benutzer;
     QTemporaryDir ordner;
-    QString programm;
     QString pfad;
     Meldungsabfang abfang;
     std::unique_ptr<Torvida> f;
