@@ -47,7 +47,7 @@ std::vector<int> BaeumeDerGruppe(Verbindung& v, bool team, std::optional<int> gr
     const QString bedingung = gruppe ? QStringLiteral(" and id_gruppe = ?") : QString();
     const Werte g = gruppe ? Werte{*gruppe} : Werte{};
     std::vector<int> baeume;
-    for (const Zeile& u : v.lesen(QStringLiteral("select distinct umplatz from %1 where 1=1%2 order by umplatz")
+    for (const Zeile& u : v.lesen(QStringLiteral("select distinct umplatz from %1 where umplatz is not null%2 order by umplatz")
                                       .arg(t.tabelle, bedingung),
                                   g)) {
         const int umplatz = u[0].alsInt();

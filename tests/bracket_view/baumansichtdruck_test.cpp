@@ -108,6 +108,38 @@ TEST_F(BaumansichtDruckTest, HauptbaumAchtImHochformat)
     EXPECT_GT(pp::DunkelAnteil(bild, 579, 395, 582, 470), 0.3); // the vertical bar at 580
 }
 
+// A team final won by its first team: the second team is runner-up; a final alone is portrait.
+TEST(BaumansichtDruckTeam, SiegerImErstenPlatzZweiterImKastenDarunter)
+{
+    Baumbewerb b(true);
+    Meldungsabfang abfang;
+    b.z.Bewerbsverzeichnis = QFileInfo(b.pfad()).absolutePath();
+    b.z.Bewerbsdateiname = QStringLiteral("Teamcup");
+    const int nord = b.laeufer(0, 1, QStringLiteral("Nord"));
+    const int sued = b.laeufer(0, 12, QStringLiteral("Süd"));
+    b.rennen(0, 2, 1, 1, nord, sued, nord);
+    b.rennen(0, 1, 1, 1, nord, 0);
+    PdfVerkettung v;
+    EXPECT_EQ(BaumansichtDrucken(b.z, v), 0);
+
+    const pp::Dokument d(QDir(b.z.Bewerbsverzeichnis).filePath(QStringLiteral("Teamcup-Baumansicht.pdf")));
+    EXPECT_EQ(d.Finden(1, "Team-Baum").seite, 1);
+    // Final at 370 and 458 in column 150, winner box at 414, runner-up at 469, in column 700.
+    const pp::Wort sieger = d.Finden(1, "1 - Nord"); // the first run of that text: top to bottom
+    EXPECT_NEAR((sieger.oben + sieger.unten) / 2, 370 + 17.5, Toleranz);
+    std::vector<double> nordOben, suedOben;
+    for (const pp::Wort& w : d.Zeilenstuecke(1)) {
+        if (w.text == "1 - Nord" && w.links > 650)
+            nordOben.push_back((w.oben + w.unten) / 2);
+        if (w.text == "12 - Süd" && w.links > 650)
+            suedOben.push_back((w.oben + w.unten) / 2);
+    }
+    ASSERT_EQ(nordOben.size(), 1u);
+    ASSERT_EQ(suedOben.size(), 1u);
+    EXPECT_NEAR(nordOben[0], 414 + 17.5, Toleranz);
+    EXPECT_NEAR(suedOben[0], 469 + 17.5, Toleranz);
+}
+
 TEST_F(BaumansichtDruckTest, AusrichtungUndFussbandNachGroessterRunde)
 {
     struct Fall {
