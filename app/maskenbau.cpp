@@ -3,6 +3,7 @@
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
+#include "bracket_view/baumansichtmaske.h"
 #include "devices/einstellungen.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
@@ -44,7 +45,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSZeiterfassung", nullptr},
 
-        {"Baumansicht", nullptr},
+        {"Baumansicht", BaumansichtAnzeigen},
 
         {"TeamTeamliste", nullptr},
 
