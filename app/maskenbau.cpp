@@ -3,6 +3,8 @@
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
+#include "certificates/urkundenbearbeitenmaske.h"
+#include "certificates/urkundendruckmaske.h"
 #include "devices/einstellungen.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
@@ -68,9 +70,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"DateiImportierenKandarel", nullptr},
 
-        {"UrkundenBearbeiten", nullptr},
+        {"UrkundenBearbeiten", UrkundenBearbeitenAnzeigen},
 
-        {"UrkundenDrucken", nullptr},
+        {"UrkundenDrucken", UrkundenDruckAnzeigen},
 
         {"Einstellungen", &OptionenEinstellungen_Click},
 
