@@ -192,6 +192,11 @@ TEST_F(Urkundenschirm, ZeilenWaehlenSortierenUndEntfernen)
     // The loaded row keeps its position although it is left-aligned at 1050.
     EXPECT_EQ(text("Urkundehorizontal"), "1050");
     EXPECT_EQ(text("UrkundeText"), "oben");
+    // Copying from the open file itself reloads its layout of the kind.
+    designer()->dateiwahl = [pfad] { return pfad; };
+    klicken("Urkunde_kopieren");
+    EXPECT_EQ(meldungen(), QStringList{"Auswahl Disziplin|Parallelslalom-Urkunde übernehmen?"});
+    EXPECT_EQ(zeilen().size(), 3);
 
     zeileKlicken(2);
     EXPECT_EQ(text("UrkundeText"), "unten.bmp");
