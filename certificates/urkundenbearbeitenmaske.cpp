@@ -59,12 +59,16 @@ std::optional<Schriftangabe> schriftdialog(QWidget* eltern, const Schriftangabe&
     f.setPointSizeF(vorgabe.groesse > 0 ? vorgabe.groesse : 10);
     f.setBold(vorgabe.fett);
     f.setItalic(vorgabe.kursiv);
-    bool ok = false;
-    const QFont gewaehlt = QFontDialog::getFont(&ok, f, eltern, QStringLiteral("Schriftart"),
-                                                QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    QFontDialog dialog(f, eltern);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Schriftart"));
+    // A font this system lacks (Arial) shows as its stand-in; left so, the layout keeps its own name.
+    const QString gezeigt = dialog.currentFont().family();
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return Schriftangabe{gewaehlt.family(), gewaehlt.bold(), gewaehlt.italic(), gewaehlt.pointSizeF()};
+    const QFont gewaehlt = dialog.selectedFont();
+    return Schriftangabe{gewaehlt.family() == gezeigt ? vorgabe.name : gewaehlt.family(), gewaehlt.bold(),
+                         gewaehlt.italic(), gewaehlt.pointSizeF()};
 }
 
 } // namespace
