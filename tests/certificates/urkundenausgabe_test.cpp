@@ -5,6 +5,7 @@
 #include "certificates/urkundenlayout.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/meldungstexte.h"
 #include "tests/hilfe/pdfpruefung.h"
 
 #include <QDir>
@@ -107,14 +108,7 @@ protected:
         }
         return l;
     }
-    QStringList meldungen()
-    {
-        QStringList l;
-        for (const auto& m : abfang.meldungen())
-            l << m.titel + u'|' + m.text;
-        abfang.leeren();
-        return l;
-    }
+    QStringList meldungen() { return MeldungstexteAbholen(abfang); }
 
     QTemporaryDir ordner;
     QString pfad;

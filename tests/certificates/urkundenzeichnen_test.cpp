@@ -2,6 +2,7 @@
 
 #include "app/zustand.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/meldungstexte.h"
 #include "tests/hilfe/pdfpruefung.h"
 
 #include <QDir>
@@ -35,14 +36,7 @@ protected:
         bild.fill(Qt::black);
         ASSERT_TRUE(bild.save(datei(name), format));
     }
-    QStringList meldungen()
-    {
-        QStringList l;
-        for (const auto& m : abfang.meldungen())
-            l << m.titel + u'|' + m.text;
-        abfang.leeren();
-        return l;
-    }
+    QStringList meldungen() { return MeldungstexteAbholen(abfang); }
     QTemporaryDir ordner;
     Torvidazustand z;
     Meldungsabfang abfang;
