@@ -258,7 +258,7 @@ Kopierquelle KopierquelleLesen(Verbindung& v)
     const Ergebnis e = v.lesen(QStringLiteral(
         "select distinct d.aktiv as aktiv, t.dtyp as dtyp, t.dname as dname from tblDisziplin d "
         "inner join tblDisziplinTypen t on d.dtyp = t.dtyp "
-        "where t.dtyp in (select Disziplin from XtblUrkunde)"));
+        "where t.dtyp in (select Disziplin from XtblUrkunde) order by t.dtyp"));
     for (const Zeile& r : e)
         q.disziplinen.push_back({r["aktiv"].alsBool(), r["dtyp"].alsInt(), r["dname"].alsText().trimmed()});
     return q;

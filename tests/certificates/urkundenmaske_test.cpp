@@ -228,3 +228,50 @@ TEST_F(Urkundenschirm, ZeilenWaehlenSortierenUndEntfernen)
                                               "12|1|mitte|Arial, 10|1|300|0", "12|2|unten.bmp|Bild 5x6|2|80|0",
                                               "12|3||Arial, 10|0|0|0"}));
 }
+
+TEST_F(Urkundenschirm, KopierenAusDemAnderenProgramm)
+{
+    oeffnen(psDatei("Cup"));
+    f->menuepunkt("UrkundenBearbeiten");
+    klicken("UrkundeAddText");
+    tippen("UrkundeText", "bleibt");
+    const QString kandarel = KandarelDateiAnlegen(QDir(daten).filePath("Kandarel.mdb"));
+    designer()->dateiwahl = [kandarel] { return kandarel; };
+    klicken("Urkunde_kopieren");
+    EXPECT_EQ(meldungen(), QStringList{"Urkunde kopieren nicht möglich|Bewerbsdatei enthält keine Urkunden"});
+    EXPECT_EQ(zeilen(), QStringList{"bleibt|Arial, 10|links|0|0"});
+
+    {
+        auto v = Verbindung::oeffnen(kandarel);
+        v->ausfuehren(XtblUrkundeErzeugenSql());
+        v->ausfuehren("insert into XtblUrkunde values (3, 1, 'Slalom', 'Arial, 10', 0, 10, 10)");
+        v->ausfuehren("insert into XtblUrkunde values (4, 0, 'Querformat', '', 0, 0, 0)");
+        v->ausfuehren("insert into XtblUrkunde values (4, 1, 'RTL', 'Arial, 12', 2, 20, 1050)");
+    }
+    abfang.antwortenVormerken({Antwort::Nein, Antwort::Ja});
+    klicken("Urkunde_kopieren");
+    EXPECT_EQ(meldungen(), (QStringList{"Auswahl Disziplin|Slalom-Urkunde übernehmen?",
+                                        "Auswahl Disziplin|Riesenslalom-Urkunde übernehmen?"}));
+    EXPECT_EQ(zeilen(), QStringList{"RTL|Arial, 12|zentr.|20|1050"});
+    EXPECT_TRUE(an("UrkundeQuerformat"));
+}
+
+TEST_F(Urkundenschirm, DruckmaskeBeginntJedesMalMitIhrenVorgaben)
+{
+    oeffnen(PSDateiAnlegen(daten, "OhneGruppen"));
+    f->menuepunkt("UrkundenDruck");
+    ASSERT_TRUE(druck());
+    EXPECT_FALSE(sichtbar("Label03"));
+    tippen("UrkundeRaenge", "3");
+    c<Auswahlbox>("UrkundeSortierung")->auswahlSetzen(0);
+    tippen("UrkundeVersatzvertikal", "abc");
+    taste(Qt::Key_F2);
+    EXPECT_EQ(meldungen(), QStringList{"KandarelP|Vertikaler Versatz ist nicht numerisch"});
+    EXPECT_TRUE(druck()->letzteDatei.isEmpty());
+    f->menuepunkt("UrkundenBearbeiten");
+    f->menuepunkt("UrkundenDruck");
+    EXPECT_EQ(text("UrkundeRaenge"), "10");
+    EXPECT_EQ(index("UrkundeSortierung"), 1);
+    EXPECT_EQ(text("UrkundeVersatzvertikal"), "0");
+    EXPECT_EQ(text("UrkundeVersatzhorizontal"), "0");
+}
