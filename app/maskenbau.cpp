@@ -4,6 +4,8 @@
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
 #include "bracket_view/baumansichtmaske.h"
+#include "certificates/urkundenbearbeitenmaske.h"
+#include "certificates/urkundendruckmaske.h"
 #include "devices/einstellungen.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
@@ -69,9 +71,9 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"DateiImportierenKandarel", nullptr},
 
-        {"UrkundenBearbeiten", nullptr},
+        {"UrkundenBearbeiten", UrkundenBearbeitenAnzeigen},
 
-        {"UrkundenDrucken", nullptr},
+        {"UrkundenDrucken", UrkundenDruckAnzeigen},
 
         {"Einstellungen", &OptionenEinstellungen_Click},
 
