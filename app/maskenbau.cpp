@@ -4,6 +4,9 @@
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
+#include "import/importmenue.h"
+#include "import/kandarelimportmaske.h"
+#include "import/spaltenzuordnungsmaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
@@ -62,11 +65,11 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"BearbeitenListenkopf", nullptr},
 
-        {"DateiImportierenPunkteliste", nullptr},
+        {"DateiImportierenPunkteliste", DateiImportierenPunktelisteAnzeigen},
 
-        {"DateiImportierenCSV", nullptr},
+        {"DateiImportierenCSV", DateiImportierenCSVAnzeigen},
 
-        {"DateiImportierenKandarel", nullptr},
+        {"DateiImportierenKandarel", DateiImportierenKandarelAnzeigen},
 
         {"UrkundenBearbeiten", nullptr},
 
@@ -90,7 +93,7 @@ static const QHash<QString, Maskenbauer>& menuehandler()
 
         {"DateiSchliessen", DateiSchliessenKlick},
 
-        {"DateiImportierenDSV", nullptr},
+        {"DateiImportierenDSV", DateiImportierenDSVKlick},
     };
     return tabelle;
 }
