@@ -26,14 +26,17 @@ int main(int argc, char** argv)
         QString z(105, u' ');
         const QString code = QString::number(10000 + i);
         z.replace(0, code.size(), code);
-        const QString name = QStringLiteral("MÃ¼LLER%1").arg(i); // one repair per line
+        const QString name = (i % 2 ? QStringLiteral("MüLLER%1") : QStringLiteral("HUBER%1")).arg(i);
         z.replace(10, name.size(), name);
-        z.replace(30, 6, QStringLiteral("Jürgen"));
+        z.replace(30, 4, QStringLiteral("Hans"));
         z.replace(44, 4, QString::number(1950 + i % 60));
         z.replace(54, 14, QStringLiteral("SC Oberstdorf "));
         z.replace(84, 3, QStringLiteral("BSV"));
         z.replace(96, 7, QString::number(i % 500 + 0.25, 'f', 2).rightJustified(7));
-        text += z + (i % 2 ? u'F' : u'M') + QStringLiteral("\r\n");
+        z += (i % 2 ? u'F' : u'M');
+        // Every second line as a program writing UTF-8 left it, repaired on reading.
+        z.replace(QStringLiteral("ü"), QStringLiteral("Ã¼"));
+        text += z + QStringLiteral("\r\n");
     }
     text += QString(10, u' ') + QStringLiteral("DSV") + QString(17, u' ') + QStringLiteral("01.12.2024\r\n");
     const QString pfad = dir.filePath("liste.txt");
@@ -50,9 +53,9 @@ int main(int argc, char** argv)
     const qint64 geschnitten = uhr.elapsed();
     const Importergebnis e = VerbandslisteSpeichern(*v, liste);
     const qint64 gespeichert = uhr.elapsed();
-    std::printf("%d Zeilen: lesen %lld ms, schneiden %lld ms, speichern %lld ms, zusammen %lld ms (%s)\n", anzahl,
-                static_cast<long long>(gelesen), static_cast<long long>(geschnitten - gelesen),
+    std::printf("%d Zeilen, %d Einträge: lesen %lld ms, schneiden %lld ms, speichern %lld ms, zusammen %lld ms (%s)\n", anzahl,
+                static_cast<int>(liste.eintraege.size()), static_cast<long long>(gelesen), static_cast<long long>(geschnitten - gelesen),
                 static_cast<long long>(gespeichert - geschnitten), static_cast<long long>(gespeichert),
                 qPrintable(e.text));
-    return e.fertig ? 0 : 1;
+    return e.fertig && static_cast<int>(liste.eintraege.size()) == anzahl ? 0 : 1;
 }
