@@ -31,6 +31,18 @@ protected:
     void ps() { v = Verbindung::oeffnen(PSDateiAnlegen(dir.path())); }
     void team() { v = Verbindung::oeffnen(TeamDateiAnlegen(dir.path())); }
     int anzahl(const QString& sql, const Werte& werte = {}) { return v->wert(sql, werte).alsInt(); }
+    // Each row of the query as its cells joined by "|", null as "null".
+    QStringList zeilenText(const QString& sql)
+    {
+        QStringList r;
+        for (const Zeile& z : v->lesen(sql)) {
+            QStringList zelle;
+            for (int i = 0; i < z.spalten(); ++i)
+                zelle << (z[i].istNull() ? QStringLiteral("null") : z[i].alsText());
+            r << zelle.join(u'|');
+        }
+        return r;
+    }
     QStringList spalte(const QString& sql)
     {
         QStringList r;

@@ -27,7 +27,7 @@ void dialogBeantworten(const QString& pfad)
             return;
         }
         d->selectFile(pfad);
-        d->accept();
+        QMetaObject::invokeMethod(d, "accept");
     };
     QTimer::singleShot(0, *versuch);
 }
@@ -55,6 +55,9 @@ protected:
     {
         dialogBeantworten(pfad);
         f->menuepunkt(punkt);
+        // The main window is active again once the file dialog is gone.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     template <typename T = QWidget>
     T* c(const char* name) const

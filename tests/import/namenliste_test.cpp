@@ -17,15 +17,8 @@ protected:
     }
     QStringList zeilen()
     {
-        QStringList r;
-        for (const Zeile& z : v->lesen("select listenart, code, nachname, vorname, geschlecht, jahrgang, verein, "
-                                       "verband, punkte from punkteliste order by rowid")) {
-            QStringList zelle;
-            for (int i = 0; i < z.spalten(); ++i)
-                zelle << (z[i].istNull() ? QStringLiteral("null") : z[i].alsText());
-            r << zelle.join(u'|');
-        }
-        return r;
+        return zeilenText("select listenart, code, nachname, vorname, geschlecht, jahrgang, verein, verband, punkte "
+                          "from punkteliste order by rowid");
     }
 };
 
@@ -85,6 +78,19 @@ TEST_F(Namenliste, EinDoppelterSchluesselMittenInDerDateiLaesstDieAlteListeStehe
     EXPECT_TRUE(e.text.startsWith("Der Teilnehmer berg Eva kann nicht importiert werden (fehlerhafter Satz in der "
                                   "Import-Datei)\r\n"));
     EXPECT_EQ(zeilen(), QStringList{"VER|DSV|01.10.2024| | |0| | |0"});
+}
+
+TEST_F(Namenliste, LangeDateienMeldenIhrenFortschritt)
+{
+    QStringList datei{"Name;Jg;Sex"};
+    for (int i = 0; i < 1000; ++i)
+        datei << QStringLiteral("N%1, V;1990;m").arg(i);
+    std::vector<std::pair<int, int>> schritte;
+    const QStringList zeilen = csv(datei);
+    NamenlisteImportieren(*v, zuordnung(zeilen, NamenlistenZiele()), zeilen,
+                          [&](int erledigt, int gesamt) { schritte.emplace_back(erledigt, gesamt); });
+    EXPECT_EQ(schritte, (std::vector<std::pair<int, int>>{{500, 1000}, {1000, 1000}}));
+    EXPECT_EQ(anzahl("select count(*) from punkteliste"), 1000);
 }
 
 TEST_F(Namenliste, NurKopfzeileLeertDieListe)

@@ -3,6 +3,8 @@
 
 namespace {
 
+const Teilnehmerimportart OhnePunkte{false, 4, 1}; // random draw: points may stay unpaired
+
 class Teilnehmerimport : public Importtest {
 protected:
     Importergebnis importieren(const QStringList& zeilen, Teilnehmerimportart art = {})
@@ -14,14 +16,7 @@ protected:
     QStringList teilnehmer(const QString& spalten = "id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, "
                                                     "verband, code, punkte, qualizeit, startnr_import")
     {
-        QStringList r;
-        for (const Zeile& z : v->lesen("select " + spalten + " from teilnehmer order by id_teilnehmer")) {
-            QStringList zelle;
-            for (int i = 0; i < z.spalten(); ++i)
-                zelle << (z[i].istNull() ? QStringLiteral("null") : z[i].alsText());
-            r << zelle.join(u'|');
-        }
-        return r;
+        return zeilenText("select " + spalten + " from teilnehmer order by id_teilnehmer");
     }
 };
 
@@ -88,7 +83,7 @@ TEST_F(Teilnehmerimport, DieVolleGruppeNimmtDen33NichtUndSagtEs)
     QStringList zeilen{"Gruppe;Name;Jg;Sex"};
     for (int i = 1; i <= 33; ++i)
         zeilen << QStringLiteral("G;Läufer%1, X;1990;m").arg(i);
-    const Importergebnis e = importieren(csv(zeilen));
+    const Importergebnis e = importieren(csv(zeilen), OhnePunkte);
     EXPECT_TRUE(e.text.startsWith("32 von 33 Teilnehmer importiert!"));
     EXPECT_TRUE(e.text.contains("Läufer33 X nicht importiert, da die Gruppe bereits 32 Teilnehmer hat"));
 }
@@ -97,7 +92,8 @@ TEST_F(Teilnehmerimport, EineVergebeneStartnummerMittenInDerDateiAendertNichts)
 {
     ps();
     const Importergebnis e = importieren(csv({"Gruppe;Name;Jg;Sex;Stnr", "Neu;A, a;1990;m;1", "Neu;B, b;1990;m;2",
-                                              "Neu;C, c;1990;m;1", "Neu;D, d;1990;m;4"}));
+                                              "Neu;C, c;1990;m;1", "Neu;D, d;1990;m;4"}),
+                                         OhnePunkte);
     EXPECT_FALSE(e.fertig);
     EXPECT_EQ(e.text, QStringLiteral("Der Teilnehmer C c kann nicht importiert werden (fehlerhafter Satz in der "
                                      "Import-Datei)\r\nImport abgebrochen, es wurde kein Teilnehmer importiert!"));
@@ -109,10 +105,10 @@ TEST_F(Teilnehmerimport, GruppeIstPflichtSobaldEsGruppenGibt)
 {
     ps();
     const QStringList datei = csv({"Name;Jg;Sex", "A, a;1990;m"});
-    EXPECT_TRUE(importieren(datei).fertig);
+    EXPECT_TRUE(importieren(datei, OhnePunkte).fertig);
     EXPECT_EQ(teilnehmer("id_gruppe"), QStringList{"0"});
     v->ausfuehren("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'G', 1)");
-    EXPECT_EQ(importieren(datei).text,
+    EXPECT_EQ(importieren(datei, OhnePunkte).text,
               QStringLiteral("Der KandarelP-Spalte 'Gruppe' ist noch keine Excel-Spalte zugeordnet"));
 }
 
