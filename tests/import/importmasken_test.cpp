@@ -137,6 +137,29 @@ TEST_F(Importmasken, TeilnehmerVomMenueEineFehlerhafteZeileLaesstDieDateiUnverae
     EXPECT_EQ(f->zustand().AnzahlBewerbsteilnehmer, 2);
 }
 
+TEST_F(Importmasken, TeammitgliederVomMenueMitTeamplatzPerHand)
+{
+    starten(BewerbsartTeam, 2);
+    menue("DateiImportierenCSV", datei("team.csv", "Team\tName\tJg\tSex\tRang\r\nRot\tBerg, Eva\t1990\tw\t3\r\n"
+                                                   "Blau\tZorn, Udo\t1991\tm\t1\r\n"));
+    ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenCSV"));
+    auto* liste = c<Berichtsliste>("Spaltendefinition");
+    ASSERT_EQ(liste->text("T11", Programmtitel), QStringLiteral("Teamplatz"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(meldungen().last(),
+              QStringLiteral("Import nicht möglich: Der KandarelP-Spalte 'Teamplatz' ist noch keine Excel-Spalte "
+                             "zugeordnet"));
+    QTreeWidgetItem* zeile = liste->topLevelItem(10);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(zeile).center());
+    c<Auswahlbox>("SpalteCSV")->auswahlSetzen(4);
+    QTest::mouseClick(c<QPushButton>("Spalte_zuordnen"), Qt::LeftButton);
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(meldungen().last(), QStringLiteral("Import EXCEL-(CSV)-Datei: 2 von 2 Teilnehmer importiert!"));
+    EXPECT_EQ(spalte("select teamname || ':' || aktplatz from teams order by id_team"),
+              (QStringList{"Rot:3", "Blau:1"}));
+    EXPECT_EQ(f->zustand().AnzahlTeams, 2);
+}
+
 TEST_F(Importmasken, ZuWenigeSpaltenUndAbgebrochenerDialog)
 {
     starten(BewerbsartTeam);
@@ -204,6 +227,14 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
     EXPECT_TRUE(f->zustand().AktiveMaske.isEmpty());
     EXPECT_FALSE(f->zustand().ImportVerbindung);
     EXPECT_EQ(f->zustand().ImportAnzahl, 4);
+
+    // The next screen offers the choices of the last import again.
+    v->ausfuehren("delete from teilnehmer where id_gruppe = 1");
+    menue("DateiImportierenKandarel", rennen);
+    EXPECT_EQ(c<Auswahlbox>("AnzahlTeilnehmer")->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(c<Auswahlbox>("ImpDisziplin")->currentText(), QStringLiteral("Slalom"));
+    EXPECT_EQ(c<Auswahlbox>("ImpAuswertungnach")->currentText(), QStringLiteral("allen Teilnehmern"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
 
     menue("DateiImportierenKandarel", JetDateiAnlegen(dir.filePath("alt.mdb")));
     EXPECT_EQ(meldungen().last(),
