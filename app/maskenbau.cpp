@@ -7,6 +7,9 @@
 #include "certificates/urkundenbearbeitenmaske.h"
 #include "certificates/urkundendruckmaske.h"
 #include "devices/einstellungen.h"
+#include "import/importmenue.h"
+#include "import/kandarelimportmaske.h"
+#include "import/spaltenzuordnungsmaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
@@ -65,11 +68,11 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"BearbeitenListenkopf", nullptr},
 
-        {"DateiImportierenPunkteliste", nullptr},
+        {"DateiImportierenPunkteliste", DateiImportierenPunktelisteAnzeigen},
 
-        {"DateiImportierenCSV", nullptr},
+        {"DateiImportierenCSV", DateiImportierenCSVAnzeigen},
 
-        {"DateiImportierenKandarel", nullptr},
+        {"DateiImportierenKandarel", DateiImportierenKandarelAnzeigen},
 
         {"UrkundenBearbeiten", UrkundenBearbeitenAnzeigen},
 
@@ -93,7 +96,7 @@ static const QHash<QString, Maskenbauer>& menuehandler()
 
         {"DateiSchliessen", DateiSchliessenKlick},
 
-        {"DateiImportierenDSV", nullptr},
+        {"DateiImportierenDSV", DateiImportierenDSVKlick},
     };
     return tabelle;
 }
