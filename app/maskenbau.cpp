@@ -10,6 +10,7 @@
 #include "setup/psparameter.h"
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
+#include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -40,7 +41,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSStartnummern", PSStartnummernAnzeigen},
 
-        {"TeamZeiterfassung", nullptr},
+        {"TeamZeiterfassung", TeamZeiterfassungAnzeigen},
 
         {"PSZeiterfassung", nullptr},
 

@@ -1,0 +1,175 @@
+#include "app/bewerbsschema.h"
+#include "app/dateimenue.h"
+#include "app/torvida.h"
+#include "bracket/teamauslosung.h"
+#include "platform/auswahlbox.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/teilnehmermaske.h"
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A team file of `teams` teams of four (woman, man, woman, man: the pairs' genders), racers
+// placed by their order in the team, start numbers drawn; opened in the main window.
+class TeamZeiterfassungTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programm = QDir(ordner.path()).filePath("programm");
+        QDir().mkpath(programm);
+        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
+        BewerbsschemaAnlegen(*vorlage);
+        f = std::make_unique<Torvida>(programm);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
+
+    void bewerbOeffnen(int teams, int anzahlstarter = 4)
+    {
+        pfad = TeamDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=?,geschlecht5=0",
+                          {anzahlstarter});
+            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
+            for (int t = 0; t < teams; ++t) {
+                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+                const int team = static_cast<int>(v->letzteId());
+                for (int n = 1; n <= anzahlstarter; ++n)
+                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
+                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+            }
+        }
+        DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+        ASSERT_TRUE(f->zustand().DateiOffen);
+        ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));
+        f->menuesAuffrischen(Menueauffrischung::Team);
+    }
+
+    void zeiterfassungOeffnen()
+    {
+        ASSERT_TRUE(f->istAktiv("Zeiterfassung"));
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(f->zustand().AktiveMaske, "TeamZeiterfassung");
+        ASSERT_TRUE(maske());
+    }
+
+    TeamZeiterfassungMaske* maske() { return qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske()); }
+    template <typename T = QWidget> T* control(const QString& name) { return f->findChild<T*>(name); }
+    QString text(const QString& name) { return control<QLabel>(name)->text(); }
+    Verbindung& db() { return *f->zustand().BewerbVerbindung; }
+
+    // Types a time into a box and leaves it with Tab, as the operator does.
+    void tippen(const QString& feld, const QString& zeit)
+    {
+        auto* box = control<QLineEdit>(feld);
+        ASSERT_TRUE(box) << feld.toStdString();
+        ASSERT_TRUE(box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
+    // Every pair of the race in frame `rahmen` run with team 1 (left) faster in pairs 1 to 3.
+    void rennenFahren(int rahmen)
+    {
+        for (int k = 1; k <= 4; ++k) {
+            tippen(QString("Heat%1Zeit%2l").arg(rahmen).arg(k), k < 4 ? "40,5" : "42");
+            tippen(QString("Heat%1Zeit%2r").arg(rahmen).arg(k), "41,25");
+        }
+    }
+
+    bool gruen(const QString& rahmen)
+    {
+        return control<QFrame>(rahmen)->palette().color(QPalette::Window) == QColor(0, 255, 0);
+    }
+
+    int sieger(int runde, int umplatz, int rennen)
+    {
+        return db().wert("select sieger from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?",
+                         {runde, umplatz, rennen})
+            .alsInt();
+    }
+
+    EigenerBenutzerordner benutzer;
+    QTemporaryDir ordner;
+    QString programm;
+    QString pfad;
+    Meldungsabfang abfang;
+    std::unique_ptr<Torvida> f;
+};
+
+} // namespace
+
+TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    EXPECT_EQ(f->titel(), "Zeiterfassung");
+    auto* rennen = control<Auswahlbox>("HeatRennen");
+    EXPECT_EQ(rennen->eintraege(), QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2"}));
+    EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
+    EXPECT_EQ(text("Heat2Rennen"), "1/2 Finale - Rennen 2");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->currentText(), "Zeit") << "offline every cell starts on Zeit";
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->count(), 9);
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   0 / 16");
+    EXPECT_FALSE(control<QPushButton>("Heatnachoben")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    const QString team1 = text("Heat1Teaml");
+
+    rennenFahren(1);
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    EXPECT_EQ(text("Heat1Erg4"), "0  :  1");
+    EXPECT_EQ(text("Heat1Erg"), "3  :  1");
+    EXPECT_EQ(text("Heat1Zeitl"), "1:21,00"); // best woman 40,50 and best man 40,50
+    EXPECT_TRUE(gruen("FrameHeat1Teaml"));
+    EXPECT_FALSE(gruen("FrameHeat1Teamr"));
+    EXPECT_EQ(rennen->count(), 2) << "the final's other place is still open";
+
+    rennenFahren(2);
+    EXPECT_TRUE(gruen("FrameHeat2Teaml"));
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   8 / 8");
+    // Both semi-finals decided: the final and the race for third place join the list in key order.
+    ASSERT_EQ(rennen->eintraege(),
+              QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2", "Finale um Platz 3", "Finale"}));
+    EXPECT_TRUE(control<QPushButton>("Heatnachunten")->isEnabled());
+
+    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    EXPECT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
+    EXPECT_EQ(text("Heat2Rennen"), "Finale");
+    EXPECT_EQ(text("Heat2Teaml"), team1) << "the winner of the first semi-final is team 1 of the final";
+    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    rennenFahren(1);
+    rennenFahren(2);
+    EXPECT_NE(sieger(2, 1, 1), 0);
+    EXPECT_NE(sieger(2, 3, 1), 0);
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   16 / 0");
+
+    // The semi-finals' racers have run in the final: both semi-finals are locked now.
+    rennen->auswahlSetzen(0);
+    EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
+    EXPECT_TRUE(gruen("FrameHeat1Teaml")) << "a decided race shows its winner";
+    EXPECT_FALSE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_FALSE(control("Heat1Auss2r")->isEnabled());
+    EXPECT_TRUE(control("Heat1Teilnehmer1l")->isEnabled());
+    // The finals stay open for corrections.
+    rennen->auswahlSetzen(2);
+    EXPECT_TRUE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
