@@ -143,6 +143,22 @@ TEST_F(Laeuferergebnis, KomplettesRennenWirdFestgehaltenUndWeitergegeben)
     EXPECT_EQ(b.rennen(0, 1, 1, 1)->s1, t1) << "the engine carried the winner on";
 }
 
+TEST_F(Laeuferergebnis, AlleDraussenKeinSiegerBeideTeamsScheidenAus)
+{
+    ASSERT_FALSE(b.rennen(0, 1, 1, 1).has_value()) << "nothing beyond the final yet";
+    for (int k = 1; k <= 4; ++k) {
+        code(1, k, ErgNaS);
+        code(2, k, k % 2 ? ErgDis : ErgNiZ);
+    }
+    const Rennwertung w = RennenBewerten(b.z, b.z.Rennliste[0]);
+    EXPECT_EQ(w.punktetext(), "4  :  4");
+    EXPECT_TRUE(w.komplett);
+    EXPECT_EQ(b.v().wert("select sieger from teamaufstellung where rundederletzten=2").alsInt(), 0);
+    // Winner and loser 0 go on as empty places: neither team reaches the next round.
+    EXPECT_EQ(b.rennen(0, 1, 1, 1)->s1, 0);
+    EXPECT_TRUE(b.z.Rennliste[0].erledigt);
+}
+
 TEST_F(Laeuferergebnis, FehlerLaesstDateiUndListeWieSie)
 {
     for (int k = 1; k <= 3; ++k) {
