@@ -5,6 +5,7 @@
 #include "app/texthilfen.h"
 #include "app/torvida.h"
 #include "app/zeittext.h"
+#include "devices/geraete.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -528,7 +530,8 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
     if (feld && feld->property("zelle").isValid()) {
         const QPoint zelle = feld->property("zelle").toPoint();
         if (ereignis->type() == QEvent::FocusIn) {
-            feld->selectAll();
+            // After the click that brought the focus has placed its cursor.
+            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
         } else if (ereignis->type() == QEvent::FocusOut) {
             // Leaving for another control of the window, not a window or popup coming up.
             const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
@@ -537,6 +540,23 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
         }
     }
     return Maske::eventFilter(ziel, ereignis);
+}
+
+void TeamZeiterfassungMaske::geraeteTrennen()
+{
+    // The screen holds the ports only while it is open; `WiederVerbinden` stays for the next build.
+    Torvidazustand& z = zustand();
+    Geraetesteuerung& g = fenster().geraete();
+    g.SPort_r.schliessen();
+    g.SPort_b.schliessen();
+    g.TimyUSB_r.schliessen();
+    g.TimyUSB_b.schliessen();
+    z.ZeiterfassungOnline = false;
+    z.ZielfeldRot.clear();
+    z.ZielfeldBlau.clear();
+    z.LetzteStartnrRot = z.LetzteStartnrBlau = 0;
+    z.StreckeBelegtRot = z.StreckeBelegtBlau = false;
+    m_verbinden->setText(QStringLiteral("Verbinden"));
 }
 
 void TeamZeiterfassungMaske::verwerfen()
@@ -553,6 +573,8 @@ void TeamZeiterfassungMaske::verwerfen()
     z.EreignisseAktiv = false;
     z.ZeiterfassungBereit = false;
     z.ZeiterfassungAnzeige = {};
+    if (m_verbinden->text() == u"Trennen")
+        geraeteTrennen();
     fenster().titelSetzen(QString());
     schliessen();
 }

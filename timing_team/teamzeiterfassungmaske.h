@@ -65,6 +65,7 @@ private:
     };
 
     void rahmenBauen(int f);
+    void geraeteTrennen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click

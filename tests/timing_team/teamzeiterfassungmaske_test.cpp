@@ -7,7 +7,10 @@
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/teilnehmermaske.h"
+#include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFrame>
@@ -23,7 +26,7 @@ namespace {
 // A team file of `teams` teams of four (woman, man, woman, man: the pairs' genders), racers
 // placed by their order in the team, start numbers drawn; opened in the main window.
 class TeamZeiterfassungTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         programm = QDir(ordner.path()).filePath("programm");
@@ -171,5 +174,162 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
     // The finals stay open for corrections.
     rennen->auswahlSetzen(2);
     EXPECT_TRUE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+namespace {
+
+// The rows of one racer, by the racer's time box, as "ergcode|zeit|zeit_el|punkt".
+QString reihe(Verbindung& v, int id_teilnehmer)
+{
+    const Ergebnis e =
+        v.lesen("select ergcode,zeit,zeit_el,punkt from teamzeiten where id_teilnehmer=?", {id_teilnehmer});
+    if (e.leer())
+        return "-";
+    const Zeile& z = e.erste();
+    return QString("%1|%2|%3|%4").arg(z[0].alsInt()).arg(z[1].alsDouble()).arg(z[2].alsDouble()).arg(z[3].alsInt());
+}
+
+} // namespace
+
+TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    EXPECT_FALSE(control("FrameHeat2")->isVisible()) << "a single race: only the upper frame";
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    auto links = [&](int k) { return reihe(db(), r.id_teilnehmer1[static_cast<size_t>(k - 1)]); };
+    auto rechts = [&](int k) { return reihe(db(), r.id_teilnehmer2[static_cast<size_t>(k - 1)]); };
+
+    // Only digits, colon and comma reach the box; the time is taken over when the box is left.
+    tippen("Heat1Zeit1l", "5x8.,7 -");
+    EXPECT_EQ(links(1), "7|58.7|0|0");
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    tippen("Heat1Zeit1r", "1:05,30");
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(rechts(1), "7|65.3|0|0");
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    // Entering a box selects its time, so the first key replaces it.
+    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
+
+    // An unreadable time warns and keeps what is stored.
+    tippen("Heat1Zeit1l", "1:2:3");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    abfang.leeren();
+
+    // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
+    auto eintippen = [&](const QString& combo, const QString& zeichen) {
+        auto* c = control<Auswahlbox>(combo);
+        QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), zeichen);
+    };
+    tippen("Heat1Zeit2l", "44");
+    eintippen("Heat1Auss2r", "n");
+    EXPECT_EQ(rechts(2), "1|0|0|0");
+    EXPECT_EQ(links(2), "7|44|0|1");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
+    eintippen("Heat1Auss2r", "x");
+    EXPECT_EQ(rechts(2), "-");
+    EXPECT_EQ(links(2), "7|44|0|0");
+
+    // "LöZt" on a device time asks first; No keeps it, Yes deletes it.
+    LaeuferergebnisSpeichern(f->zustand(), {0, 1, 3, Eingabeart::Geraetezeit, 0, 39.5});
+    control<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    abfang.antwortenVormerken({Antwort::Nein});
+    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
+    EXPECT_EQ(links(3), "0|39.5|39.5|0");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss3l")->currentText(), " ");
+    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    EXPECT_EQ(links(3), "-");
+}
+
+TEST_F(TeamZeiterfassungTest, BahnwechselNurVorDemErstenPunkt)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    auto farbe = [&](const QString& combo) { return control(combo)->palette().color(QPalette::Base); };
+    auto lauf = [&] { return db().wert("select lauf from teamaufstellung where rundederletzten=2").alsText(); };
+    auto* bild = control<QLabel>("Heat1Color");
+    ASSERT_TRUE(bild->isVisible() && bild->isEnabled());
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(255, 0, 0));
+    EXPECT_EQ(farbe("Heat1Teilnehmer3l"), QColor(0, 0, 255));
+
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "b");
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(0, 0, 255));
+    EXPECT_EQ(farbe("Heat1Teilnehmer1r"), QColor(255, 0, 0));
+    EXPECT_EQ(farbe("Heat1Teilnehmer3l"), QColor(255, 0, 0));
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "r");
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(255, 0, 0));
+
+    // Once a pair has given a point, the courses stay.
+    tippen("Heat1Zeit1l", "40");
+    tippen("Heat1Zeit1r", "41");
+    EXPECT_FALSE(bild->isVisible());
+    EXPECT_FALSE(bild->isEnabled());
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "r");
+}
+
+TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
+{
+    bewerbOeffnen(2);
+    auto bild = [&] {
+        QStringList s{text("Heat1Rennen"), text("Heat1Erg")};
+        for (int k = 1; k <= 4; ++k)
+            for (const char* seite : {"l", "r"})
+                s << control<QLineEdit>(QString("Heat1Zeit%1%2").arg(k).arg(seite))->text()
+                  << control<Auswahlbox>(QString("Heat1Auss%1%2").arg(k).arg(seite))->currentText();
+        return s.join('|');
+    };
+    auto esc = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        EXPECT_EQ(f->zustand().AktiveMaske, "");
+        EXPECT_EQ(f->titel(), "");
+    };
+
+    // A time typed and not yet left is taken over, not lost.
+    zeiterfassungOeffnen();
+    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
+    QTest::keyClicks(control("Heat1Zeit1l"), "40,1");
+    esc();
+    EXPECT_EQ(db().wert("select zeit from teamzeiten").alsDouble(), 40.1);
+
+    // An outcome set, then Esc; the screen opens again on the same race with the same cells.
+    zeiterfassungOeffnen();
+    control<Auswahlbox>("Heat1Auss1r")->auswahlSetzen(ErgNaS);
+    const QString vorher = bild();
+    EXPECT_TRUE(vorher.contains("40,10|Zeit||NaS")) << vorher.toStdString();
+    esc();
+    zeiterfassungOeffnen();
+    EXPECT_EQ(bild(), vorher);
+
+    // Connected: closing disconnects and clears the title, the wish to reconnect stays.
+    esc();
+    f->zustand().ZeiterfassungOnline = true;
+    f->zustand().WiederVerbinden = true;
+    f->zustand().GeraetRot = "Alge Timy";
+    f->zustand().AnzahlZeitmessgeraete = 1;
+    zeiterfassungOeffnen();
+    EXPECT_EQ(f->titel(), "Zeiterfassung online (Alge Timy)");
+    EXPECT_EQ(control<QPushButton>("TeamVerbinden")->text(), "Trennen");
+    esc();
+    EXPECT_FALSE(f->zustand().ZeiterfassungOnline);
+    EXPECT_TRUE(f->zustand().WiederVerbinden);
+
+    // Closing and opening the file again shows the same race.
+    f->menuepunkt("DateiSchliessen");
+    DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+    zeiterfassungOeffnen();
+    EXPECT_EQ(bild(), vorher);
     EXPECT_TRUE(abfang.meldungen().empty());
 }
