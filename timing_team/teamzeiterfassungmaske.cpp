@@ -127,7 +127,17 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
 
 TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) { }
 
-TeamZeiterfassungMaske::~TeamZeiterfassungMaske() = default;
+TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
+{
+    // The call-backs point into this screen.
+    if (zustand().ZeiterfassungBereit)
+        zustand().ZeiterfassungAnzeige = {};
+}
+
+TeamZeiterfassungMaske::Zelle& TeamZeiterfassungMaske::zelle(int f, int k, int s)
+{
+    return m_rahmen.at(static_cast<size_t>(f - 1)).zellen.at(static_cast<size_t>(k - 1)).at(static_cast<size_t>(s - 1));
+}
 
 int TeamZeiterfassungMaske::paare() const { return zustand().Anzahlstarter == 5 ? 5 : 4; }
 
@@ -143,18 +153,24 @@ void TeamZeiterfassungMaske::aufbauen()
     m_heatRennen->setObjectName(QStringLiteral("HeatRennen"));
     m_heatRennen->setFont(Arial(9));
     m_heatRennen->setGeometry(Twips(4200), Twips(140), Twips(5415), Twips(330));
-    Knopf(this, "COMEingabe_r", QStringLiteral("Eingabe rot"), 9750, 140, 1200)->hide();
-    Knopf(this, "COMEingabe_b", QStringLiteral("Eingabe blau"), 11080, 140, 1200)->hide();
+    // A typed telegram reaches the course's USB line handler as if that timer had sent it.
+    auto* eingabeRot = Knopf(this, "COMEingabe_r", QStringLiteral("Eingabe rot"), 9750, 140, 1200);
+    auto* eingabeBlau = Knopf(this, "COMEingabe_b", QStringLiteral("Eingabe blau"), 11080, 140, 1200);
+    for (auto [knopf, timer] : {std::pair{eingabeRot, &fenster().geraete().TimyUSB_r},
+                                std::pair{eingabeBlau, &fenster().geraete().TimyUSB_b}}) {
+        knopf->hide();
+        connect(knopf, &QPushButton::clicked, this, [this, timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
+    }
     auto* schliessen = Knopf(this, "TeamZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
     m_hoch = Knopf(this, "Heatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615, true);
     m_runter = Knopf(this, "Heatnachunten", QStringLiteral("▼"), 14160, 8080, 615, 615, true);
     for (QPushButton* k : {m_hoch, m_runter})
         k->setFont(Arial(16, true));
     connect(schliessen, &QPushButton::clicked, this, [this] { verwerfen(); });
+    // Connecting the devices belongs to the device road; the button is its place on the screen.
     connect(m_hoch, &QPushButton::clicked, this, [this] { hochKlick(); });
     connect(m_runter, &QPushButton::clicked, this, [this] { runterKlick(); });
     m_heatRennen->beiAuswahl = [this] { heatRennenKlick(); };
-    // Connecting the devices belongs to the device road; the button is its place on the screen.
 
     rahmenBauen(1);
     rahmenBauen(2);
@@ -388,7 +404,7 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
         const TeamRennen* e = vorhanden ? &z.Rennliste[static_cast<size_t>(rennindex)] : nullptr;
         for (int k = 1; k <= paare(); ++k)
             for (int s = 1; s <= 2; ++s) {
-                Zelle& c = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
+                Zelle& c = zelle(f, k, s);
                 Zeitfeldstand st;
                 st.schluessel = QStringLiteral("%1%2%3").arg(f).arg(k).arg(seitenbuchstabe(s));
                 st.rennindex = rennindex;
@@ -417,7 +433,7 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
     z.EreignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    const QString text = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)].laeufer->currentText();
+    const QString text = zelle(f, k, s).laeufer->currentText();
     int id = 0;
     for (const TeamMitglied& m : s == 1 ? r.anzeige.mitglieder1 : r.anzeige.mitglieder2)
         if (m.text == text) {
@@ -440,7 +456,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
         return;
     z.EreignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
-    Zelle& c = m_rahmen[static_cast<size_t>(f - 1)].zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
+    Zelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
     try {
@@ -473,7 +489,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
 void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
-    Zelle& c = m_rahmen[static_cast<size_t>(f - 1)].zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
+    Zelle& c = zelle(f, k, s);
     if (c.zeit->isReadOnly() || !z.EreignisseAktiv)
         return;
     z.EreignisseAktiv = false;
@@ -495,6 +511,13 @@ void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
     z.EreignisseAktiv = true;
 }
 
+void TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
+{
+    // The box carries its frame and pair as 10 f + k, its side as 1 or 2.
+    const QPoint ort = feld->property("zelle").toPoint();
+    zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
+}
+
 void TeamZeiterfassungMaske::laufWechseln(int f)
 {
     Torvidazustand& z = zustand();
@@ -512,8 +535,7 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
         for (int s = 1; s <= 2; ++s) {
             const QChar kurs = SlotKurs(lauf, z.Startreihenfolge, s, k);
             r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)] = kurs;
-            hintergrund(r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)].laeufer,
-                        kurs == u'r' ? Rot : Blau, Qt::white);
+            hintergrund(zelle(f, k, s).laeufer, kurs == u'r' ? Rot : Blau, Qt::white);
         }
     zeitfeldMarkieren(z.AktuellesRennen);
 }
@@ -528,7 +550,6 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
         }
     auto* feld = qobject_cast<Textfeld*>(ziel);
     if (feld && feld->property("zelle").isValid()) {
-        const QPoint zelle = feld->property("zelle").toPoint();
         if (ereignis->type() == QEvent::FocusIn) {
             // After the click that brought the focus has placed its cursor.
             QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
@@ -536,7 +557,7 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
             // Leaving for another control of the window, not a window or popup coming up.
             const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
             if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-                zeitVerlassen(zelle.x() / 10, zelle.x() % 10, zelle.y());
+                zeitfeldVerlassen(feld);
         }
     }
     return Maske::eventFilter(ziel, ereignis);
@@ -566,10 +587,8 @@ void TeamZeiterfassungMaske::verwerfen()
     if (z.AktiveMaske != u"TeamZeiterfassung")
         return;
     // A time typed into the box that has the focus is taken over before the screen goes.
-    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); feld && feld->property("zelle").isValid()) {
-        const QPoint zelle = feld->property("zelle").toPoint();
-        zeitVerlassen(zelle.x() / 10, zelle.x() % 10, zelle.y());
-    }
+    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); feld && feld->property("zelle").isValid())
+        zeitfeldVerlassen(feld);
     z.EreignisseAktiv = false;
     z.ZeiterfassungBereit = false;
     z.ZeiterfassungAnzeige = {};

@@ -71,6 +71,8 @@ private:
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
     void aussKlick(int f, int k, int s); // TeamAussUebernehmen
     void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
+    void zeitfeldVerlassen(QWidget* feld);
+    Zelle& zelle(int f, int k, int s);
     void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);
     int paare() const;
 
