@@ -3,6 +3,7 @@
 #include "app/torvida.h"
 #include "bracket/teamauslosung.h"
 #include "platform/auswahlbox.h"
+#include "platform/twips.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -39,13 +40,13 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
 
-    void bewerbOeffnen(int teams, int anzahlstarter = 4)
+    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6)
     {
         pfad = TeamDateiAnlegen(ordner.path());
         {
             auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=?,geschlecht5=0",
-                          {anzahlstarter});
+            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=?,geschlecht5=0",
+                          {schema, anzahlstarter});
             const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
             for (int t = 0; t < teams; ++t) {
                 v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
@@ -322,6 +323,7 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
     zeiterfassungOeffnen();
     EXPECT_EQ(f->titel(), "Zeiterfassung online (Alge Timy)");
     EXPECT_EQ(control<QPushButton>("TeamVerbinden")->text(), "Trennen");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2l")->currentText(), " ") << "online an empty cell waits for a device";
     esc();
     EXPECT_FALSE(f->zustand().ZeiterfassungOnline);
     EXPECT_TRUE(f->zustand().WiederVerbinden);
@@ -332,4 +334,30 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
     zeiterfassungOeffnen();
     EXPECT_EQ(bild(), vorher);
     EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+TEST_F(TeamZeiterfassungTest, FuenfStarterUndLaeuferwahl)
+{
+    bewerbOeffnen(2, 5, 3);
+    zeiterfassungOeffnen();
+    ASSERT_TRUE(control("Heat1Teilnehmer5r"));
+    EXPECT_EQ(control("Heat1Rennen")->y(), Twips(120));
+    EXPECT_EQ(control("Heat1Erg")->y(), Twips(3240));
+    EXPECT_EQ(control("Heat1Zeitl")->y(), Twips(3290));
+
+    // Racers placed by hand: the choice goes into the race row, and the racer is offered nowhere else.
+    auto* wahl = control<Auswahlbox>("Heat1Teilnehmer2l");
+    EXPECT_FALSE(control("Heat1Auss2l")->isEnabled()) << "no racer placed yet";
+    ASSERT_GE(wahl->count(), 2);
+    const QString eintrag = wahl->itemText(1);
+    wahl->auswahlSetzen(1);
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    EXPECT_NE(r.id_teilnehmer1[1], 0);
+    EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), r.id_teilnehmer1[1]);
+    EXPECT_EQ(r.startnr1[1], eintrag.section(' ', 0, 0));
+    EXPECT_EQ(control<Auswahlbox>("Heat1Teilnehmer2l")->currentText(), eintrag);
+    EXPECT_FALSE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+    wahl->auswahlSetzen(0);
+    EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), 0);
+    EXPECT_TRUE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
 }
