@@ -6,7 +6,6 @@
 #include "platform/datenbank.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -59,7 +58,7 @@ Slots slotsFuellen(Torvidazustand& z, const TeamRennen& e, int rahmen, const Fel
     Slots s;
     s.m1 = MitgliederLesen(v, e.id_team1);
     s.m2 = MitgliederLesen(v, e.id_team2);
-    const int paare = std::clamp(z.Anzahlstarter, 1, MaxPaare);
+    const int paare = z.Anzahlstarter == 5 ? 5 : 4; // pair 5 only with five starters
     for (int k = 1; k <= paare; ++k) {
         const int g = z.Geschlecht[static_cast<size_t>(k - 1)];
         s.paare.push_back({LaeuferfeldFuellen(v, e, 1, k, g, s.m1, Zeitfeldname(rahmen, k, 1), lage),

@@ -147,6 +147,7 @@ void TeamZeiterfassungMaske::aufbauen()
     m_verbinden = Knopf(this, "TeamVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
                                                                       : QStringLiteral("Verbinden"),
                         240, 140);
+    // Connecting the devices belongs to the device road; the button is its place on the screen.
     m_comEingabe = Eingabe(this, "COMEingabe", 1750, 140, 2300);
     m_comEingabe->hide();
     m_heatRennen = new Auswahlbox(this);
@@ -167,7 +168,6 @@ void TeamZeiterfassungMaske::aufbauen()
     for (QPushButton* k : {m_hoch, m_runter})
         k->setFont(Arial(16, true));
     connect(schliessen, &QPushButton::clicked, this, [this] { verwerfen(); });
-    // Connecting the devices belongs to the device road; the button is its place on the screen.
     connect(m_hoch, &QPushButton::clicked, this, [this] { hochKlick(); });
     connect(m_runter, &QPushButton::clicked, this, [this] { runterKlick(); });
     m_heatRennen->beiAuswahl = [this] { heatRennenKlick(); };
@@ -176,7 +176,14 @@ void TeamZeiterfassungMaske::aufbauen()
     rahmenBauen(2);
     m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), TwipsRect(5088, 8760, 4000, 375), Arial(9, true));
 
-    RennlisteLaden(z);
+    try {
+        RennlisteLaden(z);
+    } catch (const Datenbankfehler& fehler) {
+        // The screen opens without races; the file is left as it was.
+        z.Rennliste.clear();
+        z.AnzahlRennen = 0;
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+    }
     for (const TeamRennen& e : z.Rennliste)
         m_heatRennen->addItem(e.bezeichnung);
 
@@ -330,7 +337,13 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     Torvidazustand& z = zustand();
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     z.EreignisseAktiv = false;
-    Rennanzeige a = RennanzeigeBerechnen(z, rennindex, f);
+    Rennanzeige a;
+    try {
+        a = RennanzeigeBerechnen(z, rennindex, f);
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        return;
+    }
     if (a.penaltyUngueltig)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
     z.Rennliste[static_cast<size_t>(rennindex)].erledigt = a.wertung.komplett;
