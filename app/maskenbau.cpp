@@ -16,6 +16,7 @@
 #include "setup/psparameter.h"
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
+#include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -46,7 +47,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSStartnummern", PSStartnummernAnzeigen},
 
-        {"TeamZeiterfassung", nullptr},
+        {"TeamZeiterfassung", TeamZeiterfassungAnzeigen},
 
         {"PSZeiterfassung", nullptr},
 

@@ -93,6 +93,8 @@ struct Torvidazustand {
     bool ZeiterfassungOnline = false;
     bool WiederVerbinden = false;
     QString ZielfeldRot, ZielfeldBlau;
+    int AutoRennen = -1; // list position of the race that takes the next device time, -1 none
+    int AutoRennenRot = -1, AutoRennenBlau = -1; // the same for each course alone
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;

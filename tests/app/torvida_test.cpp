@@ -185,6 +185,10 @@ TEST_F(TorvidaTest, AlleMaskenSchliessenReihenfolge)
 TEST_F(TorvidaTest, MenueWeiterleitungNachBewerbsart)
 {
     Torvida f(ordner.path());
+    // The team timing screen exists, but needs an open file; without one the item opens nothing.
+    f.zustand().Bewerbsart = "Team";
+    f.menuepunkt("Zeiterfassung");
+    EXPECT_EQ(f.zustand().AktiveMaske, "");
     // Menu items whose screens do not exist yet open nothing and leave the window as it is.
     f.zustand().Bewerbsart = "KDL";
     f.menuepunkt("Zeiterfassung");
