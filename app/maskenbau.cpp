@@ -10,6 +10,7 @@
 #include "setup/psparameter.h"
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
+#include "timing_ps/pszeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -42,7 +43,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamZeiterfassung", nullptr},
 
-        {"PSZeiterfassung", nullptr},
+        {"PSZeiterfassung", PSZeiterfassungAnzeigen},
 
         {"Baumansicht", nullptr},
 

@@ -35,6 +35,7 @@ enum class HeatSeite { Keine, Links, Rechts };
 
 struct HeatErgebnis {
     int abgeschlosseneLaeufe = 0;
+    bool lauf1Komplett = false; // the racers change courses once it is
     bool komplett = false;
     std::int64_t summeLinks = 0; // hundredths
     std::int64_t summeRechts = 0;
