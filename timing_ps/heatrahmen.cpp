@@ -72,7 +72,7 @@ struct Fuellung {
 
 QString PSZeitfeldname(int rahmen, int lauf, int seite)
 {
-    return QStringLiteral("PSHeat%1Zeit%2%3").arg(rahmen).arg(lauf).arg(seite == 0 ? u'l' : u'r');
+    return QStringLiteral("PSHeat%1Zeit%2").arg(rahmen).arg(lauf) + (seite == 0 ? u'l' : u'r');
 }
 
 Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty)

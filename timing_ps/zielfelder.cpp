@@ -96,7 +96,7 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             for (int s = 0; s < 2; ++s) {
                 PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                const QString schluessel = QStringLiteral("%1%2%3").arg(n).arg(lauf).arg(s == 0 ? u'l' : u'r');
+                const QString schluessel = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
                 const bool kandidat = c.index == 0
                                       && (texte(n, lauf, s).isEmpty()
                                           || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)

@@ -213,11 +213,12 @@ TEST_F(PSZeiterfassungTest, PSHeatlisteMitGruppenKursregelUndErstemHeat)
 namespace {
 
 // A parallel slalom of eight, one run, placement races down to place 8, drawn on its screen.
-QString achterFeld(const QString& ordner)
+QString achterFeld(const QString& ordner, int durchgaenge = 1)
 {
     const QString pfad = PSDateiAnlegen(ordner);
     auto v = Verbindung::oeffnen(pfad);
-    v->ausfuehren("update psbewerb set durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+    v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                  {durchgaenge});
     for (int i = 1; i <= 8; ++i)
         v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
                       {QStringLiteral("Läufer%1").arg(i), i});
@@ -299,4 +300,59 @@ TEST_F(PSZeiterfassungTest, AchterfeldBisZuFinaleUndPlatzierungen)
     EXPECT_EQ(auswahl->currentIndex(), 8);
     EXPECT_FALSE(runter->isEnabled());
     EXPECT_TRUE(control<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
+}
+
+TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
+{
+    oeffnen(achterFeld(ordner.path(), 2));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    z().AnzeigeLaeufer = "o";
+    z().UebernahmeModus = "AUTOMATISCH";
+    z().ZeiterfassungOnline = true;
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AnzahlRennen, 4);
+    EXPECT_EQ(text("PSHeat1Auss1l"), " ") << "online an open run waits for the device";
+    auto farbe = [&](const char* feld) { return control<QLineEdit>(feld)->palette().color(QPalette::Base); };
+    const QColor hellrot(255, 219, 219), hellblau(219, 219, 255);
+
+    // The first open heat takes both courses' next times.
+    EXPECT_EQ(z().ZielfeldRot, "11l");
+    EXPECT_EQ(z().ZielfeldBlau, "11r");
+    EXPECT_EQ(z().AutoRennen, 0);
+    EXPECT_EQ(z().AutoLauf, 1);
+    EXPECT_EQ(farbe("PSHeat1Zeit1l"), hellrot);
+    EXPECT_EQ(farbe("PSHeat1Zeit1r"), hellblau);
+
+    // Its first run in: with two runs the next heat of the round runs its first run first.
+    for (int seite = 0; seite < 2; ++seite) {
+        PSLaufauftrag a;
+        a.heat = z().Heatliste[0];
+        a.durchgang = 1;
+        a.id = {seite == 0 ? a.heat.id_teilnehmer1 : a.heat.id_teilnehmer2,
+                seite == 0 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
+        a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, 30.0 + seite, 30.0 + seite};
+        maske()->speichern(a, 1);
+    }
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "31,00");
+    EXPECT_EQ(farbe("PSHeat1Zeit1l"), f->palette().color(QPalette::Base));
+    EXPECT_EQ(z().ZielfeldRot, "21l");
+    EXPECT_EQ(z().ZielfeldBlau, "21r");
+    EXPECT_EQ(z().AutoRennen, 1);
+
+    // By start number: the box of the racer the red device announced.
+    z().UebernahmeModus = "STARTNR";
+    z().LetzteStartnrRot = z().Heatliste[2].startnr1.toInt();
+    maske()->zeitfeldMarkieren();
+    EXPECT_EQ(z().ZielfeldRot, "31l");
+    EXPECT_EQ(z().ZielfeldBlau, "") << "the blue device announced nobody";
+    EXPECT_EQ(z().AutoRennen, 2);
+    EXPECT_EQ(farbe("PSHeat3Zeit1l"), hellrot);
+    EXPECT_EQ(farbe("PSHeat2Zeit1l"), f->palette().color(QPalette::Base));
+
+    // Offline only the colours go; the keys stay for the device side.
+    z().ZeiterfassungOnline = false;
+    maske()->zeitfeldMarkieren();
+    EXPECT_EQ(farbe("PSHeat3Zeit1l"), f->palette().color(QPalette::Base));
+    EXPECT_EQ(z().ZielfeldRot, "31l");
 }
