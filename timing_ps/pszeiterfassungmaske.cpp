@@ -9,6 +9,8 @@
 #include "platform/meldung.h"
 #include "platform/twips.h"
 #include "setup/bausteine.h"
+#include "devices/geraete.h"
+#include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
 
@@ -524,13 +526,118 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
     z.EreignisseAktiv = true;
 }
 
-void PSZeiterfassungsmaske::aussGewaehlt(int, int, int) {}
+std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    Verbindung& v = *z.BewerbVerbindung;
+    const auto& zellen = m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)];
+    const Zellwidgets& eigen = zellen[static_cast<size_t>(seite)];
+    const Zellwidgets& gegner = zellen[static_cast<size_t>(1 - seite)];
+    // A time that cannot be read is reported and nothing is stored: the rows stay as they are.
+    const std::optional<double> zeit = ZeitLesen(eigen.zeit->text());
+    const std::optional<double> gegnerZeit = ZeitLesen(gegner.zeit->text());
+    if (!zeit || !gegnerZeit) {
+        TextAlsZeit(!zeit ? eigen.zeit->text() : gegner.zeit->text(), true);
+        return std::nullopt;
+    }
+    PSEingabe e;
+    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
+    e.penalty = HeatSekunden(m_penalty);
+    e.heat = z.Heatliste[static_cast<size_t>(z.AktuellesRennen + rahmen - 1)];
+    e.vertauscht = !e.kandarel && PSHeatTeilnehmer1(v, e.heat) != e.heat.id_teilnehmer1;
+    e.seite = seite;
+    e.durchgang = lauf;
+    e.auss = eigen.auss->currentIndex();
+    e.gegnerAuss = gegner.auss->currentIndex();
+    e.zeit = *zeit;
+    e.gegnerZeit = *gegnerZeit;
+    e.gegnerZeigtZeit = !gegner.zeit->text().isEmpty();
+    const int ids[2] = {e.heat.id_teilnehmer1, e.heat.id_teilnehmer2};
+    if (ids[seite] > 0)
+        e.zeile = PSLaufLesen(v, e.kandarel, e.heat, ids[seite], lauf);
+    if (ids[1 - seite] > 0)
+        e.gegnerZeile = PSLaufLesen(v, e.kandarel, e.heat, ids[1 - seite], lauf);
+    return e;
+}
 
-void PSZeiterfassungsmaske::zeitVerlassen(int, int, int) {}
+void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    if (!z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    Zellwidgets& eigen =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    const int gewaehlt = eigen.auss->currentIndex();
+    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
+    if (!e) {
+        nachEingabe(rahmen);
+        return;
+    }
+    const PSEingabefolge folge = PSAussRegeln(*e, gewaehlt);
+    // The racer's course is free again, and its announced start number no longer points to it.
+    StreckeBelegtSetzen(fenster(), folge.strecke, false);
+    (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
+    if (folge.zeitLeeren)
+        eigen.zeit->clear();
+    if (folge.nachfragen
+        && Meldung(QStringLiteral("Startnummer entfernen"),
+                   QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
+                                  "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
+                   Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+               != Antwort::Ja) {
+        eigen.auss->auswahlSetzen(0);
+        z.EreignisseAktiv = true;
+        return;
+    }
+    if (folge.handeingabe) {
+        eigen.zeit->setReadOnly(false);
+        z.Handeingabefeld = eigen.zeit->objectName();
+    }
+    speichern(folge.auftrag, rahmen);
+    if (folge.handeingabe) {
+        Zeitfeld* feld = m_rahmen[static_cast<size_t>(rahmen - 1)]
+                             .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
+                             .zeit;
+        if (feld->isEnabled())
+            feld->setFocus();
+    }
+    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    Zellwidgets& eigen =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    if (eigen.zeit->isReadOnly() || !z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
+    if (!e) {
+        nachEingabe(rahmen);
+        return;
+    }
+    speichern(PSZeitRegeln(*e).auftrag, rahmen);
+    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::nachEingabe(int rahmen)
+{
+    Torvidazustand& z = zustand();
+    for (int n = rahmen; n <= 4; ++n)
+        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
+            rahmenAnzeigen(n);
+    z.EreignisseAktiv = true;
+}
 
 void PSZeiterfassungsmaske::verwerfen()
 {
     Torvidazustand& z = zustand();
+    // Focus leaving a time box while the screen goes stores nothing.
+    z.EreignisseAktiv = false;
     z.ZeiterfassungAnzeige = {};
     z.ZeiterfassungBereit = false;
     schliessen();

@@ -9,6 +9,7 @@
 #include "timing_ps/laufspeichern.h"
 
 #include <array>
+#include <optional>
 
 class Auswahlbox;
 class QFrame;
@@ -16,6 +17,7 @@ class QLabel;
 class QPushButton;
 class Zeitfeld;
 class Bildknopf;
+struct PSEingabe;
 
 // Builder of "PSZeiterfassung" (menu item "Zeiterfassung" of a "PS" or "KDL" file).
 void PSZeiterfassungAnzeigen(Torvida& f);
@@ -69,8 +71,11 @@ private:
     void auswahlNeuFuellen();
     void nachAnzeige(); // call-backs of the bracket engine held back during a store
     void navigationSetzen();
+    // PSHeat<n>Auss<k><s>.Click and PSHeat<n>Zeit<k><s>.LostFocus: PSAussUebernehmen, PSZeitUebernehmen.
     void aussGewaehlt(int rahmen, int lauf, int seite);
     void zeitVerlassen(int rahmen, int lauf, int seite);
+    std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
+    void nachEingabe(int rahmen); // frames from `rahmen` on shown as stored
 
     Heatlistenladung m_liste;
     std::int64_t m_penalty = 0;

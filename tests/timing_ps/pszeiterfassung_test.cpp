@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -227,81 +228,6 @@ QString achterFeld(const QString& ordner, int durchgaenge = 1)
 
 } // namespace
 
-TEST_F(PSZeiterfassungTest, AchterfeldBisZuFinaleUndPlatzierungen)
-{
-    oeffnen(achterFeld(ordner.path()));
-    f->menuepunkt("BearbeitenStartnummern");
-    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-    ASSERT_EQ(z().AktiveMaske, "");
-    z().AnzeigeLaeufer = "b";
-
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
-    ASSERT_EQ(z().AnzahlRennen, 4) << "the quarter-finals";
-    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
-    auto* runter = control<QPushButton>("PSHeatnachunten");
-    // Racer of the blue course on the left, before anything is run.
-    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
-    EXPECT_EQ(haelfte(1, 'r'), QColor(255, 0, 0));
-    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit") << "offline every open run waits for a typed time";
-
-    int gelaufen = 0;
-    while (true) {
-        int i = 0;
-        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
-            ++i;
-        if (i == z().AnzahlRennen)
-            break;
-        ASSERT_LT(++gelaufen, 20);
-        // Down the list with the arrow while the heat lies below the four frames.
-        while (i > z().AktuellesRennen + 3) {
-            ASSERT_TRUE(runter->isEnabled());
-            QTest::mouseClick(runter, Qt::LeftButton);
-        }
-        const int n = i - z().AktuellesRennen + 1;
-        const HeatEintrag heat = z().Heatliste[static_cast<size_t>(i)];
-        // The left racer is the faster one: it must win.
-        for (int seite = 0; seite < 2; ++seite) {
-            PSLaufauftrag a;
-            a.heat = z().Heatliste[static_cast<size_t>(i)];
-            a.durchgang = 1;
-            a.id = {seite == 0 ? a.heat.id_teilnehmer1 : a.heat.id_teilnehmer2,
-                    seite == 0 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
-            a.ziel[0].art = PSZeilenziel::Art::Schreiben;
-            a.ziel[0].neuerCode = ErgHandzeit;
-            a.ziel[0].zeit = 20.0 + seite + gelaufen / 100.0;
-            maske()->speichern(a, n);
-        }
-        EXPECT_EQ(db().wert("select sieger from psheats where rundederletzten=? and umplatz=? and rennen=?",
-                            {heat.rundederletzten, heat.umplatz, heat.rennen})
-                      .alsInt(),
-                  heat.id_teilnehmer1)
-            << heat.bezeichnung.toStdString();
-        // Run 1 complete: the racers changed sides, so the winner's half is now on the right.
-        EXPECT_EQ(haelfte(n, 'r'), QColor(0, 255, 0));
-        EXPECT_EQ(haelfte(n, 'l'), f->palette().color(QPalette::Button));
-    }
-    EXPECT_EQ(gelaufen, 12);
-    EXPECT_EQ(z().AnzahlRennen, 12);
-    EXPECT_EQ(auswahl->count(), 12);
-    // Every bracket has its winner row: the final and the races for places 3, 5 and 7.
-    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten=1 and id_teilnehmer1>0").alsInt(), 4);
-    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
-    EXPECT_TRUE(text("PSHeatAnzahl").startsWith("Heats gefahren / offen:   12 / ")) << text("PSHeatAnzahl").toStdString();
-
-    // Picking a heat of the first round: its frame shows it decided and locked, nothing is written.
-    auswahl->auswahlSetzen(0);
-    EXPECT_EQ(z().AktuellesRennen, 0);
-    EXPECT_FALSE(control<QWidget>("PSHeat1Auss1l")->isEnabled()) << "its racers ran in the next round";
-    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
-    EXPECT_TRUE(runter->isEnabled());
-    auswahl->auswahlSetzen(11);
-    EXPECT_EQ(z().AktuellesRennen, 8) << "the last four stay together";
-    EXPECT_EQ(auswahl->currentIndex(), 8);
-    EXPECT_FALSE(runter->isEnabled());
-    EXPECT_TRUE(control<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
-}
-
 TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
 {
     oeffnen(achterFeld(ordner.path(), 2));
@@ -355,4 +281,248 @@ TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
     maske()->zeitfeldMarkieren();
     EXPECT_EQ(farbe("PSHeat3Zeit1l"), f->palette().color(QPalette::Base));
     EXPECT_EQ(z().ZielfeldRot, "31l");
+}
+
+namespace {
+
+// Typing into the result cells as the operator does: into a box with the focus, then on.
+class ErgebniszellenTest : public PSZeiterfassungTest {
+protected:
+    void SetUp() override
+    {
+        PSZeiterfassungTest::SetUp();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f.get());
+    }
+    void tippen(const QString& feld, const QString& eingabe)
+    {
+        auto* e = control<QLineEdit>(feld);
+        ASSERT_NE(e, nullptr) << feld.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_TRUE(e->hasFocus()) << feld.toStdString();
+        e->selectAll(); // as entering the box does; a click into a box that had the focus keeps the cursor
+        if (eingabe.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace); // the whole text is selected on entry
+        else
+            QTest::keyClicks(e, eingabe);
+        QTest::keyClick(e, Qt::Key_Tab); // leaving the box takes the time over
+    }
+    void waehlen(const QString& feld, const QString& buchstabe)
+    {
+        auto* a = control<Auswahlbox>(feld);
+        ASSERT_NE(a, nullptr) << feld.toStdString();
+        a->lineEdit()->setFocus();
+        a->lineEdit()->selectAll();
+        QTest::keyClicks(a->lineEdit(), buchstabe);
+    }
+    // One racer's row of run 1 of the first heat: ergcode and zeit, or nothing.
+    std::optional<std::pair<int, double>> zeile(int id, int durchgang = 1)
+    {
+        const Ergebnis r = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=8 and rennen=1 and "
+                                      "durchgang=? and id_teilnehmer=?",
+                                      {durchgang, id});
+        if (r.leer())
+            return std::nullopt;
+        return std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
+    }
+    void psOeffnen(int durchgaenge, const char* anzeige)
+    {
+        oeffnen(achterFeld(ordner.path(), durchgaenge));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        z().AnzeigeLaeufer = anzeige;
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    }
+    int links() { return z().Heatliste[0].id_teilnehmer1; }
+    int rechts() { return z().Heatliste[0].id_teilnehmer2; }
+};
+
+} // namespace
+
+TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
+{
+    psOeffnen(2, "o");
+    const int l = links(), r = rechts();
+    tippen("PSHeat1Zeit1r", "24,30");
+    EXPECT_EQ(zeile(r), std::make_pair(7, 24.30));
+    tippen("PSHeat1Zeit1l", "25,10");
+    EXPECT_EQ(zeile(l), std::make_pair(7, 24.80)) << "the slower time counts at most 0,50 behind";
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,80");
+
+    // A time that cannot be read is reported, and the stored rows stay.
+    abfang.leeren();
+    tippen("PSHeat1Zeit1l", "1:2:3");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].text,
+              "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+    EXPECT_EQ(zeile(l), std::make_pair(7, 24.80));
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,80");
+
+    // Emptying a typed-only time deletes its row.
+    tippen("PSHeat1Zeit1r", "");
+    EXPECT_EQ(zeile(r), std::nullopt);
+
+    // Key filter: only digits, colon and comma reach the box.
+    auto* feld = control<QLineEdit>("PSHeat1Zeit2l");
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, "1a.-2 ,3:");
+    EXPECT_EQ(feld->text(), "12,3:");
+}
+
+TEST_F(ErgebniszellenTest, ErgebnisseUndScorecodes)
+{
+    psOeffnen(2, "b");
+    // With "b" the entry was turned: the left racer is participant 2 of the heat as drawn.
+    const int l = links(), r = rechts();
+    ASSERT_NE(db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt(), l);
+
+    // "1" types "1:0": the left racer takes the run, stored participant 1 first as "0:1".
+    waehlen("PSHeat1Auss1l", "1");
+    EXPECT_EQ(zeile(l), std::make_pair(6, 0.0));
+    EXPECT_EQ(zeile(r), std::make_pair(6, 0.50));
+    // Run 1 is decided, so the racers changed sides: the winner of the run is now on the right.
+    EXPECT_EQ(links(), r);
+    EXPECT_EQ(text("PSHeat1Auss1l"), "0:1");
+    EXPECT_EQ(text("PSHeat1Auss1r"), "0:1");
+
+    // Back to "Zeit" on both sides: the score goes, a typed time and "NaS" against it follow.
+    waehlen("PSHeat1Auss2r", "z");
+    const int l2 = links(), r2 = rechts(); // run 1 complete: the racers changed sides
+    tippen("PSHeat1Zeit2r", "12,34");
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+    waehlen("PSHeat1Auss2l", "n");
+    EXPECT_EQ(text("PSHeat1Auss2l"), "NaS");
+    EXPECT_EQ(zeile(l2, 2), std::make_pair(1, 12.84)) << "the opponent's time plus the penalty";
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+
+    // "LöZt" without a device time deletes the row at once.
+    abfang.leeren();
+    waehlen("PSHeat1Auss2l", "l");
+    EXPECT_TRUE(abfang.meldungen().empty());
+    EXPECT_EQ(zeile(l2, 2), std::nullopt);
+
+    // With a device time it asks first; "Nein" keeps the row.
+    db().ausfuehren("update pszeiten set zeit_el=12.34 where id_teilnehmer=? and durchgang=2", {r2});
+    abfang.antwortenVormerken({Antwort::Nein});
+    waehlen("PSHeat1Auss2r", "l");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
+    EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+    EXPECT_EQ(text("PSHeat1Auss2r"), " ");
+}
+
+TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
+{
+    psOeffnen(1, "b");
+    // Heat 1 as drawn starts red; "b" shows participant 2 left.
+    const int teilnehmer1 = db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt();
+    ASSERT_NE(links(), teilnehmer1);
+    auto* bild = control<QLabel>("PSHeat1Color");
+    ASSERT_TRUE(bild->isVisible());
+    QTest::mouseClick(bild, Qt::LeftButton);
+    // The stored course stays that of participant 1, who now runs blue and is shown left.
+    EXPECT_EQ(db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText(), "b");
+    EXPECT_EQ(links(), teilnehmer1);
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
+    EXPECT_EQ(db().wert("select count(*) from psheats where lauf='b'").alsInt(), 1) << "frame 1 only";
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText(), "r");
+
+    // A first result hides the swap.
+    tippen("PSHeat1Zeit1l", "30,00");
+    EXPECT_FALSE(bild->isVisible());
+
+    QTest::mouseClick(control<QPushButton>("PSZeiterfassung_verwerfen"), Qt::LeftButton);
+    EXPECT_EQ(z().AktiveMaske, "");
+    EXPECT_EQ(f->titel(), "");
+}
+
+TEST_F(ErgebniszellenTest, KandarelZeitenAlsTagesbruchteil)
+{
+    oeffnen(kandarelDatei({1, 2}));
+    z().AnzeigeLaeufer = "o";
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    auto netto = [&](int id, int durchgang) {
+        const Wert w = db().wert("select netto from tblZeit where teilnehmer=? and durchgang=?", {id, durchgang});
+        return w.istNull() ? QString("null") : QString::number(w.alsDouble(), 'f', 15);
+    };
+    tippen("PSHeat1Zeit1l", "58,20");
+    EXPECT_EQ(netto(1, 1), "0.000673611111111");
+    tippen("PSHeat1Zeit2l", "1:02,35");
+    EXPECT_EQ(netto(1, 2), "0.000721643518519");
+    EXPECT_EQ(text("PSHeat1Zeitl"), "2:00,55");
+    waehlen("PSHeat1Auss1r", "n");
+    EXPECT_EQ(netto(2, 1), "null");
+    EXPECT_EQ(db().wert("select ergcode from tblZeit where teilnehmer=2").alsInt(), 1);
+    EXPECT_EQ(db().wert("select count(*) from tblZeit").alsInt(), 3) << "the other racer's rows stay alone";
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 255, 0));
+}
+
+TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
+{
+    oeffnen(achterFeld(ordner.path()));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    ASSERT_EQ(z().AktiveMaske, "");
+    z().AnzeigeLaeufer = "b";
+
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    ASSERT_EQ(z().AnzahlRennen, 4) << "the quarter-finals";
+    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
+    auto* runter = control<QPushButton>("PSHeatnachunten");
+    // Racer of the blue course on the left, before anything is run.
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
+    EXPECT_EQ(haelfte(1, 'r'), QColor(255, 0, 0));
+    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit") << "offline every open run waits for a typed time";
+
+    int gelaufen = 0;
+    while (true) {
+        int i = 0;
+        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
+            ++i;
+        if (i == z().AnzahlRennen)
+            break;
+        ASSERT_LT(++gelaufen, 20);
+        // Down the list with the arrow while the heat lies below the four frames.
+        while (i > z().AktuellesRennen + 3) {
+            ASSERT_TRUE(runter->isEnabled());
+            QTest::mouseClick(runter, Qt::LeftButton);
+        }
+        const int n = i - z().AktuellesRennen + 1;
+        const HeatEintrag heat = z().Heatliste[static_cast<size_t>(i)];
+        // The left racer is the faster one: it must win.
+        tippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), QStringLiteral("20,%1").arg(gelaufen, 2, 10, QChar('0')));
+        tippen(QStringLiteral("PSHeat%1Zeit1r").arg(n), QStringLiteral("21,%1").arg(gelaufen, 2, 10, QChar('0')));
+        EXPECT_EQ(db().wert("select sieger from psheats where rundederletzten=? and umplatz=? and rennen=?",
+                            {heat.rundederletzten, heat.umplatz, heat.rennen})
+                      .alsInt(),
+                  heat.id_teilnehmer1)
+            << heat.bezeichnung.toStdString();
+        // Run 1 complete: the racers changed sides, so the winner's half is now on the right.
+        EXPECT_EQ(haelfte(n, 'r'), QColor(0, 255, 0));
+        EXPECT_EQ(haelfte(n, 'l'), f->palette().color(QPalette::Button));
+    }
+    EXPECT_EQ(gelaufen, 12);
+    EXPECT_EQ(z().AnzahlRennen, 12);
+    EXPECT_EQ(auswahl->count(), 12);
+    // Every bracket has its winner row: the final and the races for places 3, 5 and 7.
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten=1 and id_teilnehmer1>0").alsInt(), 4);
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
+    EXPECT_TRUE(text("PSHeatAnzahl").startsWith("Heats gefahren / offen:   12 / ")) << text("PSHeatAnzahl").toStdString();
+
+    // Picking a heat of the first round: its frame shows it decided and locked, nothing is written.
+    auswahl->auswahlSetzen(0);
+    EXPECT_EQ(z().AktuellesRennen, 0);
+    EXPECT_FALSE(control<QWidget>("PSHeat1Auss1l")->isEnabled()) << "its racers ran in the next round";
+    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
+    EXPECT_TRUE(runter->isEnabled());
+    auswahl->auswahlSetzen(11);
+    EXPECT_EQ(z().AktuellesRennen, 8) << "the last four stay together";
+    EXPECT_EQ(auswahl->currentIndex(), 8);
+    EXPECT_FALSE(runter->isEnabled());
+    EXPECT_TRUE(control<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
 }
