@@ -36,20 +36,28 @@ double offiziell(const PSEingabe& e, int pos, bool teilnehmer1, double diese, do
     return diese;
 }
 
-// The row of a chosen outcome: written, deleted or left alone.
-PSZeilenziel auswahlZeile(const PSLaufzeile& zeile, int pos, double zeit, double amtlich)
+// A row written with the code (an existing row keeps its own when there is none) and the time;
+// else deleted when it exists.
+PSZeilenziel zeilenziel(bool schreiben, const PSLaufzeile& zeile, std::optional<int> code, int neuerCode, double zeit)
 {
     PSZeilenziel z;
-    const bool schreiben = zeile.vorhanden ? (pos != 0 && pos != Zeit) || zeile.zeit_el != 0 || zeit != 0
-                                           : zeit > 0 || (pos >= 1 && pos <= 6);
     if (schreiben) {
         z.art = PSZeilenziel::Art::Schreiben;
-        z.ergcode = pos;
-        z.zeit = amtlich;
+        z.ergcode = code;
+        z.neuerCode = neuerCode;
+        z.zeit = zeit;
     } else if (zeile.vorhanden) {
         z.art = PSZeilenziel::Art::Loeschen;
     }
     return z;
+}
+
+// The row of a chosen outcome.
+PSZeilenziel auswahlZeile(const PSLaufzeile& zeile, int pos, double zeit, double amtlich)
+{
+    const bool schreiben = zeile.vorhanden ? (pos != 0 && pos != Zeit) || zeile.zeit_el != 0 || zeit != 0
+                                           : zeit > 0 || (pos >= 1 && pos <= 6);
+    return zeilenziel(schreiben, zeile, pos, pos, amtlich);
 }
 
 PSEingabefolge grundlage(const PSEingabe& e)
@@ -66,15 +74,7 @@ PSEingabefolge grundlage(const PSEingabe& e)
 // The other program's row: a code 0 to 3 and a run time, or nothing.
 PSZeilenziel kandarelZeile(const PSLaufzeile& zeile, int code, double zeit)
 {
-    PSZeilenziel z;
-    if (zeit != 0 || code != 0) {
-        z.art = PSZeilenziel::Art::Schreiben;
-        z.ergcode = code;
-        z.zeit = zeit;
-    } else if (zeile.vorhanden) {
-        z.art = PSZeilenziel::Art::Loeschen;
-    }
-    return z;
+    return zeilenziel(zeit != 0 || code != 0, zeile, code, code, zeit);
 }
 
 } // namespace
@@ -205,18 +205,10 @@ PSEingabefolge PSZeitRegeln(const PSEingabe& e)
         }
     }
     auto zeile = [&](const PSLaufzeile& r, int pos, double diese, double andere) {
-        PSZeilenziel z;
         const bool schreiben =
             r.vorhanden ? diese != 0 || (pos != 0 && pos != Zeit) || (!lauf && andere != 0) || r.zeit_el != 0
                         : (lauf && diese > 0) || (pos >= 1 && pos <= 6) || (!lauf && (diese > 0 || andere > 0));
-        if (schreiben) {
-            z.art = PSZeilenziel::Art::Schreiben;
-            z.neuerCode = pos; // an existing row keeps its code
-            z.zeit = diese;
-        } else if (r.vorhanden) {
-            z.art = PSZeilenziel::Art::Loeschen;
-        }
-        return z;
+        return zeilenziel(schreiben, r, std::nullopt, pos, diese); // an existing row keeps its code
     };
     f.auftrag.ziel[0] = zeile(e.zeile, e.auss, eigen, gegner);
     f.auftrag.ziel[1] = zeile(e.gegnerZeile, gegnerPos, gegner, eigen);

@@ -3,8 +3,8 @@
 #include "app/torvida.h"
 #include "platform/auswahlbox.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/programmfenster.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/pszeiterfassungmaske.h"
 
@@ -20,26 +20,9 @@
 
 namespace {
 
-class PSZeiterfassungTest : public ::testing::Test {
+class PSZeiterfassungTest : public Programmfenster {
 protected:
-    void SetUp() override
-    {
-        programm = QDir(ordner.path()).filePath("programm");
-        QDir().mkpath(programm);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
-    }
-
-    void oeffnen(const QString& pfad)
-    {
-        DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
-        ASSERT_TRUE(f->zustand().DateiOffen);
-    }
     Torvidazustand& z() { return f->zustand(); }
-    Verbindung& db() { return *z().BewerbVerbindung; }
-    template <typename T> T* control(const QString& name) { return f->findChild<T*>(name); }
     QString text(const QString& name)
     {
         if (auto* l = control<QLabel>(name))
@@ -73,11 +56,6 @@ protected:
         return pfad;
     }
 
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
-    QString programm;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
 };
 
 void zeitEintragen(Verbindung& v, int teilnehmer, int durchgang, int ergcode, std::optional<double> sekunden)
