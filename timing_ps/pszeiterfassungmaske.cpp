@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 // A time box: selects its text on entry, lets only the characters of a time through, and reports
 // losing the focus.
 class Zeitfeld : public Textfeld {
@@ -36,20 +38,16 @@ protected:
         Textfeld::focusInEvent(e);
         selectAll();
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        // A click that gave the focus keeps the whole text selected.
-        const bool ganz = selectedText() == text();
-        Textfeld::mouseReleaseEvent(e);
-        if (ganz && !hasSelectedText() && m_geradeBetreten)
-            selectAll();
-        m_geradeBetreten = false;
-    }
+    // A click that gives the box the focus selects the whole text, as entering it by key does.
     void mousePressEvent(QMouseEvent* e) override
     {
         m_geradeBetreten = !hasFocus();
         Textfeld::mousePressEvent(e);
-        if (m_geradeBetreten)
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Textfeld::mouseReleaseEvent(e);
+        if (std::exchange(m_geradeBetreten, false))
             selectAll();
     }
     void focusOutEvent(QFocusEvent* e) override

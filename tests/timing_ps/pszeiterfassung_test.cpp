@@ -88,6 +88,18 @@ TEST_F(PSZeiterfassungTest, KandarelStartlisteWirdZuPaaren)
         EXPECT_EQ(l.heats[1].bezeichnung, "Startnummer 3 / 4");
         QFile::remove(pfad);
     }
+    {
+        // More pairs than the screen can hold: refused with a message, not cut off.
+        KandarelOptionen o;
+        o.gezogeneTeilnehmer = 2 * MaxHeats + 1;
+        const QString voll = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Voll.mdb"), o);
+        auto v = Verbindung::oeffnen(voll);
+        EXPECT_EQ(KandarelHeatlisteLaden(*v).fehler,
+                  "Die Zeiterfassung kann höchstens 501 Heats anzeigen; dieser Bewerb hat mehr.");
+        o.gezogeneTeilnehmer = 2 * MaxHeats;
+        v = Verbindung::oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Genau.mdb"), o));
+        EXPECT_EQ(KandarelHeatlisteLaden(*v).heats.size(), static_cast<size_t>(MaxHeats));
+    }
     const QString pfad = kandarelDatei({1, 2, 3, 5, 6});
     {
         auto v = Verbindung::oeffnen(pfad);
@@ -278,7 +290,7 @@ protected:
         ASSERT_NE(e, nullptr) << feld.toStdString();
         QTest::mouseClick(e, Qt::LeftButton);
         ASSERT_TRUE(e->hasFocus()) << feld.toStdString();
-        e->selectAll(); // as entering the box does; a click into a box that had the focus keeps the cursor
+        e->selectAll(); // a click into a box that had the focus already keeps the cursor where it is
         if (eingabe.isEmpty())
             QTest::keyClick(e, Qt::Key_Backspace); // the whole text is selected on entry
         else
