@@ -129,12 +129,14 @@ QFrame* rahmen(QWidget* eltern, const QString& name, const QRect& ort)
     return f;
 }
 
+// A colour of state; a disabled control keeps the look of a disabled one.
 void hintergrund(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle = QPalette::Window)
 {
     QPalette p = w->palette();
-    if (p.color(rolle) == farbe)
+    if (p.color(QPalette::Active, rolle) == farbe && p.color(QPalette::Inactive, rolle) == farbe)
         return;
-    p.setColor(rolle, farbe);
+    p.setColor(QPalette::Active, rolle, farbe);
+    p.setColor(QPalette::Inactive, rolle, farbe);
     w->setPalette(p);
 }
 
