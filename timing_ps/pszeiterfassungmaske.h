@@ -48,7 +48,6 @@ public:
     PSLaufergebnis speichern(const PSLaufauftrag& auftrag, int rahmen);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bilder[static_cast<size_t>(rahmen - 1)]; }
-    int penalty() const { return static_cast<int>(m_penalty); }
 
 private:
     struct Zellwidgets {
