@@ -17,6 +17,7 @@
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
 #include "timing_team/teamzeiterfassungmaske.h"
+#include "timing_ps/pszeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -49,7 +50,7 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamZeiterfassung", TeamZeiterfassungAnzeigen},
 
-        {"PSZeiterfassung", nullptr},
+        {"PSZeiterfassung", PSZeiterfassungAnzeigen},
 
         {"Baumansicht", BaumansichtAnzeigen},
 

@@ -98,6 +98,7 @@ struct Torvidazustand {
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
+    int AutoRennen = -1, AutoLauf = 1; // heat or race, and run, that take the next device time
     QString Handeingabefeld;
     bool ProtokollOffen = false;
 
