@@ -3,6 +3,9 @@
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
+#include "lists_team/teampaarungslistemaske.h"
+#include "lists_team/teamranglistemaske.h"
+#include "lists_team/teamteamlistemaske.h"
 #include "devices/einstellungen.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
@@ -46,11 +49,11 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"Baumansicht", nullptr},
 
-        {"TeamTeamliste", nullptr},
+        {"TeamTeamliste", TeamTeamlisteAnzeigen},
 
-        {"TeamPaarungsliste", nullptr},
+        {"TeamPaarungsliste", TeamPaarungslisteAnzeigen},
 
-        {"TeamRangliste", nullptr},
+        {"TeamRangliste", TeamRanglisteAnzeigen},
 
         {"PSTeilnehmerliste", nullptr},
 

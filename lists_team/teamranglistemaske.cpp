@@ -1,0 +1,38 @@
+#include "lists_team/teamranglistemaske.h"
+
+#include "app/torvida.h"
+#include "lists_team/teamlistendruck.h"
+#include "lists_team/teamlisten.h"
+#include "lists_team/teamrangliste.h"
+#include "platform/berichtsliste.h"
+
+TeamRanglistemaske::TeamRanglistemaske(Torvida& f) : Teamlistenmaske(f, "TeamRangliste", 4850) {}
+
+void TeamRanglistemaske::spaltenAnlegen()
+{
+    tabelle()->spalteHinzufuegen(QStringLiteral("Rang"), QStringLiteral("Rang"), 600, Qt::AlignRight);
+    tabelle()->spalteHinzufuegen(QStringLiteral("Team"), QStringLiteral("Team"), 3950);
+}
+
+void TeamRanglistemaske::fuellen(int id_gruppe)
+{
+    Torvidazustand& z = zustand();
+    const int n = TeamRanglisteErmitteln(z, Gruppeneintrag{id_gruppe, {}, 0, 0}, 99, QStringLiteral("asc"));
+    for (int k = 1; k <= n; ++k) {
+        const Ranglisteneintrag& e = z.Ranglistentabelle[static_cast<size_t>(k)];
+        zeile(k, {{QStringLiteral("Rang"), QString::number(e.platz)}, {QStringLiteral("Team"), e.name}});
+    }
+}
+
+void TeamRanglistemaske::pdfAusgeben()
+{
+    PdfVerkettung v;
+    TeamRanglisteDrucken(zustand(), v);
+}
+
+void TeamRanglisteAnzeigen(Torvida& f)
+{
+    f.alleMaskenSchliessen();
+    f.maskeEinsetzen(std::make_unique<TeamRanglistemaske>(f), QStringLiteral("TeamRangliste"),
+                     TeamListentitel(f.zustand(), QStringLiteral("Rangliste"), QStringLiteral("Ranglisten")));
+}
