@@ -39,11 +39,6 @@ std::vector<Gruppeneintrag> TeamListengruppen(Torvidazustand& z)
     return {z.Gruppentabelle.begin(), z.Gruppentabelle.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
-QString TeamListentitel(const Torvidazustand& z, const QString& einzahl, const QString& mehrzahl)
-{
-    return z.AnzahlGruppenMitTeams > 1 ? mehrzahl : einzahl;
-}
-
 std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe)
 {
     std::vector<TeamPaarung> liste;

@@ -17,9 +17,6 @@ std::vector<Gruppeneintrag> TeamGruppenLaden(Verbindung& v);
 // caller loaded them, or the pseudo group 0 (written into entry 0) when there are none.
 std::vector<Gruppeneintrag> TeamListengruppen(Torvidazustand& z);
 
-// Title of a list screen: singular for one group or none.
-QString TeamListentitel(const Torvidazustand& z, const QString& einzahl, const QString& mehrzahl);
-
 // One pair of racers, both placed.
 struct TeamPaar {
     TeamTeilnehmerErgebnis links;  // racer of team 1

@@ -11,8 +11,8 @@
 #include <QBrush>
 #include <QPushButton>
 
-Teamlistenmaske::Teamlistenmaske(Torvida& f, const char* name, int listenbreite)
-    : Maske(f), m_name(QString::fromLatin1(name)), m_listenbreite(listenbreite)
+Teamlistenmaske::Teamlistenmaske(Torvida& f, const char* name, int listenbreite, Drucker drucker)
+    : Maske(f), m_name(QString::fromLatin1(name)), m_listenbreite(listenbreite), m_drucker(drucker)
 {
 }
 
@@ -83,7 +83,8 @@ void Teamlistenmaske::gruppeZeigen(int id_gruppe)
 void Teamlistenmaske::drucken_Click()
 {
     try {
-        pdfAusgeben();
+        PdfVerkettung eigenesDokument;
+        m_drucker(zustand(), eigenesDokument);
     } catch (const Datenbankfehler& e) {
         Meldung(QStringLiteral("PDF-Ausgabe nicht möglich"),
                 QStringLiteral("Die Bewerbsdatei kann nicht gelesen werden:\n") + e.text(),

@@ -3,6 +3,10 @@
 // "PDF ausgeben", "Schließen (Esc)" and the report list below them. Each screen fills the list for
 // one group and names its printer.
 #include "app/maske.h"
+#include "app/pdfrahmen.h"
+#include "app/torvida.h"
+
+#include <memory>
 
 #include <QString>
 #include <vector>
@@ -14,7 +18,9 @@ class Torvida;
 class Teamlistenmaske : public Maske {
     Q_OBJECT
 public:
-    Teamlistenmaske(Torvida& f, const char* name, int listenbreite);
+    using Drucker = int32_t (*)(Torvidazustand&, PdfVerkettung&);
+    // `drucker` writes the lists of all groups for "PDF ausgeben".
+    Teamlistenmaske(Torvida& f, const char* name, int listenbreite, Drucker drucker);
     void aufbauen() override;
 
     // The handlers, by the names the operator's actions run.
@@ -27,7 +33,6 @@ public:
 protected:
     virtual void spaltenAnlegen() = 0;
     virtual void fuellen(int id_gruppe) = 0;
-    virtual void pdfAusgeben() = 0;
 
     // Adds row "T<n>" with an empty main text and the cells given by column key.
     void zeile(int n, const std::vector<std::pair<QString, QString>>& zellen);
@@ -39,7 +44,17 @@ private:
 
     QString m_name; // "TeamRangliste", ...: names the controls
     int m_listenbreite;
+    Drucker m_drucker;
     bool m_bereit = false; // the picker is filled; its click does nothing before
     Auswahlbox* m_gruppe = nullptr;
     Berichtsliste* m_tabelle = nullptr;
 };
+
+// Opens a team list screen: title in the singular for one group or none.
+template <class Listenmaske>
+void TeamlistenmaskeAnzeigen(Torvida& f, const QString& schluessel, const QString& einzahl, const QString& mehrzahl)
+{
+    f.alleMaskenSchliessen();
+    f.maskeEinsetzen(std::make_unique<Listenmaske>(f), schluessel,
+                     f.zustand().AnzahlGruppenMitTeams > 1 ? mehrzahl : einzahl);
+}

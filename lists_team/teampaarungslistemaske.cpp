@@ -14,7 +14,9 @@ const QString Erg2 = QStringLiteral("Erg2");
 const QString Teilnehmer2 = QStringLiteral("Teilnehmer2");
 } // namespace
 
-TeamPaarungslistemaske::TeamPaarungslistemaske(Torvida& f) : Teamlistenmaske(f, "TeamPaarungsliste", 11620) {}
+TeamPaarungslistemaske::TeamPaarungslistemaske(Torvida& f) : Teamlistenmaske(f, "TeamPaarungsliste", 11620, TeamPaarungslisteDrucken)
+{
+}
 
 void TeamPaarungslistemaske::spaltenAnlegen()
 {
@@ -55,15 +57,8 @@ void TeamPaarungslistemaske::fuellen(int id_gruppe)
     }
 }
 
-void TeamPaarungslistemaske::pdfAusgeben()
-{
-    PdfVerkettung v;
-    TeamPaarungslisteDrucken(zustand(), v);
-}
-
 void TeamPaarungslisteAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamPaarungslistemaske>(f), QStringLiteral("TeamPaarungsliste"),
-                     TeamListentitel(f.zustand(), QStringLiteral("Paarungsliste"), QStringLiteral("Paarungslisten")));
+    TeamlistenmaskeAnzeigen<TeamPaarungslistemaske>(f, QStringLiteral("TeamPaarungsliste"), QStringLiteral("Paarungsliste"),
+                                         QStringLiteral("Paarungslisten"));
 }

@@ -11,7 +11,6 @@ public:
 protected:
     void spaltenAnlegen() override;
     void fuellen(int id_gruppe) override;
-    void pdfAusgeben() override;
 };
 
 void TeamPaarungslisteAnzeigen(Torvida& f);

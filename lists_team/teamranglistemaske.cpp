@@ -6,7 +6,9 @@
 #include "lists_team/teamrangliste.h"
 #include "platform/berichtsliste.h"
 
-TeamRanglistemaske::TeamRanglistemaske(Torvida& f) : Teamlistenmaske(f, "TeamRangliste", 4850) {}
+TeamRanglistemaske::TeamRanglistemaske(Torvida& f) : Teamlistenmaske(f, "TeamRangliste", 4850, TeamRanglisteDrucken)
+{
+}
 
 void TeamRanglistemaske::spaltenAnlegen()
 {
@@ -24,15 +26,8 @@ void TeamRanglistemaske::fuellen(int id_gruppe)
     }
 }
 
-void TeamRanglistemaske::pdfAusgeben()
-{
-    PdfVerkettung v;
-    TeamRanglisteDrucken(zustand(), v);
-}
-
 void TeamRanglisteAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamRanglistemaske>(f), QStringLiteral("TeamRangliste"),
-                     TeamListentitel(f.zustand(), QStringLiteral("Rangliste"), QStringLiteral("Ranglisten")));
+    TeamlistenmaskeAnzeigen<TeamRanglistemaske>(f, QStringLiteral("TeamRangliste"), QStringLiteral("Rangliste"),
+                                         QStringLiteral("Ranglisten"));
 }

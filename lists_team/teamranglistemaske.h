@@ -10,7 +10,6 @@ public:
 protected:
     void spaltenAnlegen() override;
     void fuellen(int id_gruppe) override;
-    void pdfAusgeben() override;
 };
 
 void TeamRanglisteAnzeigen(Torvida& f);

@@ -18,7 +18,9 @@ const QString Punkte = QStringLiteral("Punkte");
 constexpr int ManuelleVorgabe = 6;
 } // namespace
 
-TeamTeamlistemaske::TeamTeamlistemaske(Torvida& f) : Teamlistenmaske(f, "TeamTeamliste", 11700) {}
+TeamTeamlistemaske::TeamTeamlistemaske(Torvida& f) : Teamlistenmaske(f, "TeamTeamliste", 11700, TeamTeamlisteDrucken)
+{
+}
 
 void TeamTeamlistemaske::spaltenAnlegen()
 {
@@ -61,15 +63,8 @@ void TeamTeamlistemaske::fuellen(int id_gruppe)
     }
 }
 
-void TeamTeamlistemaske::pdfAusgeben()
-{
-    PdfVerkettung v;
-    TeamTeamlisteDrucken(zustand(), v);
-}
-
 void TeamTeamlisteAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamTeamlistemaske>(f), QStringLiteral("TeamTeamliste"),
-                     TeamListentitel(f.zustand(), QStringLiteral("Teamliste"), QStringLiteral("Teamlisten")));
+    TeamlistenmaskeAnzeigen<TeamTeamlistemaske>(f, QStringLiteral("TeamTeamliste"), QStringLiteral("Teamliste"),
+                                         QStringLiteral("Teamlisten"));
 }
