@@ -11,8 +11,8 @@
 #include <QBrush>
 #include <QPushButton>
 
-Teamlistenmaske::Teamlistenmaske(Torvida& f, const char* name, int listenbreite, Drucker drucker)
-    : Maske(f), m_name(QString::fromLatin1(name)), m_listenbreite(listenbreite), m_drucker(drucker)
+Teamlistenmaske::Teamlistenmaske(Torvida& f, const char* name, const char* liste, int listenbreite, Drucker drucker)
+    : Maske(f), m_name(QString::fromLatin1(name)), m_liste(liste), m_listenbreite(listenbreite), m_drucker(drucker)
 {
 }
 
@@ -44,9 +44,7 @@ void Teamlistenmaske::aufbauen()
     }
     auto* pdf = Knopf(this, name("_drucken").constData(), QStringLiteral("PDF ausgeben"), 11425, 140);
     auto* schliessen = Knopf(this, name("_verwerfen").constData(), QStringLiteral("Schließen (Esc)"), 13180, 140);
-    const char* liste = m_name == u"TeamRangliste" ? "RliTabelle" : m_name == u"TeamPaarungsliste" ? "PliTabelle"
-                                                                                                   : "TliTabelle";
-    m_tabelle = Liste(this, liste, 480, 600, m_listenbreite, 8135);
+    m_tabelle = Liste(this, m_liste, 480, 600, m_listenbreite, 8135);
     m_tabelle->spalteHinzufuegen(QStringLiteral("x"), QStringLiteral("x"), 1);
     spaltenAnlegen();
     connect(pdf, &QPushButton::clicked, this, [this] { drucken_Click(); });

@@ -19,8 +19,9 @@ class Teamlistenmaske : public Maske {
     Q_OBJECT
 public:
     using Drucker = int32_t (*)(Torvidazustand&, PdfVerkettung&);
-    // `drucker` writes the lists of all groups for "PDF ausgeben".
-    Teamlistenmaske(Torvida& f, const char* name, int listenbreite, Drucker drucker);
+    // `name` prefixes the controls ("TeamRangliste" gives "TeamRanglisteGruppe", ...); `drucker` writes
+    // the lists of all groups for "PDF ausgeben".
+    Teamlistenmaske(Torvida& f, const char* name, const char* liste, int listenbreite, Drucker drucker);
     void aufbauen() override;
 
     // The handlers, by the names the operator's actions run.
@@ -42,7 +43,8 @@ protected:
 private:
     void gruppeZeigen(int id_gruppe);
 
-    QString m_name; // "TeamRangliste", ...: names the controls
+    QString m_name;
+    const char* m_liste; // name of the report list
     int m_listenbreite;
     Drucker m_drucker;
     bool m_bereit = false; // the picker is filled; its click does nothing before

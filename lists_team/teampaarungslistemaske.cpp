@@ -14,7 +14,8 @@ const QString Erg2 = QStringLiteral("Erg2");
 const QString Teilnehmer2 = QStringLiteral("Teilnehmer2");
 } // namespace
 
-TeamPaarungslistemaske::TeamPaarungslistemaske(Torvida& f) : Teamlistenmaske(f, "TeamPaarungsliste", 11620, TeamPaarungslisteDrucken)
+TeamPaarungslistemaske::TeamPaarungslistemaske(Torvida& f)
+    : Teamlistenmaske(f, "TeamPaarungsliste", "PliTabelle", 11620, TeamPaarungslisteDrucken)
 {
 }
 

@@ -6,7 +6,8 @@
 #include "lists_team/teamrangliste.h"
 #include "platform/berichtsliste.h"
 
-TeamRanglistemaske::TeamRanglistemaske(Torvida& f) : Teamlistenmaske(f, "TeamRangliste", 4850, TeamRanglisteDrucken)
+TeamRanglistemaske::TeamRanglistemaske(Torvida& f)
+    : Teamlistenmaske(f, "TeamRangliste", "RliTabelle", 4850, TeamRanglisteDrucken)
 {
 }
 

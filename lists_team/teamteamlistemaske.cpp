@@ -18,7 +18,8 @@ const QString Punkte = QStringLiteral("Punkte");
 constexpr int ManuelleVorgabe = 6;
 } // namespace
 
-TeamTeamlistemaske::TeamTeamlistemaske(Torvida& f) : Teamlistenmaske(f, "TeamTeamliste", 11700, TeamTeamlisteDrucken)
+TeamTeamlistemaske::TeamTeamlistemaske(Torvida& f)
+    : Teamlistenmaske(f, "TeamTeamliste", "TliTabelle", 11700, TeamTeamlisteDrucken)
 {
 }
 

@@ -165,32 +165,41 @@ TEST_F(TeamlistendruckTest, PairingListOfATimedRace)
 
 TEST_F(TeamlistendruckTest, PairingListBreaksPagesByTheRaceReserve)
 {
-    b.z.Ausfahrenbisplatz = 4;
-    b.z.Anzahlstarter = 4;
-    const int g = ausgefahreneGruppe(QStringLiteral("Damen"), 1);
-    b.allesAusfahren();
-    // Every race with four placed pairs takes 315.
-    for (const TeamPaarung& p : TeamPaarungenLesen(b.v(), g)) {
-        const Slots s = *b.rennen(g, p.rennen.rundederletzten, p.rennen.umplatz, p.rennen.rennen);
-        b.aufstellen(p.rennen, 1, b.mitglieder(s.s1));
-        b.aufstellen(p.rennen, 2, b.mitglieder(s.s2));
+    // 16 races; four pairs take 315 and must fit above 2370, five take 358 above 2330.
+    struct Fall {
+        int starter;
+        std::vector<int> rennenProSeite;
+    };
+    for (const Fall& fall : {Fall{4, {6, 7, 3}}, Fall{5, {6, 6, 4}}}) {
+        SCOPED_TRACE(fall.starter);
+        Teamlistenbewerb bew;
+        bew.z.Ausfahrenbisplatz = 4;
+        bew.z.Anzahlstarter = fall.starter;
+        const int g = bew.gruppe(QStringLiteral("Damen"), 1);
+        for (int i = 1; i <= 16; ++i)
+            bew.teamMit(g, QStringLiteral("T%1").arg(i), 2, fall.starter - 2);
+        bew.allesAusfahren();
+        for (const TeamPaarung& p : TeamPaarungenLesen(bew.v(), g)) {
+            const Slots s = *bew.rennen(g, p.rennen.rundederletzten, p.rennen.umplatz, p.rennen.rennen);
+            bew.aufstellen(p.rennen, 1, bew.mitglieder(s.s1));
+            bew.aufstellen(p.rennen, 2, bew.mitglieder(s.s2));
+        }
+        bew.z.Bewerbsverzeichnis = QFileInfo(bew.pfad()).absolutePath();
+        bew.z.Bewerbsdateiname = QStringLiteral("Team");
+        bew.z.Gruppentabelle = TeamGruppenLaden(bew.v());
+        bew.z.AnzahlGruppenMitTeams = 1;
+        PdfVerkettung eigen;
+        EXPECT_EQ(TeamPaarungslisteDrucken(bew.z, eigen), 0);
+        const QString datei = bew.z.Bewerbsverzeichnis + QStringLiteral("/Team-Paarungsliste.pdf");
+        ASSERT_EQ(pp::Seitenzahl(datei), 3);
+        const QStringList seiten = pp::Text(datei).split(QLatin1Char('\f'));
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s + 1);
+            EXPECT_EQ(seiten[s].count(QStringLiteral("Finale")), fall.rennenProSeite[static_cast<size_t>(s)]);
+            EXPECT_EQ(pp::Finden(datei, s + 1, QStringLiteral("Damen")).seite, s == 0 ? 1 : 0) << "heading repeated";
+        }
+        erwarte(pp::Dokument(datei), 2, QStringLiteral("1/8 Finale – Rennen 7"), 150, 455);
     }
-    vorbereiten();
-    EXPECT_EQ(TeamPaarungslisteDrucken(b.z, v), 0);
-    const QString datei = pdf(QStringLiteral("Paarungsliste"));
-    // 16 races: from 508 six fit above 2370; from 455 seven; three remain.
-    ASSERT_EQ(pp::Seitenzahl(datei), 3);
-    const QString text = pp::Text(datei);
-    const QStringList seiten = text.split(QLatin1Char('\f'));
-    const std::vector<int> rennen{6, 7, 3};
-    for (int s = 0; s < 3; ++s) {
-        SCOPED_TRACE(s + 1);
-        EXPECT_EQ(seiten[s].count(QStringLiteral("Finale")), rennen[static_cast<size_t>(s)]);
-        EXPECT_EQ(pp::Finden(datei, s + 1, QStringLiteral("Damen")).seite, s == 0 ? 1 : 0) << "heading repeated";
-    }
-    const pp::Dokument doc(datei);
-    erwarte(doc, 2, QStringLiteral("1/8 Finale – Rennen 7"), 150, 455);
-    erwarte(doc, 3, QStringLiteral("Seite 3"), 2020, 2670, true);
 }
 
 TEST_F(TeamlistendruckTest, TeamListHeadersMembersAndTheTeamLimit)
@@ -247,6 +256,13 @@ TEST_F(TeamlistendruckTest, TeamListHeadersMembersAndTheTeamLimit)
     EXPECT_FALSE(text.contains(QStringLiteral("Ohne Gruppe")));
     EXPECT_FALSE(text.contains(QStringLiteral("ohne Teams")));
     EXPECT_EQ(text.count(QStringLiteral("SC Ort")), 36);
+
+    // A footer band of 20 mm lowers the team limit to 2140: team 8 moves to page 2 as well.
+    b.z.Logo3Ausgeben = true;
+    b.z.Logo3Hoehe = 20;
+    PdfVerkettung neu;
+    EXPECT_EQ(TeamTeamlisteDrucken(b.z, neu), 0);
+    erwarte(pp::Dokument(datei), 2, QStringLiteral("Team8"), 280, 485);
 }
 
 TEST_F(TeamlistendruckTest, ChainedAfterALandscapeSectionAndNothingToPrint)
