@@ -63,9 +63,11 @@ protected:
 TEST_F(TeamlistendruckTest, RankingPrintsDecidedGroupsUnderTheirHeadings)
 {
     b.z.Ausfahrenbisplatz = 4;
+    Transaktion schnell(b.v());
     ausgefahreneGruppe(QStringLiteral("Damen"), 1);
     ausgefahreneGruppe(QStringLiteral("Herren"), 2);
     b.allesAusfahren();
+    schnell.bestaetigen();
     // A third group whose main final is open prints nothing, though its other races are decided.
     const int offen = b.gruppe(QStringLiteral("Jugend"), 3);
     const int j1 = b.team(offen, QStringLiteral("J1"));
@@ -100,6 +102,38 @@ TEST_F(TeamlistendruckTest, RankingPrintsDecidedGroupsUnderTheirHeadings)
     EXPECT_EQ(doc.Finden(1, QStringLiteral("Jugend")).seite, 0);
     EXPECT_EQ(doc.Finden(1, QStringLiteral("J1")).seite, 0);
     EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+TEST_F(TeamlistendruckTest, RankingBreaksALongGroupWithoutRepeatingItsHeading)
+{
+    b.z.Ausfahrenbisplatz = 4;
+    // Three groups of 32 placed teams, the bracket rows that give their places written by hand.
+    Transaktion schnell(b.v());
+    for (int gr = 1; gr <= 3; ++gr) {
+        const int g = b.gruppe(QStringLiteral("Gruppe %1").arg(gr), gr);
+        std::vector<int> t;
+        for (int i = 0; i < 32; ++i)
+            t.push_back(b.team(g, QStringLiteral("G%1T%2").arg(gr).arg(i, 2, 10, QLatin1Char('0'))));
+        for (int runde : {32, 16, 8})
+            for (int i = 0; i < runde / 2; ++i)
+                b.rennenAnlegen(g, runde, 1, i + 1, t[i], t[runde / 2 + i], t[i]);
+        b.rennenAnlegen(g, 2, 1, 1, t[0], t[1], t[0]);
+        b.rennenAnlegen(g, 2, 3, 1, t[2], t[3], t[2]);
+    }
+    schnell.bestaetigen();
+    vorbereiten();
+    EXPECT_EQ(TeamRanglisteDrucken(b.z, v), 0);
+    const QString datei = pdf(QStringLiteral("Rangliste"));
+    ASSERT_EQ(pp::Seitenzahl(datei), 2);
+    const pp::Dokument doc(datei);
+    // Group 2 begins below group 1; its 16th line would begin at 2612 and opens page 2.
+    erwarte(doc, 1, QStringLiteral("Gruppe 2"), 280, 1914);
+    erwarte(doc, 1, QStringLiteral("G2T14"), 280, 1967 + 14 * 43);
+    erwarte(doc, 2, QStringLiteral("G2T15"), 280, 455);
+    EXPECT_EQ(doc.Finden(2, QStringLiteral("Gruppe 2")).seite, 0);
+    // Group 3 follows with the gap; its last line at 2602 still fits.
+    erwarte(doc, 2, QStringLiteral("Gruppe 3"), 280, 1216);
+    erwarte(doc, 2, QStringLiteral("G3T31"), 280, 2602);
 }
 
 TEST_F(TeamlistendruckTest, PairingListOfATimedRace)
@@ -175,6 +209,7 @@ TEST_F(TeamlistendruckTest, PairingListBreaksPagesByTheRaceReserve)
         Teamlistenbewerb bew;
         bew.z.Ausfahrenbisplatz = 4;
         bew.z.Anzahlstarter = fall.starter;
+        Transaktion schnell(bew.v());
         const int g = bew.gruppe(QStringLiteral("Damen"), 1);
         for (int i = 1; i <= 16; ++i)
             bew.teamMit(g, QStringLiteral("T%1").arg(i), 2, fall.starter - 2);
@@ -184,6 +219,7 @@ TEST_F(TeamlistendruckTest, PairingListBreaksPagesByTheRaceReserve)
             bew.aufstellen(p.rennen, 1, bew.mitglieder(s.s1));
             bew.aufstellen(p.rennen, 2, bew.mitglieder(s.s2));
         }
+        schnell.bestaetigen();
         bew.z.Bewerbsverzeichnis = QFileInfo(bew.pfad()).absolutePath();
         bew.z.Bewerbsdateiname = QStringLiteral("Team");
         bew.z.Gruppentabelle = TeamGruppenLaden(bew.v());

@@ -45,9 +45,11 @@ TEST(TeamRangliste, SixteenTeamsRunThroughTheBracketTakeThePlacesOfTheirLimit)
         SCOPED_TRACE(ausfahren);
         Teamlistenbewerb b;
         b.z.Ausfahrenbisplatz = ausfahren;
+        Transaktion schnell(b.v());
         for (int i = 1; i <= 16; ++i)
             b.teamMit(0, QStringLiteral("Team%1").arg(i, 2, 10, QLatin1Char('0')), 2, 2);
         b.allesAusfahren();
+        schnell.bestaetigen();
         const auto l = rangliste(b, 0);
         EXPECT_EQ(plaetze(l), verteilung);
         // The main final's winner stands first, its loser second.
