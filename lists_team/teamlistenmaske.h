@@ -6,14 +6,13 @@
 #include "app/pdfrahmen.h"
 #include "app/torvida.h"
 
-#include <memory>
-
 #include <QString>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class Auswahlbox;
 class Berichtsliste;
-class Torvida;
 
 class Teamlistenmaske : public Maske {
     Q_OBJECT
@@ -28,10 +27,9 @@ public:
     void Gruppe_Click();
     void drucken_Click();
 
-    Berichtsliste* tabelle() const { return m_tabelle; }
-    Auswahlbox* gruppenauswahl() const { return m_gruppe; }
-
 protected:
+    Berichtsliste* tabelle() const { return m_tabelle; }
+
     virtual void spaltenAnlegen() = 0;
     virtual void fuellen(int id_gruppe) = 0;
 
