@@ -10,14 +10,17 @@
 #include "import/importmenue.h"
 #include "import/kandarelimportmaske.h"
 #include "import/spaltenzuordnungsmaske.h"
+#include "lists_team/teampaarungslistemaske.h"
+#include "lists_team/teamranglistemaske.h"
+#include "lists_team/teamteamlistemaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
 #include "setup/psparameter.h"
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
-#include "timing_team/teamzeiterfassungmaske.h"
 #include "timing_ps/pszeiterfassungmaske.h"
+#include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -54,11 +57,11 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"Baumansicht", BaumansichtAnzeigen},
 
-        {"TeamTeamliste", nullptr},
+        {"TeamTeamliste", TeamTeamlisteAnzeigen},
 
-        {"TeamPaarungsliste", nullptr},
+        {"TeamPaarungsliste", TeamPaarungslisteAnzeigen},
 
-        {"TeamRangliste", nullptr},
+        {"TeamRangliste", TeamRanglisteAnzeigen},
 
         {"PSTeilnehmerliste", nullptr},
 
