@@ -1,3 +1,4 @@
+#include "app/oberflaeche.h"
 #include "app/torvida.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(Programmtitel);
+    OberflaecheEinrichten(app);
     Torvida fenster;
     fenster.show();
     return app.exec();

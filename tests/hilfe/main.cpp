@@ -1,3 +1,5 @@
+#include "app/oberflaeche.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     qputenv("HOME", heim.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     QApplication app(argc, argv);
+    OberflaecheEinrichten(app); // German dialogs and the fonts the program really uses
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,14 @@
+#pragma once
+// What the screens look like on this platform before any screen is built: Qt's own German texts in
+// the standard dialogs, and the interface fonts the screens name mapped to installed fonts.
+#include <QString>
+
+class QApplication;
+
+// Loads Qt's German translations (open dialog, font dialog, message-box buttons) and maps the
+// interface fonts. Runs once, before the main window is built; the tests run it too.
+void OberflaecheEinrichten(QApplication& app);
+
+// The installed font that stands in for a font the screens name ("MS Sans Serif", "Arial", ...),
+// or the name itself when it needs no stand-in.
+QString Schriftersatz(const QString& schrift);
