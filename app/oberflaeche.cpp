@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 
 namespace {
 
@@ -46,6 +47,9 @@ void deutscheStandarddialoge(QApplication& app)
 
 void OberflaecheEinrichten(QApplication& app)
 {
+    // QApplication takes the environment's locale for the C library as well; on a German desktop
+    // strtod would then stop at the decimal point our own readers hand it.
+    std::setlocale(LC_NUMERIC, "C");
     deutscheStandarddialoge(app);
     schriftenZuordnen();
 }

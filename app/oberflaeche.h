@@ -5,8 +5,9 @@
 
 class QApplication;
 
-// Loads Qt's German translations (open dialog, font dialog, message-box buttons) and maps the
-// interface fonts. Runs once, before the main window is built; the tests run it too.
+// Loads Qt's German translations (open dialog, font dialog, message-box buttons), maps the
+// interface fonts and keeps numbers in the C library's own form. Runs once, right after the
+// QApplication is made and before the main window is built; the tests run it too.
 void OberflaecheEinrichten(QApplication& app);
 
 // The installed font that stands in for a font the screens name ("MS Sans Serif", "Arial", ...),

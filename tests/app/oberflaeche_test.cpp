@@ -172,6 +172,15 @@ protected:
     }
 };
 
+TEST(ErsterStart, DerBauLegtDenDatenordnerNebenDasProgramm)
+{
+    // Without a settings file the data folder is "Data" beside the program; the build makes it, so
+    // the first new competition can be saved on a fresh installation.
+    const QDir programmordner(QStringLiteral(KANDAREL_BAUORDNER));
+    EXPECT_TRUE(QFileInfo::exists(programmordner.filePath(QStringLiteral("KandarelP"))));
+    EXPECT_TRUE(QFileInfo(programmordner.filePath(QStringLiteral("Data"))).isDir());
+}
+
 TEST_F(Oberflaeche, OberflaechenschriftenSindAbsichtlichZugeordnet)
 {
     for (const char* schrift : {"MS Sans Serif", "Arial"}) {
