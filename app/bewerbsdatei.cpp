@@ -96,12 +96,14 @@ int BewerbsschemaAktualisieren(Verbindung& v, int sollVersion)
 
 namespace {
 
-bool eigeneTabelle(const QString& name)
+// The current definition of a table the program makes itself; empty for any other table, which
+// is left as it is.
+QString standardSql(const QString& name)
 {
     for (const auto& t : EigeneTabellen())
         if (t.name == name)
-            return true;
-    return false;
+            return TabelleErzeugenSql(t);
+    return name == QLatin1String("XtblUrkunde") ? XtblUrkundeErzeugenSql() : QString();
 }
 
 const QRegularExpression& kollationDeutsch()
@@ -122,10 +124,9 @@ QStringList spaltenVon(Verbindung& v, const QString& tabelle)
 }
 
 // The table again under its own name: created anew, rows copied, then its indexes and triggers.
-void tabelleNeuAnlegen(Verbindung& v, const QString& name, const QString& altSql)
+void tabelleNeuAnlegen(Verbindung& v, const QString& name, const QString& sql)
 {
     const QString neu = name + QStringLiteral("_standard");
-    const QString sql = eigeneTabelle(name) ? TabelleErzeugenSql(EigeneTabelle(name)) : ohneDeutsch(altSql);
     v.ausfuehren(QStringLiteral("create table \"%1\" ").arg(neu) + sql.mid(sql.indexOf(u'(')));
 
     QStringList gemeinsam;
@@ -158,8 +159,9 @@ bool StandardkollationenHerstellen(Verbindung& v)
 {
     std::vector<std::pair<QString, QString>> alt;
     for (const Zeile& z : v.lesen(QStringLiteral("select name, sql from sqlite_master where type = 'table'")))
-        if (z["sql"].alsText().contains(kollationDeutsch()))
-            alt.emplace_back(z["name"].alsText(), z["sql"].alsText());
+        if (const QString sql = standardSql(z["name"].alsText());
+            !sql.isEmpty() && z["sql"].alsText().contains(kollationDeutsch()))
+            alt.emplace_back(z["name"].alsText(), sql);
     if (alt.empty())
         return false;
     Transaktion t(v);

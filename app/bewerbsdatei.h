@@ -18,8 +18,9 @@ struct Torvidazustand;
 int BewerbsschemaAktualisieren(Verbindung& v, int sollVersion);
 
 // Files of earlier builds stored our own collation DEUTSCH in their schema, which no other SQLite
-// tool knows. Rebuilds those tables with standard collations (rows, ids, auto-number, indexes and
-// triggers kept; race rows get 0 for racers never chosen), in one transaction. True when it did.
+// tool knows. Rebuilds the program's own tables that do with their current definition (rows, ids,
+// auto-number, indexes and triggers kept; race rows get 0 for racers never chosen), in one
+// transaction. True when it did.
 bool StandardkollationenHerstellen(Verbindung& v);
 
 enum class Dateibefund {
