@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    SpracheVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Programmtitel);
     OberflaecheEinrichten(app);

@@ -43,7 +43,19 @@ void deutscheStandarddialoge(QApplication& app)
     }
 }
 
+bool ohneSprache(const char* variable)
+{
+    const QByteArray wert = qgetenv(variable);
+    return wert.isEmpty() || wert == "C" || wert == "POSIX" || wert.startsWith("C.");
+}
+
 } // namespace
+
+void SpracheVorbereiten()
+{
+    if (ohneSprache("LC_ALL") && ohneSprache("LC_TIME") && ohneSprache("LANG"))
+        qputenv("LANG", "de_DE.UTF-8");
+}
 
 void OberflaecheEinrichten(QApplication& app)
 {

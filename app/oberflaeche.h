@@ -5,6 +5,10 @@
 
 class QApplication;
 
+// Before the QApplication is made: an environment that names no language (LANG, LC_ALL unset or
+// "C") gets German, so that Qt's dialogs show German dates and sizes as well.
+void SpracheVorbereiten();
+
 // Loads Qt's German translations (open dialog, font dialog, message-box buttons), maps the
 // interface fonts and keeps numbers in the C library's own form. Runs once, right after the
 // QApplication is made and before the main window is built; the tests run it too.

@@ -260,6 +260,13 @@ TEST_F(Oberflaeche, OeffnenDialogDeutschMitLesbarenSpalten)
     for (const char* deutsch : {"Suchen in:", "Dateiname:", "Dateien des Typs:", "Öffnen", "Abbrechen"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(deutsch))) << deutsch << " in " << texte.join(" | ").toStdString();
 
+    // The date in German form, too.
+    const QString datum = liste->model()->data(liste->model()->index(0, 3, liste->rootIndex())).toString();
+    EXPECT_EQ(datum.toStdString(),
+              QLocale(QLocale::German, QLocale::Germany)
+                  .toString(QFileInfo(daten + QStringLiteral("/Bewerb.mdb")).lastModified(), QLocale::ShortFormat)
+                  .toStdString());
+
     // Size, kind and date as wide as what they show.
     const QModelIndex zeile = liste->model()->index(0, 0, liste->rootIndex());
     for (int spalte = 0; spalte < 4; ++spalte) {

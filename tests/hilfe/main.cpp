@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     QTemporaryDir heim;
     qputenv("HOME", heim.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
+    // Whatever language the machine running the tests speaks, the program's own choice holds.
+    for (const char* sprache : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        qunsetenv(sprache);
+    SpracheVorbereiten();
     QApplication app(argc, argv);
     OberflaecheEinrichten(app); // German dialogs and the fonts the program really uses
     QStandardPaths::setTestModeEnabled(true);
