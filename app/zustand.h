@@ -93,12 +93,12 @@ struct Torvidazustand {
     bool ZeiterfassungOnline = false;
     bool WiederVerbinden = false;
     QString ZielfeldRot, ZielfeldBlau;
-    int AutoRennen = -1; // list position of the race that takes the next device time, -1 none
-    int AutoRennenRot = -1, AutoRennenBlau = -1; // the same for each course alone
+    // List position of the race or heat, and run, that take the next device time (-1: none).
+    int AutoRennen = -1, AutoLauf = 1;
+    int AutoRennenRot = -1, AutoRennenBlau = -1; // team races: the same for each course alone
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
-    int AutoRennen = -1, AutoLauf = 1; // heat or race, and run, that take the next device time
     QString Handeingabefeld;
     bool ProtokollOffen = false;
 
