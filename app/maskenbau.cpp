@@ -4,6 +4,11 @@
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
 #include "devices/einstellungen.h"
+#include "lists_ps/gesamtlistemaske.h"
+#include "lists_ps/listenkopfmaske.h"
+#include "lists_ps/pspaarungslistemaske.h"
+#include "lists_ps/psranglistemaske.h"
+#include "lists_ps/psteilnehmerlistemaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
@@ -52,15 +57,15 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamRangliste", nullptr},
 
-        {"PSTeilnehmerliste", nullptr},
+        {"PSTeilnehmerliste", PSTeilnehmerlisteAnzeigen},
 
-        {"PSPaarungsliste", nullptr},
+        {"PSPaarungsliste", PSPaarungslisteAnzeigen},
 
-        {"PSRangliste", nullptr},
+        {"PSRangliste", PSRanglisteAnzeigen},
 
-        {"Gesamtliste", nullptr},
+        {"Gesamtliste", ListenGesamtlisteAnzeigen},
 
-        {"BearbeitenListenkopf", nullptr},
+        {"BearbeitenListenkopf", BearbeitenListenkopfAnzeigen},
 
         {"DateiImportierenPunkteliste", nullptr},
 

@@ -1,0 +1,102 @@
+#include "lists_ps/psteilnehmerergebnis.h"
+
+#include "app/zeittext.h"
+#include "app/zustand.h"
+#include "platform/datenbank.h"
+#include "timing_ps/heatergebnis.h"
+
+namespace {
+
+struct Laufzeile {
+    bool vorhanden = false;
+    HeatLauf lauf;
+};
+
+Laufzeile laufLesen(Verbindung& v, int g, int runde, int umplatz, int rennen, int durchgang, int id)
+{
+    if (id == 0)
+        return {};
+    const Ergebnis e = v.lesen(QStringLiteral("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? "
+                                              "and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
+                               {g, runde, umplatz, rennen, durchgang, id});
+    const int code = e.leer() ? -1 : e.erste()["ergcode"].alsInt();
+    // A code outside the list shows nothing and counts nothing, like a run without a row.
+    if (code < 0 || code > 7)
+        return {};
+    return {true, {code, e.erste()["zeit"].alsDouble()}};
+}
+
+// The text of a run; score codes are stored from participant 1's side.
+QString laufText(const Laufzeile& l, bool teilnehmer1)
+{
+    if (!l.vorhanden)
+        return {};
+    switch (l.lauf.code) {
+    case 0:
+        return ZeitAlsText(l.lauf.zeit, QStringLiteral("rnd"));
+    case 1:
+        return QStringLiteral("NaS");
+    case 2:
+        return QStringLiteral("NiZ");
+    case 3:
+        return QStringLiteral("Dis");
+    case 4:
+        return teilnehmer1 ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ");
+    case 5:
+        return QStringLiteral(" 1 ");
+    case 6:
+        return teilnehmer1 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
+    case 7:
+        return ZeitAlsText(l.lauf.zeit, QStringLiteral("rnd")) + QLatin1Char('*');
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gruppe, int rundederletzten, int umplatz,
+                                                   int rennen, int id_teilnehmer, int id_gegner, int darstellung)
+{
+    PSTeilnehmerErgebnis erg;
+    if (id_teilnehmer == 0)
+        return erg;
+    Verbindung& v = *z.BewerbVerbindung;
+    const bool teilnehmer1 = darstellung == 1 || darstellung == 3;
+
+    const Ergebnis tn = v.lesen(QStringLiteral("select nachname,vorname,startnr from teilnehmer where id_teilnehmer=?"),
+                                {id_teilnehmer});
+    if (!tn.leer()) {
+        const Zeile& r = tn.erste();
+        const QString name = r["nachname"].alsText() + QLatin1Char(' ') + r["vorname"].alsText();
+        const QString nr = r["startnr"].alsText();
+        if (darstellung == 1)
+            erg.name = name + QStringLiteral(" - ") + nr;
+        else if (darstellung == 2)
+            erg.name = nr + QStringLiteral(" - ") + name;
+        else {
+            erg.name = name;
+            erg.startnr = nr;
+        }
+    }
+
+    // The total comes from the heat result, as the timing screen computes it: participant 1 is its left side.
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
+    e.durchgaenge = z.Durchgaenge == 2 ? 2 : 1;
+    e.penalty = Hundertstel(ZeitLesen(z.Penaltyzeit).value_or(0.0));
+    e.rundederletzten = rundederletzten;
+    e.id_links = teilnehmer1 ? id_teilnehmer : id_gegner;
+    e.id_rechts = teilnehmer1 ? id_gegner : id_teilnehmer;
+    for (int d = 1; d <= e.durchgaenge; ++d) {
+        const Laufzeile eigen = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
+        const Laufzeile gegner = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
+        (d == 1 ? erg.ergebnis1 : erg.ergebnis2) = laufText(eigen, teilnehmer1);
+        const auto i = static_cast<size_t>(d - 1);
+        (teilnehmer1 ? e.links : e.rechts)[i] = eigen.lauf;
+        (teilnehmer1 ? e.rechts : e.links)[i] = gegner.lauf;
+    }
+    const HeatErgebnis h = HeatAuswerten(e);
+    erg.gesamt = HeatSekunden(teilnehmer1 ? h.summeLinks : h.summeRechts);
+    return erg;
+}
