@@ -84,8 +84,6 @@ void PSListenmaske::drucken()
     m_art.drucker(zustand(), v);
 }
 
-QString Zeilenschluessel(int n) { return QString::number(n) + QLatin1Char('T'); }
-
 void ZelleFormatieren(Berichtsliste& t, const QString& zeile, const QString& spalte, bool fett, const QColor& farbe)
 {
     const int p = t.position(zeile);

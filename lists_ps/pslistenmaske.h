@@ -4,6 +4,7 @@
 // group at a time. The box acts only once it is filled.
 #include "app/maske.h"
 #include "lists_ps/gesamtliste.h"
+#include "participants/teilnehmerzeile.h" // Zeilenschluessel
 
 #include <QColor>
 #include <memory>
@@ -48,8 +49,6 @@ private:
     int m_gruppe = 0;
 };
 
-// Row key of row n (from 1): "3T".
-QString Zeilenschluessel(int n);
 // Bold and, when given, a text colour for one cell.
 void ZelleFormatieren(Berichtsliste& t, const QString& zeile, const QString& spalte, bool fett,
                       const QColor& farbe = QColor());

@@ -80,23 +80,29 @@ PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gru
         }
     }
 
-    // The total comes from the heat result, as the timing screen computes it: participant 1 is its left side.
-    HeatEingabe e;
-    e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
-    e.durchgaenge = z.Durchgaenge == 2 ? 2 : 1;
-    e.penalty = Hundertstel(ZeitLesen(z.Penaltyzeit).value_or(0.0));
-    e.rundederletzten = rundederletzten;
-    e.id_links = teilnehmer1 ? id_teilnehmer : id_gegner;
-    e.id_rechts = teilnehmer1 ? id_gegner : id_teilnehmer;
-    for (int d = 1; d <= e.durchgaenge; ++d) {
+    // Each run the racer has a result for adds what the heat result gives his side for that run, so
+    // lists and timing screen agree; a run not yet made adds nothing. Participant 1 is the left side.
+    const int durchgaenge = z.Durchgaenge == 2 ? 2 : 1;
+    const std::int64_t penalty = Hundertstel(ZeitLesen(z.Penaltyzeit).value_or(0.0));
+    std::int64_t gesamt = 0;
+    for (int d = 1; d <= durchgaenge; ++d) {
         const Laufzeile eigen = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
-        const Laufzeile gegner = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
         (d == 1 ? erg.ergebnis1 : erg.ergebnis2) = laufText(eigen, teilnehmer1);
-        const auto i = static_cast<size_t>(d - 1);
-        (teilnehmer1 ? e.links : e.rechts)[i] = eigen.lauf;
-        (teilnehmer1 ? e.rechts : e.links)[i] = gegner.lauf;
+        if (!eigen.vorhanden)
+            continue;
+        const Laufzeile gegner = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
+        HeatEingabe e;
+        e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
+        e.durchgaenge = 1;
+        e.penalty = penalty;
+        e.rundederletzten = rundederletzten;
+        e.id_links = teilnehmer1 ? id_teilnehmer : id_gegner;
+        e.id_rechts = teilnehmer1 ? id_gegner : id_teilnehmer;
+        e.links[0] = teilnehmer1 ? eigen.lauf : gegner.lauf;
+        e.rechts[0] = teilnehmer1 ? gegner.lauf : eigen.lauf;
+        const HeatErgebnis h = HeatAuswerten(e);
+        gesamt += teilnehmer1 ? h.summeLinks : h.summeRechts;
     }
-    const HeatErgebnis h = HeatAuswerten(e);
-    erg.gesamt = HeatSekunden(teilnehmer1 ? h.summeLinks : h.summeRechts);
+    erg.gesamt = HeatSekunden(gesamt);
     return erg;
 }
