@@ -78,6 +78,32 @@ bool ergebnisZelle(PdfBox box, int x2, int y, QString t, const QString& kurs)
     return rechts(box, 380, x2, y, t) && PdfZahlSetzen(box, PdfTextfarbe, 0);
 }
 
+// The two lines of a heat at d.y: start number, name (bold for the winner), runs, total, difference.
+bool heatZeilen(PdfDruck& d, const PSPaarung& p, const PSTeilnehmerErgebnis& e1, const PSTeilnehmerErgebnis& e2,
+                bool zwei)
+{
+    const struct {
+        const PSTeilnehmerErgebnis& e;
+        const PSTeilnehmerErgebnis& anderer;
+        int id;
+        bool erster;
+    } zeilen[] = {{e1, e2, p.id_teilnehmer1, true}, {e2, e1, p.id_teilnehmer2, false}};
+    int y = d.y;
+    for (const auto& l : zeilen) {
+        bool gut = zeilenschrift(d.box) && PdfZahlSetzen(d.box, PdfTextfarbe, 0) &&
+                   rechts(d.box, 150, 350, y, l.e.startnr) && PdfZahlSetzen(d.box, PdfFett, p.sieger == l.id) &&
+                   text(d.box, 380, y, l.e.name) && PdfZahlSetzen(d.box, PdfFett, 0) &&
+                   ergebnisZelle(d.box, 1200, y, l.e.ergebnis1, Kurs(p.lauf, l.erster, 1));
+        if (gut && zwei)
+            gut = ergebnisZelle(d.box, 1350, y, l.e.ergebnis2, Kurs(p.lauf, l.erster, 2)) &&
+                  rechts(d.box, 380, 1500, y, ZeitAlsText(l.e.gesamt, QStringLiteral("rnd")));
+        if (!(gut && rechts(d.box, 380, zwei ? 1650 : 1350, y, Rueckstand(l.e.gesamt, l.anderer.gesamt))))
+            return false;
+        y += 43;
+    }
+    return true;
+}
+
 // A database error gives the document up like a failed library call, then goes on to the caller.
 template <class F>
 int32_t geschuetzt(PdfDruck& d, F drucken)
@@ -156,14 +182,13 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                                                        {QStringLiteral("Total"), 380, 1500, PdfRechts}});
     else
         d.spaltenkoepfe.push_back({QStringLiteral("Zeit"), 380, 1200, PdfRechts});
-    const int diffRechts = zwei ? 1650 : 1350;
-    d.spaltenkoepfe.push_back({QStringLiteral("Diff"), 380, diffRechts, PdfRechts});
+    d.spaltenkoepfe.push_back({QStringLiteral("Diff"), 380, zwei ? 1650 : 1350, PdfRechts});
     if (!PdfDruckBeginnen(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname))
         return PdfDruckAbbrechen(d);
     return geschuetzt(d, [&]() -> int32_t {
-
         for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
             QString letzteRunde;
+            const PSLaufzeiten zeiten(*z.BewerbVerbindung, g.id_gruppe);
             for (const PSPaarung& p : PSPaarungenLesen(*z.BewerbVerbindung, g.id_gruppe)) {
                 if (!PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname))
                     return PdfDruckAbbrechen(d);
@@ -176,28 +201,11 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     letzteRunde = runde;
                 }
                 const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz,
-                                                                              p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 3);
+                                                                              p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 3, &zeiten);
                 const PSTeilnehmerErgebnis e2 = PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz,
-                                                                              p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 4);
-                const struct {
-                    const PSTeilnehmerErgebnis& e;
-                    const PSTeilnehmerErgebnis& anderer;
-                    int id;
-                    bool erster;
-                } zeilen[] = {{e1, e2, p.id_teilnehmer1, true}, {e2, e1, p.id_teilnehmer2, false}};
-                int y = d.y;
-                for (const auto& l : zeilen) {
-                    bool gut = zeilenschrift(d.box) && PdfZahlSetzen(d.box, PdfTextfarbe, 0) &&
-                               rechts(d.box, 150, 350, y, l.e.startnr) && PdfZahlSetzen(d.box, PdfFett, p.sieger == l.id) &&
-                               text(d.box, 380, y, l.e.name) && PdfZahlSetzen(d.box, PdfFett, 0) &&
-                               ergebnisZelle(d.box, 1200, y, l.e.ergebnis1, Kurs(p.lauf, l.erster, 1));
-                    if (gut && zwei)
-                        gut = ergebnisZelle(d.box, 1350, y, l.e.ergebnis2, Kurs(p.lauf, l.erster, 2)) &&
-                              rechts(d.box, 380, 1500, y, ZeitAlsText(l.e.gesamt, QStringLiteral("rnd")));
-                    if (!(gut && rechts(d.box, 380, diffRechts, y, Rueckstand(l.e.gesamt, l.anderer.gesamt))))
-                        return PdfDruckAbbrechen(d);
-                    y += 43;
-                }
+                                                                              p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 4, &zeiten);
+                if (!heatZeilen(d, p, e1, e2, zwei))
+                    return PdfDruckAbbrechen(d);
                 d.y += 103;
             }
         }

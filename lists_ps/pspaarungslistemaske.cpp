@@ -50,12 +50,13 @@ void PSPaarungslistemaske::fuellen(int id_gruppe)
     Torvidazustand& z = zustand();
     const QString A = QStringLiteral("Heat"), B = QStringLiteral("Teilnehmer1"), C = QStringLiteral("Erg1"),
                   D = QStringLiteral("Erg2"), E = QStringLiteral("Teilnehmer2");
+    const PSLaufzeiten zeiten(*z.BewerbVerbindung, id_gruppe);
     int n = 0;
     for (const PSPaarung& p : PSPaarungenLesen(*z.BewerbVerbindung, id_gruppe)) {
         const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(z, id_gruppe, p.rundederletzten, p.umplatz,
-                                                                      p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 1);
+                                                                      p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 1, &zeiten);
         const PSTeilnehmerErgebnis e2 = PSTeilnehmerErgebnisErmitteln(z, id_gruppe, p.rundederletzten, p.umplatz,
-                                                                      p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 2);
+                                                                      p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 2, &zeiten);
         QString k = Zeilenschluessel(++n);
         t.zeileHinzufuegen(k, QString());
         t.setzen(k, A, Heatbezeichnung(p));

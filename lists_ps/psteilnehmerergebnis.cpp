@@ -12,18 +12,31 @@ struct Laufzeile {
     HeatLauf lauf;
 };
 
-Laufzeile laufLesen(Verbindung& v, int g, int runde, int umplatz, int rennen, int durchgang, int id)
+Laufzeile laufLesen(Verbindung& v, const PSLaufzeiten* zeiten, int g, int runde, int umplatz, int rennen, int durchgang,
+                    int id)
 {
     if (id == 0)
         return {};
-    const Ergebnis e = v.lesen(QStringLiteral("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? "
-                                              "and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
-                               {g, runde, umplatz, rennen, durchgang, id});
-    const int code = e.leer() ? -1 : e.erste()["ergcode"].alsInt();
+    int code = -1;
+    double zeit = 0;
+    if (zeiten) {
+        if (const PSLaufzeiten::Lauf* l = zeiten->finden(runde, umplatz, rennen, durchgang, id)) {
+            code = l->code;
+            zeit = l->zeit;
+        }
+    } else {
+        const Ergebnis e = v.lesen(QStringLiteral("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? "
+                                                  "and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
+                                   {g, runde, umplatz, rennen, durchgang, id});
+        if (!e.leer()) {
+            code = e.erste()["ergcode"].alsInt();
+            zeit = e.erste()["zeit"].alsDouble();
+        }
+    }
     // A code outside the list shows nothing and counts nothing, like a run without a row.
     if (code < 0 || code > 7)
         return {};
-    return {true, {code, e.erste()["zeit"].alsDouble()}};
+    return {true, {code, zeit}};
 }
 
 // The text of a run; score codes are stored from participant 1's side.
@@ -55,8 +68,25 @@ QString laufText(const Laufzeile& l, bool teilnehmer1)
 
 } // namespace
 
+PSLaufzeiten::PSLaufzeiten(Verbindung& v, int id_gruppe)
+{
+    for (const Zeile& r : v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit "
+                                                 "from pszeiten where id_gruppe=? order by rowid"),
+                                  {id_gruppe}))
+        m_laeufe.try_emplace({r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt(), r[4].alsInt()},
+                             Lauf{r[5].alsInt(), r[6].alsDouble()});
+}
+
+const PSLaufzeiten::Lauf* PSLaufzeiten::finden(int rundederletzten, int umplatz, int rennen, int durchgang,
+                                               int id_teilnehmer) const
+{
+    const auto it = m_laeufe.find({rundederletzten, umplatz, rennen, durchgang, id_teilnehmer});
+    return it == m_laeufe.end() ? nullptr : &it->second;
+}
+
 PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gruppe, int rundederletzten, int umplatz,
-                                                   int rennen, int id_teilnehmer, int id_gegner, int darstellung)
+                                                   int rennen, int id_teilnehmer, int id_gegner, int darstellung,
+                                                   const PSLaufzeiten* zeiten)
 {
     PSTeilnehmerErgebnis erg;
     if (id_teilnehmer == 0)
@@ -86,11 +116,11 @@ PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gru
     const std::int64_t penalty = Hundertstel(ZeitLesen(z.Penaltyzeit).value_or(0.0));
     std::int64_t gesamt = 0;
     for (int d = 1; d <= durchgaenge; ++d) {
-        const Laufzeile eigen = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
+        const Laufzeile eigen = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
         (d == 1 ? erg.ergebnis1 : erg.ergebnis2) = laufText(eigen, teilnehmer1);
         if (!eigen.vorhanden)
             continue;
-        const Laufzeile gegner = laufLesen(v, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
+        const Laufzeile gegner = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
         HeatEingabe e;
         e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
         e.durchgaenge = 1;

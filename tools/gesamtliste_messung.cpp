@@ -57,6 +57,8 @@ void allesEntscheiden(Torvidazustand& z)
                                                       "id_teilnehmer2>0 and (sieger is null or sieger=0)"));
         if (offen.leer())
             return;
+        // One transaction per pass: the engine's own become savepoints, and the setup takes seconds.
+        Transaktion t(v);
         for (const Zeile& h : offen) {
             const int g = h[0].alsInt(), runde = h[1].alsInt(), umplatz = h[2].alsInt(), rennen = h[3].alsInt();
             const int t1 = h[4].alsInt(), t2 = h[5].alsInt();
@@ -65,8 +67,12 @@ void allesEntscheiden(Torvidazustand& z)
                     v.ausfuehren(QStringLiteral("insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
                                                 "id_teilnehmer, ergcode, zeit) values (?,?,?,?,?,?,0,?)"),
                                  {g, runde, umplatz, rennen, dg, t, zeit});
+            v.ausfuehren(QStringLiteral("update psheats set sieger=? where id_gruppe=? and rundederletzten=? and umplatz=? "
+                                        "and rennen=?"),
+                         {t1, g, runde, umplatz, rennen});
             PSSiegerWeitergeben(z, false, t1, t2, g, g, runde, umplatz, rennen);
         }
+        t.bestaetigen();
     }
 }
 
