@@ -81,7 +81,12 @@ void PSListenmaske::gruppeGewaehlt()
 void PSListenmaske::drucken()
 {
     PdfVerkettung v;
-    m_art.drucker(zustand(), v);
+    try {
+        m_art.drucker(zustand(), v);
+    } catch (const Datenbankfehler& e) {
+        Meldung(Programmtitel, QStringLiteral("Die PDF-Datei kann nicht erstellt werden:\n") + e.text(),
+                Meldungssymbol::Ausrufezeichen);
+    }
 }
 
 void ZelleFormatieren(Berichtsliste& t, const QString& zeile, const QString& spalte, bool fett, const QColor& farbe)

@@ -205,3 +205,24 @@ TEST(GesamtlisteTeam, TeamPrintersAndTeamGroups)
     for (const auto& f : pp::Seitenformate(pdf))
         EXPECT_FALSE(f.quer());
 }
+
+TEST(Listenkopf, SaveReplacesTheRowOrNothing)
+{
+    PSBewerb b;
+    Listenkopf k{};
+    k[0] = "Sportunion's Au";
+    ListenkopfSpeichern(b.v(), k);
+    k[0] = "Zweiter";
+    ListenkopfSpeichern(b.v(), k);
+    EXPECT_EQ(ListenkopfZeilen(b.v()), 1);
+    EXPECT_EQ((*ListenkopfLesen(b.v()))[0], "Zweiter");
+
+    // An insert the file refuses takes the delete back with it.
+    b.v().ausfuehren("create trigger nein before insert on listenkopf begin select raise(abort, 'gesperrt'); end");
+    k[0] = "Dritter";
+    EXPECT_THROW(ListenkopfSpeichern(b.v(), k), Datenbankfehler);
+    EXPECT_EQ((*ListenkopfLesen(b.v()))[0], "Zweiter");
+
+    b.v().ausfuehren("drop table listenkopf");
+    EXPECT_EQ(ListenkopfZeilen(b.v()), 0);
+}
