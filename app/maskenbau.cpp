@@ -13,6 +13,11 @@
 #include "lists_team/teampaarungslistemaske.h"
 #include "lists_team/teamranglistemaske.h"
 #include "lists_team/teamteamlistemaske.h"
+#include "lists_ps/gesamtlistemaske.h"
+#include "lists_ps/listenkopfmaske.h"
+#include "lists_ps/pspaarungslistemaske.h"
+#include "lists_ps/psranglistemaske.h"
+#include "lists_ps/psteilnehmerlistemaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
@@ -63,15 +68,15 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"TeamRangliste", TeamRanglisteAnzeigen},
 
-        {"PSTeilnehmerliste", nullptr},
+        {"PSTeilnehmerliste", PSTeilnehmerlisteAnzeigen},
 
-        {"PSPaarungsliste", nullptr},
+        {"PSPaarungsliste", PSPaarungslisteAnzeigen},
 
-        {"PSRangliste", nullptr},
+        {"PSRangliste", PSRanglisteAnzeigen},
 
-        {"Gesamtliste", nullptr},
+        {"Gesamtliste", ListenGesamtlisteAnzeigen},
 
-        {"BearbeitenListenkopf", nullptr},
+        {"BearbeitenListenkopf", BearbeitenListenkopfAnzeigen},
 
         {"DateiImportierenPunkteliste", DateiImportierenPunktelisteAnzeigen},
 

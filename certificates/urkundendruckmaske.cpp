@@ -2,7 +2,7 @@
 
 #include "app/bewerbsschema.h"
 #include "app/torvida.h"
-#include "certificates/ranglisten_platzhalter.h"
+#include "lists_ps/psrangliste.h"
 #include "lists_team/teamrangliste.h"
 #include "platform/auswahlbox.h"
 #include "setup/bausteine.h"
