@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // ---- Upgrade --------------------------------------------------------------------------------------
 
@@ -27,17 +28,18 @@ QString spalteHinzufuegen(const QString& tabelle, const QString& spalte)
 // followed by one digit.
 void teamnummernAbleiten(Verbindung& v)
 {
-    QString vorige = QStringLiteral("0");
+    int64_t vorige = 0;
     Befehl setzen(v, QStringLiteral("update teams set teamnr = ? where id_team = ?"));
     for (const Zeile& z :
          v.lesen(QStringLiteral("select id_team, startnr from teilnehmer where id_team > 0 order by startnr"))) {
-        if (z["startnr"].istNull())
+        // Only a whole number names a team: null, a text or a fraction (a crafted file) is passed over.
+        if (!z["startnr"].istGanzzahl())
             continue;
-        const QString nummer = z["startnr"].alsText().chopped(1);
+        const int64_t nummer = z["startnr"].alsInt64() / 10;
         // A one-digit start number names no team.
-        if (nummer.isEmpty() || nummer == vorige)
+        if (nummer <= 0 || nummer > 32767 || nummer == vorige)
             continue;
-        setzen.ausfuehren({nummer.toInt(), z["id_team"]});
+        setzen.ausfuehren({static_cast<int>(nummer), z["id_team"]});
         vorige = nummer;
     }
 }
@@ -92,6 +94,90 @@ int BewerbsschemaAktualisieren(Verbindung& v, int sollVersion)
     return version;
 }
 
+namespace {
+
+// The current definition of a table the program makes itself; empty for any other table, which
+// is left as it is.
+QString standardSql(const QString& name)
+{
+    for (const auto& t : EigeneTabellen())
+        if (t.name == name)
+            return TabelleErzeugenSql(t);
+    return name == QLatin1String("XtblUrkunde") ? XtblUrkundeErzeugenSql() : QString();
+}
+
+const QRegularExpression& kollationDeutsch()
+{
+    static const QRegularExpression deutsch(QStringLiteral("collate\\s+\"?deutsch\"?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return deutsch;
+}
+
+QString ohneDeutsch(QString sql) { return sql.replace(kollationDeutsch(), QStringLiteral("collate NOCASE")); }
+
+QStringList spaltenVon(Verbindung& v, const QString& tabelle)
+{
+    QStringList spalten;
+    for (const Zeile& z : v.lesen(QStringLiteral("select name from pragma_table_info(?)"), {tabelle}))
+        spalten << z[0].alsText();
+    return spalten;
+}
+
+// The table again under its own name: created anew, rows copied, then its indexes and triggers.
+void tabelleNeuAnlegen(Verbindung& v, const QString& name, const QString& sql)
+{
+    const QString neu = name + QStringLiteral("_standard");
+    v.ausfuehren(QStringLiteral("create table \"%1\" ").arg(neu) + sql.mid(sql.indexOf(u'(')));
+
+    QStringList gemeinsam;
+    const QStringList neueSpalten = spaltenVon(v, neu);
+    for (const QString& s : spaltenVon(v, name))
+        if (neueSpalten.contains(s, Qt::CaseInsensitive))
+            gemeinsam << QLatin1Char('"') + s + QLatin1Char('"');
+    v.ausfuehren(QStringLiteral("insert into \"%1\" (%3) select %3 from \"%2\"").arg(neu, name, gemeinsam.join(u',')));
+
+    QStringList anhaenge;
+    for (const Zeile& z : v.lesen(QStringLiteral("select sql from sqlite_master where tbl_name = ? "
+                                                 "and type in ('index', 'trigger') and sql is not null"),
+                                  {name}))
+        anhaenge << ohneDeutsch(z[0].alsText());
+    const bool mitFolge = !v.lesen(QStringLiteral("select 1 from sqlite_master where name = 'sqlite_sequence'")).leer();
+    const Wert folge = mitFolge ? v.wert(QStringLiteral("select seq from sqlite_sequence where name = ?"), {name}) : Wert();
+
+    v.ausfuehren(QStringLiteral("drop table \"%1\"").arg(name));
+    v.ausfuehren(QStringLiteral("alter table \"%1\" rename to \"%2\"").arg(neu, name));
+    for (const QString& a : anhaenge)
+        v.ausfuehren(a);
+    // The auto-number goes on where it was, not after the highest id left.
+    if (!folge.istNull())
+        v.ausfuehren(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"), {folge, name});
+}
+
+} // namespace
+
+bool StandardkollationenHerstellen(Verbindung& v)
+{
+    std::vector<std::pair<QString, QString>> alt;
+    for (const Zeile& z : v.lesen(QStringLiteral("select name, sql from sqlite_master where type = 'table'")))
+        if (const QString sql = standardSql(z["name"].alsText());
+            !sql.isEmpty() && z["sql"].alsText().contains(kollationDeutsch()))
+            alt.emplace_back(z["name"].alsText(), sql);
+    if (alt.empty())
+        return false;
+    Transaktion t(v);
+    for (const auto& [name, sql] : alt)
+        tabelleNeuAnlegen(v, name, sql);
+    if (v.tabelleVorhanden(QStringLiteral("teamaufstellung"))) {
+        QStringList nullen;
+        for (int team = 1; team <= 2; ++team)
+            for (int paar = 1; paar <= 5; ++paar)
+                nullen << QStringLiteral("id_teilnehmer%1%2 = coalesce(id_teilnehmer%1%2, 0)").arg(team).arg(paar);
+        v.ausfuehren(QStringLiteral("update teamaufstellung set ") + nullen.join(QStringLiteral(", ")));
+    }
+    t.bestaetigen();
+    return true;
+}
+
 // ---- Kind -----------------------------------------------------------------------------------------
 
 namespace {
@@ -141,6 +227,13 @@ void oeffnenMelden(const QString& text) { Meldung(QStringLiteral("Datei öffnen"
 
 QString dateiText(const Torvidazustand& z) { return QStringLiteral("Die Datei '") + z.Bewerbsdateiname + QLatin1Char('\''); }
 
+// The engine's "database is locked" tells an operator nothing.
+QString belegtText(const Torvidazustand& z)
+{
+    return dateiText(z) + QStringLiteral(" wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
+                                         "Bitte das andere Programm schließen und die Datei erneut öffnen.");
+}
+
 QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
 {
     using A = Datenbankfehler::Art;
@@ -151,11 +244,20 @@ QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
                + QStringLiteral(" nicht geöffnet werden");
     case A::KeineDatenbank:
         return dateiText(z) + QStringLiteral(" ist keine ") + Programmtitel + QStringLiteral("- und keine Kandarel-Datei");
+    case A::Belegt: return belegtText(z);
     case A::KeinZugriff:
     case A::Sql: break;
     }
     return dateiText(z) + QStringLiteral(" kann nicht zum Lesen und Schreiben geöffnet werden (") + f.text()
            + QLatin1Char(')');
+}
+
+// A penalty no time can have makes the parameter row unreadable, and with it the file.
+QString penaltyLesen(const Wert& w)
+{
+    if (!ZeitLesbar(w.alsDouble()))
+        throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank, QStringLiteral("Penalty-Zeit unlesbar"));
+    return ZeitAlsText(w.alsDouble(), QStringLiteral("rnd"));
 }
 
 void teamParameterLaden(Torvidazustand& z, Verbindung& v)
@@ -178,7 +280,7 @@ void teamParameterLaden(Torvidazustand& z, Verbindung& v)
     z.Teampunkteherren = r["teampunkteherren"].alsInt();
     z.Teampunktedamen = r["teampunktedamen"].alsInt();
     z.Punktgleichheit = r["punktgleichheit"].alsInt();
-    z.Penaltyzeit = ZeitAlsText(r["penaltyzeit"].alsDouble(), QStringLiteral("rnd"));
+    z.Penaltyzeit = penaltyLesen(r["penaltyzeit"]);
     z.Ausfahrenbisplatz = r["ausfahrenbisplatz"].alsInt();
     z.Logo3Ausgeben = r["logo3ausgeben"].alsBool();
     z.Logo3Hoehe = r["logo3hoehe"].alsInt();
@@ -198,7 +300,7 @@ void psParameterLaden(Torvidazustand& z, Verbindung& v)
     z.Durchgaenge = r["durchgaenge"].alsInt();
     z.Auslosungnach = r["auslosungnach"].alsInt();
     z.LaufDG1 = r["laufdg1"].alsText();
-    z.Penaltyzeit = ZeitAlsText(r["penaltyzeit"].alsDouble(), QStringLiteral("rnd"));
+    z.Penaltyzeit = penaltyLesen(r["penaltyzeit"]);
     z.Ausfahrenbisplatz = r["ausfahrenbisplatz"].alsInt();
     z.Logo3Ausgeben = r["logo3ausgeben"].alsBool();
     z.Logo3Hoehe = r["logo3hoehe"].alsInt();
@@ -247,10 +349,14 @@ Oeffnungsergebnis BewerbsdateiOeffnen(Torvidazustand& z, const QString& pfad)
     Dateibefund befund;
     try {
         const QStringList tabellen = v.tabellen();
-        if (tabellen.contains(QStringLiteral("teambewerb")) || tabellen.contains(QStringLiteral("psbewerb")))
+        if (tabellen.contains(QStringLiteral("teambewerb")) || tabellen.contains(QStringLiteral("psbewerb"))) {
             BewerbsschemaAktualisieren(v, z.DBVersionSoll);
+            StandardkollationenHerstellen(v);
+        }
         befund = BewerbsartErmitteln(v);
     } catch (const Datenbankfehler& f) {
+        if (f.art() == Datenbankfehler::Art::Belegt)
+            return abweisen(belegtText(z));
         return abweisen(dateiText(z) + QStringLiteral(" konnte nicht auf den aktuellen Stand gebracht werden "
                                                       "und bleibt unverändert.\n\n")
                         + f.text());
@@ -363,14 +469,16 @@ void DatenstandZuruecksetzen(Torvidazustand& z)
 
 QString Hilfsdateipfad(const Torvidazustand& z) { return QDir(z.Programmordner).filePath(HilfsdateiKompaktierung); }
 
-bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter)
+bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter)
 {
     auto melden = [&beobachter](Kompaktierungsschritt s) {
         if (beobachter)
             beobachter(s);
     };
-    if (datei.isEmpty() || !QFileInfo::exists(datei))
+    if (dateipfad.isEmpty() || !QFileInfo::exists(dateipfad))
         return false;
+    // Reached through a link, the file it points to is compacted and replaced; the link stays.
+    const QString datei = QFileInfo(dateipfad).canonicalFilePath();
     if (QFileInfo::exists(hilfsdatei) && !QFile::remove(hilfsdatei))
         return false;
     // Replacing a file another program still has open would cut that program off from it.

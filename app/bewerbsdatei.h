@@ -17,6 +17,12 @@ struct Torvidazustand;
 // is thrown. Returns the version found.
 int BewerbsschemaAktualisieren(Verbindung& v, int sollVersion);
 
+// Files of earlier builds stored our own collation DEUTSCH in their schema, which no other SQLite
+// tool knows. Rebuilds the program's own tables that do with their current definition (rows, ids,
+// auto-number, indexes and triggers kept; race rows get 0 for racers never chosen), in one
+// transaction. True when it did.
+bool StandardkollationenHerstellen(Verbindung& v);
+
 enum class Dateibefund {
     Team,                 // a row in teambewerb
     PS,                   // a row in psbewerb

@@ -5,7 +5,9 @@
 
 namespace {
 
-const QString Text = QStringLiteral("text collate DEUTSCH");
+// Stored with a collation every SQLite tool knows; the program's statements ask for DEUTSCH where
+// German comparison or order matters.
+const QString Text = QStringLiteral("text collate NOCASE");
 const QString Ganz = QStringLiteral("integer");
 const QString GanzNull = QStringLiteral("integer default 0");
 const QString Dezimal = QStringLiteral("real");
@@ -76,7 +78,7 @@ std::vector<Tabellendefinition> tabellenErzeugen()
         for (int team = 1; team <= 2; ++team) {
             s.push_back({QStringLiteral("id_team%1").arg(team), Ganz, 0});
             for (int paar = 1; paar <= 5; ++paar)
-                s.push_back({QStringLiteral("id_teilnehmer%1%2").arg(team).arg(paar), Ganz, 0});
+                s.push_back({QStringLiteral("id_teilnehmer%1%2").arg(team).arg(paar), GanzNull, 0});
             s.push_back({QStringLiteral("zeitsumme%1").arg(team), Dezimal, 0});
             s.push_back({QStringLiteral("punktsumme%1").arg(team), Ganz, 0});
         }
@@ -192,7 +194,7 @@ QString XtblUrkundeErzeugenSql()
 {
     return QStringLiteral(
         "create table XtblUrkunde (Disziplin integer not null, id integer not null, "
-        "TxText text collate DEUTSCH not null, TxFont text collate DEUTSCH not null, "
+        "TxText text collate NOCASE not null, TxFont text collate NOCASE not null, "
         "TxAlign integer not null, TxVpos integer not null, TxHpos integer not null, "
         "primary key (Disziplin, id))");
 }

@@ -2,9 +2,9 @@
 // The competition file's tables: our own files (schema version 5) and what we use of the other
 // program's files, with the value sets and sentinels every subsystem reads and writes.
 //
-// Every text column of our own files compares without regard to case and sorts the German way
-// (collation DEUTSCH, platform/datenbank.h). A comparison of a computed text needs
-// "collate DEUTSCH" written out.
+// Text columns of our own files are stored with SQLite's own NOCASE, so any SQLite tool reads the
+// file. Where German comparison or order matters (equality and duplicate checks, order by on
+// text), the statement writes "collate DEUTSCH" (platform/datenbank.h) out.
 
 #include "app/programm.h"
 #include "platform/datenbank.h"

@@ -4,10 +4,10 @@
 #include "app/einstellungsdatei.h"
 #include "app/maskenbau.h"
 #include "app/torvida.h"
+#include "platform/dateiauswahl.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -68,8 +68,8 @@ void dateiNeu(Torvida& f, bool team)
 
 QString dialog(Torvida& f)
 {
-    return QFileDialog::getOpenFileName(&f, QStringLiteral("Öffnen"), f.zustand().Datenordner,
-                                        QStringLiteral("Bewerbsdatei (*.mdb)"));
+    return OeffnenDateiWaehlen(&f, QStringLiteral("Öffnen"), f.zustand().Datenordner,
+                               QStringLiteral("Bewerbsdatei (*.mdb)"));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
+#include "app/oberflaeche.h"
 #include "app/torvida.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    SpracheVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Programmtitel);
+    OberflaecheEinrichten(app);
     Torvida fenster;
     fenster.show();
     return app.exec();

@@ -43,6 +43,9 @@ public:
     // First step of closing all screens: a screen that would otherwise go back to a choice
     // resets that choice here, so that its discard closes it.
     virtual void vorAllesSchliessen() {}
+    // The field the cursor starts in when the screen opens: by default the first control in the
+    // order of creation that takes the focus.
+    virtual QWidget* ersterFokus() const;
 
 protected:
     Torvida& fenster() const { return m_fenster; }

@@ -3,13 +3,29 @@
 #include "app/alleteilnehmerloeschen.h"
 #include "app/dateimenue.h"
 #include "bracket/startnummernmaske.h"
+#include "bracket_view/baumansichtmaske.h"
+#include "certificates/urkundenbearbeitenmaske.h"
+#include "certificates/urkundendruckmaske.h"
 #include "devices/einstellungen.h"
+#include "import/importmenue.h"
+#include "import/kandarelimportmaske.h"
+#include "import/spaltenzuordnungsmaske.h"
+#include "lists_team/teampaarungslistemaske.h"
+#include "lists_team/teamranglistemaske.h"
+#include "lists_team/teamteamlistemaske.h"
+#include "lists_ps/gesamtlistemaske.h"
+#include "lists_ps/listenkopfmaske.h"
+#include "lists_ps/pspaarungslistemaske.h"
+#include "lists_ps/psranglistemaske.h"
+#include "lists_ps/psteilnehmerlistemaske.h"
 #include "participants/psteilnehmer.h"
 #include "participants/teamteammitglieder.h"
 #include "setup/gruppenmaske.h"
 #include "setup/psparameter.h"
 #include "setup/teammaske.h"
 #include "setup/teamparameter.h"
+#include "timing_ps/pszeiterfassungmaske.h"
+#include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QHash>
 
@@ -40,37 +56,37 @@ static const QHash<QString, Maskenbauer>& bauer()
 
         {"PSStartnummern", PSStartnummernAnzeigen},
 
-        {"TeamZeiterfassung", nullptr},
+        {"TeamZeiterfassung", TeamZeiterfassungAnzeigen},
 
-        {"PSZeiterfassung", nullptr},
+        {"PSZeiterfassung", PSZeiterfassungAnzeigen},
 
-        {"Baumansicht", nullptr},
+        {"Baumansicht", BaumansichtAnzeigen},
 
-        {"TeamTeamliste", nullptr},
+        {"TeamTeamliste", TeamTeamlisteAnzeigen},
 
-        {"TeamPaarungsliste", nullptr},
+        {"TeamPaarungsliste", TeamPaarungslisteAnzeigen},
 
-        {"TeamRangliste", nullptr},
+        {"TeamRangliste", TeamRanglisteAnzeigen},
 
-        {"PSTeilnehmerliste", nullptr},
+        {"PSTeilnehmerliste", PSTeilnehmerlisteAnzeigen},
 
-        {"PSPaarungsliste", nullptr},
+        {"PSPaarungsliste", PSPaarungslisteAnzeigen},
 
-        {"PSRangliste", nullptr},
+        {"PSRangliste", PSRanglisteAnzeigen},
 
-        {"Gesamtliste", nullptr},
+        {"Gesamtliste", ListenGesamtlisteAnzeigen},
 
-        {"BearbeitenListenkopf", nullptr},
+        {"BearbeitenListenkopf", BearbeitenListenkopfAnzeigen},
 
-        {"DateiImportierenPunkteliste", nullptr},
+        {"DateiImportierenPunkteliste", DateiImportierenPunktelisteAnzeigen},
 
-        {"DateiImportierenCSV", nullptr},
+        {"DateiImportierenCSV", DateiImportierenCSVAnzeigen},
 
-        {"DateiImportierenKandarel", nullptr},
+        {"DateiImportierenKandarel", DateiImportierenKandarelAnzeigen},
 
-        {"UrkundenBearbeiten", nullptr},
+        {"UrkundenBearbeiten", UrkundenBearbeitenAnzeigen},
 
-        {"UrkundenDrucken", nullptr},
+        {"UrkundenDrucken", UrkundenDruckAnzeigen},
 
         {"Einstellungen", &OptionenEinstellungen_Click},
 
@@ -90,7 +106,7 @@ static const QHash<QString, Maskenbauer>& menuehandler()
 
         {"DateiSchliessen", DateiSchliessenKlick},
 
-        {"DateiImportierenDSV", nullptr},
+        {"DateiImportierenDSV", DateiImportierenDSVKlick},
     };
     return tabelle;
 }

@@ -25,16 +25,6 @@ Seitenmasse masse(bool querformat)
     return querformat ? Seitenmasse{2890, 2840, 2000, 1800} : Seitenmasse{2020, 1970, 2870, 2670};
 }
 
-// Windows finds "Logo2.BMP" under "logo2.bmp"; so do we. Hidden and read-only files count.
-QString bildImOrdner(const QString& ordner, const QString& name)
-{
-    const QDir d(ordner);
-    if (QFileInfo(d.filePath(name)).isFile())
-        return d.filePath(name);
-    const QStringList treffer = d.entryList({name}, QDir::Files | QDir::Hidden | QDir::System);
-    return treffer.isEmpty() ? QString() : d.filePath(treffer.first());
-}
-
 // Can the file be written without touching what it holds now? A file held by another program, a
 // read-only file, a folder of that name or a folder we may not write into all say no.
 bool beschreibbar(const QString& pfad)
@@ -68,6 +58,15 @@ bool doppellinie(PdfBox box, int y, int rechts)
 }
 
 } // namespace
+
+QString PdfBildImOrdner(const QString& ordner, const QString& name)
+{
+    const QDir d(ordner);
+    if (QFileInfo(d.filePath(name)).isFile())
+        return d.filePath(name);
+    const QStringList treffer = d.entryList({name}, QDir::Files | QDir::Hidden | QDir::System);
+    return treffer.isEmpty() ? QString() : d.filePath(treffer.first());
+}
 
 bool PdfFehlerPruefen(int32_t ergebnis)
 {
@@ -110,11 +109,13 @@ QString PdfDateinameErmitteln(const Torvidazustand& z, const QString& listenname
 }
 
 PdfBox PdfDokumentErzeugen(const Torvidazustand& z, const QString& listenname, const QString& titel,
-                           std::optional<bool> querformat)
+                           std::optional<bool> querformat, QString* pfadAus)
 {
     const QString pfad = PdfDateinameErmitteln(z, listenname);
     if (pfad.isEmpty())
         return 0;
+    if (pfadAus)
+        *pfadAus = pfad;
     const PdfBox box = CreateBox(0, 0);
     bool gut = PdfZahlSetzen(box, PdfKompatibel, 1) && PdfTextSetzen(box, PdfTitel, titel);
     if (gut) {
@@ -143,13 +144,13 @@ bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& unterti
     // Pictures. One that can't be read leaves its place empty; the page is drawn all the same.
     if (!PdfFehlerPruefen(StretchDraw(box, 100, verbandslogoOben, 480, 340, Verbandslogo())))
         return false;
-    const QString logo2 = bildImOrdner(z.Bewerbsverzeichnis, QStringLiteral("logo2.bmp"));
+    const QString logo2 = PdfBildImOrdner(z.Bewerbsverzeichnis, QStringLiteral("logo2.bmp"));
     if (!logo2.isEmpty())
         StretchDrawFromFile(box, m.rechts - 210, 90, m.rechts, 300, logo2);
     const int band = PdfBandhoehe(z, bandErlaubt);
     bool bandGezeigt = false;
     if (z.Logo3Ausgeben && bandErlaubt) {
-        const QString logo3 = bildImOrdner(z.Bewerbsverzeichnis, QStringLiteral("logo3.bmp"));
+        const QString logo3 = PdfBildImOrdner(z.Bewerbsverzeichnis, QStringLiteral("logo3.bmp"));
         if (!logo3.isEmpty())
             bandGezeigt = StretchDrawFromFile(box, 100, m.bandFuss - band, m.rechts, m.bandFuss, logo3) == 0;
     }

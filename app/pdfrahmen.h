@@ -35,6 +35,10 @@ bool PdfFehlerPruefen(int32_t ergebnis);
 bool PdfZahlSetzen(PdfBox box, int32_t eigenschaft, int32_t wert);
 bool PdfTextSetzen(PdfBox box, int32_t eigenschaft, const QString& text);
 
+// A picture file in the folder: Windows finds "Logo2.BMP" under "logo2.bmp", so do we; hidden and
+// read-only files count. Empty when there is none.
+QString PdfBildImOrdner(const QString& ordner, const QString& name);
+
 // Numbered names tried after the plain one.
 inline constexpr int PdfNamensgrenze = 99;
 
@@ -46,8 +50,9 @@ QString PdfDateinameErmitteln(const Torvidazustand& z, const QString& listenname
 
 // A begun document of its own: file name, CreateBox, property 44, title, file name, orientation (when
 // given), BeginDoc. 0 when there is none (the user has been told).
+// `pfadAus`, when given, takes the file's path.
 PdfBox PdfDokumentErzeugen(const Torvidazustand& z, const QString& listenname, const QString& titel,
-                           std::optional<bool> querformat = std::nullopt);
+                           std::optional<bool> querformat = std::nullopt, QString* pfadAus = nullptr);
 
 // Height of the picture band "logo3.bmp" that the page-break limits keep free.
 int PdfBandhoehe(const Torvidazustand& z, bool bandErlaubt = true);

@@ -282,6 +282,12 @@ Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schl
     m->setGeometry(0, 0, m_flaeche->width(), m_flaeche->height());
     m->aufbauen();
     m->show();
+    // Whatever screen was open before, the cursor starts in this one's first field, unless the
+    // screen has put it into one of its controls itself.
+    QWidget* erster = m->ersterFokus();
+    QWidget* fokus = QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
+    if (erster && (!fokus || (fokus != erster && !m->isAncestorOf(fokus))))
+        erster->setFocus(Qt::OtherFocusReason);
     return m;
 }
 

@@ -71,9 +71,12 @@ std::int64_t Hundertstel(double sekunden)
     return sekunden < 0 ? -h : h;
 }
 
+bool ZeitLesbar(double sekunden) { return std::isfinite(sekunden) && std::fabs(sekunden) <= ZeitHoechstwert; }
+
 QString ZeitAlsText(double sekunden, const QString& /*modus: always "rnd"*/)
 {
-    if (sekunden == 0)
+    // A value no time can have (a damaged or crafted file) shows as none rather than overflowing.
+    if (sekunden == 0 || !ZeitLesbar(sekunden))
         return QString();
     // Minutes: (seconds - 30) / 60, an exact half going to the even number.
     const double minutenRoh = std::nearbyint((sekunden - 30.0) / 60.0);
@@ -100,7 +103,8 @@ std::optional<double> ZeitLesen(const QString& text)
     if (p < 0) {
         QString t = text;
         t.replace(u'.', u',');
-        return dezimalLesen(t);
+        const auto zeit = dezimalLesen(t);
+        return zeit && ZeitLesbar(*zeit) ? zeit : std::nullopt;
     }
     const auto minutenRoh = dezimalLesen(text.left(p));
     if (!minutenRoh)
@@ -116,7 +120,8 @@ std::optional<double> ZeitLesen(const QString& text)
     // Minutes times 60 must fit a 16-bit number: 546 minutes at the most.
     if (std::fabs(minuten * 60.0) > 32767.0)
         return std::nullopt;
-    return minuten * 60.0 + *sekunden;
+    const double zeit = minuten * 60.0 + *sekunden;
+    return ZeitLesbar(zeit) ? std::optional<double>(zeit) : std::nullopt;
 }
 
 double TextAlsZeit(const QString& text, bool melden)

@@ -94,6 +94,9 @@ struct Torvidazustand {
     bool WiederVerbinden = false;
     bool GeraetAntwort = false; // the device queried last has answered
     QString ZielfeldRot, ZielfeldBlau;
+    // List position of the race or heat, and run, that take the next device time (-1: none).
+    int AutoRennen = -1, AutoLauf = 1;
+    int AutoRennenRot = -1, AutoRennenBlau = -1; // team races: the same for each course alone
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;

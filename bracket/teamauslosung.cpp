@@ -19,7 +19,8 @@ QString imTeam(const QString& name) { return QStringLiteral("Im Team ") + name; 
 double bestePunkte(Verbindung& v, int id_team, const QString& geschlecht, int zaehlen)
 {
     const Ergebnis punkte = v.lesen(
-        QStringLiteral("select punkte from teilnehmer where id_team=? and geschlecht=? order by punkte,id_teilnehmer"),
+        QStringLiteral("select punkte from teilnehmer where id_team=? and geschlecht collate DEUTSCH=? "
+                       "order by punkte,id_teilnehmer"),
         {id_team, geschlecht});
     double summe = 0.0;
     for (int i = 0; i < zaehlen; ++i)
@@ -47,7 +48,7 @@ Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, co
 {
     const auto anzahl = [&](const char* geschlecht) {
         return v
-            .wert(QStringLiteral("select count(*) from teilnehmer where id_team=? and geschlecht=?"),
+            .wert(QStringLiteral("select count(*) from teilnehmer where id_team=? and geschlecht collate DEUTSCH=?"),
                   {id_team, geschlecht})
             .alsInt();
     };
@@ -102,7 +103,7 @@ Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, co
 std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schema, int teamnr, int id_team,
                                                         bool importBehalten, int& position)
 {
-    const QString nachPunkten = QStringLiteral(" order by punkte,nachname,vorname,id_teilnehmer");
+    const QString nachPunkten = QStringLiteral(" order by punkte,nachname collate DEUTSCH,vorname collate DEUTSCH,id_teilnehmer");
     const auto lesen = [&](const QString& klausel) {
         return v.lesen(QStringLiteral("select id_teilnehmer,startnr_import,nr_im_team from teilnehmer where id_team=?")
                            + klausel,
@@ -121,11 +122,11 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
         // there are.
         const int damenplaetze = schema == 1 ? 3 : schema == 2 ? 4 : 2;
         int p = 0;
-        for (const Zeile& r : lesen(QStringLiteral(" and geschlecht='W'") + nachPunkten))
+        for (const Zeile& r : lesen(QStringLiteral(" and geschlecht collate DEUTSCH='W'") + nachPunkten))
             if (++p <= damenplaetze || importBehalten)
                 geben(r, teamnr * 10 + p);
         p = damenplaetze;
-        for (const Zeile& r : lesen(QStringLiteral(" and geschlecht='M'") + nachPunkten))
+        for (const Zeile& r : lesen(QStringLiteral(" and geschlecht collate DEUTSCH='M'") + nachPunkten))
             geben(r, teamnr * 10 + ++p);
         break;
     }
@@ -134,13 +135,14 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
         int p = 0;
         for (const Zeile& r :
              lesen(schema == 3 ? nachPunkten
-                               : QStringLiteral(" order by geschlecht desc,punkte,nachname,vorname,id_teilnehmer")))
+                               : QStringLiteral(" order by geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
+                                              "vorname collate DEUTSCH,id_teilnehmer")))
             geben(r, teamnr * 10 + ++p);
         break;
     }
     case SchemaFortlaufend:
         for (const char* g : {"W", "M"})
-            for (const Zeile& r : lesen(QStringLiteral(" and geschlecht='%1'").arg(QLatin1String(g)) + nachPunkten))
+            for (const Zeile& r : lesen(QStringLiteral(" and geschlecht collate DEUTSCH='%1'").arg(QLatin1String(g)) + nachPunkten))
                 geben(r, position++);
         break;
     case SchemaManuell:

@@ -8,7 +8,8 @@ Punktelisteninfo PunktelisteErkennen(Verbindung& v)
 {
     Punktelisteninfo info;
     for (const Zeile& z : v.lesen(QStringLiteral(
-             "select code,nachname from punkteliste where listenart='VER' order by nachname,vorname"))) {
+             "select code,nachname from punkteliste where listenart collate DEUTSCH='VER' "
+             "order by nachname collate DEUTSCH,vorname collate DEUTSCH"))) {
         info.vorhanden = true;
         const QString code = z["code"].alsText();
         const QString praefix = code == u"LSV"   ? QStringLiteral("DSV-Schülerpunkteliste vom ")
@@ -18,7 +19,7 @@ Punktelisteninfo PunktelisteErkennen(Verbindung& v)
     }
     if (info.vorhanden)
         return info;
-    if (v.wert(QStringLiteral("select count(*) as anz from punkteliste where listenart='NAM'")).alsInt() > 0) {
+    if (v.wert(QStringLiteral("select count(*) as anz from punkteliste where listenart collate DEUTSCH='NAM'")).alsInt() > 0) {
         info.vorhanden = true;
         info.titel = QStringLiteral("Punkte- / Namenliste");
     }
@@ -74,7 +75,7 @@ std::vector<Treffer> PunktelisteSuchen(Verbindung& v, const Teilnehmerzeile& zei
 {
     QString sql = QStringLiteral(
         "select nachname,vorname,geschlecht,jahrgang,verein,verband,code,punkte from punkteliste "
-        "where listenart<>'VER' ");
+        "where listenart collate DEUTSCH<>'VER' ");
     Werte werte;
     auto praefix = [&](const char* spalte, const QString& wert) {
         if (wert.isEmpty())
@@ -85,7 +86,7 @@ std::vector<Treffer> PunktelisteSuchen(Verbindung& v, const Teilnehmerzeile& zei
     praefix("nachname", zeile.nachname);
     praefix("vorname", zeile.vorname);
     if (!zeile.geschlecht.isEmpty()) {
-        sql += QStringLiteral("and geschlecht=? ");
+        sql += QStringLiteral("and geschlecht collate DEUTSCH=? ");
         werte.push_back(zeile.geschlecht);
     }
     if (VierstelligerJahrgang(zeile.jahrgang)) {
@@ -118,9 +119,9 @@ Sortierung TrefferSortierung(int spalte)
 {
     switch (spalte) {
     case 0: return {0, false, SuchreihenfolgeNamen};
-    case 1: return {1, true, QStringLiteral(" order by geschlecht desc,nachname,vorname")};
-    case 2: return {2, false, QStringLiteral(" order by jahrgang,nachname,vorname")};
-    case 3: return {9, false, QStringLiteral(" order by punkte,nachname,vorname")};
+    case 1: return {1, true, QStringLiteral(" order by geschlecht collate DEUTSCH desc,nachname collate DEUTSCH,vorname collate DEUTSCH")};
+    case 2: return {2, false, QStringLiteral(" order by jahrgang,nachname collate DEUTSCH,vorname collate DEUTSCH")};
+    case 3: return {9, false, QStringLiteral(" order by punkte,nachname collate DEUTSCH,vorname collate DEUTSCH")};
     default: return {spalte, false, QString()};
     }
 }

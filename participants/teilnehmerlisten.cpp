@@ -43,7 +43,7 @@ std::vector<Teameintrag> TeamsLaden(Verbindung& v)
     std::vector<Teameintrag> teams;
     for (const Zeile& z : v.lesen(QStringLiteral(
              "select t.id_gruppe,g.gruppenname,t.id_team,t.teamname from teams t "
-             "left outer join gruppen g on g.id_gruppe=t.id_gruppe order by g.sort,teamname"))) {
+             "left outer join gruppen g on g.id_gruppe=t.id_gruppe order by g.sort,teamname collate DEUTSCH"))) {
         Teameintrag t;
         t.id_gruppe = z["id_gruppe"].alsInt();
         t.id_team = z["id_team"].alsInt();
@@ -64,7 +64,7 @@ std::vector<Teilnehmerzeile> PSTeilnehmerLaden(Verbindung& v, int gruppe, int au
     const QString sql = QStringLiteral("select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,code,")
                         + wert + QStringLiteral(" as wert,") + nummer
                         + QStringLiteral(" as startnr from teilnehmer where id_gruppe=? order by ") + wert
-                        + QStringLiteral(",nachname,vorname");
+                        + QStringLiteral(",nachname collate DEUTSCH,vorname collate DEUTSCH");
     std::vector<Teilnehmerzeile> zeilen;
     int n = 0;
     for (const Zeile& z : v.lesen(sql, {gruppe})) {
@@ -87,7 +87,8 @@ std::vector<Teilnehmerzeile> TeammitgliederLaden(Verbindung& v, int team, bool s
     for (const Zeile& z : v.lesen(QStringLiteral(
                                       "select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,code,"
                                       "punkte,startnr,nr_im_team from teilnehmer where id_team=? "
-                                      "order by nr_im_team,geschlecht desc,punkte,nachname,vorname"),
+                                      "order by nr_im_team,geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
+                                      "vorname collate DEUTSCH"),
                                   {team})) {
         Teilnehmerzeile t = zeileAus(z, ++n);
         t.punkte = z["punkte"].istNull() ? QString() : Zahltext(z["punkte"].alsDouble(), 2);

@@ -231,16 +231,18 @@ std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const Te
 
         const Ergebnis anderes = v.lesen(QStringLiteral("select t.teamname from teilnehmer tn,teams t "
                                                         "where tn.id_team = t.id_team and tn.id_team<>? "
-                                                        "and tn.nachname=? and tn.vorname=? and tn.jahrgang=?"),
+                                                        "and tn.nachname collate DEUTSCH=? and tn.vorname collate DEUTSCH=? "
+                                                        "and tn.jahrgang=?"),
                                          {a.team, z.nachname, z.vorname, z.jahrgang.toInt()});
         if (!anderes.leer())
             return ablehnen(i, name + QStringLiteral(" ist bereits im Team ") + anderes.erste()["teamname"].alsText()
                                    + QStringLiteral(" erfasst"),
                             QStringLiteral("nachname"));
 
-        const bool nummern = a.startnummernVorhanden || imTeam;
-        const QString nummerText = a.startnummernVorhanden ? QStringLiteral("Die Startnummer %1 ist doppelt vorhanden")
-                                                           : QStringLiteral("Die Nummer %1 ist doppelt vorhanden");
+        // Before start numbers exist a typed number is an imported one, unique in the file.
+        const bool nummern = a.startnummernVorhanden || imTeam || !n.isEmpty();
+        const QString nummerText = imTeam ? QStringLiteral("Die Nummer %1 ist doppelt vorhanden")
+                                          : QStringLiteral("Die Startnummer %1 ist doppelt vorhanden");
         if (auto d = doppeltePruefen(a.zeilen, i, nummern, nummerText))
             return d;
     }

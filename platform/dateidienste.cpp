@@ -54,9 +54,26 @@ bool DateiSichern(const QString& pfad)
     return ok;
 }
 
-bool DateiErsetzen(const QString& quelle, const QString& ziel)
+bool DateiErsetzen(const QString& quelle, const QString& zielpfad)
 {
-    if (::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) != 0)
+    const QFileInfo info(zielpfad);
+    const QString ziel = info.isSymLink() ? info.canonicalFilePath() : zielpfad;
+    if (ziel.isEmpty())
+        return false; // a link that leads nowhere
+    const QByteArray q = QFile::encodeName(quelle);
+    struct stat alt {};
+    if (::stat(QFile::encodeName(ziel).constData(), &alt) == 0) {
+        // A fresh file gets the process's defaults: a private file would become readable by all.
+        if (::chmod(q.constData(), alt.st_mode & 07777) != 0)
+            return false;
+        // Owner and group as far as we may give them: another user's file keeps at least its group
+        // when we belong to it.
+        if (::chown(q.constData(), alt.st_uid, alt.st_gid) != 0) {
+            [[maybe_unused]] const int nurGruppe = ::chown(q.constData(), static_cast<uid_t>(-1), alt.st_gid);
+        }
+        [[maybe_unused]] const int wieder = ::chmod(q.constData(), alt.st_mode & 07777); // chown clears set-id bits
+    }
+    if (::rename(q.constData(), QFile::encodeName(ziel).constData()) != 0)
         return false;
     // The new directory entry must reach the disk as well.
     const int fd = ::open(QFile::encodeName(QFileInfo(ziel).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);

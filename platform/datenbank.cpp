@@ -216,9 +216,16 @@ struct StmtLoescher {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtLoescher>;
 
+// A lock of another connection or program, told apart so that the operator hears what it is.
+Datenbankfehler::Art fehlerart(sqlite3* db)
+{
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Datenbankfehler::Art::Belegt : Datenbankfehler::Art::Sql;
+}
+
 [[noreturn]] void sqlFehler(sqlite3* db, const QString& sql)
 {
-    throw Datenbankfehler(Datenbankfehler::Art::Sql, QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    throw Datenbankfehler(fehlerart(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
 }
 
 // Prepares exactly one statement; text after it (a second statement) is refused, so nothing is
@@ -286,8 +293,9 @@ int schrittBisEnde(sqlite3* db, sqlite3_stmt* s, const QString& sql)
     if (rc != SQLITE_DONE) {
         // the error text belongs to the statement; keep it before the reset clears it
         const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        const Datenbankfehler::Art art = fehlerart(db);
         sqlite3_reset(s);
-        throw Datenbankfehler(Datenbankfehler::Art::Sql, text, sql);
+        throw Datenbankfehler(art, text, sql);
     }
     return sqlite3_changes(db);
 }
@@ -399,9 +407,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, bool neu)
         try {
             v->wert(QStringLiteral("select count(*) from sqlite_master"));
         } catch (const Datenbankfehler& e) {
-            const int code = sqlite3_errcode(db);
-            throw Datenbankfehler(code == SQLITE_BUSY || code == SQLITE_LOCKED ? A::KeinZugriff : A::KeineDatenbank,
-                                  e.text());
+            throw Datenbankfehler(e.art() == A::Belegt ? A::Belegt : A::KeineDatenbank, e.text());
         }
     }
     return v;

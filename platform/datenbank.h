@@ -107,6 +107,7 @@ public:
         KeinZugriff,      // the file exists but cannot be opened for reading and writing
         KeineDatenbank,   // the file is not a database this program can read
         JetDatenbank,     // a database file of the Windows-era engine (Jet / ACE)
+        Belegt,           // another program holds a lock on the file
     };
     Datenbankfehler(Art art, const QString& text, const QString& sql = {});
     Art art() const { return m_art; }

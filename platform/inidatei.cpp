@@ -82,7 +82,10 @@ bool IniDatei::schreiben(const QString& sektion, const QString& schluessel, cons
     QStringList zeilen = zeilenLesen(m_pfad, &vorhanden);
     if (!vorhanden && QFile::exists(m_pfad))
         return false; // present but unreadable: do not replace it by a file with one key
-    const QString neueZeile = schluessel + u'=' + wert;
+    // A line break would end the line and start a key or section of its own (a pasted folder).
+    QString einzeilig = wert;
+    einzeilig.remove(u'\r').remove(u'\n');
+    const QString neueZeile = schluessel + u'=' + einzeilig;
 
     qsizetype sektionsAnfang = -1, letzteZeile = -1;
     bool ersetzt = false;
@@ -100,7 +103,7 @@ bool IniDatei::schreiben(const QString& sektion, const QString& schluessel, cons
         if (!zeilen[i].trimmed().isEmpty())
             letzteZeile = i;
         if (const QString vorhanden = schluesselVon(zeilen[i]); gleich(vorhanden, schluessel)) {
-            zeilen[i] = vorhanden + u'=' + wert; // the key keeps the spelling it has in the file
+            zeilen[i] = vorhanden + u'=' + einzeilig; // the key keeps the spelling it has in the file
             ersetzt = true;
         }
     }

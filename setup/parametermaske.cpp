@@ -67,6 +67,13 @@ void Parametermaske::kopfAufbauen()
     m_frame001 = Rahmen(this, "Frame001", QStringLiteral("Bewerbsparameter"), 360, 2760 - Band, 13935, 4395);
 }
 
+QWidget* Parametermaske::ersterFokus() const
+{
+    if (neueDatei() && m_dateiNeu)
+        return m_dateiNeu;
+    return Maske::ersterFokus();
+}
+
 void Parametermaske::verwerfen()
 {
     // The name box of a new file lies on the window and goes with the screen.

@@ -22,6 +22,7 @@ public:
     using Maske::Maske;
     void speichern() override;
     void verwerfen() override;
+    QWidget* ersterFokus() const override; // the name box of a new file
 
 protected:
     // New-file mode: the screen was opened by "Neu" and its save creates the file.

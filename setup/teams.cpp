@@ -66,7 +66,7 @@ std::vector<Teamzeile> TeamsLesen(Verbindung& v, const Teamkontext& k)
     const Ergebnis teams = v.lesen(QStringLiteral(
         "select t.id_gruppe, t.id_team, t.teamname, t.aktplatz, t.teamnr, g.gruppenname, g.sort "
         "from teams t left join gruppen g on g.id_gruppe = t.id_gruppe "
-        "order by g.sort, t.teamname, t.id_team"));
+        "order by g.sort, t.teamname collate DEUTSCH, t.id_team"));
     for (const Zeile& t : teams) {
         Teamzeile z;
         z.idGruppe = t["id_gruppe"].alsInt();

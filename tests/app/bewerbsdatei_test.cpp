@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +40,9 @@ QString teamDateiV3(const QString& p, int version = 3)
     for (int nr : {131, 121, 122, 132, 123, 133, 124, 134})
         mitglied.ausfuehren({QStringLiteral("M%1").arg(nr), nr / 10 - 11, nr});
     mitglied.ausfuehren({"ohne Nummer", 1, Wert()});
+    // Only a crafted file holds a start number that is text or a fraction: it names no team.
+    mitglied.ausfuehren({"Text", 2, "1x4"});
+    mitglied.ausfuehren({"Bruch", 2, 145.5});
     return p;
 }
 
@@ -128,6 +134,92 @@ TEST_F(BewerbsdateiTest, FehlschlagMittenInDerAktualisierungLaesstDieDateiWieSie
     EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teams"), QStringLiteral("teamnr")));
 }
 
+// A team file as earlier builds made it: our own collation DEUTSCH in the schema, racers without
+// a default.
+QString dateiFruehererBauart(const QString& p)
+{
+    auto v = Verbindung::anlegen(p);
+    static const QRegularExpression racerDefault(QStringLiteral("(id_teilnehmer\\d\\d integer) default 0"));
+    for (const auto& tab : EigeneTabellen()) {
+        v->ausfuehren(TabelleErzeugenSql(tab).replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH"))
+                          .replace(racerDefault, QStringLiteral("\\1")));
+        for (const auto& i : tab.indizes)
+            v->ausfuehren(i.sql);
+        for (const auto& tr : tab.trigger)
+            v->ausfuehren(tr);
+    }
+    v->ausfuehren(XtblUrkundeErzeugenSql().replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH")));
+    v->ausfuehren(QStringLiteral("insert into version (version) values (5)"));
+    TeamParameterEinfuegen(*v);
+    v->skriptAusfuehren(
+        "insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 1, 'Öhringen', 0), (0, 2, 'Aalen', 0);"
+        "insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, startnr_import) values "
+        "(1, 1, 'Zöller', 'Anna', 11), (2, 2, 'Ärmel', 'Eva', 12), (40, 2, 'weg', 'x', null);"
+        "delete from teilnehmer where id_teilnehmer = 40;"
+        "insert into teamaufstellung (id_gruppe, rundederletzten, umplatz, rennen, lauf, id_team1, id_team2) "
+        "values (0, 2, 1, 1, 'r', 1, 2);"
+        "insert into punkteliste (listenart, code, nachname, vorname) values ('NAM', ' ', 'Müller', 'Anna');"
+        "insert into XtblUrkunde values (11, 1, 'Text', 'Arial', 0, 0, 0);");
+    return p;
+}
+
+TEST_F(BewerbsdateiTest, DateiFruehererBauartOeffnetUndWirdFuerJedesWerkzeugLesbar)
+{
+    const QString p = dateiFruehererBauart(pfad(QStringLiteral("frueher")));
+    ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
+    EXPECT_EQ(z.Bewerbsart, "Team");
+    Verbindung& v = *z.BewerbVerbindung;
+    EXPECT_EQ(v.wert(QStringLiteral("select count(*) from sqlite_master where sql like '%deutsch%'")).alsInt(), 0);
+    EXPECT_EQ(v.wert(QStringLiteral("select id_teilnehmer25 from teamaufstellung")).alsOptInt(), 0);
+    // Rows, German order and case-blind look-up as before; the key and the auto-number still hold.
+    QStringList namen;
+    for (const Zeile& r : v.lesen(QStringLiteral("select nachname from teilnehmer order by nachname collate DEUTSCH")))
+        namen << r[0].alsText();
+    EXPECT_EQ(namen, (QStringList{"Ärmel", "Zöller"}));
+    EXPECT_EQ(v.wert(QStringLiteral("select count(*) from teams where teamname collate DEUTSCH = 'öhringen'")).alsInt(), 1);
+    EXPECT_THROW(v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('x', 11)")),
+                 Datenbankfehler);
+    v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('neu')"));
+    EXPECT_EQ(v.letzteId(), 41);
+    v.ausfuehren(QStringLiteral("insert into teilnehmer (id_teilnehmer, nachname) values (997, 'a')"));
+    v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname) select 'b' union all select 'c'"));
+    EXPECT_EQ(v.letzteId(), 1000); // the guard against 999 came along
+    EXPECT_EQ(v.wert(QStringLiteral("select count(*) from XtblUrkunde")).alsInt(), 1);
+    EXPECT_EQ(v.wert(QStringLiteral("pragma integrity_check")).alsText(), "ok");
+    VerbindungTrennen(z);
+
+    // Opening it again changes nothing more.
+    const QByteArray einmal = DateiInhalt(p);
+    ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
+    VerbindungTrennen(z);
+    EXPECT_EQ(DateiInhalt(p), einmal);
+}
+
+TEST_F(BewerbsdateiTest, VonAnderemProgrammGesperrteDateiBleibtUnveraendert)
+{
+    // A write lock stops the upgrade, an exclusive one even the first look.
+    for (const char* sperre : {"begin immediate", "begin exclusive"}) {
+        SCOPED_TRACE(sperre);
+        const QString name = QStringLiteral("gesperrt");
+        const QString p = teamDateiV3(pfad(name));
+        const QByteArray vorher = DateiInhalt(p);
+        auto andere = Verbindung::oeffnen(p);
+        andere->ausfuehren(QString::fromLatin1(sperre));
+        abfang.leeren();
+        Torvidazustand zz;
+        EXPECT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Abgewiesen);
+        ASSERT_EQ(abfang.meldungen().size(), 1u);
+        EXPECT_EQ(abfang.meldungen()[0].text,
+                  "Die Datei '" + name + "' wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
+                                         "Bitte das andere Programm schließen und die Datei erneut öffnen.");
+        EXPECT_FALSE(zz.BewerbVerbindung);
+        andere->ausfuehren(QStringLiteral("rollback"));
+        andere.reset();
+        EXPECT_EQ(DateiInhalt(p), vorher);
+        QFile::remove(p);
+    }
+}
+
 TEST_F(BewerbsdateiTest, ArtErkennungUndAbweisungen)
 {
     const QString verwendbar = QStringLiteral("' ist keine verwendbare Kandarel-Datei (Slalom mit 2 Durchgängen, "
@@ -160,6 +252,13 @@ TEST_F(BewerbsdateiTest, ArtErkennungUndAbweisungen)
              auto v = Verbindung::oeffnen(p);
              PSParameterEinfuegen(*v);
              v->ausfuehren(QStringLiteral("alter table psbewerb drop column laufdg1"));
+         },
+         Oeffnungsergebnis::Abgewiesen, "", "' ist fehlerhaft"},
+        {"penalty",
+         [](const QString& p) {
+             auto v = Verbindung::oeffnen(EigeneDateiAnlegen(p));
+             PSParameterEinfuegen(*v);
+             v->ausfuehren(QStringLiteral("update psbewerb set penaltyzeit = 1e309"));
          },
          Oeffnungsergebnis::Abgewiesen, "", "' ist fehlerhaft"},
         {"jet", [](const QString& p) { JetDateiAnlegen(p); }, Oeffnungsergebnis::Abgewiesen, "",
@@ -283,6 +382,41 @@ TEST_F(KompaktierungTest, DateiSchrumpftUndBehaeltIhrenInhalt)
     auto v = Verbindung::oeffnen(datei);
     v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('neu')"));
     EXPECT_EQ(v->letzteId(), 3002); // 999 was skipped
+}
+
+TEST_F(KompaktierungTest, ErsetzteDateiBehaeltRechteBesitzerUndVerknuepfung)
+{
+    for (mode_t modus : {0600, 0664, 0640}) {
+        SCOPED_TRACE(modus);
+        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), modus), 0);
+        // Another user's file, where we may give it back (as root).
+        const bool fremd = ::geteuid() == 0;
+        if (fremd)
+            ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), 4321, 4322), 0);
+        ASSERT_TRUE(Kompaktieren(datei, hilfe));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, modus);
+        if (fremd) {
+            EXPECT_EQ(st.st_uid, 4321u);
+            EXPECT_EQ(st.st_gid, 4322u);
+        }
+    }
+
+    // Reached through a link: the file it points to gets the work, the link stays a link.
+    const QString link = dir.filePath(QStringLiteral("verweis.mdb"));
+    ASSERT_TRUE(QFile::link(datei, link));
+    const qint64 vorher = QFileInfo(datei).size();
+    auto v = Verbindung::oeffnen(link);
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, verein) values ('ueber Link', ?)"), {QString(20000, 'x')});
+    v->ausfuehren(QStringLiteral("delete from teilnehmer where nachname = 'ueber Link'"));
+    v.reset();
+    ASSERT_TRUE(Kompaktieren(link, hilfe));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), datei);
+    EXPECT_LE(QFileInfo(datei).size(), vorher);
+    EXPECT_EQ(teilnehmer(link), 10);
+    EXPECT_FALSE(QFile::exists(link + QStringLiteral(".kompakt")));
 }
 
 TEST_F(KompaktierungTest, OffeneOderFremdeDateiBleibtUnveraendert)

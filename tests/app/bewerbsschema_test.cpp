@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,10 +64,18 @@ TEST_F(NeueDatei, AusgelasseneZahlenspaltenWerdenNull)
     EXPECT_EQ(v->wert(QStringLiteral("select teamnr from teams")).alsOptInt(), 0);
     EXPECT_EQ(v->wert(QStringLiteral("select id_team from teilnehmer where nachname = 'ps'")).alsOptInt(), 0);
     EXPECT_EQ(v->wert(QStringLiteral("select id_gruppe from teilnehmer where nachname = 'TEAM'")).alsOptInt(), 0);
+
     // "no start number" stays null, distinguishable from 0
     EXPECT_TRUE(v->wert(QStringLiteral("select startnr from teilnehmer where nachname = 'PS'")).istNull());
     EXPECT_EQ(v->wert(QStringLiteral("select id_teilnehmer from teilnehmer where nachname = 'PS'")).alsInt(), 1);
     EXPECT_EQ(v->letzteId(), 2);
+    // A race inserted with its teams alone has no racers yet: 0, not null.
+    v->ausfuehren(QStringLiteral("insert into teamaufstellung (id_gruppe, rundederletzten, umplatz, rennen, lauf, "
+                                 "id_team1, id_team2) values (0, 2, 1, 1, 'r', 1, 2)"));
+    for (const Zeile& z : v->lesen(QStringLiteral("select * from teamaufstellung")))
+        for (int team = 1; team <= 2; ++team)
+            for (int paar = 1; paar <= 5; ++paar)
+                EXPECT_EQ(z[QStringLiteral("id_teilnehmer%1%2").arg(team).arg(paar)].alsOptInt(), 0) << team << paar;
 }
 
 TEST_F(NeueDatei, AutonummerUeberspringt999)
@@ -107,9 +116,11 @@ TEST_F(NeueDatei, ImportStartnummerEindeutigAberOhneBeliebigOft)
 
 TEST_F(NeueDatei, PunktelisteSchluesselOhneGrossKleinschreibung)
 {
+    // The stored key folds the case of the letters SQLite itself knows; umlauts are the program's
+    // own checks' business (collate DEUTSCH).
     const QString ins = QStringLiteral("insert into punkteliste (listenart, code, nachname, vorname) values (?, ?, ?, ?)");
-    v->ausfuehren(ins, {"NAM", " ", "Müller", "Anna"});
-    EXPECT_THROW(v->ausfuehren(ins, {"nam", " ", "MÜLLER", "anna"}), Datenbankfehler);
+    v->ausfuehren(ins, {"NAM", " ", "Mueller", "Anna"});
+    EXPECT_THROW(v->ausfuehren(ins, {"nam", " ", "MUELLER", "anna"}), Datenbankfehler);
     // the names-list import drops the key and makes it again
     v->ausfuehren(QStringLiteral("drop index Primarykey"));
     v->ausfuehren(EigeneTabelle(QStringLiteral("punkteliste")).indizes.at(0).sql);
@@ -121,6 +132,48 @@ TEST_F(NeueDatei, UrkundentabelleLaesstSichAnlegen)
     v->ausfuehren(XtblUrkundeErzeugenSql());
     EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
     EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("XtblUrkunde"), QStringLiteral("TxHpos")));
+}
+
+// The stock command-line tool, which knows no collation of ours.
+QString sqlite3(const QString& datei, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {datei, sql});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("<sqlite3 lief nicht>");
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+TEST_F(NeueDatei, JedesSqliteWerkzeugLiestDieDatei)
+{
+    // Every table with a row, the certificate table included, as a file in use has them.
+    v->ausfuehren(XtblUrkundeErzeugenSql());
+    for (const QString& tabelle : v->tabellen()) {
+        if (v->wert(QStringLiteral("select count(*) from ") + tabelle).alsInt() > 0)
+            continue;
+        QStringList spalten, platz;
+        Werte werte;
+        for (const Zeile& sp : v->lesen(QStringLiteral("select name, type from pragma_table_info(?)"), {tabelle})) {
+            spalten << sp["name"].alsText();
+            platz << QStringLiteral("?");
+            const QString typ = sp["type"].alsText().toLower();
+            werte.push_back(typ == u"text" ? Wert("Ärger") : typ == u"real" ? Wert(1.5) : Wert(1));
+        }
+        v->ausfuehren(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, spalten.join(u','), platz.join(u',')),
+                      werte);
+    }
+    EXPECT_EQ(v->wert(QStringLiteral("select count(*) from sqlite_master where sql like '%deutsch%'")).alsInt(), 0);
+    const QString datei = v->pfad();
+    const QStringList tabellen = v->tabellen();
+    v->schliessen();
+
+    EXPECT_EQ(sqlite3(datei, QStringLiteral("pragma integrity_check")), "ok");
+    for (const QString& tabelle : tabellen)
+        EXPECT_EQ(sqlite3(datei, QStringLiteral("select count(*) from ") + tabelle), "1") << tabelle.toStdString();
+    // A look-up through the points list's key, which stock tools could not use before.
+    EXPECT_EQ(sqlite3(datei, QStringLiteral("select count(*) from punkteliste where listenart = 'ÄRGER' "
+                                            "and code = 'Ärger' and nachname = 'Ärger' and vorname = 'Ärger'")),
+              "1");
 }
 
 TEST(Bewerbsschema, KandarelZeiten)

@@ -106,6 +106,23 @@ TEST_F(EinstellungsdateiTest, SchreibenUndWiederLesenJedesSchluessels)
     EXPECT_EQ(roh.count("DEVICE_B"), 1);
 }
 
+TEST_F(EinstellungsdateiTest, ZeilenumbruchImWertMachtKeineNeueZeile)
+{
+    // A pasted folder with line breaks must not add a section or a key, new or rewritten.
+    namespace S = Einstellungsschluessel;
+    IniDatei ini(Einstellungsdateipfad(z));
+    ASSERT_TRUE(ini.schreiben(S::Time, S::Device, "2"));
+    ASSERT_TRUE(ini.schreiben(S::Data, S::Datadir, "/daten\r\n[TIME]\nDEVICE=1\r"));
+    ASSERT_TRUE(ini.schreiben(S::Data, S::Datadir, "/daten/neu\n[ONLINE]\rWECHSELBUTTON=0\n"));
+    EinstellungenLesen(z);
+    EXPECT_EQ(z.Datenordner, "/daten/neu[ONLINE]WECHSELBUTTON=0");
+    EXPECT_EQ(z.AnzahlZeitmessgeraete, 2);
+    EXPECT_TRUE(z.WechselbuttonEinstellung);
+    QFile d(Einstellungsdateipfad(z));
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    EXPECT_EQ(d.readAll().count("\r\n"), 4); // two sections, two keys
+}
+
 TEST_F(EinstellungsdateiTest, MisslungenesSchreibenWirdGemeldetUndLaesstDieDateiStehen)
 {
     // A folder where the file should be: nothing can be written there.

@@ -12,7 +12,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/dateimenue.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/menue.h"
+
+#include <QDir>
 
 namespace {
 
@@ -184,11 +189,17 @@ TEST_F(TorvidaTest, AlleMaskenSchliessenReihenfolge)
 
 TEST_F(TorvidaTest, MenueWeiterleitungNachBewerbsart)
 {
+    EigenerBenutzerordner benutzer;
     Torvida f(ordner.path());
-    // Menu items whose screens do not exist yet open nothing and leave the window as it is.
-    f.zustand().Bewerbsart = "KDL";
+    // The team timing screen exists, but needs an open file; without one the item opens nothing.
+    f.zustand().Bewerbsart = "Team";
     f.menuepunkt("Zeiterfassung");
     EXPECT_EQ(f.zustand().AktiveMaske, "");
+    // A file of the other program has one screen: its times are taken on the parallel-slalom one.
+    const QString pfad = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"));
+    DateiOeffnenMitAuswahl(f, [&](Torvida&) { return pfad; });
+    f.menuepunkt("Zeiterfassung");
+    EXPECT_EQ(f.zustand().AktiveMaske, "PSZeiterfassung");
     f.menuepunkt("Info");
     EXPECT_TRUE(f.infoBox()->isVisibleTo(&f));
 }

@@ -3,6 +3,7 @@
 #include "platform/meldung.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(ZeitAlsText, TabelleUndRundungsgrenzen)
 {
@@ -19,6 +20,20 @@ TEST(ZeitAlsText, TabelleUndRundungsgrenzen)
     };
     for (const auto& f : faelle)
         EXPECT_EQ(ZeitAlsText(f.sekunden).toStdString(), f.text) << f.sekunden;
+}
+
+TEST(ZeitAlsText, UnlesbareWerteOhneUeberlauf)
+{
+    // Stored values no time can have (1e309 reads back as infinity) show as none.
+    const double unendlich = std::numeric_limits<double>::infinity();
+    for (double w : {unendlich, -unendlich, std::numeric_limits<double>::quiet_NaN(), 1e35, -1e35, ZeitHoechstwert * 2}) {
+        EXPECT_FALSE(ZeitLesbar(w)) << w;
+        EXPECT_EQ(ZeitAlsText(w), QString()) << w;
+    }
+    EXPECT_TRUE(ZeitLesbar(ZeitHoechstwert));
+    EXPECT_EQ(ZeitAlsText(ZeitHoechstwert), "166666:40,00");
+    // Typed, such a number is no time either.
+    EXPECT_EQ(TextAlsZeit("99999999999", false), -1);
 }
 
 TEST(TextAlsZeit, GueltigeTexte)

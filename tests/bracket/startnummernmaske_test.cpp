@@ -4,6 +4,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/programmfenster.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,31 +17,14 @@
 
 namespace {
 
-class StartnummernmaskeTest : public ::testing::Test {
+class StartnummernmaskeTest : public Programmfenster {
 protected:
-    void SetUp() override
-    {
-        programm = QDir(ordner.path()).filePath("programm");
-        QDir().mkpath(programm);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
-    }
-
-    void oeffnen(const QString& pfad)
-    {
-        DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
-        ASSERT_TRUE(f->zustand().DateiOffen);
-    }
-    Verbindung& db() { return *f->zustand().BewerbVerbindung; }
     void sql(const QString& pfad, const QStringList& anweisungen)
     {
         auto v = Verbindung::oeffnen(pfad);
         for (const QString& a : anweisungen)
             v->ausfuehren(a);
     }
-    template <typename T> T* control(const QString& name) { return f->findChild<T*>(name); }
     void taste(Qt::Key k) { QTest::keyClick(f->aktiveMaske() ? static_cast<QWidget*>(f->aktiveMaske()) : f.get(), k); }
     int zaehlen(const QString& sql) { return db().wert(sql).alsInt(); }
     QString inhalt()
@@ -52,12 +36,6 @@ protected:
                     s += z[i].alsText() + "|";
         return s;
     }
-
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
-    QString programm;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "app/oberflaeche.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,7 +15,12 @@ int main(int argc, char** argv)
     QTemporaryDir heim;
     qputenv("HOME", heim.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
+    // Whatever language the machine running the tests speaks, the program's own choice holds.
+    for (const char* sprache : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        qunsetenv(sprache);
+    SpracheVorbereiten();
     QApplication app(argc, argv);
+    OberflaecheEinrichten(app); // German dialogs and the fonts the program really uses
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -279,7 +279,11 @@ TEST_F(Speichern, TeamAblehnungenInIhrerReihenfolge)
          "Die Startnummer 20 ist doppelt vorhanden", "", -1},
         {"Nummer im Team doppelt", [](auto& a) { a.startnummernvergabe = 6; a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "2"; },
          "Die Nummer 2 ist doppelt vorhanden", "", -1},
-        {"typed numbers without start numbers are not compared", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "2"; },
+        // Before start numbers exist a typed number is an imported one, and those are unique in the
+        // file: two new members with the same one are refused here, not by the database's index.
+        {"Importnummer doppelt vor der Vergabe", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "02"; },
+         "Die Startnummer 2 ist doppelt vorhanden", "", -1},
+        {"verschiedene Importnummern vor der Vergabe", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "3"; },
          "", "", -1},
     };
     TeamSpeicherauftrag a;

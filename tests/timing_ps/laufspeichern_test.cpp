@@ -1,0 +1,101 @@
+#include "app/bewerbsschema.h"
+#include "app/zustand.h"
+#include "platform/datenbank.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "timing_ps/laufspeichern.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An own file of one run with four racers: two semi-finals (ids 1-2, 3-4) and their final.
+class LaufspeichernTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
+        z.Bewerbsart = BewerbsartPS;
+        z.Durchgaenge = 1;
+        z.Moduszeiterfassung = "L";
+        z.Penaltyzeit = "0,50";
+        z.Ausfahrenbisplatz = 2;
+        for (int i = 1; i <= 4; ++i)
+            v().ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)",
+                           {i, i});
+        for (const auto& h : {std::array{4, 1, 1, 2}, std::array{4, 2, 3, 4}, std::array{2, 1, -1, -1}})
+            v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                           "id_teilnehmer2) values (0,?,1,?,'r',?,?)",
+                           {h[0], h[1], h[2], h[3]});
+    }
+    Verbindung& v() { return *z.BewerbVerbindung; }
+
+    // Both racers of a heat typed with their times, one after the other.
+    PSLaufergebnis laufen(int rundederletzten, int rennen, int id1, int id2, double zeit1, double zeit2)
+    {
+        HeatEintrag heat;
+        heat.rundederletzten = rundederletzten;
+        heat.umplatz = 1;
+        heat.rennen = rennen;
+        heat.id_teilnehmer1 = id1;
+        heat.id_teilnehmer2 = id2;
+        PSLaufergebnis erg;
+        for (int seite = 0; seite < 2; ++seite) {
+            PSLaufauftrag a;
+            a.heat = heat;
+            a.id = {seite == 0 ? id1 : id2, seite == 0 ? id2 : id1};
+            a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, seite == 0 ? zeit1 : zeit2, {}};
+            erg = PSLaufSpeichern(z, a);
+        }
+        return erg;
+    }
+    int wert(const char* sql) { return v().wert(QString::fromLatin1(sql)).alsInt(); }
+
+    QTemporaryDir ordner;
+    Torvidazustand z;
+};
+
+} // namespace
+
+TEST_F(LaufspeichernTest, GleichstandVorDemFinaleBleibtOffenUndGibtNiemandenWeiter)
+{
+    const PSLaufergebnis erg = laufen(4, 1, 1, 2, 25.31, 25.31);
+    EXPECT_TRUE(erg.weitergegeben);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), 0);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2"), 0) << "0 handed on like a bye";
+
+    laufen(4, 2, 3, 4, 24.00, 24.20);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=2"), 3);
+    EXPECT_EQ(wert("select id_teilnehmer2 from psheats where rundederletzten=2"), 3);
+}
+
+TEST_F(LaufspeichernTest, GleichstandImFinaleIstTotesRennen)
+{
+    v().ausfuehren("update psheats set id_teilnehmer1=1, id_teilnehmer2=3 where rundederletzten=2");
+    const PSLaufergebnis erg = laufen(2, 1, 1, 3, 25.31, 25.31);
+    EXPECT_EQ(erg.ergebnis.sieger, HeatTotesRennen);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=2"), 999);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 999);
+    // A time changed afterwards decides the final anew, in the same store.
+    laufen(2, 1, 1, 3, 25.30, 25.31);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=2"), 1);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 1);
+}
+
+TEST_F(LaufspeichernTest, ZeilenUndSiegerGemeinsamOderGarNicht)
+{
+    // The bracket engine fails (its table is gone): the racer's row is not kept either.
+    v().ausfuehren("update psheats set id_teilnehmer1=1, id_teilnehmer2=3 where rundederletzten=2");
+    laufen(2, 1, 1, 3, 25.00, 0);
+    v().ausfuehren("alter table psheats rename to psheats_weg");
+    PSLaufauftrag a;
+    a.heat.rundederletzten = 2;
+    a.heat.umplatz = 1;
+    a.heat.rennen = 1;
+    a.heat.id_teilnehmer1 = 1;
+    a.heat.id_teilnehmer2 = 3;
+    a.id = {3, 1};
+    a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 26.00, {}};
+    EXPECT_THROW(PSLaufSpeichern(z, a), Datenbankfehler);
+    EXPECT_EQ(wert("select count(*) from pszeiten where id_teilnehmer=3 and zeit>0"), 0);
+}

@@ -1,0 +1,518 @@
+#include "app/bewerbsschema.h"
+#include "app/dateimenue.h"
+#include "app/torvida.h"
+#include "platform/auswahlbox.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/programmfenster.h"
+#include "timing_ps/heatliste.h"
+#include "timing_ps/pszeiterfassungmaske.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PSZeiterfassungTest : public Programmfenster {
+protected:
+    Torvidazustand& z() { return f->zustand(); }
+    QString text(const QString& name)
+    {
+        if (auto* l = control<QLabel>(name))
+            return l->text();
+        if (auto* e = control<QLineEdit>(name))
+            return e->text();
+        if (auto* a = control<Auswahlbox>(name))
+            return a->currentText();
+        ADD_FAILURE() << name.toStdString();
+        return {};
+    }
+    QColor haelfte(int n, char seite)
+    {
+        auto* h = control<QFrame>(QStringLiteral("FramePSHeat%1Teilnehmera%2").arg(n).arg(seite));
+        return h->palette().color(QPalette::Window);
+    }
+    PSZeiterfassungsmaske* maske() { return dynamic_cast<PSZeiterfassungsmaske*>(f->aktiveMaske()); }
+
+    // A file of the other program whose slalom racers have the given start numbers (ids 1, 2, ...).
+    QString kandarelDatei(std::initializer_list<int> startnummern)
+    {
+        KandarelOptionen o;
+        o.gezogeneTeilnehmer = 0;
+        const QString pfad = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"), o);
+        auto v = Verbindung::oeffnen(pfad);
+        int id = 0;
+        for (int s : startnummern)
+            v->ausfuehren("insert into tblTeilnehmer (id,nachname,vorname,verein,nation,slaktiv,startnrsl) "
+                          "values (?,?,'Max','SC Test','AUT',1,?)",
+                          {++id, QStringLiteral("Läufer%1").arg(s), s});
+        return pfad;
+    }
+
+};
+
+void zeitEintragen(Verbindung& v, int teilnehmer, int durchgang, int ergcode, std::optional<double> sekunden)
+{
+    v.ausfuehren("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (?,3,?,?,?)",
+                 {teilnehmer, durchgang, ergcode, sekunden ? Wert(KandarelNetto(*sekunden)) : Wert()});
+}
+
+} // namespace
+
+TEST(PSHeatliste, FensterDerVierHeats)
+{
+    const struct { int anzahl, gewaehlt, anfang; } faelle[] = {
+        {10, 8, 6}, {10, 7, 6}, {10, 5, 5}, {3, 2, 0}, {5, 1, 1}, {7, 5, 3}, {4, 3, 0}, {1, 0, 0},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(PSFensteranfang(f.anzahl, f.gewaehlt), f.anfang) << f.anzahl << " " << f.gewaehlt;
+}
+
+TEST_F(PSZeiterfassungTest, KandarelStartlisteWirdZuPaaren)
+{
+    {
+        const QString pfad = kandarelDatei({2, 3, 4});
+        auto v = Verbindung::oeffnen(pfad);
+        const Heatlistenladung l = KandarelHeatlisteLaden(*v);
+        ASSERT_EQ(l.heats.size(), 2u);
+        EXPECT_EQ(l.heats[0].bezeichnung, "Startnummer 2");
+        EXPECT_EQ(l.heats[0].id_teilnehmer1, 0);
+        EXPECT_EQ(l.heats[0].startnr2, "2");
+        EXPECT_EQ(l.heats[1].bezeichnung, "Startnummer 3 / 4");
+        QFile::remove(pfad);
+    }
+    {
+        // More pairs than the screen can hold: refused with a message, not cut off.
+        KandarelOptionen o;
+        o.gezogeneTeilnehmer = 2 * MaxHeats + 1;
+        const QString voll = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Voll.mdb"), o);
+        auto v = Verbindung::oeffnen(voll);
+        EXPECT_EQ(KandarelHeatlisteLaden(*v).fehler,
+                  "Die Zeiterfassung kann höchstens 501 Heats anzeigen; dieser Bewerb hat mehr.");
+        o.gezogeneTeilnehmer = 2 * MaxHeats;
+        v = Verbindung::oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Genau.mdb"), o));
+        EXPECT_EQ(KandarelHeatlisteLaden(*v).heats.size(), static_cast<size_t>(MaxHeats));
+    }
+    const QString pfad = kandarelDatei({1, 2, 3, 5, 6});
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        zeitEintragen(*v, 1, 1, 0, 40.10); // start number 1
+        zeitEintragen(*v, 1, 2, 0, 41.00);
+        zeitEintragen(*v, 2, 1, 2, 39.00); // start number 2: "NiZ" in run 1, its netto not counted
+        zeitEintragen(*v, 3, 1, 0, 45.00); // start number 3, alone: one run
+        const Heatlistenladung l = KandarelHeatlisteLaden(*v);
+        ASSERT_EQ(l.heats.size(), 3u);
+        const char* titel[] = {"Startnummer 1 / 2", "Startnummer 3", "Startnummer 5 / 6"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(l.heats[i].bezeichnung, titel[i]);
+            EXPECT_EQ(l.heats[i].rennen, i + 1);
+            EXPECT_EQ(l.heats[i].lauf, "r");
+        }
+        EXPECT_EQ(l.heats[1].id_teilnehmer2, 0);
+        EXPECT_EQ(l.heats[1].vereinstext1, "SC Test (AUT)");
+        EXPECT_TRUE(l.heats[0].erledigt);
+        EXPECT_FALSE(l.heats[1].erledigt);
+        EXPECT_EQ(l.aktuell, 2) << "the first pair with a racer without any run";
+    }
+
+    oeffnen(pfad);
+    z().AnzeigeLaeufer = "o";
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    EXPECT_EQ(f->titel(), "Zeiterfassung");
+    EXPECT_EQ(control<Auswahlbox>("PSHeatRennen")->count(), 3);
+    EXPECT_TRUE(control<QFrame>("FramePSHeat3")->isVisible());
+    EXPECT_FALSE(control<QFrame>("FramePSHeat4")->isVisible());
+    EXPECT_EQ(z().AktuellesRennen, 0);
+    // Pair 1: both runs of the left racer, the right one out in run 1.
+    EXPECT_EQ(text("PSHeat1Rennen"), "Startnummer 1 / 2");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "40,10");
+    EXPECT_EQ(text("PSHeat1Zeit2l"), "41,00");
+    EXPECT_EQ(text("PSHeat1Zeitl"), "1:21,10");
+    EXPECT_EQ(text("PSHeat1Auss1r"), "NiZ");
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "");
+    EXPECT_EQ(text("PSHeat1Zeitr"), "");
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 255, 0));
+    EXPECT_FALSE(control<QWidget>("PSHeat1Auss2r")->isEnabled()) << "out in run 1";
+    EXPECT_FALSE(control<QWidget>("PSHeat1Color")->isVisible()) << "no course swap on such a file";
+    // Start number 3 alone.
+    EXPECT_EQ(text("PSHeat2Teilnehmerr"), "---");
+    EXPECT_EQ(text("PSHeat2Startnummerr"), "");
+    EXPECT_FALSE(control<QWidget>("PSHeat2Auss1r")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("PSHeat2Auss2l")->isEnabled());
+    EXPECT_EQ(haelfte(2, 'r'), f->palette().color(QPalette::Button));
+    EXPECT_EQ(text("PSHeat2Zeit1l"), "45,00");
+    EXPECT_EQ(text("PSHeatAnzahl"), "") << "no counter on such a file";
+
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_Escape);
+    EXPECT_EQ(z().AktiveMaske, "");
+}
+
+TEST_F(PSZeiterfassungTest, PSHeatlisteMitGruppenKursregelUndErstemHeat)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update psbewerb set laufdg1='k', durchgaenge=2");
+        v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort) values (1,'Damen',1)");
+        for (int i = 1; i <= 8; ++i)
+            v->ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,vorname,id_gruppe,startnr) "
+                          "values (?,?,'Eva',1,?)",
+                          {i, QStringLiteral("N%1").arg(i), 10 + i});
+        // group, round, bracket, race, participant 1, participant 2; the last one is not known yet
+        const int heats[][6] = {{1, 8, 1, 1, 1, 7}, {1, 8, 1, 2, 8, 2}, {1, 8, 1, 3, 3, 6}, {1, 8, 1, 4, 5, 4},
+                                {1, 4, 5, 1, -1, -1}};
+        for (const auto& h : heats)
+            v->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                          "id_teilnehmer2) values (?,?,?,?,'r',?,?)",
+                          {h[0], h[1], h[2], h[3], h[4], h[5]});
+        // Race 1 has its first run.
+        for (int id : {1, 7})
+            v->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                          "ergcode,zeit) values (1,8,1,1,1,?,7,30)",
+                          {id});
+    }
+    oeffnen(pfad);
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    // Heats whose racers are both known, in bracket order, each with the group's prefix.
+    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
+    ASSERT_EQ(auswahl->count(), 4);
+    EXPECT_EQ(auswahl->itemText(0), "Damen:  1/4 Finale  –  Rennen 1");
+    EXPECT_EQ(z().Heatliste[0].schluessel, "192001099001");
+    // Rennen 1 waits for its second run only: rennen 2 of the same stage comes first.
+    EXPECT_EQ(z().Heatliste[1].rennen, 2);
+    EXPECT_EQ(auswahl->currentIndex(), 0) << "four heats: the window starts at the first";
+    EXPECT_EQ(text("PSHeatAnzahl"), "");
+    // Course rule "k": participant 2 (start number 12) before participant 1 (18) starts red.
+    EXPECT_EQ(db().wert("select lauf from psheats where rennen=2 and rundederletzten=8").alsText(), "b");
+    EXPECT_EQ(db().wert("select lauf from psheats where rennen=1 and rundederletzten=8").alsText(), "r");
+    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("PSHeatnachunten")->isEnabled());
+    // One row per run: the frame holds its run-2 cells and the result row.
+    EXPECT_NE(control<QWidget>("PSHeat4Auss2r"), nullptr);
+    EXPECT_NE(control<QWidget>("PSHeat4Diffr"), nullptr);
+}
+
+namespace {
+
+// A parallel slalom of eight, one run, placement races down to place 8, drawn on its screen.
+QString achterFeld(const QString& ordner, int durchgaenge = 1)
+{
+    const QString pfad = PSDateiAnlegen(ordner);
+    auto v = Verbindung::oeffnen(pfad);
+    v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                  {durchgaenge});
+    for (int i = 1; i <= 8; ++i)
+        v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                      {QStringLiteral("Läufer%1").arg(i), i});
+    return pfad;
+}
+
+} // namespace
+
+TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
+{
+    oeffnen(achterFeld(ordner.path(), 2));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    z().AnzeigeLaeufer = "o";
+    z().UebernahmeModus = "AUTOMATISCH";
+    z().ZeiterfassungOnline = true;
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AnzahlRennen, 4);
+    EXPECT_EQ(text("PSHeat1Auss1l"), " ") << "online an open run waits for the device";
+    auto farbe = [&](const char* feld) { return control<QLineEdit>(feld)->palette().color(QPalette::Base); };
+    const QColor hellrot(255, 219, 219), hellblau(219, 219, 255);
+
+    // The first open heat takes both courses' next times.
+    EXPECT_EQ(z().ZielfeldRot, "11l");
+    EXPECT_EQ(z().ZielfeldBlau, "11r");
+    EXPECT_EQ(z().AutoRennen, 0);
+    EXPECT_EQ(z().AutoLauf, 1);
+    EXPECT_EQ(farbe("PSHeat1Zeit1l"), hellrot);
+    EXPECT_EQ(farbe("PSHeat1Zeit1r"), hellblau);
+
+    // Its first run in: with two runs the next heat of the round runs its first run first.
+    for (int seite = 0; seite < 2; ++seite) {
+        PSLaufauftrag a;
+        a.heat = z().Heatliste[0];
+        a.durchgang = 1;
+        a.id = {seite == 0 ? a.heat.id_teilnehmer1 : a.heat.id_teilnehmer2,
+                seite == 0 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
+        a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, 30.0 + seite, 30.0 + seite};
+        maske()->speichern(a, 1);
+    }
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "31,00");
+    EXPECT_EQ(farbe("PSHeat1Zeit1l"), f->palette().color(QPalette::Base));
+    EXPECT_EQ(z().ZielfeldRot, "21l");
+    EXPECT_EQ(z().ZielfeldBlau, "21r");
+    EXPECT_EQ(z().AutoRennen, 1);
+
+    // By start number: the box of the racer the red device announced.
+    z().UebernahmeModus = "STARTNR";
+    z().LetzteStartnrRot = z().Heatliste[2].startnr1.toInt();
+    maske()->zeitfeldMarkieren();
+    EXPECT_EQ(z().ZielfeldRot, "31l");
+    EXPECT_EQ(z().ZielfeldBlau, "") << "the blue device announced nobody";
+    EXPECT_EQ(z().AutoRennen, 2);
+    EXPECT_EQ(farbe("PSHeat3Zeit1l"), hellrot);
+    EXPECT_EQ(farbe("PSHeat2Zeit1l"), f->palette().color(QPalette::Base));
+
+    // Offline only the colours go; the keys stay for the device side.
+    z().ZeiterfassungOnline = false;
+    maske()->zeitfeldMarkieren();
+    EXPECT_EQ(farbe("PSHeat3Zeit1l"), f->palette().color(QPalette::Base));
+    EXPECT_EQ(z().ZielfeldRot, "31l");
+}
+
+namespace {
+
+// Typing into the result cells as the operator does: into a box with the focus, then on.
+class ErgebniszellenTest : public PSZeiterfassungTest {
+protected:
+    void SetUp() override
+    {
+        PSZeiterfassungTest::SetUp();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f.get());
+    }
+    void tippen(const QString& feld, const QString& eingabe)
+    {
+        auto* e = control<QLineEdit>(feld);
+        ASSERT_NE(e, nullptr) << feld.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_TRUE(e->hasFocus()) << feld.toStdString();
+        e->selectAll(); // a click into a box that had the focus already keeps the cursor where it is
+        if (eingabe.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace); // the whole text is selected on entry
+        else
+            QTest::keyClicks(e, eingabe);
+        QTest::keyClick(e, Qt::Key_Tab); // leaving the box takes the time over
+    }
+    void waehlen(const QString& feld, const QString& buchstabe)
+    {
+        auto* a = control<Auswahlbox>(feld);
+        ASSERT_NE(a, nullptr) << feld.toStdString();
+        a->lineEdit()->setFocus();
+        a->lineEdit()->selectAll();
+        QTest::keyClicks(a->lineEdit(), buchstabe);
+    }
+    // One racer's row of run 1 of the first heat: ergcode and zeit, or nothing.
+    std::optional<std::pair<int, double>> zeile(int id, int durchgang = 1)
+    {
+        const Ergebnis r = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=8 and rennen=1 and "
+                                      "durchgang=? and id_teilnehmer=?",
+                                      {durchgang, id});
+        if (r.leer())
+            return std::nullopt;
+        return std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
+    }
+    void psOeffnen(int durchgaenge, const char* anzeige)
+    {
+        oeffnen(achterFeld(ordner.path(), durchgaenge));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        z().AnzeigeLaeufer = anzeige;
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    }
+    int links() { return z().Heatliste[0].id_teilnehmer1; }
+    int rechts() { return z().Heatliste[0].id_teilnehmer2; }
+};
+
+} // namespace
+
+TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
+{
+    psOeffnen(2, "o");
+    const int l = links(), r = rechts();
+    tippen("PSHeat1Zeit1r", "24,30");
+    EXPECT_EQ(zeile(r), std::make_pair(7, 24.30));
+    tippen("PSHeat1Zeit1l", "25,10");
+    EXPECT_EQ(zeile(l), std::make_pair(7, 24.80)) << "the slower time counts at most 0,50 behind";
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,80");
+
+    // A time that cannot be read is reported, and the stored rows stay.
+    abfang.leeren();
+    tippen("PSHeat1Zeit1l", "1:2:3");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].text,
+              "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+    EXPECT_EQ(zeile(l), std::make_pair(7, 24.80));
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,80");
+
+    // Emptying a typed-only time deletes its row.
+    tippen("PSHeat1Zeit1r", "");
+    EXPECT_EQ(zeile(r), std::nullopt);
+
+    // Key filter: only digits, colon and comma reach the box.
+    auto* feld = control<QLineEdit>("PSHeat1Zeit2l");
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, "1a.-2 ,3:");
+    EXPECT_EQ(feld->text(), "12,3:");
+}
+
+TEST_F(ErgebniszellenTest, ErgebnisseUndScorecodes)
+{
+    psOeffnen(2, "b");
+    // With "b" the entry was turned: the left racer is participant 2 of the heat as drawn.
+    const int l = links(), r = rechts();
+    ASSERT_NE(db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt(), l);
+
+    // "1" types "1:0": the left racer takes the run, stored participant 1 first as "0:1".
+    waehlen("PSHeat1Auss1l", "1");
+    EXPECT_EQ(zeile(l), std::make_pair(6, 0.0));
+    EXPECT_EQ(zeile(r), std::make_pair(6, 0.50));
+    // Run 1 is decided, so the racers changed sides: the winner of the run is now on the right.
+    EXPECT_EQ(links(), r);
+    EXPECT_EQ(text("PSHeat1Auss1l"), "0:1");
+    EXPECT_EQ(text("PSHeat1Auss1r"), "0:1");
+
+    // Back to "Zeit" on both sides: the score goes, a typed time and "NaS" against it follow.
+    waehlen("PSHeat1Auss2r", "z");
+    const int l2 = links(), r2 = rechts(); // run 1 complete: the racers changed sides
+    tippen("PSHeat1Zeit2r", "12,34");
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+    waehlen("PSHeat1Auss2l", "n");
+    EXPECT_EQ(text("PSHeat1Auss2l"), "NaS");
+    EXPECT_EQ(zeile(l2, 2), std::make_pair(1, 12.84)) << "the opponent's time plus the penalty";
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+
+    // "LöZt" without a device time deletes the row at once.
+    abfang.leeren();
+    waehlen("PSHeat1Auss2l", "l");
+    EXPECT_TRUE(abfang.meldungen().empty());
+    EXPECT_EQ(zeile(l2, 2), std::nullopt);
+
+    // With a device time it asks first; "Nein" keeps the row.
+    db().ausfuehren("update pszeiten set zeit_el=12.34 where id_teilnehmer=? and durchgang=2", {r2});
+    abfang.antwortenVormerken({Antwort::Nein});
+    waehlen("PSHeat1Auss2r", "l");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
+    EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
+    EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
+    EXPECT_EQ(text("PSHeat1Auss2r"), " ");
+}
+
+TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
+{
+    psOeffnen(1, "b");
+    // Heat 1 as drawn starts red; "b" shows participant 2 left.
+    const int teilnehmer1 = db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt();
+    ASSERT_NE(links(), teilnehmer1);
+    auto* bild = control<QLabel>("PSHeat1Color");
+    ASSERT_TRUE(bild->isVisible());
+    QTest::mouseClick(bild, Qt::LeftButton);
+    // The stored course stays that of participant 1, who now runs blue and is shown left.
+    EXPECT_EQ(db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText(), "b");
+    EXPECT_EQ(links(), teilnehmer1);
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
+    EXPECT_EQ(db().wert("select count(*) from psheats where lauf='b'").alsInt(), 1) << "frame 1 only";
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText(), "r");
+
+    // A first result hides the swap.
+    tippen("PSHeat1Zeit1l", "30,00");
+    EXPECT_FALSE(bild->isVisible());
+
+    QTest::mouseClick(control<QPushButton>("PSZeiterfassung_verwerfen"), Qt::LeftButton);
+    EXPECT_EQ(z().AktiveMaske, "");
+    EXPECT_EQ(f->titel(), "");
+}
+
+TEST_F(ErgebniszellenTest, KandarelZeitenAlsTagesbruchteil)
+{
+    oeffnen(kandarelDatei({1, 2}));
+    z().AnzeigeLaeufer = "o";
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    auto netto = [&](int id, int durchgang) {
+        const Wert w = db().wert("select netto from tblZeit where teilnehmer=? and durchgang=?", {id, durchgang});
+        return w.istNull() ? QString("null") : QString::number(w.alsDouble(), 'f', 15);
+    };
+    tippen("PSHeat1Zeit1l", "58,20");
+    EXPECT_EQ(netto(1, 1), "0.000673611111111");
+    tippen("PSHeat1Zeit2l", "1:02,35");
+    EXPECT_EQ(netto(1, 2), "0.000721643518519");
+    EXPECT_EQ(text("PSHeat1Zeitl"), "2:00,55");
+    waehlen("PSHeat1Auss1r", "n");
+    EXPECT_EQ(netto(2, 1), "null");
+    EXPECT_EQ(db().wert("select ergcode from tblZeit where teilnehmer=2").alsInt(), 1);
+    EXPECT_EQ(db().wert("select count(*) from tblZeit").alsInt(), 3) << "the other racer's rows stay alone";
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 255, 0));
+}
+
+TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
+{
+    oeffnen(achterFeld(ordner.path()));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    ASSERT_EQ(z().AktiveMaske, "");
+    z().AnzeigeLaeufer = "b";
+
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    ASSERT_EQ(z().AnzahlRennen, 4) << "the quarter-finals";
+    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
+    auto* runter = control<QPushButton>("PSHeatnachunten");
+    // Racer of the blue course on the left, before anything is run.
+    EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
+    EXPECT_EQ(haelfte(1, 'r'), QColor(255, 0, 0));
+    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit") << "offline every open run waits for a typed time";
+
+    int gelaufen = 0;
+    while (true) {
+        int i = 0;
+        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
+            ++i;
+        if (i == z().AnzahlRennen)
+            break;
+        ASSERT_LT(++gelaufen, 20);
+        // Down the list with the arrow while the heat lies below the four frames.
+        while (i > z().AktuellesRennen + 3) {
+            ASSERT_TRUE(runter->isEnabled());
+            QTest::mouseClick(runter, Qt::LeftButton);
+        }
+        const int n = i - z().AktuellesRennen + 1;
+        const HeatEintrag heat = z().Heatliste[static_cast<size_t>(i)];
+        // The left racer is the faster one: it must win.
+        tippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), QStringLiteral("20,%1").arg(gelaufen, 2, 10, QChar('0')));
+        tippen(QStringLiteral("PSHeat%1Zeit1r").arg(n), QStringLiteral("21,%1").arg(gelaufen, 2, 10, QChar('0')));
+        EXPECT_EQ(db().wert("select sieger from psheats where rundederletzten=? and umplatz=? and rennen=?",
+                            {heat.rundederletzten, heat.umplatz, heat.rennen})
+                      .alsInt(),
+                  heat.id_teilnehmer1)
+            << heat.bezeichnung.toStdString();
+        // Run 1 complete: the racers changed sides, so the winner's half is now on the right.
+        EXPECT_EQ(haelfte(n, 'r'), QColor(0, 255, 0));
+        EXPECT_EQ(haelfte(n, 'l'), f->palette().color(QPalette::Button));
+    }
+    EXPECT_EQ(gelaufen, 12);
+    EXPECT_EQ(z().AnzahlRennen, 12);
+    EXPECT_EQ(auswahl->count(), 12);
+    // Every bracket has its winner row: the final and the races for places 3, 5 and 7.
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten=1 and id_teilnehmer1>0").alsInt(), 4);
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
+    EXPECT_TRUE(text("PSHeatAnzahl").startsWith("Heats gefahren / offen:   12 / ")) << text("PSHeatAnzahl").toStdString();
+
+    // Picking a heat of the first round: its frame shows it decided and locked, nothing is written.
+    auswahl->auswahlSetzen(0);
+    EXPECT_EQ(z().AktuellesRennen, 0);
+    EXPECT_FALSE(control<QWidget>("PSHeat1Auss1l")->isEnabled()) << "its racers ran in the next round";
+    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
+    EXPECT_TRUE(runter->isEnabled());
+    auswahl->auswahlSetzen(11);
+    EXPECT_EQ(z().AktuellesRennen, 8) << "the last four stay together";
+    EXPECT_EQ(auswahl->currentIndex(), 8);
+    EXPECT_FALSE(runter->isEnabled());
+    EXPECT_TRUE(control<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
+}

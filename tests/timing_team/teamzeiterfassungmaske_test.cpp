@@ -1,0 +1,363 @@
+#include "app/bewerbsschema.h"
+#include "app/dateimenue.h"
+#include "app/torvida.h"
+#include "bracket/teamauslosung.h"
+#include "platform/auswahlbox.h"
+#include "platform/twips.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/teilnehmermaske.h"
+#include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QApplication>
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A team file of `teams` teams of four (woman, man, woman, man: the pairs' genders), racers
+// placed by their order in the team, start numbers drawn; opened in the main window.
+class TeamZeiterfassungTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        programm = QDir(ordner.path()).filePath("programm");
+        QDir().mkpath(programm);
+        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
+        BewerbsschemaAnlegen(*vorlage);
+        f = std::make_unique<Torvida>(programm);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
+
+    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6)
+    {
+        pfad = TeamDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=?,geschlecht5=0",
+                          {schema, anzahlstarter});
+            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
+            for (int t = 0; t < teams; ++t) {
+                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+                const int team = static_cast<int>(v->letzteId());
+                for (int n = 1; n <= anzahlstarter; ++n)
+                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
+                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+            }
+        }
+        DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+        ASSERT_TRUE(f->zustand().DateiOffen);
+        ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));
+        f->menuesAuffrischen(Menueauffrischung::Team);
+    }
+
+    void zeiterfassungOeffnen()
+    {
+        ASSERT_TRUE(f->istAktiv("Zeiterfassung"));
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(f->zustand().AktiveMaske, "TeamZeiterfassung");
+        ASSERT_TRUE(maske());
+    }
+
+    TeamZeiterfassungMaske* maske() { return qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske()); }
+    template <typename T = QWidget> T* control(const QString& name) { return f->findChild<T*>(name); }
+    QString text(const QString& name) { return control<QLabel>(name)->text(); }
+    Verbindung& db() { return *f->zustand().BewerbVerbindung; }
+
+    // Types a time into a box and leaves it with Tab, as the operator does.
+    void tippen(const QString& feld, const QString& zeit)
+    {
+        auto* box = control<QLineEdit>(feld);
+        ASSERT_TRUE(box) << feld.toStdString();
+        ASSERT_TRUE(box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
+    // Every pair of the race in frame `rahmen` run with team 1 (left) faster in pairs 1 to 3.
+    void rennenFahren(int rahmen)
+    {
+        for (int k = 1; k <= 4; ++k) {
+            tippen(QString("Heat%1Zeit%2l").arg(rahmen).arg(k), k < 4 ? "40,5" : "42");
+            tippen(QString("Heat%1Zeit%2r").arg(rahmen).arg(k), "41,25");
+        }
+    }
+
+    bool gruen(const QString& rahmen)
+    {
+        return control<QFrame>(rahmen)->palette().color(QPalette::Window) == QColor(0, 255, 0);
+    }
+
+    int sieger(int runde, int umplatz, int rennen)
+    {
+        return db().wert("select sieger from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?",
+                         {runde, umplatz, rennen})
+            .alsInt();
+    }
+
+    EigenerBenutzerordner benutzer;
+    QTemporaryDir ordner;
+    QString programm;
+    QString pfad;
+    Meldungsabfang abfang;
+    std::unique_ptr<Torvida> f;
+};
+
+} // namespace
+
+TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    EXPECT_EQ(f->titel(), "Zeiterfassung");
+    auto* rennen = control<Auswahlbox>("HeatRennen");
+    EXPECT_EQ(rennen->eintraege(), QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2"}));
+    EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
+    EXPECT_EQ(text("Heat2Rennen"), "1/2 Finale - Rennen 2");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->currentText(), "Zeit") << "offline every cell starts on Zeit";
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->count(), 9);
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   0 / 16");
+    EXPECT_FALSE(control<QPushButton>("Heatnachoben")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    const QString team1 = text("Heat1Teaml");
+
+    rennenFahren(1);
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    EXPECT_EQ(text("Heat1Erg4"), "0  :  1");
+    EXPECT_EQ(text("Heat1Erg"), "3  :  1");
+    EXPECT_EQ(text("Heat1Zeitl"), "1:21,00"); // best woman 40,50 and best man 40,50
+    EXPECT_TRUE(gruen("FrameHeat1Teaml"));
+    EXPECT_FALSE(gruen("FrameHeat1Teamr"));
+    EXPECT_EQ(rennen->count(), 2) << "the final's other place is still open";
+
+    rennenFahren(2);
+    EXPECT_TRUE(gruen("FrameHeat2Teaml"));
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   8 / 8");
+    // Both semi-finals decided: the final and the race for third place join the list in key order.
+    ASSERT_EQ(rennen->eintraege(),
+              QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2", "Finale um Platz 3", "Finale"}));
+    EXPECT_TRUE(control<QPushButton>("Heatnachunten")->isEnabled());
+
+    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    EXPECT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
+    EXPECT_EQ(text("Heat2Rennen"), "Finale");
+    EXPECT_EQ(text("Heat2Teaml"), team1) << "the winner of the first semi-final is team 1 of the final";
+    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    rennenFahren(1);
+    rennenFahren(2);
+    EXPECT_NE(sieger(2, 1, 1), 0);
+    EXPECT_NE(sieger(2, 3, 1), 0);
+    EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   16 / 0");
+
+    // The semi-finals' racers have run in the final: both semi-finals are locked now.
+    rennen->auswahlSetzen(0);
+    EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
+    EXPECT_TRUE(gruen("FrameHeat1Teaml")) << "a decided race shows its winner";
+    EXPECT_FALSE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_FALSE(control("Heat1Auss2r")->isEnabled());
+    EXPECT_TRUE(control("Heat1Teilnehmer1l")->isEnabled());
+    // The finals stay open for corrections.
+    rennen->auswahlSetzen(2);
+    EXPECT_TRUE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+namespace {
+
+// The rows of one racer, by the racer's time box, as "ergcode|zeit|zeit_el|punkt".
+QString reihe(Verbindung& v, int id_teilnehmer)
+{
+    const Ergebnis e =
+        v.lesen("select ergcode,zeit,zeit_el,punkt from teamzeiten where id_teilnehmer=?", {id_teilnehmer});
+    if (e.leer())
+        return "-";
+    const Zeile& z = e.erste();
+    return QString("%1|%2|%3|%4").arg(z[0].alsInt()).arg(z[1].alsDouble()).arg(z[2].alsDouble()).arg(z[3].alsInt());
+}
+
+} // namespace
+
+TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    EXPECT_FALSE(control("FrameHeat2")->isVisible()) << "a single race: only the upper frame";
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    auto links = [&](int k) { return reihe(db(), r.id_teilnehmer1[static_cast<size_t>(k - 1)]); };
+    auto rechts = [&](int k) { return reihe(db(), r.id_teilnehmer2[static_cast<size_t>(k - 1)]); };
+
+    // Only digits, colon and comma reach the box; the time is taken over when the box is left.
+    tippen("Heat1Zeit1l", "5x8.,7 -");
+    EXPECT_EQ(links(1), "7|58.7|0|0");
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    tippen("Heat1Zeit1r", "1:05,30");
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(rechts(1), "7|65.3|0|0");
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    // Entering a box selects its time, so the first key replaces it.
+    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
+
+    // An unreadable time warns and keeps what is stored.
+    tippen("Heat1Zeit1l", "1:2:3");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    abfang.leeren();
+
+    // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
+    auto eintippen = [&](const QString& combo, const QString& zeichen) {
+        auto* c = control<Auswahlbox>(combo);
+        QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), zeichen);
+    };
+    tippen("Heat1Zeit2l", "44");
+    eintippen("Heat1Auss2r", "n");
+    EXPECT_EQ(rechts(2), "1|0|0|0");
+    EXPECT_EQ(links(2), "7|44|0|1");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
+    eintippen("Heat1Auss2r", "x");
+    EXPECT_EQ(rechts(2), "-");
+    EXPECT_EQ(links(2), "7|44|0|0");
+
+    // "LöZt" on a device time asks first; No keeps it, Yes deletes it.
+    LaeuferergebnisSpeichern(f->zustand(), {0, 1, 3, Eingabeart::Geraetezeit, 0, 39.5});
+    control<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    abfang.antwortenVormerken({Antwort::Nein});
+    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
+    EXPECT_EQ(links(3), "0|39.5|39.5|0");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss3l")->currentText(), " ");
+    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    EXPECT_EQ(links(3), "-");
+}
+
+TEST_F(TeamZeiterfassungTest, BahnwechselNurVorDemErstenPunkt)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    auto farbe = [&](const QString& combo) { return control(combo)->palette().color(QPalette::Base); };
+    auto lauf = [&] { return db().wert("select lauf from teamaufstellung where rundederletzten=2").alsText(); };
+    auto* bild = control<QLabel>("Heat1Color");
+    ASSERT_TRUE(bild->isVisible() && bild->isEnabled());
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(255, 0, 0));
+    EXPECT_EQ(farbe("Heat1Teilnehmer3l"), QColor(0, 0, 255));
+
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "b");
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(0, 0, 255));
+    EXPECT_EQ(farbe("Heat1Teilnehmer1r"), QColor(255, 0, 0));
+    EXPECT_EQ(farbe("Heat1Teilnehmer3l"), QColor(255, 0, 0));
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "r");
+    EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(255, 0, 0));
+
+    // Once a pair has given a point, the courses stay.
+    tippen("Heat1Zeit1l", "40");
+    tippen("Heat1Zeit1r", "41");
+    EXPECT_FALSE(bild->isVisible());
+    EXPECT_FALSE(bild->isEnabled());
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "r");
+}
+
+TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
+{
+    bewerbOeffnen(2);
+    auto bild = [&] {
+        QStringList s{text("Heat1Rennen"), text("Heat1Erg")};
+        for (int k = 1; k <= 4; ++k)
+            for (const char* seite : {"l", "r"})
+                s << control<QLineEdit>(QString("Heat1Zeit%1%2").arg(k).arg(seite))->text()
+                  << control<Auswahlbox>(QString("Heat1Auss%1%2").arg(k).arg(seite))->currentText();
+        return s.join('|');
+    };
+    auto esc = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        EXPECT_EQ(f->zustand().AktiveMaske, "");
+        EXPECT_EQ(f->titel(), "");
+    };
+
+    // A time typed and not yet left is taken over, not lost.
+    zeiterfassungOeffnen();
+    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
+    QTest::keyClicks(control("Heat1Zeit1l"), "40,1");
+    esc();
+    EXPECT_EQ(db().wert("select zeit from teamzeiten").alsDouble(), 40.1);
+
+    // An outcome set, then Esc; the screen opens again on the same race with the same cells.
+    zeiterfassungOeffnen();
+    control<Auswahlbox>("Heat1Auss1r")->auswahlSetzen(ErgNaS);
+    const QString vorher = bild();
+    EXPECT_TRUE(vorher.contains("40,10|Zeit||NaS")) << vorher.toStdString();
+    esc();
+    zeiterfassungOeffnen();
+    EXPECT_EQ(bild(), vorher);
+
+    // Connected: closing disconnects and clears the title, the wish to reconnect stays.
+    esc();
+    f->zustand().ZeiterfassungOnline = true;
+    f->zustand().WiederVerbinden = true;
+    f->zustand().GeraetRot = "Alge Timy";
+    f->zustand().AnzahlZeitmessgeraete = 1;
+    zeiterfassungOeffnen();
+    EXPECT_EQ(f->titel(), "Zeiterfassung online (Alge Timy)");
+    EXPECT_EQ(control<QPushButton>("TeamVerbinden")->text(), "Trennen");
+    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2l")->currentText(), " ") << "online an empty cell waits for a device";
+    esc();
+    EXPECT_FALSE(f->zustand().ZeiterfassungOnline);
+    EXPECT_TRUE(f->zustand().WiederVerbinden);
+
+    // Closing and opening the file again shows the same race.
+    f->menuepunkt("DateiSchliessen");
+    DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+    zeiterfassungOeffnen();
+    EXPECT_EQ(bild(), vorher);
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+TEST_F(TeamZeiterfassungTest, FuenfStarterUndLaeuferwahl)
+{
+    bewerbOeffnen(2, 5, 3);
+    zeiterfassungOeffnen();
+    ASSERT_TRUE(control("Heat1Teilnehmer5r"));
+    EXPECT_EQ(control("Heat1Rennen")->y(), Twips(120));
+    EXPECT_EQ(control("Heat1Erg")->y(), Twips(3240));
+    EXPECT_EQ(control("Heat1Zeitl")->y(), Twips(3290));
+
+    // Racers placed by hand: the choice goes into the race row, and the racer is offered nowhere else.
+    auto* wahl = control<Auswahlbox>("Heat1Teilnehmer2l");
+    EXPECT_FALSE(control("Heat1Auss2l")->isEnabled()) << "no racer placed yet";
+    ASSERT_GE(wahl->count(), 2);
+    const QString eintrag = wahl->itemText(1);
+    wahl->auswahlSetzen(1);
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    EXPECT_NE(r.id_teilnehmer1[1], 0);
+    EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), r.id_teilnehmer1[1]);
+    EXPECT_EQ(r.startnr1[1], eintrag.section(' ', 0, 0));
+    EXPECT_EQ(control<Auswahlbox>("Heat1Teilnehmer2l")->currentText(), eintrag);
+    EXPECT_FALSE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+    wahl->auswahlSetzen(0);
+    EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), 0);
+    EXPECT_TRUE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+}

@@ -1,0 +1,154 @@
+#include "timing_ps/heatergebnis.h"
+
+#include "app/zeittext.h"
+
+namespace {
+
+constexpr int Code10 = 4; // "1:0": the left racer takes the run
+constexpr int Code11 = 5; // "1:1"
+constexpr int Code01 = 6; // "0:1"
+
+struct Lauf {
+    int codeL, codeR;
+    std::int64_t l, r; // hundredths
+};
+
+// The slower racer counts at most the faster one's time plus the penalty; a racer without a time
+// counts the opponent's time plus the penalty. Neither with a time: both 0.
+void gekappt(const Lauf& x, std::int64_t p, std::int64_t& links, std::int64_t& rechts)
+{
+    links += (x.r > 0 && (x.l == 0 || x.l - p > x.r)) ? x.r + p : x.l;
+    rechts += (x.l > 0 && (x.r == 0 || x.r - p > x.l)) ? x.l + p : x.r;
+}
+
+} // namespace
+
+HeatErgebnis HeatAuswerten(const HeatEingabe& e)
+{
+    HeatErgebnis erg;
+    const bool kandarel = e.kandarel;
+    const bool differenzmodus = !kandarel && e.modus == QStringLiteral("D");
+    const int durchgaenge = kandarel ? 2 : e.durchgaenge;
+    // The score codes exist only in own files; in the other program's list index 4 is "Zeit".
+    const int zeitIndex = kandarel ? 4 : 7;
+    auto ergebniscode = [&](int code) { return code > 0 && code < zeitIndex; };
+
+    const Lauf l1{e.links[0].code, e.rechts[0].code, Hundertstel(e.links[0].zeit), Hundertstel(e.rechts[0].zeit)};
+    const Lauf l2{e.links[1].code, e.rechts[1].code, Hundertstel(e.links[1].zeit), Hundertstel(e.rechts[1].zeit)};
+    const std::int64_t p = e.penalty;
+
+    // 1. Which runs are complete.
+    bool lauf1;
+    if (differenzmodus)
+        lauf1 = ergebniscode(l1.codeL) || ergebniscode(l1.codeR) || e.id_links == 0 || e.id_rechts == 0 || l1.l > 0
+                || l1.r > 0;
+    else
+        lauf1 = (ergebniscode(l1.codeL) || e.id_links == 0 || l1.l > 0)
+                && (ergebniscode(l1.codeR) || e.id_rechts == 0 || l1.r > 0);
+    bool lauf2 = false;
+    if (kandarel)
+        lauf2 = (ergebniscode(l1.codeL) || ergebniscode(l2.codeL) || e.id_links == 0 || l2.l > 0)
+                && (ergebniscode(l1.codeR) || ergebniscode(l2.codeR) || e.id_rechts == 0 || l2.r > 0);
+    else if (durchgaenge == 2 && differenzmodus)
+        lauf2 = ergebniscode(l2.codeL) || ergebniscode(l2.codeR) || l2.l > 0 || l2.r > 0;
+    else if (durchgaenge == 2)
+        lauf2 = (ergebniscode(l2.codeL) || l2.l > 0) && (ergebniscode(l2.codeR) || l2.r > 0);
+    erg.lauf1Komplett = lauf1;
+    erg.abgeschlosseneLaeufe = (lauf1 ? 1 : 0) + (lauf2 ? 1 : 0);
+    // A complete second run after an incomplete first one still counts 1 of 2.
+    erg.komplett = erg.abgeschlosseneLaeufe == durchgaenge;
+
+    if (kandarel) {
+        // Both runs of each racer, or nothing; the faster complete racer is marked, nothing is written.
+        erg.summeLinks = (l1.l > 0 && l2.l > 0) ? l1.l + l2.l : 0;
+        erg.summeRechts = (l1.r > 0 && l2.r > 0) ? l1.r + l2.r : 0;
+        if (erg.komplett) {
+            if (erg.summeLinks > 0 && (erg.summeRechts == 0 || erg.summeLinks < erg.summeRechts))
+                erg.gruen = HeatSeite::Links;
+            else if (erg.summeRechts > 0 && (erg.summeLinks == 0 || erg.summeRechts < erg.summeLinks))
+                erg.gruen = HeatSeite::Rechts;
+        }
+        return erg;
+    }
+
+    // 2. Run 1.
+    std::int64_t links = 0, rechts = 0;
+    if (l1.codeL == Code10 || l1.codeR == Code10) {
+        rechts = p;
+    } else if (l1.codeL == Code11) {
+    } else if (l1.codeL == Code01 || l1.codeR == Code01) {
+        links = p;
+    } else if (differenzmodus) {
+        links = l1.l;
+        rechts = l1.r;
+    } else {
+        gekappt(l1, p, links, rechts);
+    }
+
+    // 3. Run 2.
+    if (durchgaenge == 2) {
+        if (differenzmodus) {
+            if (HeatAusCode(l2.codeL))
+                erg.zwangssiegRechts = true;
+            else if (HeatAusCode(l2.codeR))
+                erg.zwangssiegLinks = true;
+            links += l2.l;
+            rechts += l2.r;
+        } else if (HeatAusCode(l2.codeL)) {
+            erg.zwangssiegRechts = true;
+            links += l2.r + p;
+            rechts += l2.r;
+        } else if (HeatAusCode(l2.codeR)) {
+            erg.zwangssiegLinks = true;
+            rechts += l2.l + p;
+            links += l2.l;
+        } else if (l2.codeL == Code10 || l2.codeR == Code10) {
+            rechts += p;
+        } else if (l2.codeL == Code11) {
+        } else if (l2.codeL == Code01 || l2.codeR == Code01) {
+            links += p;
+        } else {
+            gekappt(l2, p, links, rechts);
+        }
+    }
+    erg.summeLinks = links;
+    erg.summeRechts = rechts;
+
+    // 4. Difference.
+    if (durchgaenge == 2 && links != rechts) {
+        erg.differenz = links > rechts ? links - rechts : rechts - links;
+        erg.differenzSeite = links > rechts ? HeatSeite::Links : HeatSeite::Rechts;
+    }
+
+    if (!erg.komplett)
+        return erg;
+
+    // 5. Decision.
+    erg.schreiben = true;
+    HeatSeite sieger = HeatSeite::Keine;
+    if (erg.zwangssiegLinks || links < rechts) {
+        sieger = HeatSeite::Links;
+    } else if (erg.zwangssiegRechts || links > rechts) {
+        sieger = HeatSeite::Rechts;
+    } else if (durchgaenge != 2) {
+        // Equal totals over one run: only a final with equal real times is a dead heat.
+        if (e.rundederletzten == 2 && l1.l > 0 && l1.l == l1.r)
+            erg.sieger = HeatTotesRennen;
+        return erg;
+    } else if (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r)
+               || (differenzmodus && l2.l == 0)) {
+        sieger = HeatSeite::Links;
+    } else if (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r)
+               || (differenzmodus && l2.r == 0)) {
+        sieger = HeatSeite::Rechts;
+    } else if (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r)
+               || (differenzmodus && l1.l == 0)) {
+        sieger = HeatSeite::Links;
+    } else {
+        sieger = HeatSeite::Rechts;
+    }
+    erg.gruen = sieger;
+    erg.sieger = sieger == HeatSeite::Links ? e.id_links : e.id_rechts;
+    erg.verlierer = sieger == HeatSeite::Links ? e.id_rechts : e.id_links;
+    return erg;
+}

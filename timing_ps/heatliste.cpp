@@ -1,0 +1,192 @@
+#include "timing_ps/heatliste.h"
+
+#include "app/bewerbsschema.h"
+#include "bracket/baummodell.h"
+#include "bracket/siegerweitergabe.h"
+#include "platform/datenbank.h"
+
+namespace {
+
+const QString Voll = QStringLiteral("Die Zeiterfassung kann höchstens %1 Heats anzeigen; dieser Bewerb hat mehr.");
+
+int pszeitenZaehlen(Verbindung& v, const HeatEintrag& h)
+{
+    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
+                                 "umplatz=? and rennen=?"),
+                  {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+        .alsInt();
+}
+
+} // namespace
+
+Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    Heatlistenladung l;
+    const QString spalten =
+        QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
+    const QString sql =
+        z.AnzahlGruppenMitTeilnehmern > 0
+            ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
+                  + QStringLiteral("from psheats a,gruppen g where a.id_gruppe=g.id_gruppe and a.id_teilnehmer1>0 "
+                                   "and a.id_teilnehmer2>0 order by a.rundederletzten desc,g.sort,a.umplatz desc,"
+                                   "a.rennen")
+            : QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
+                  + QStringLiteral("from psheats a where a.id_teilnehmer1>0 and a.id_teilnehmer2>0 "
+                                   "order by a.rundederletzten desc,a.umplatz desc,a.rennen");
+    const Ergebnis zeilen = v.lesen(sql);
+    if (zeilen.anzahl() > MaxHeats) {
+        l.fehler = Voll.arg(MaxHeats);
+        return l;
+    }
+    const int vollZahl = z.Durchgaenge == 2 ? 4 : 2;
+    bool offenGefunden = false;
+    int stufe = 0;
+    for (const Zeile& r : zeilen) {
+        HeatEintrag h;
+        h.id_gruppe = r["id_gruppe"].alsInt();
+        h.gsort = r["gsort"].alsInt();
+        h.rundederletzten = r["rundederletzten"].alsInt();
+        h.umplatz = r["umplatz"].alsInt();
+        h.rennen = r["rennen"].alsInt();
+        h.schluessel = Rennschluessel(h.rundederletzten, h.gsort, h.umplatz, h.rennen);
+        h.gruppenpraefix = Gruppenpraefix(r["gruppenname"].alsText());
+        h.bezeichnung = Heatbezeichnung(h.gruppenpraefix, h.rundederletzten, h.umplatz, h.rennen);
+        h.lauf = r["lauf"].alsText();
+        int startnr[2] = {0, 0};
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int id = r[slot == 1 ? "id_teilnehmer1" : "id_teilnehmer2"].alsInt();
+            const Ergebnis t = v.lesen(
+                QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"),
+                {id});
+            const Zeile* tz = t.leer() ? nullptr : &t.erste();
+            const QString name = tz ? Laeufername((*tz)["nachname"].alsText(), (*tz)["vorname"].alsText()) : QString();
+            const QString verein = tz ? Vereinstext((*tz)["verein"].alsText(), (*tz)["verband"].alsText()) : QString();
+            startnr[slot - 1] = tz ? (*tz)["startnr"].alsInt() : 0;
+            (slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2) = id;
+            (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(startnr[slot - 1]);
+            (slot == 1 ? h.name1 : h.name2) = name;
+            (slot == 1 ? h.vereinstext1 : h.vereinstext2) = verein;
+        }
+        if (z.LaufDG1 == u"k" && startnr[1] < startnr[0]) {
+            h.lauf = QStringLiteral("b");
+            v.ausfuehren(QStringLiteral("update psheats set lauf='b'") + Rennbedingung,
+                         {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen});
+        }
+        const int anz = pszeitenZaehlen(v, h);
+        h.erledigt = anz >= vollZahl;
+        const int index = static_cast<int>(l.heats.size());
+        if (!h.erledigt) {
+            // Within the stage of the first open heat, a heat still to run its first run goes before
+            // one that only waits for its second run.
+            if (!offenGefunden) {
+                offenGefunden = true;
+                l.aktuell = index;
+                stufe = anz >= 2 ? h.rundederletzten : 0;
+            } else if (z.Durchgaenge == 2 && stufe != 0 && h.rundederletzten == stufe && anz < 2) {
+                l.aktuell = index;
+                stufe = 0;
+            }
+        }
+        l.heats.push_back(std::move(h));
+    }
+    if (!offenGefunden)
+        l.aktuell = std::max(0, static_cast<int>(l.heats.size()) - 1);
+    if (l.heats.empty())
+        l.fehler = QStringLiteral("Es ist kein Heat vorhanden, dessen beide Teilnehmer feststehen.");
+    return l;
+}
+
+Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
+{
+    Heatlistenladung l;
+    const Ergebnis zeilen = v.lesen(QStringLiteral(
+        "select id,nachname,vorname,verein,nation,startnrsl from tblTeilnehmer where slaktiv<>0 and startnrsl is "
+        "not null order by startnrsl"));
+    int aktuell = -1, mitEinemLauf = -1;
+    // 0 no run, 1 one run, 2 done (both runs, or out in run 1)
+    auto zustandLesen = [&](int id) {
+        int anzahl = 0;
+        for (const Zeile& t : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
+                                                     "disziplin=3 order by durchgang"),
+                                      {id})) {
+            if (t["durchgang"].alsInt() == 1 && t["ergcode"].alsInt() != 0)
+                return 2;
+            ++anzahl;
+        }
+        return std::min(anzahl, 2);
+    };
+    int zustaende[2] = {0, 0};
+    auto schliessen = [&] {
+        HeatEintrag& h = l.heats.back();
+        h.erledigt = (h.id_teilnehmer1 == 0 || zustaende[0] == 2) && (h.id_teilnehmer2 == 0 || zustaende[1] == 2);
+    };
+    auto oeffnen = [&](int s) {
+        HeatEintrag h;
+        h.umplatz = 1;
+        h.rennen = static_cast<int>(l.heats.size()) + 1;
+        h.lauf = QStringLiteral("r");
+        h.startnr1 = h.startnr2 = QStringLiteral("0");
+        h.bezeichnung = QStringLiteral("Startnummer %1").arg(s);
+        l.heats.push_back(std::move(h));
+        zustaende[0] = zustaende[1] = 0;
+    };
+    for (const Zeile& r : zeilen) {
+        const int s = r["startnrsl"].alsInt();
+        const bool ungerade = s % 2 != 0;
+        if (l.heats.empty()) {
+            oeffnen(s);
+        } else {
+            const HeatEintrag& h = l.heats.back();
+            if ((ungerade && (h.id_teilnehmer1 != 0 || h.id_teilnehmer2 != 0)) || (!ungerade && h.id_teilnehmer2 != 0)) {
+                schliessen();
+                oeffnen(s);
+            }
+        }
+        HeatEintrag& h = l.heats.back();
+        const int slot = ungerade ? 1 : 2;
+        const int id = r["id"].alsInt();
+        if (slot == 2 && h.id_teilnehmer1 != 0)
+            h.bezeichnung += QStringLiteral(" / %1").arg(s);
+        (slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2) = id;
+        (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(s);
+        (slot == 1 ? h.name1 : h.name2) = Laeufername(r["nachname"].alsText(), r["vorname"].alsText());
+        (slot == 1 ? h.vereinstext1 : h.vereinstext2) = Vereinstext(r["verein"].alsText(), r["nation"].alsText());
+        const int zustand = zustandLesen(id);
+        zustaende[slot - 1] = zustand;
+        const int index = static_cast<int>(l.heats.size()) - 1;
+        if (zustand == 0 && aktuell < 0)
+            aktuell = index;
+        if (zustand == 1 && mitEinemLauf < 0)
+            mitEinemLauf = index;
+        if (static_cast<int>(l.heats.size()) > MaxHeats) {
+            l.fehler = Voll.arg(MaxHeats);
+            return l;
+        }
+    }
+    if (l.heats.empty()) {
+        l.fehler = QStringLiteral("Im Slalom dieser Datei gibt es keinen aktiven Teilnehmer mit Startnummer.");
+        return l;
+    }
+    schliessen();
+    l.aktuell = aktuell >= 0 ? aktuell : mitEinemLauf >= 0 ? mitEinemLauf : static_cast<int>(l.heats.size()) - 1;
+    return l;
+}
+
+int PSFensteranfang(int anzahl, int gewaehlt)
+{
+    if (anzahl <= 4)
+        return 0;
+    return gewaehlt > anzahl - 5 ? anzahl - 4 : std::max(0, gewaehlt);
+}
+
+QString PSHeatAnzahlText(Verbindung& v, int gesamtzahlHeats)
+{
+    const int gefahren = v.wert(QStringLiteral("select count(*) from (select distinct id_gruppe,rundederletzten,"
+                                               "umplatz,rennen,durchgang from pszeiten)"))
+                             .alsInt();
+    const int offen = gesamtzahlHeats - gefahren;
+    if (gesamtzahlHeats <= 0 || offen < 0)
+        return {};
+    return QStringLiteral("Heats gefahren / offen:   %1 / %2").arg(gefahren).arg(offen);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The heat list of the parallel-slalom timing screen: the heats of the bracket whose racers are
+// both known, or on a file of the other program its slalom racers paired by start number; which
+// heat comes first; the window of four heats; the heat counter.
+#include "app/zustand.h"
+
+#include <QString>
+#include <vector>
+
+struct Heatlistenladung {
+    std::vector<HeatEintrag> heats;
+    int aktuell = 0;  // the heat to show first
+    QString fehler;   // set when the list cannot be shown; nothing else is then valid
+};
+
+// Own file: psheats in bracket order. With course rule "k" a heat whose participant 2 has the lower
+// start number gets lauf "b", in the entry and in psheats.
+Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
+
+// File of the other program: active slalom racers by start number, each odd number opening a pair
+// that the next even number joins.
+Heatlistenladung KandarelHeatlisteLaden(Verbindung& v);
+
+// Index of the heat in the first frame when `gewaehlt` is picked from `anzahl` heats: the last
+// four stay together.
+int PSFensteranfang(int anzahl, int gewaehlt);
+
+// "Heats gefahren / offen:   12 / 28", empty without a planned number or with more runs stored.
+QString PSHeatAnzahlText(Verbindung& v, int gesamtzahlHeats);

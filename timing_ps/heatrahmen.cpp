@@ -1,0 +1,209 @@
+#include "timing_ps/heatrahmen.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "platform/datenbank.h"
+#include "timing_ps/heatstand.h"
+
+#include <utility>
+
+namespace {
+
+using F = Rahmenfarbe;
+
+F gegenueber(F f) { return f == F::Rot ? F::Blau : F::Rot; }
+
+void tauschen(HeatEintrag& h)
+{
+    h.lauf = h.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    std::swap(h.id_teilnehmer1, h.id_teilnehmer2);
+    std::swap(h.startnr1, h.startnr2);
+    std::swap(h.name1, h.name2);
+    std::swap(h.vereinstext1, h.vereinstext2);
+}
+
+struct Fuellung {
+    Torvidazustand& z;
+    const HeatEintrag& heat;
+    bool kandarel;
+    int zeitIndex;
+    int teilnehmer1; // psheats.id_teilnehmer1, for the score codes
+
+    // One racer's cells of one run from its stored row; returns the official time.
+    double operator()(PSZelle& c, const QString& name, int id, int lauf) const
+    {
+        c.index = z.ZeiterfassungOnline ? 0 : zeitIndex;
+        c.text.clear();
+        c.hintergrund = F::Fenster;
+        double zeit = 0;
+        const PSLaufzeile r = PSLaufLesen(*z.BewerbVerbindung, kandarel, heat, id, lauf);
+        const bool handeingabe = name == z.Handeingabefeld;
+        if (!r.vorhanden) {
+            if (handeingabe) {
+                c.index = zeitIndex;
+                c.hintergrund = F::Tooltip;
+                z.Handeingabefeld.clear();
+            }
+        } else {
+            if (!kandarel || r.ergcode > 0)
+                c.index = r.ergcode;
+            if (!handeingabe && c.index != zeitIndex) {
+                c.hintergrund = F::Fenster;
+            } else {
+                c.hintergrund = F::Tooltip;
+                if (handeingabe) {
+                    z.Handeingabefeld.clear();
+                    if (kandarel)
+                        c.index = zeitIndex;
+                }
+            }
+            zeit = r.zeit;
+            c.text = ZeitAlsText(zeit);
+        }
+        // Score codes are stored participant 1 first; the boxes read left racer first.
+        if (!kandarel && (c.index == 4 || c.index == 6) && teilnehmer1 != heat.id_teilnehmer1)
+            c.index = ScorecodeSpiegeln(c.index);
+        c.gesperrt = c.index != zeitIndex;
+        return zeit;
+    }
+};
+
+} // namespace
+
+QString PSZeitfeldname(int rahmen, int lauf, int seite)
+{
+    return QStringLiteral("PSHeat%1Zeit%2").arg(rahmen).arg(lauf) + (seite == 0 ? u'l' : u'r');
+}
+
+Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const int durchgaenge = kandarel ? 2 : z.Durchgaenge;
+    const bool differenz = !kandarel && z.Moduszeiterfassung == u"D";
+
+    Heatrahmenbild b;
+    b.heatindex = heatindex;
+    b.rennen = heat.bezeichnung;
+
+    // The racer on the course of `AnzeigeLaeufer` in the run now due goes left; the racers change
+    // courses once run 1 is complete.
+    if (z.AnzeigeLaeufer != u"o") {
+        const HeatErgebnis vorher = HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty));
+        const bool rot = (heat.lauf == u"r") != vorher.lauf1Komplett;
+        if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer)
+            tauschen(heat);
+    }
+
+    const int ids[2] = {heat.id_teilnehmer1, heat.id_teilnehmer2};
+    for (int s = 0; s < 2; ++s) {
+        PSSeite& seite = b.seite[static_cast<size_t>(s)];
+        if (ids[s] <= 0) {
+            seite.name = QStringLiteral("---");
+        } else {
+            seite.startnr = s == 0 ? heat.startnr1 : heat.startnr2;
+            seite.name = s == 0 ? heat.name1 : heat.name2;
+            seite.verein = s == 0 ? heat.vereinstext1 : heat.vereinstext2;
+        }
+    }
+
+    const F links = heat.lauf == u"r" ? F::Rot : F::Blau;
+    const F rechts = gegenueber(links);
+    b.seite[0].haelfte = links;
+    b.seite[1].haelfte = rechts;
+    b.zelle[0][0].schrift = links;
+    b.zelle[0][1].schrift = rechts;
+    b.zelle[1][0].schrift = rechts;
+    b.zelle[1][1].schrift = links;
+
+    const Fuellung fuellen{z, heat, kandarel, z.ZeitIndex, kandarel ? 0 : PSHeatTeilnehmer1(v, heat)};
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = durchgaenge;
+    e.kandarel = kandarel;
+    e.penalty = penalty;
+    e.rundederletzten = heat.rundederletzten;
+    e.id_links = ids[0];
+    e.id_rechts = ids[1];
+    for (int lauf = 1; lauf <= durchgaenge; ++lauf)
+        for (int s = 0; s < 2; ++s) {
+            PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+            HeatLauf& l = (s == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
+            l.zeit = fuellen(c, PSZeitfeldname(rahmen, lauf, s), ids[s], lauf);
+            l.code = c.index;
+            c.aktiv = true;
+        }
+    const HeatErgebnis erg = HeatAuswerten(e);
+    b.ergebnis = erg;
+    auto ergebniscode = [&](int code) { return code > 0 && code < z.ZeitIndex; };
+
+    if (erg.lauf1Komplett) {
+        b.seite[0].haelfte = rechts;
+        b.seite[1].haelfte = links;
+        if (differenz)
+            for (PSZelle& c : b.zelle[0])
+                if (c.text.isEmpty())
+                    c.text = QStringLiteral("0,00");
+    }
+    if (z.AnzeigeLaeufer == u"o")
+        b.wechselBild = b.seite[0].haelfte == F::Rot ? 105 : 102;
+    else
+        b.wechselBild = z.AnzeigeLaeufer == u"b" ? 105 : 102;
+    for (int s = 0; s < 2; ++s)
+        if (ids[s] == 0)
+            b.seite[static_cast<size_t>(s)].haelfte = F::Knopfflaeche;
+    const bool lauf1Begonnen = e.links[0].zeit > 0 || e.rechts[0].zeit > 0 || ergebniscode(b.zelle[0][0].index)
+                               || ergebniscode(b.zelle[0][1].index);
+    b.wechselAktiv = !lauf1Begonnen;
+    b.wechselSichtbar = !lauf1Begonnen && z.WechselbuttonAnzeigen;
+
+    if (kandarel) {
+        for (int s = 0; s < 2; ++s) {
+            PSSeite& seite = b.seite[static_cast<size_t>(s)];
+            if (ergebniscode(b.zelle[0][static_cast<size_t>(s)].index))
+                seite.haelfte = F::Knopfflaeche;
+            const std::int64_t summe = s == 0 ? erg.summeLinks : erg.summeRechts;
+            seite.summe = summe > 0 ? ZeitAlsText(HeatSekunden(summe)) : QString();
+        }
+        if (erg.komplett)
+            for (int s = 0; s < 2; ++s)
+                b.seite[static_cast<size_t>(s)].haelfte =
+                    erg.gruen == (s == 0 ? HeatSeite::Links : HeatSeite::Rechts) ? F::Gruen : F::Knopfflaeche;
+        for (int s = 0; s < 2; ++s) {
+            const bool raus = HeatAusCode(b.zelle[0][static_cast<size_t>(s)].index);
+            b.zelle[0][static_cast<size_t>(s)].aktiv = ids[s] != 0;
+            b.zelle[1][static_cast<size_t>(s)].aktiv = ids[s] != 0 && !raus;
+        }
+        return b;
+    }
+
+    if (durchgaenge == 2) {
+        if (differenz && erg.abgeschlosseneLaeufe - (erg.lauf1Komplett ? 1 : 0) > 0)
+            for (PSZelle& c : b.zelle[1])
+                if (c.text.isEmpty())
+                    c.text = QStringLiteral("0,00");
+        if (erg.summeLinks > 0 || erg.summeRechts > 0) {
+            for (int s = 0; s < 2; ++s) {
+                const std::int64_t summe = s == 0 ? erg.summeLinks : erg.summeRechts;
+                b.seite[static_cast<size_t>(s)].summe =
+                    summe > 0 ? ZeitAlsText(HeatSekunden(summe)) : QStringLiteral("0,00");
+            }
+            if (erg.differenzSeite != HeatSeite::Keine)
+                b.seite[erg.differenzSeite == HeatSeite::Links ? 0 : 1].diff =
+                    QStringLiteral("+") + ZeitAlsText(HeatSekunden(erg.differenz));
+        }
+    }
+    heat.erledigt = erg.komplett;
+    if (erg.komplett)
+        for (int s = 0; s < 2; ++s)
+            b.seite[static_cast<size_t>(s)].haelfte =
+                erg.gruen == (s == 0 ? HeatSeite::Links : HeatSeite::Rechts) ? F::Gruen : F::Knopfflaeche;
+
+    const bool frei = !PSHeatGesperrt(v, heat);
+    b.wechselAktiv = frei;
+    for (auto& lauf : b.zelle)
+        for (PSZelle& c : lauf)
+            c.aktiv = frei;
+    return b;
+}

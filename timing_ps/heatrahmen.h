@@ -1,0 +1,46 @@
+#pragma once
+// What one heat frame of the parallel-slalom timing screen shows, worked out from the heat list
+// entry and the stored rows: sides, course colours, outcome and time per racer and run, totals,
+// difference, the finished heat and its winner, what may be used. The screen only paints it.
+#include "app/zustand.h"
+#include "timing_ps/heatergebnis.h"
+
+#include <array>
+
+// Colours of state; the screen maps the system ones to its palette.
+enum class Rahmenfarbe { Rot, Blau, Knopfflaeche, Gruen, Fenster, Tooltip, HellRot, HellBlau };
+
+// One racer's cells of one run: outcome box and time box.
+struct PSZelle {
+    int index = 0;         // outcome entry shown (the stored ergcode)
+    QString text;          // time box
+    bool gesperrt = true;  // time box read-only
+    bool aktiv = false;    // both boxes enabled
+    Rahmenfarbe hintergrund = Rahmenfarbe::Fenster;
+    Rahmenfarbe schrift = Rahmenfarbe::Rot; // course of the racer in this run
+};
+
+struct PSSeite {
+    QString startnr, name, verein;
+    Rahmenfarbe haelfte = Rahmenfarbe::Knopfflaeche;
+    QString summe, diff; // result row, two runs only
+};
+
+struct Heatrahmenbild {
+    int heatindex = -1; // -1: the frame shows no heat
+    QString rennen;
+    std::array<PSSeite, 2> seite;                 // 0 left, 1 right
+    std::array<std::array<PSZelle, 2>, 2> zelle;  // [run - 1][side]
+    bool wechselSichtbar = false;
+    bool wechselAktiv = false;
+    int wechselBild = 102; // 102: red half left, 105: blue half left
+    HeatErgebnis ergebnis;
+};
+
+// Name of a time box: "PSHeat2Zeit1r".
+QString PSZeitfeldname(int rahmen, int lauf, int seite);
+
+// Frame `rahmen` (1 to 4) showing heat `heatindex`. Arranges the entry in `z.Heatliste` so that the
+// racer on the course of `AnzeigeLaeufer` is left, sets its `erledigt`, and opens the time box named
+// in `Handeingabefeld` (emptying it).
+Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty);

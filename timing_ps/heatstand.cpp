@@ -1,0 +1,101 @@
+#include "timing_ps/heatstand.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "bracket/psbaum.h"
+#include "bracket/siegerweitergabe.h"
+#include "platform/datenbank.h"
+
+#include <cmath>
+
+PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, int id_teilnehmer, int durchgang)
+{
+    PSLaufzeile l;
+    if (kandarel) {
+        for (const Zeile& r : v.lesen(QStringLiteral("select ergcode,netto from tblZeit where teilnehmer=? and "
+                                                     "disziplin=3 and durchgang=?"),
+                                      {id_teilnehmer, durchgang})) {
+            l.vorhanden = true;
+            l.ergcode = r["ergcode"].alsInt();
+            l.zeit = l.ergcode != 0 ? 0 : KandarelHundertstel(r["netto"]) / 100.0;
+        }
+        return l;
+    }
+    for (const Zeile& r : v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from pszeiten where id_gruppe=? and "
+                                                 "rundederletzten=? and umplatz=? and rennen=? and durchgang=? and "
+                                                 "id_teilnehmer=?"),
+                                  {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, durchgang,
+                                   id_teilnehmer})) {
+        l.vorhanden = true;
+        l.ergcode = r["ergcode"].alsInt();
+        l.zeit = r["zeit"].alsDouble();
+        l.zeit_el = r["zeit_el"].alsDouble();
+    }
+    return l;
+}
+
+int PSHeatTeilnehmer1(Verbindung& v, const HeatEintrag& heat)
+{
+    return v.wert(QStringLiteral("select id_teilnehmer1 from psheats") + Rennbedingung,
+                  {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen})
+        .alsInt();
+}
+
+std::optional<std::int64_t> PSPenalty(const Torvidazustand& z)
+{
+    const std::optional<double> p = ZeitLesen(z.Penaltyzeit);
+    if (!p)
+        return std::nullopt;
+    return Hundertstel(*p);
+}
+
+HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat,
+                               std::int64_t penalty)
+{
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = kandarel ? 2 : z.Durchgaenge;
+    e.kandarel = kandarel;
+    e.penalty = penalty;
+    e.rundederletzten = heat.rundederletzten;
+    e.id_links = heat.id_teilnehmer1;
+    e.id_rechts = heat.id_teilnehmer2;
+    const bool gespiegelt = !kandarel && PSHeatTeilnehmer1(v, heat) != heat.id_teilnehmer1;
+    for (int lauf = 1; lauf <= e.durchgaenge; ++lauf) {
+        for (int seite = 0; seite < 2; ++seite) {
+            const int id = seite == 0 ? e.id_links : e.id_rechts;
+            HeatLauf& ziel = (seite == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
+            if (id <= 0)
+                continue;
+            const PSLaufzeile r = PSLaufLesen(v, kandarel, heat, id, lauf);
+            if (!r.vorhanden)
+                continue;
+            ziel.code = gespiegelt ? ScorecodeSpiegeln(r.ergcode) : r.ergcode;
+            ziel.zeit = r.zeit;
+        }
+    }
+    return e;
+}
+
+bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat)
+{
+    if (heat.rundederletzten <= 2)
+        return false; // a final has no next round
+    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
+                                 "(id_teilnehmer=? or id_teilnehmer=?)"),
+                  {heat.id_gruppe, heat.rundederletzten / 2, heat.id_teilnehmer1, heat.id_teilnehmer2})
+               .alsInt()
+           > 0;
+}
+
+void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    Transaktion t(v);
+    v.ausfuehren(QStringLiteral("update psheats set sieger=?") + Rennbedingung,
+                 {ergebnis.sieger, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    PSSiegerWeitergeben(z, true, ergebnis.sieger, ergebnis.verlierer, heat.id_gruppe, heat.gsort,
+                        heat.rundederletzten, heat.umplatz, heat.rennen);
+    t.bestaetigen();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What is stored for the racers of one heat, read the way the timing screen shows it (left racer
+// first), and the heat result written back: `sieger` and the bracket engine.
+#include "app/zustand.h"
+#include "timing_ps/heatergebnis.h"
+
+class Verbindung;
+
+// One racer's stored result of one run: pszeiten, or tblZeit on a file of the other program
+// (ergcode 0 to 3, its netto turned into seconds; no time with an out code).
+struct PSLaufzeile {
+    bool vorhanden = false;
+    int ergcode = 0;
+    double zeit = 0;    // official time in seconds
+    double zeit_el = 0; // device time (own files)
+};
+PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, int id_teilnehmer, int durchgang);
+
+// Participant 1 of the heat as drawn (psheats.id_teilnehmer1). Score codes are stored in that order.
+int PSHeatTeilnehmer1(Verbindung& v, const HeatEintrag& heat);
+
+// "1:0" and "0:1" exchanged; every other code as it is.
+inline int ScorecodeSpiegeln(int code) { return code == 4 ? 6 : code == 6 ? 4 : code; }
+
+// The penalty of the event in hundredths; nothing when its text cannot be read.
+std::optional<std::int64_t> PSPenalty(const Torvidazustand& z);
+
+// The inputs of the heat result from the stored rows, with the heat's left racer (`id_teilnehmer1`
+// of the entry) on the left and score codes from the left racer's view.
+HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat,
+                               std::int64_t penalty);
+
+// One of the heat's racers has a result in the next round of the group (any bracket).
+bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat);
+
+// Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
+// 999 and 0 for a dead heat) to the bracket engine, together in one transaction.
+void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis);

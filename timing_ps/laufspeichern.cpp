@@ -1,0 +1,85 @@
+#include "timing_ps/laufspeichern.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "platform/datenbank.h"
+#include "timing_ps/heatstand.h"
+
+namespace {
+
+// Times are stored with two decimals, as the display shows them.
+double zweiStellen(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
+
+void pszeileSchreiben(Verbindung& v, const HeatEintrag& h, int durchgang, int id, const PSZeilenziel& ziel)
+{
+    const QString bedingung =
+        QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=? and durchgang=? and "
+                       "id_teilnehmer=?");
+    const Werte schluessel{h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, durchgang, id};
+    if (ziel.art == PSZeilenziel::Art::Loeschen) {
+        v.ausfuehren(QStringLiteral("delete from pszeiten") + bedingung, schluessel);
+        return;
+    }
+    const Ergebnis r = v.lesen(QStringLiteral("select ergcode,zeit_el from pszeiten") + bedingung, schluessel);
+    if (r.leer()) {
+        v.ausfuehren(QStringLiteral("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,"
+                                    "id_teilnehmer,ergcode,zeit,zeit_el) values (?,?,?,?,?,?,?,?,?)"),
+                     {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, durchgang, id,
+                      ziel.ergcode.value_or(ziel.neuerCode), zweiStellen(ziel.zeit),
+                      zweiStellen(ziel.zeit_el.value_or(0))});
+        return;
+    }
+    Werte werte{ziel.ergcode.value_or(r.erste()["ergcode"].alsInt()), zweiStellen(ziel.zeit),
+                ziel.zeit_el ? zweiStellen(*ziel.zeit_el) : r.erste()["zeit_el"].alsDouble()};
+    werte.insert(werte.end(), schluessel.begin(), schluessel.end());
+    v.ausfuehren(QStringLiteral("update pszeiten set ergcode=?,zeit=?,zeit_el=?") + bedingung, werte);
+}
+
+void tblzeitSchreiben(Verbindung& v, int durchgang, int id, const PSZeilenziel& ziel)
+{
+    const QString bedingung = QStringLiteral(" where teilnehmer=? and disziplin=3 and durchgang=?");
+    const Werte schluessel{id, durchgang};
+    if (ziel.art == PSZeilenziel::Art::Loeschen) {
+        v.ausfuehren(QStringLiteral("delete from tblZeit") + bedingung, schluessel);
+        return;
+    }
+    // Fifteen decimals, as the other program reads its fractions of a day.
+    const Wert netto = ziel.zeit == 0 ? Wert()
+                                      : Wert(QString::number(KandarelNetto(ziel.zeit), 'f', 15).toDouble());
+    const int code = ziel.ergcode.value_or(ziel.neuerCode);
+    if (v.wert(QStringLiteral("select count(*) from tblZeit") + bedingung, schluessel).alsInt() == 0)
+        v.ausfuehren(QStringLiteral("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) "
+                                    "values (?,3,?,?,?)"),
+                     {id, durchgang, code, netto});
+    else
+        v.ausfuehren(QStringLiteral("update tblZeit set ergcode=?,netto=?") + bedingung, {code, netto, id, durchgang});
+}
+
+} // namespace
+
+PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    PSLaufergebnis erg;
+    Transaktion t(v);
+    for (int i = 0; i < 2; ++i) {
+        const PSZeilenziel& ziel = a.ziel[static_cast<size_t>(i)];
+        const int id = a.id[static_cast<size_t>(i)];
+        if (ziel.art == PSZeilenziel::Art::Unveraendert || id <= 0)
+            continue;
+        if (kandarel)
+            tblzeitSchreiben(v, a.durchgang, id, ziel);
+        else
+            pszeileSchreiben(v, a.heat, a.durchgang, id, ziel);
+    }
+    if (!kandarel) {
+        erg.ergebnis = HeatAuswerten(PSHeatEingabeLesen(z, v, a.heat, PSPenalty(z).value_or(0)));
+        if (erg.ergebnis.schreiben) {
+            PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
+            erg.weitergegeben = true;
+        }
+    }
+    t.bestaetigen();
+    return erg;
+}

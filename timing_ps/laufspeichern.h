@@ -1,0 +1,34 @@
+#pragma once
+// The one store step of a run result on the parallel-slalom timing screen, shared by the result
+// cells and the device road: the rows of both racers of one run, then, on an own file, the heat
+// result with `sieger` and the bracket engine, all in one transaction. On a file of the other
+// program the racer's tblZeit row only.
+#include "app/zustand.h"
+#include "timing_ps/heatergebnis.h"
+
+#include <array>
+#include <optional>
+
+// What becomes of one racer's row of the run.
+struct PSZeilenziel {
+    enum class Art { Unveraendert, Schreiben, Loeschen };
+    Art art = Art::Unveraendert;
+    std::optional<int> ergcode; // nothing: an existing row keeps its code, a new one gets `neuerCode`
+    int neuerCode = 0;
+    double zeit = 0;             // official time (tblZeit: the run time; 0 writes netto null)
+    std::optional<double> zeit_el; // device time; nothing keeps it (a new row gets 0)
+};
+
+struct PSLaufauftrag {
+    HeatEintrag heat; // the entry as shown (left racer first)
+    int durchgang = 1;
+    std::array<int, 2> id{};               // the racer and its opponent
+    std::array<PSZeilenziel, 2> ziel{};    // their rows, in the same order
+};
+
+struct PSLaufergebnis {
+    HeatErgebnis ergebnis;      // the heat after the store (own files)
+    bool weitergegeben = false; // `sieger` written and the bracket engine called
+};
+
+PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& auftrag);

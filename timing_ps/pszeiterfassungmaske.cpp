@@ -1,0 +1,644 @@
+#include "timing_ps/pszeiterfassungmaske.h"
+
+#include "app/bewerbsschema.h"
+#include "app/texthilfen.h"
+#include "app/torvida.h"
+#include "app/zeittext.h"
+#include "platform/auswahlbox.h"
+#include "platform/datenbank.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
+#include "setup/bausteine.h"
+#include "devices/geraete.h"
+#include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/heatstand.h"
+#include "timing_ps/zielfelder.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <utility>
+
+// A time box: selects its text on entry, lets only the characters of a time through, and reports
+// losing the focus.
+class Zeitfeld : public Textfeld {
+public:
+    explicit Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, QStringLiteral("0123456789:,")) {}
+    std::function<void()> beiFokusverlust;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        Textfeld::focusInEvent(e);
+        selectAll();
+    }
+    // A click that gives the box the focus selects the whole text, as entering it by key does.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_geradeBetreten = !hasFocus();
+        Textfeld::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Textfeld::mouseReleaseEvent(e);
+        if (std::exchange(m_geradeBetreten, false))
+            selectAll();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        Textfeld::focusOutEvent(e);
+        if (beiFokusverlust)
+            beiFokusverlust();
+    }
+
+private:
+    bool m_geradeBetreten = false;
+};
+
+// The course-swap picture: a 19 x 19 button face that reacts to a click.
+class Bildknopf : public QLabel {
+public:
+    explicit Bildknopf(QWidget* eltern) : QLabel(eltern) {}
+    std::function<void()> beiKlick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && beiKlick)
+            beiKlick();
+    }
+};
+
+namespace {
+
+const QString Maskenschluessel = QStringLiteral("PSZeiterfassung");
+const int RahmenOben[4] = {720, 2755, 4790, 6825};
+
+// Picture 102: red half left, blue right; 105 the other way round. Two white arrows chase each other
+// across the halves on a raised face.
+QPixmap Wechselbild(int nummer)
+{
+    QPixmap bild(19, 19);
+    bild.fill(QColor(192, 192, 192));
+    QPainter p(&bild);
+    const QColor rot(255, 0, 0), blau(0, 0, 255);
+    p.fillRect(2, 2, 8, 15, nummer == 105 ? blau : rot);
+    p.fillRect(10, 2, 7, 15, nummer == 105 ? rot : blau);
+    p.setPen(Qt::white);
+    p.drawLine(0, 0, 18, 0);
+    p.drawLine(0, 0, 0, 18);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(1, 18, 18, 18);
+    p.drawLine(18, 1, 18, 18);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pfeil(Qt::white, 1.6);
+    p.setPen(pfeil);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4, 11, 11), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(4, 4, 11, 11), 210 * 16, 150 * 16);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(15.5, 5.5), QPointF(15.5, 10), QPointF(11.5, 8)}));
+    p.drawPolygon(QPolygonF({QPointF(3.5, 13.5), QPointF(3.5, 9), QPointF(7.5, 11)}));
+    return bild;
+}
+
+QLabel* beschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
+                     const QFont& schrift, Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignTop)
+{
+    auto* l = new QLabel(eltern);
+    l->setObjectName(name);
+    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
+    l->setFont(schrift);
+    l->setAlignment(ausrichtung);
+    return l;
+}
+
+QFrame* rahmen(QWidget* eltern, const QString& name, const QRect& ort)
+{
+    auto* f = new QFrame(eltern);
+    f->setObjectName(name);
+    f->setGeometry(ort);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+// A colour of state; a disabled control keeps the look of a disabled one.
+void hintergrund(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle = QPalette::Window)
+{
+    QPalette p = w->palette();
+    if (p.color(QPalette::Active, rolle) == farbe && p.color(QPalette::Inactive, rolle) == farbe)
+        return;
+    p.setColor(QPalette::Active, rolle, farbe);
+    p.setColor(QPalette::Inactive, rolle, farbe);
+    w->setPalette(p);
+}
+
+QColor farbe(Rahmenfarbe f, const QPalette& system)
+{
+    switch (f) {
+    case Rahmenfarbe::Rot: return QColor(255, 0, 0);
+    case Rahmenfarbe::Blau: return QColor(0, 0, 255);
+    case Rahmenfarbe::Knopfflaeche: return system.color(QPalette::Button);
+    case Rahmenfarbe::Gruen: return QColor(0, 255, 0);
+    case Rahmenfarbe::Fenster: return system.color(QPalette::Base);
+    case Rahmenfarbe::Tooltip: return system.color(QPalette::ToolTipBase);
+    case Rahmenfarbe::HellRot: return QColor(255, 219, 219);
+    case Rahmenfarbe::HellBlau: return QColor(219, 219, 255);
+    }
+    return {};
+}
+
+QString seitenbuchstabe(int seite) { return seite == 0 ? QStringLiteral("l") : QStringLiteral("r"); }
+
+} // namespace
+
+void PSZeiterfassungAnzeigen(Torvida& f)
+{
+    Torvidazustand& z = f.zustand();
+    if (!z.BewerbVerbindung)
+        return;
+    z.AnzahlRennen = 0;
+    z.ZeiterfassungBereit = false;
+    z.EreignisseAktiv = false;
+    f.alleMaskenSchliessen();
+    Heatlistenladung liste =
+        z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+    if (!liste.fehler.isEmpty()) {
+        Meldung(QStringLiteral("Zeiterfassung"), liste.fehler, Meldungssymbol::Information);
+        return;
+    }
+    QString titel = QStringLiteral("Zeiterfassung");
+    if (z.ZeiterfassungOnline)
+        titel = z.AnzahlZeitmessgeraete == 1
+                    ? QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot)
+                    : QStringLiteral("Zeiterfassung online (rot: %1 / blau: %2)").arg(z.GeraetRot, z.GeraetBlau);
+    f.maskeEinsetzen(std::make_unique<PSZeiterfassungsmaske>(f, std::move(liste)), Maskenschluessel, titel);
+}
+
+PSZeiterfassungsmaske::PSZeiterfassungsmaske(Torvida& fenster, Heatlistenladung liste)
+    : Maske(fenster), m_liste(std::move(liste))
+{
+}
+
+PSZeiterfassungsmaske::~PSZeiterfassungsmaske() = default;
+
+void PSZeiterfassungsmaske::aufbauen()
+{
+    Torvidazustand& z = zustand();
+    hide();
+    // The penalty is read once per opening, so that an unreadable one is reported once and never
+    // from inside a device event.
+    const std::optional<std::int64_t> p = PSPenalty(z);
+    if (!p)
+        TextAlsZeit(z.Penaltyzeit, true);
+    m_penalty = p.value_or(0);
+
+    m_verbinden = Knopf(this, "PSVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
+                                                                   : QStringLiteral("Verbinden"),
+                        240, 140);
+    m_auswahl = new Auswahlbox(this);
+    m_auswahl->setObjectName(QStringLiteral("PSHeatRennen"));
+    m_auswahl->setFont(Arial(9));
+    m_auswahl->setGeometry(Twips(4200), Twips(140), Twips(5415), Twips(315));
+    auto* schliessenKnopf =
+        Knopf(this, "PSZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
+    connect(schliessenKnopf, &QPushButton::clicked, this, [this] { verwerfen(); });
+    QFont pfeile(QStringLiteral("Arial"));
+    pfeile.setPointSize(16);
+    pfeile.setBold(true);
+    m_hoch = Knopf(this, "PSHeatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615);
+    m_runter = Knopf(this, "PSHeatnachunten", QStringLiteral("▼"), 14160, 8060, 615, 615);
+    m_hoch->setFont(pfeile);
+    m_runter->setFont(pfeile);
+    connect(m_hoch, &QPushButton::clicked, this, [this] { nachOben(); });
+    connect(m_runter, &QPushButton::clicked, this, [this] { nachUnten(); });
+    for (int n = 1; n <= 4; ++n)
+        rahmenBauen(n);
+    m_anzahl = beschriftung(this, QStringLiteral("PSHeatAnzahl"), 5088, 8745, 4000, 375, Arial(9, true),
+                            Qt::AlignHCenter | Qt::AlignTop);
+
+    z.AktuellesRennen = -1;
+    z.Heatliste = std::move(m_liste.heats);
+    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    for (int i = 0; i < z.AnzahlRennen; ++i)
+        m_auswahl->addItem(z.Heatliste[static_cast<size_t>(i)].bezeichnung);
+    m_auswahl->beiAuswahl = [this] { heatAuswahl(); };
+    z.ZeiterfassungAnzeige.auswahlNeuFuellen = [this] {
+        m_neuFuellen = true;
+        if (m_speichertiefe == 0)
+            nachAnzeige();
+    };
+    z.ZeiterfassungAnzeige.rahmenZeigen = [this] {
+        m_rahmenZeigen = true;
+        if (m_speichertiefe == 0)
+            nachAnzeige();
+    };
+
+    // Every outcome box starts at " " online, at "Zeit" offline; nothing is stored while filling.
+    z.EreignisseAktiv = false;
+    const int zeitIndex = z.ZeitIndex;
+    for (auto& r : m_rahmen)
+        for (auto& lauf : r.zelle)
+            for (Zellwidgets& c : lauf)
+                if (c.auss)
+                    c.auss->auswahlSetzen(z.ZeiterfassungOnline ? 0 : zeitIndex);
+    z.EreignisseAktiv = true;
+
+    z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_liste.aktuell);
+    {
+        const QSignalBlocker sperre(m_auswahl);
+        m_auswahl->setCurrentIndex(z.AktuellesRennen);
+    }
+    z.ZeiterfassungBereit = true;
+    z.ErgebnisseSchreiben = false;
+    heatAuswahl();
+    rahmenSichtbarkeit();
+    show();
+}
+
+void PSZeiterfassungsmaske::rahmenBauen(int n)
+{
+    const Torvidazustand& z = zustand();
+    Rahmenwidgets& r = m_rahmen[static_cast<size_t>(n - 1)];
+    const QString h = QStringLiteral("PSHeat%1").arg(n);
+    r.rahmen = rahmen(this, QStringLiteral("FramePSHeat%1").arg(n), TwipsRect(240, RahmenOben[n - 1], 13695, 1850));
+    hintergrund(r.rahmen, Qt::white);
+    r.rennen = beschriftung(r.rahmen, h + QStringLiteral("Rennen"), 2280, 120, 9255, 375, Arial(14, true),
+                            Qt::AlignHCenter | Qt::AlignTop);
+    r.color = new Bildknopf(r.rahmen);
+    r.color->setObjectName(h + QStringLiteral("Color"));
+    r.color->setPixmap(Wechselbild(z.AnzeigeLaeufer == u"b" ? 105 : 102));
+    r.color->setGeometry(Twips(70), Twips(90), 19, 19);
+    r.color->setToolTip(QStringLiteral("Kurse tauschen"));
+    r.color->beiKlick = [this, n] {
+        if (m_rahmen[static_cast<size_t>(n - 1)].color->isEnabled())
+            kursTauschen(n);
+    };
+    for (int s = 0; s < 2; ++s) {
+        const QString b = seitenbuchstabe(s);
+        r.haelfte[s] = rahmen(r.rahmen, QStringLiteral("FramePSHeat%1Teilnehmera").arg(n) + b,
+                              TwipsRect(s == 0 ? 360 : 8655, 600, 4680, 985));
+        QFrame* innen = rahmen(r.haelfte[s], QStringLiteral("FramePSHeat%1Teilnehmeri").arg(n) + b,
+                               TwipsRect(70, 70, 4540, 845));
+        innen->setAutoFillBackground(false);
+        hintergrund(innen, palette().color(QPalette::Button));
+        innen->setAutoFillBackground(true);
+        r.startnr[s] = beschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295,
+                                    Arial(15, true), Qt::AlignHCenter | Qt::AlignTop);
+        r.name[s] = beschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 740, 170, 3800, 255, Arial(11, true));
+        r.verein[s] = beschriftung(innen, h + QStringLiteral("Verein") + b, 740, 470, 3800, 255, Arial(10));
+    }
+    const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
+    QStringList liste{" ", "NaS", "NiZ", "Dis"};
+    if (z.Bewerbsart == BewerbsartPS)
+        liste << "1:0" << "1:1" << "0:1";
+    liste << "Zeit" << QStringLiteral("LöZt");
+    int oben = laeufe == 1 ? 800 : 600;
+    for (int lauf = 1; lauf <= laeufe; ++lauf, oben += 400) {
+        for (int s : {0, 1}) {
+            const QString b = seitenbuchstabe(s);
+            Zellwidgets& c = r.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+            c.auss = Auswahl(r.rahmen, QStringLiteral("%1Auss%2").arg(h).arg(lauf).append(b).toLatin1().constData(),
+                             liste, s == 0 ? 5145 : 7800, oben, 750);
+            c.auss->setEnabled(false);
+            EintragZuBuchstabeVerbinden(*c.auss);
+            c.auss->beiAuswahl = [this, n, lauf, s] { aussGewaehlt(n, lauf, s); };
+            c.zeit = new Zeitfeld(r.rahmen);
+            c.zeit->setObjectName(QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + b);
+            c.zeit->setGeometry(TwipsRect(s == 0 ? 6000 : 6960, oben, 735, 285));
+            c.zeit->setFont(Arial(9));
+            c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            c.zeit->beiFokusverlust = [this, n, lauf, s] { zeitVerlassen(n, lauf, s); };
+        }
+    }
+    if (laeufe == 2) {
+        oben = 1410;
+        for (int s : {0, 1}) {
+            const QString b = seitenbuchstabe(s);
+            r.diff[s] = beschriftung(r.rahmen, h + QStringLiteral("Diff") + b, s == 0 ? 4725 : 7995, oben, 975, 285,
+                                     Arial(10), (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            r.summe[s] = beschriftung(r.rahmen, h + QStringLiteral("Zeit") + b, s == 0 ? 5760 : 6960, oben, 975, 285,
+                                      Arial(10), Qt::AlignCenter);
+        }
+        // The left difference lies over the corner of the left racer's half.
+        r.diff[0]->raise();
+    }
+}
+
+void PSZeiterfassungsmaske::heatAuswahl()
+{
+    Torvidazustand& z = zustand();
+    if (!z.ZeiterfassungBereit)
+        return;
+    z.EreignisseAktiv = false;
+    z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
+    if (m_auswahl->currentIndex() != z.AktuellesRennen) {
+        const QSignalBlocker sperre(m_auswahl);
+        m_auswahl->setCurrentIndex(z.AktuellesRennen);
+    }
+    z.ErgebnisseSchreiben = false;
+    for (int n = 1; n <= 4; ++n)
+        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
+            rahmenAnzeigen(n);
+    z.ErgebnisseSchreiben = true;
+    if (z.Bewerbsart == BewerbsartPS)
+        heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
+    navigationSetzen();
+}
+
+void PSZeiterfassungsmaske::navigationSetzen()
+{
+    const Torvidazustand& z = zustand();
+    const int i = m_auswahl->currentIndex();
+    m_hoch->setEnabled(i != 0);
+    m_runter->setEnabled(i < z.AnzahlRennen - 4);
+}
+
+void PSZeiterfassungsmaske::nachOben()
+{
+    if (m_auswahl->currentIndex() > 0)
+        m_auswahl->auswahlSetzen(m_auswahl->currentIndex() - 1);
+}
+
+void PSZeiterfassungsmaske::nachUnten()
+{
+    if (m_auswahl->currentIndex() < zustand().AnzahlRennen - 3)
+        m_auswahl->auswahlSetzen(m_auswahl->currentIndex() + 1);
+}
+
+void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
+{
+    Torvidazustand& z = zustand();
+    z.EreignisseAktiv = false;
+    const int heatindex = z.AktuellesRennen + rahmen - 1;
+    if (heatindex < 0 || heatindex >= z.AnzahlRennen)
+        return;
+    // Typed text that was not taken over stays only until the frame is shown again.
+    m_bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(z, rahmen, heatindex, m_penalty);
+    bildZeigen(rahmen);
+    zeitfeldMarkieren();
+}
+
+void PSZeiterfassungsmaske::bildZeigen(int n)
+{
+    const Heatrahmenbild& b = m_bilder[static_cast<size_t>(n - 1)];
+    Rahmenwidgets& r = m_rahmen[static_cast<size_t>(n - 1)];
+    const QPalette& system = palette();
+    r.rennen->setText(b.rennen);
+    r.color->setPixmap(Wechselbild(b.wechselBild));
+    r.color->setVisible(b.wechselSichtbar);
+    r.color->setEnabled(b.wechselAktiv);
+    for (int s = 0; s < 2; ++s) {
+        const PSSeite& seite = b.seite[static_cast<size_t>(s)];
+        hintergrund(r.haelfte[s], farbe(seite.haelfte, system));
+        r.startnr[s]->setText(seite.startnr);
+        r.name[s]->setText(seite.name);
+        r.verein[s]->setText(seite.verein);
+        if (r.summe[s]) {
+            r.summe[s]->setText(seite.summe);
+            r.diff[s]->setText(seite.diff);
+        }
+    }
+    for (int lauf = 0; lauf < 2; ++lauf)
+        for (int s = 0; s < 2; ++s) {
+            Zellwidgets& c = r.zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)];
+            if (!c.auss)
+                continue;
+            const PSZelle& zelle = b.zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)];
+            c.auss->setEnabled(zelle.aktiv);
+            c.auss->auswahlSetzen(zelle.index);
+            c.zeit->setzen(zelle.text);
+            c.zeit->setReadOnly(zelle.gesperrt);
+            c.zeit->setEnabled(zelle.aktiv);
+            hintergrund(c.zeit, farbe(zelle.hintergrund, system), QPalette::Base);
+            hintergrund(c.zeit, farbe(zelle.schrift, system), QPalette::Text);
+        }
+}
+
+void PSZeiterfassungsmaske::zeitfeldMarkieren()
+{
+    Torvidazustand& z = zustand();
+    PSZeitfeldMarkieren(z, m_bilder, z.AktuellesRennen, [this](int n, int lauf, int s) {
+        const Zellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)]
+                                       [static_cast<size_t>(s)];
+        return c.zeit ? c.zeit->text() : QString();
+    });
+    const QPalette& system = palette();
+    for (int n = 0; n < 4; ++n)
+        for (int lauf = 0; lauf < 2; ++lauf)
+            for (int s = 0; s < 2; ++s)
+                if (Zeitfeld* feld = m_rahmen[static_cast<size_t>(n)].zelle[static_cast<size_t>(lauf)]
+                                             [static_cast<size_t>(s)].zeit)
+                    hintergrund(feld,
+                                farbe(m_bilder[static_cast<size_t>(n)].zelle[static_cast<size_t>(lauf)]
+                                          [static_cast<size_t>(s)].hintergrund,
+                                      system),
+                                QPalette::Base);
+}
+
+void PSZeiterfassungsmaske::heatAnzahlAnzeigen()
+{
+    const Torvidazustand& z = zustand();
+    m_anzahl->setText(PSHeatAnzahlText(*z.BewerbVerbindung, z.GesamtzahlHeats));
+}
+
+void PSZeiterfassungsmaske::rahmenSichtbarkeit()
+{
+    const int anzahl = zustand().AnzahlRennen;
+    for (int n = 2; n <= 4; ++n)
+        m_rahmen[static_cast<size_t>(n - 1)].rahmen->setVisible(anzahl >= n);
+}
+
+void PSZeiterfassungsmaske::auswahlNeuFuellen()
+{
+    const Torvidazustand& z = zustand();
+    const int vorher = m_auswahl->currentIndex();
+    {
+        const QSignalBlocker sperre(m_auswahl);
+        m_auswahl->clear();
+        for (int i = 0; i < z.AnzahlRennen; ++i)
+            m_auswahl->addItem(z.Heatliste[static_cast<size_t>(i)].bezeichnung);
+    }
+    m_auswahl->auswahlSetzen(vorher);
+}
+
+void PSZeiterfassungsmaske::nachAnzeige()
+{
+    if (m_neuFuellen) {
+        m_neuFuellen = false;
+        auswahlNeuFuellen();
+    }
+    if (m_rahmenZeigen) {
+        m_rahmenZeigen = false;
+        rahmenSichtbarkeit();
+    }
+}
+
+PSLaufergebnis PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
+{
+    Torvidazustand& z = zustand();
+    const bool aktiv = z.EreignisseAktiv;
+    z.EreignisseAktiv = false;
+    PSLaufergebnis erg;
+    ++m_speichertiefe;
+    try {
+        erg = PSLaufSpeichern(z, auftrag);
+    } catch (...) {
+        --m_speichertiefe;
+        throw;
+    }
+    --m_speichertiefe;
+    const int heatindex = z.AktuellesRennen + rahmen - 1;
+    for (int n = rahmen; n <= 4; ++n)
+        if (heatindex + n - rahmen < z.AnzahlRennen)
+            rahmenAnzeigen(n);
+    if (z.Bewerbsart == BewerbsartPS)
+        heatAnzahlAnzeigen();
+    nachAnzeige();
+    z.EreignisseAktiv = aktiv;
+    return erg;
+}
+
+void PSZeiterfassungsmaske::kursTauschen(int rahmen)
+{
+    Torvidazustand& z = zustand();
+    const int i = z.AktuellesRennen + rahmen - 1;
+    if (i < 0 || i >= z.AnzahlRennen)
+        return;
+    HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+    e.lauf = e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
+    // exchanged, that is the other course.
+    const bool getauscht = PSHeatTeilnehmer1(*z.BewerbVerbindung, e) != e.id_teilnehmer1;
+    const QString gespeichert = getauscht ? (e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r")) : e.lauf;
+    z.BewerbVerbindung->ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? "
+                                                  "and umplatz=? and rennen=?"),
+                                   {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
+    rahmenAnzeigen(rahmen);
+    z.EreignisseAktiv = true;
+}
+
+std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    Verbindung& v = *z.BewerbVerbindung;
+    const auto& zellen = m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)];
+    const Zellwidgets& eigen = zellen[static_cast<size_t>(seite)];
+    const Zellwidgets& gegner = zellen[static_cast<size_t>(1 - seite)];
+    // A time that cannot be read is reported and nothing is stored: the rows stay as they are.
+    const std::optional<double> zeit = ZeitLesen(eigen.zeit->text());
+    const std::optional<double> gegnerZeit = ZeitLesen(gegner.zeit->text());
+    if (!zeit || !gegnerZeit) {
+        TextAlsZeit(!zeit ? eigen.zeit->text() : gegner.zeit->text(), true);
+        return std::nullopt;
+    }
+    PSEingabe e;
+    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
+    e.penalty = HeatSekunden(m_penalty);
+    e.heat = z.Heatliste[static_cast<size_t>(z.AktuellesRennen + rahmen - 1)];
+    e.vertauscht = !e.kandarel && PSHeatTeilnehmer1(v, e.heat) != e.heat.id_teilnehmer1;
+    e.seite = seite;
+    e.durchgang = lauf;
+    e.auss = eigen.auss->currentIndex();
+    e.gegnerAuss = gegner.auss->currentIndex();
+    e.zeit = *zeit;
+    e.gegnerZeit = *gegnerZeit;
+    e.gegnerZeigtZeit = !gegner.zeit->text().isEmpty();
+    const int ids[2] = {e.heat.id_teilnehmer1, e.heat.id_teilnehmer2};
+    if (ids[seite] > 0)
+        e.zeile = PSLaufLesen(v, e.kandarel, e.heat, ids[seite], lauf);
+    if (ids[1 - seite] > 0)
+        e.gegnerZeile = PSLaufLesen(v, e.kandarel, e.heat, ids[1 - seite], lauf);
+    return e;
+}
+
+void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    if (!z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    Zellwidgets& eigen =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    const int gewaehlt = eigen.auss->currentIndex();
+    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
+    if (!e) {
+        nachEingabe(rahmen);
+        return;
+    }
+    const PSEingabefolge folge = PSAussRegeln(*e, gewaehlt);
+    // The racer's course is free again, and its announced start number no longer points to it.
+    StreckeBelegtSetzen(fenster(), folge.strecke, false);
+    (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
+    if (folge.zeitLeeren)
+        eigen.zeit->clear();
+    if (folge.nachfragen
+        && Meldung(QStringLiteral("Startnummer entfernen"),
+                   QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
+                                  "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
+                   Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+               != Antwort::Ja) {
+        eigen.auss->auswahlSetzen(0);
+        z.EreignisseAktiv = true;
+        return;
+    }
+    if (folge.handeingabe) {
+        eigen.zeit->setReadOnly(false);
+        z.Handeingabefeld = eigen.zeit->objectName();
+    }
+    speichern(folge.auftrag, rahmen);
+    if (folge.handeingabe) {
+        Zeitfeld* feld = m_rahmen[static_cast<size_t>(rahmen - 1)]
+                             .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
+                             .zeit;
+        if (feld->isEnabled())
+            feld->setFocus();
+    }
+    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
+    Zellwidgets& eigen =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    if (eigen.zeit->isReadOnly() || !z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
+    if (!e) {
+        nachEingabe(rahmen);
+        return;
+    }
+    speichern(PSZeitRegeln(*e).auftrag, rahmen);
+    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::nachEingabe(int rahmen)
+{
+    Torvidazustand& z = zustand();
+    for (int n = rahmen; n <= 4; ++n)
+        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
+            rahmenAnzeigen(n);
+    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::verwerfen()
+{
+    Torvidazustand& z = zustand();
+    // Focus leaving a time box while the screen goes stores nothing.
+    z.EreignisseAktiv = false;
+    z.ZeiterfassungAnzeige = {};
+    z.ZeiterfassungBereit = false;
+    schliessen();
+}

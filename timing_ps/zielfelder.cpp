@@ -1,0 +1,131 @@
+#include "timing_ps/zielfelder.h"
+
+#include "app/bewerbsschema.h"
+#include "platform/datenbank.h"
+
+namespace {
+
+using F = Rahmenfarbe;
+
+// "AUTOMATISCH": the first open heat, or with two runs the first heat of that stage still without
+// its first run.
+int zielheatSuchen(Torvidazustand& z)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    int ziel = -1;
+    int stufe = 0;
+    for (int i = 0; i < z.AnzahlRennen; ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        if (h.erledigt)
+            continue;
+        if (z.Bewerbsart == BewerbsartPS) {
+            const int anz = v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
+                                                  "rundederletzten=? and umplatz=? and rennen=?"),
+                                   {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                                .alsInt();
+            if (ziel < 0) {
+                ziel = i;
+                stufe = h.rundederletzten;
+                if (anz < 2 || z.Durchgaenge == 1)
+                    return ziel;
+            } else if (h.rundederletzten != stufe) {
+                return ziel;
+            } else if (anz < 2) {
+                return i;
+            }
+            continue;
+        }
+        int anzahl = 0;
+        for (int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
+            if (id == 0)
+                continue;
+            for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? "
+                                                         "and disziplin=3 order by durchgang"),
+                                          {id})) {
+                if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0) {
+                    anzahl = 2;
+                    break;
+                }
+                ++anzahl;
+            }
+            if (anzahl >= 2)
+                break;
+        }
+        if (anzahl == 0)
+            return i;
+        if (anzahl == 1 && ziel < 0)
+            ziel = i;
+    }
+    return ziel;
+}
+
+} // namespace
+
+void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
+                         const std::function<QString(int, int, int)>& texte)
+{
+    const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
+    auto rahmenDa = [&](int n) { return n == 1 || z.AnzahlRennen > n - 1; };
+
+    if (!z.ZeiterfassungOnline) {
+        for (int n = 1; n <= 4; ++n)
+            if (rahmenDa(n))
+                for (auto& lauf : bilder[static_cast<size_t>(n - 1)].zelle)
+                    for (PSZelle& c : lauf)
+                        if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
+                            c.hintergrund = F::Fenster;
+        return;
+    }
+
+    bool rotFrei = true, blauFrei = true;
+    z.AutoRennen = -1;
+    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
+    const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    if (automatisch)
+        z.AutoRennen = zielheatSuchen(z);
+    const int zielheat = z.AutoRennen;
+
+    for (int n = 1; n <= 4; ++n) {
+        if (!rahmenDa(n))
+            continue;
+        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        const int heatindex = erstes + n - 1;
+        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()))
+            continue;
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
+        for (int lauf = 1; lauf <= laeufe; ++lauf) {
+            for (int s = 0; s < 2; ++s) {
+                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                const QString schluessel = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                const bool kandidat = c.index == 0
+                                      && (texte(n, lauf, s).isEmpty()
+                                          || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
+                                          || (z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
+                if (!kandidat)
+                    continue;
+                const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+                if (haelfte != F::Rot && haelfte != F::Blau)
+                    continue;
+                const bool rot = haelfte == F::Rot;
+                const bool frei = rot ? rotFrei : blauFrei;
+                const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+                const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
+                const bool markieren = (automatisch && heatindex == zielheat && frei)
+                                       || (startnummer && letzte != 0 && nr == letzte && (lauf == 1 || frei));
+                if (!markieren) {
+                    c.hintergrund = F::Fenster;
+                    continue;
+                }
+                c.hintergrund = rot ? F::HellRot : F::HellBlau;
+                (rot ? z.ZielfeldRot : z.ZielfeldBlau) = schluessel;
+                (rot ? rotFrei : blauFrei) = false;
+                z.AutoRennen = heatindex;
+                z.AutoLauf = lauf;
+            }
+        }
+    }
+    if (rotFrei)
+        z.ZielfeldRot.clear();
+    if (blauFrei)
+        z.ZielfeldBlau.clear();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The store step of a team race: one result for one racer slot (a result code, a typed time or a
+// time from a device) with the pair point of both racers, then, when the race is complete, its
+// sums and winner and the hand-over to the bracket engine, all in one transaction. The race list
+// and the timing screen's call-backs follow only after the commit; on a failure the file and the
+// list stay as they were and the database error is thrown on.
+#include "bracket/rennliste.h"
+
+struct Torvidazustand;
+class Verbindung;
+
+enum class Eingabeart { Ergebniscode, GetippteZeit, Geraetezeit };
+
+struct Laeufereingabe {
+    int rennindex = -1; // position in `Rennliste`
+    int seite = 1; // 1 team 1 (left), 2 team 2 (right)
+    int position = 1; // pair 1 to 5
+    Eingabeart art = Eingabeart::Ergebniscode;
+    int index = 0; // the outcome chosen; for a typed time the cell's outcome as shown
+    double zeit = 0; // a typed time or a device time; a result code takes the stored one
+};
+// Everything else comes from the stored rows, never from a box: a box may show a running time.
+
+struct Speicherergebnis {
+    bool gespeichert = false; // false: a device time was dropped, nothing written
+    int index = 0; // the racer's outcome after the step
+    int gegnerIndex = 0; // the opponent's outcome after the step
+    bool zeitfeldOeffnen = false; // "Zeit": the racer's box opens for typing
+    bool rennenKomplett = false;
+    int sieger = 0; // team id, 0 without a winner or while the race is open
+};
+
+Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e);
+
+// The device time stored for a racer slot (zeit_el), 0 without one.
+double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position);
+
+// Places a member (0: none) in a racer slot: race entry and its row, then the race decided again.
+void LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
+
+// Exchanges the courses of a race: entry and row. Results stay as they are.
+void LaufWechseln(Torvidazustand& z, int rennindex);

@@ -1,0 +1,308 @@
+#include "timing_team/teamrennanzeige.h"
+
+#include "app/zeittext.h"
+#include "app/zustand.h"
+#include "bracket/baummodell.h"
+#include "platform/datenbank.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString Rennbedingung =
+    QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
+
+Werte rennwerte(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
+
+QString startnrLesen(Verbindung& v, int team, int teilnehmer)
+{
+    if (teilnehmer == 0)
+        return QStringLiteral("0");
+    const Wert w = v.wert(QStringLiteral("select startnr from teilnehmer where id_team=? and id_teilnehmer=?"),
+                          {team, teilnehmer});
+    // A racer the file no longer knows counts as an empty slot for the device matching.
+    return w.istNull() ? QStringLiteral("0") : QString::number(w.alsInt());
+}
+
+void teamLesen(Verbindung& v, int id, QString& name, QString& nr)
+{
+    const Ergebnis e = v.lesen(QStringLiteral("select teamname,teamnr from teams where id_team=?"), {id});
+    name = e.leer() ? QString() : e.erste()["teamname"].alsText();
+    nr = e.leer() ? QString() : e.erste()["teamnr"].alsText();
+}
+
+double penaltyLesen(const Torvidazustand& z, bool& ungueltig)
+{
+    ungueltig = false;
+    if (z.Punktgleichheit != 2)
+        return 0;
+    const auto p = ZeitLesen(z.Penaltyzeit);
+    ungueltig = !p;
+    return p.value_or(0);
+}
+
+Feldlage lageVon(const Torvidazustand& z)
+{
+    return {z.ZeiterfassungOnline, z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit, z.Startnummernvergabe,
+            z.Handeingabefeld};
+}
+
+struct Slots {
+    std::vector<std::array<Laeuferfeld, 2>> paare;
+    std::vector<TeamMitglied> m1, m2;
+};
+
+Slots slotsFuellen(Torvidazustand& z, const TeamRennen& e, int rahmen, const Feldlage& lage)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    Slots s;
+    s.m1 = MitgliederLesen(v, e.id_team1);
+    s.m2 = MitgliederLesen(v, e.id_team2);
+    const int paare = z.Anzahlstarter == 5 ? 5 : 4; // pair 5 only with five starters
+    for (int k = 1; k <= paare; ++k) {
+        const int g = z.Geschlecht[static_cast<size_t>(k - 1)];
+        s.paare.push_back({LaeuferfeldFuellen(v, e, 1, k, g, s.m1, Zeitfeldname(rahmen, k, 1), lage),
+                           LaeuferfeldFuellen(v, e, 2, k, g, s.m2, Zeitfeldname(rahmen, k, 2), lage)});
+    }
+    return s;
+}
+
+Rennwertung werten(const Torvidazustand& z, const std::vector<std::array<Laeuferfeld, 2>>& paare, bool& ungueltig)
+{
+    std::vector<std::array<Laeuferwerte, 2>> werte;
+    for (const auto& p : paare)
+        werte.push_back({p[0].werte, p[1].werte});
+    return RennenWerten(werte, z.Punktgleichheit, penaltyLesen(z, ungueltig));
+}
+
+} // namespace
+
+std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
+{
+    std::vector<TeamMitglied> liste;
+    const Ergebnis zeilen =
+        v.lesen(QStringLiteral("select id_teilnehmer,startnr,nachname,vorname,geschlecht from teilnehmer "
+                               "where id_team=? and startnr is not null order by startnr"),
+                {id_team});
+    for (const Zeile& r : zeilen) {
+        if (static_cast<int>(liste.size()) == MaxMitglieder)
+            break;
+        TeamMitglied m;
+        m.id_teilnehmer = r["id_teilnehmer"].alsInt();
+        m.startnr = r["startnr"].alsInt();
+        m.text = QString::number(m.startnr) + QStringLiteral(" - ") + r["nachname"].alsText() + QLatin1Char(' ')
+                 + r["vorname"].alsText();
+        m.geschlecht = r["geschlecht"].alsText() == u"W" ? 1 : 2;
+        liste.push_back(m);
+    }
+    return liste;
+}
+
+void RennlisteLaden(Torvidazustand& z)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    const QString spalten = QStringLiteral(
+        "a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_team1,a.id_teilnehmer11,a.id_teilnehmer12,"
+        "a.id_teilnehmer13,a.id_teilnehmer14,a.id_teilnehmer15,a.id_team2,a.id_teilnehmer21,a.id_teilnehmer22,"
+        "a.id_teilnehmer23,a.id_teilnehmer24,a.id_teilnehmer25");
+    const QString sql =
+        z.AnzahlGruppenMitTeams <= 0
+            ? QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
+                  + QStringLiteral(" from teamaufstellung a where a.id_team1>0 and a.id_team2>0 "
+                                   "order by a.rundederletzten desc,a.umplatz desc,a.rennen")
+            : QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
+                  + QStringLiteral(" from teamaufstellung a,gruppen g where a.id_gruppe=g.id_gruppe "
+                                   "and a.id_team1>0 and a.id_team2>0 "
+                                   "order by a.rundederletzten desc,g.sort,a.umplatz desc,a.rennen");
+    z.Rennliste.clear();
+    z.AnzahlRennen = 0;
+    z.AktuellesRennen = -1;
+    const int vollzaehlig = 2 * z.Anzahlstarter;
+    for (const Zeile& r : v.lesen(sql)) {
+        if (z.AnzahlRennen == MaxRennen)
+            break; // the list holds 81 races; later rounds join as earlier ones are decided
+        TeamRennen e;
+        e.id_gruppe = r["id_gruppe"].alsInt();
+        e.gsort = r["gsort"].alsInt();
+        e.rundederletzten = r["rundederletzten"].alsInt();
+        e.umplatz = r["umplatz"].alsInt();
+        e.rennen = r["rennen"].alsInt();
+        e.lauf = r["lauf"].alsText();
+        e.schluessel = Rennschluessel(e.rundederletzten, e.gsort, e.umplatz, e.rennen);
+        e.gruppenpraefix = Gruppenpraefix(r["gruppenname"].alsText());
+        e.bezeichnung =
+            Heatbezeichnung(e.gruppenpraefix, e.rundederletzten, e.umplatz, e.rennen, Strichform::Bindestrich);
+        e.id_team1 = r["id_team1"].alsInt();
+        e.id_team2 = r["id_team2"].alsInt();
+        teamLesen(v, e.id_team1, e.teamname1, e.teamnr1);
+        teamLesen(v, e.id_team2, e.teamname2, e.teamnr2);
+        for (int k = 1; k <= MaxPaare; ++k) {
+            e.id_teilnehmer1[k - 1] = r[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
+            e.id_teilnehmer2[k - 1] = r[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
+            e.startnr1[k - 1] = startnrLesen(v, e.id_team1, e.id_teilnehmer1[k - 1]);
+            e.startnr2[k - 1] = startnrLesen(v, e.id_team2, e.id_teilnehmer2[k - 1]);
+        }
+        const int zeilen = v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
+        e.erledigt = zeilen >= vollzaehlig;
+        if (!e.erledigt && z.AktuellesRennen == -1)
+            z.AktuellesRennen = z.AnzahlRennen;
+        z.Rennliste.push_back(std::move(e));
+        ++z.AnzahlRennen;
+    }
+    if (z.AktuellesRennen == -1)
+        z.AktuellesRennen = z.AnzahlRennen - 1;
+}
+
+QString HeatAnzahlText(Torvidazustand& z)
+{
+    const int zeilen = z.BewerbVerbindung->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt();
+    // Rows halved, rounded down (the old (anz - 0.5) / 2 rounded to the nearest).
+    const int gefahren = zeilen / 2;
+    const int offen = z.GesamtzahlHeats - gefahren;
+    if (z.GesamtzahlHeats <= 0 || offen < 0)
+        return QString();
+    return QStringLiteral("Heats gefahren / offen:   %1 / %2").arg(gefahren).arg(offen);
+}
+
+int& SlotLaeufer(TeamRennen& e, int seite, int position)
+{
+    return (seite == 1 ? e.id_teilnehmer1 : e.id_teilnehmer2)[static_cast<size_t>(position - 1)];
+}
+
+int SlotLaeufer(const TeamRennen& e, int seite, int position)
+{
+    return (seite == 1 ? e.id_teilnehmer1 : e.id_teilnehmer2)[static_cast<size_t>(position - 1)];
+}
+
+QString& SlotStartnr(TeamRennen& e, int seite, int position)
+{
+    return (seite == 1 ? e.startnr1 : e.startnr2)[static_cast<size_t>(position - 1)];
+}
+
+int SlotTeam(const TeamRennen& e, int seite) { return seite == 1 ? e.id_team1 : e.id_team2; }
+
+QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int position)
+{
+    const QChar eigen = lauf == u"r" ? u'r' : u'b';
+    const QChar anderer = eigen == u'r' ? u'b' : u'r';
+    // Team 1: order 1 runs L, L, O, O, L; order 2 (any other value) L, O, L, O, L.
+    const bool teamEinsAufLauf =
+        startreihenfolge == 1 ? (position <= 2 || position == 5) : (position % 2 == 1);
+    const bool aufLauf = seite == 1 ? teamEinsAufLauf : !teamEinsAufLauf;
+    return aufLauf ? eigen : anderer;
+}
+
+QString Zeitfeldname(int rahmen, int position, int seite)
+{
+    return QStringLiteral("Heat%1Zeit%2%3").arg(rahmen).arg(position).arg(seite == 1 ? QChar(u'l') : QChar(u'r'));
+}
+
+Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, int position, int geschlecht,
+                               const std::vector<TeamMitglied>& mitglieder, const QString& feldname,
+                               const Feldlage& lage)
+{
+    Laeuferfeld f;
+    f.ergcode = lage.online ? ErgGeraetezeit : lage.zeitIndex;
+    const int laeufer = SlotLaeufer(e, seite, position);
+    const bool handfeld = !lage.handeingabefeld.isEmpty() && feldname == lage.handeingabefeld;
+    QString behalten;
+
+    for (const TeamMitglied& m : mitglieder) {
+        if (geschlecht != 0 && m.geschlecht != geschlecht)
+            continue;
+        bool anderswo = false;
+        for (int k = 1; k <= MaxPaare; ++k)
+            if (k != position && SlotLaeufer(e, seite, k) == m.id_teilnehmer)
+                anderswo = true;
+        if (anderswo)
+            continue;
+        f.laeufer << m.text;
+        if (m.id_teilnehmer != laeufer || laeufer == 0)
+            continue;
+        f.laeuferIndex = static_cast<int>(f.laeufer.size()) - 1;
+        f.platziert = true;
+        behalten = m.text;
+        const Ergebnis zeilen = v.lesen(QStringLiteral("select ergcode,zeit,punkt from teamzeiten") + Rennbedingung
+                                            + QStringLiteral(" and id_team=? and id_teilnehmer=?"),
+                                        {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen, SlotTeam(e, seite),
+                                         laeufer});
+        if (zeilen.leer() && handfeld) {
+            f.ergcode = lage.zeitIndex;
+            f.eingabefarbe = true;
+            f.handeingabeErledigt = true;
+        }
+        for (const Zeile& r : zeilen) {
+            f.ergcode = r["ergcode"].alsInt();
+            f.eingabefarbe = handfeld || f.ergcode == lage.zeitIndex;
+            f.handeingabeErledigt = f.handeingabeErledigt || handfeld;
+            f.zeittext = ZeitAlsText(r["zeit"].alsDouble());
+            f.werte = {r["zeit"].alsDouble(), r["punkt"].alsInt(), m.geschlecht, 0};
+        }
+    }
+    f.werte.ergcode = f.ergcode;
+
+    const bool ergebnis = !f.zeittext.isEmpty() || (!lage.online && f.ergcode != lage.zeitIndex)
+                          || (lage.online && f.ergcode != ErgGeraetezeit) || lage.startnummernvergabe == 6;
+    if (ergebnis) {
+        f.laeufer = QStringList{behalten};
+        f.laeuferIndex = 0;
+        f.laeuferFest = true;
+    } else if (!f.platziert) {
+        f.aussAktiv = false;
+    }
+    f.zeitGesperrt = f.ergcode != lage.zeitIndex;
+    return f;
+}
+
+Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e)
+{
+    // The result does not depend on a box opened for typing.
+    Feldlage lage = lageVon(z);
+    lage.handeingabefeld.clear();
+    const Slots s = slotsFuellen(z, e, 1, lage);
+    bool ungueltig = false;
+    return werten(z, s.paare, ungueltig);
+}
+
+Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
+{
+    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    Rennanzeige a;
+    a.titel = e.bezeichnung;
+    a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;
+    a.team2 = QStringLiteral("Team ") + e.teamnr2 + QLatin1Char('\n') + e.teamname2;
+
+    Slots s = slotsFuellen(z, e, rahmen, lageVon(z));
+    a.paare = std::move(s.paare);
+    a.mitglieder1 = std::move(s.m1);
+    a.mitglieder2 = std::move(s.m2);
+    for (int k = 1; k <= static_cast<int>(a.paare.size()); ++k)
+        a.kurs.push_back({SlotKurs(e.lauf, z.Startreihenfolge, 1, k), SlotKurs(e.lauf, z.Startreihenfolge, 2, k)});
+    a.wertung = werten(z, a.paare, a.penaltyUngueltig);
+
+    const bool punkte = a.wertung.punkte1 > 0 || a.wertung.punkte2 > 0;
+    a.wechselAktiv = !punkte;
+    a.wechselSichtbar = !punkte && z.WechselbuttonAnzeigen;
+
+    // Locked once a racer of the race has a result in the next round (any bracket of it).
+    QStringList platz;
+    Werte werte{e.id_gruppe, e.rundederletzten / 2};
+    const int paare = static_cast<int>(a.paare.size());
+    for (int seite = 1; seite <= 2; ++seite)
+        for (int k = 1; k <= paare; ++k) {
+            platz << QStringLiteral("?");
+            werte.push_back(SlotLaeufer(e, seite, k));
+        }
+    const int spaeter = z.BewerbVerbindung
+                            ->wert(QStringLiteral("select count(*) from teamzeiten where id_gruppe=? and "
+                                                  "rundederletzten=? and id_teilnehmer in (")
+                                       + platz.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                   werte)
+                            .alsInt();
+    a.gesperrt = spaeter > 0;
+    if (a.gesperrt)
+        a.wechselAktiv = false;
+    for (const auto& p : a.paare)
+        a.paarAktiv.push_back(!a.gesperrt && p[0].platziert && p[1].platziert);
+    return a;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the team timing screen shows, computed from the stored rows: the race list, the members a
+// racer slot offers, one racer slot with its stored result, and a whole race frame with its pair
+// results, totals and winner. No widget: the screen shows these values as they come.
+#include "bracket/rennliste.h"
+#include "timing_team/teamwertung.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+struct Torvidazustand;
+class Verbindung;
+
+// A team member as the racer combos offer it.
+struct TeamMitglied {
+    int id_teilnehmer = 0;
+    int startnr = 0;
+    QString text; // "12 - Nachname Vorname"
+    int geschlecht = 0; // 1 for "W", else 2
+};
+
+// Members offered per team; further members (by start number) are not offered.
+inline constexpr int MaxMitglieder = 9;
+inline constexpr int MaxPaare = 5;
+
+// The members of a team that hold a start number, by start number, at most `MaxMitglieder`.
+std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team);
+
+// Loads every race whose two teams are known, in key order, into `Rennliste` (at most
+// `MaxRennen`), and sets `AktuellesRennen` to the first open race, or the last race.
+void RennlisteLaden(Torvidazustand& z);
+
+// "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
+QString HeatAnzahlText(Torvidazustand& z);
+
+// Index of the racer slot of side `seite` (1 team 1, 2 team 2) at pair `position` in a race entry.
+int& SlotLaeufer(TeamRennen& e, int seite, int position);
+int SlotLaeufer(const TeamRennen& e, int seite, int position);
+QString& SlotStartnr(TeamRennen& e, int seite, int position);
+int SlotTeam(const TeamRennen& e, int seite);
+
+// Course of a racer slot, 'r' or 'b': team 1's racer of pair 1 runs on `lauf` ("r" red, any
+// other text blue), the two racers of a pair on opposite courses, team 1 by the start order.
+QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int position);
+
+// Name of a time box, "Heat1Zeit2l".
+QString Zeitfeldname(int rahmen, int position, int seite);
+
+// One racer slot as shown.
+struct Laeuferfeld {
+    QStringList laeufer{QStringLiteral(" ")}; // entries of the racer combo
+    int laeuferIndex = 0;
+    bool platziert = false; // the slot's racer is offered and selected
+    bool laeuferFest = false; // the combo holds only the placed racer: it may no longer change
+    int ergcode = 0; // selected outcome
+    bool aussAktiv = true;
+    QString zeittext;
+    bool zeitGesperrt = false;
+    bool eingabefarbe = false; // open for a typed time (tooltip colour)
+    bool handeingabeErledigt = false; // the box named in `Handeingabefeld` was opened
+    Laeuferwerte werte;
+};
+
+struct Feldlage {
+    bool online = false;
+    int zeitIndex = ErgHandzeit;
+    int startnummernvergabe = 0;
+    QString handeingabefeld;
+};
+
+// Fills one slot from the member list (`geschlecht` the gender the pair requires, 0 any) and the
+// racer's stored rows. Reads only.
+Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, int position, int geschlecht,
+                               const std::vector<TeamMitglied>& mitglieder, const QString& feldname,
+                               const Feldlage& lage);
+
+// One race frame as shown.
+struct Rennanzeige {
+    QString titel;
+    QString team1, team2; // "Team 3\nName"
+    std::vector<std::array<Laeuferfeld, 2>> paare;
+    std::vector<std::array<QChar, 2>> kurs; // 'r', 'b'
+    std::vector<TeamMitglied> mitglieder1, mitglieder2;
+    Rennwertung wertung;
+    bool wechselSichtbar = false;
+    bool wechselAktiv = false;
+    bool gesperrt = false; // racers of the race have results in the next round
+    std::vector<bool> paarAktiv; // outcome combos and time boxes of the pair can be used
+    bool penaltyUngueltig = false;
+};
+
+// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it. Reads only; the caller
+// applies `handeingabeErledigt` and the race's `erledigt`.
+Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen);
+
+// The race's result from its stored rows, as any display would work it out.
+Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e);

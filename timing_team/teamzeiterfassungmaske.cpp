@@ -1,0 +1,612 @@
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include "app/bewerbsschema.h"
+#include "app/programm.h"
+#include "app/texthilfen.h"
+#include "app/torvida.h"
+#include "app/zeittext.h"
+#include "devices/geraete.h"
+#include "platform/auswahlbox.h"
+#include "platform/datenbank.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
+#include "setup/bausteine.h"
+#include "timing_team/laeuferergebnis.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QColor Rot(255, 0, 0);
+const QColor Blau(0, 0, 255);
+const QColor Hellrot(255, 219, 219);
+const QColor Hellblau(219, 219, 255);
+const QColor Siegergruen(0, 255, 0);
+const QString Ungueltig = QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+
+QColor fensterfarbe() { return QPalette().color(QPalette::Base); }
+QColor eingabefarbe() { return QPalette().color(QPalette::ToolTipBase); }
+QColor knopffarbe() { return QPalette().color(QPalette::Button); }
+
+void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor())
+{
+    QPalette p = w->palette();
+    for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
+        p.setColor(rolle, farbe);
+    if (schrift.isValid())
+        for (auto rolle : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            p.setColor(rolle, schrift);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* eltern, const QString& name, const QRect& ort, const QFont& schrift,
+              Qt::Alignment ausrichtung = Qt::AlignHCenter | Qt::AlignTop)
+{
+    auto* l = new QLabel(eltern);
+    l->setObjectName(name);
+    l->setGeometry(ort);
+    l->setFont(schrift);
+    l->setAlignment(ausrichtung);
+    return l;
+}
+
+QFrame* rahmen(QWidget* eltern, const QString& name, const QRect& ort)
+{
+    auto* r = new QFrame(eltern);
+    r->setObjectName(name);
+    r->setGeometry(ort);
+    return r;
+}
+
+Auswahlbox* combo(QWidget* eltern, const QString& name, int links, int oben, int breite, const QFont& schrift)
+{
+    auto* c = new Auswahlbox(eltern);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setFont(schrift);
+    c->setGeometry(Twips(links), Twips(oben), Twips(breite), Twips(330));
+    EintragZuBuchstabeVerbinden(*c);
+    return c;
+}
+
+// The course-swap picture: the two course colours crossed by a double arrow.
+QPixmap wechselbild()
+{
+    QPixmap bild(19, 19);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.fillRect(1, 1, 8, 17, Rot);
+    p.fillRect(10, 1, 8, 17, Blau);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(4, 9, 14, 9);
+    p.drawLine(4, 9, 7, 6);
+    p.drawLine(4, 9, 7, 12);
+    p.drawLine(14, 9, 11, 6);
+    p.drawLine(14, 9, 11, 12);
+    return bild;
+}
+
+QChar seitenbuchstabe(int s) { return s == 1 ? u'l' : u'r'; }
+
+} // namespace
+
+void ErgcodeListeFuellen(Torvidazustand& z, Auswahlbox& auss)
+{
+    QStringList e{QStringLiteral(" "), QStringLiteral("NaS"), QStringLiteral("NiZ"), QStringLiteral("Dis")};
+    if (z.Bewerbsart != BewerbsartKDL)
+        e << QStringLiteral("1:0") << QStringLiteral("1:1") << QStringLiteral("0:1");
+    e << QStringLiteral("Zeit") << QStringLiteral("LöZt");
+    auss.clear();
+    auss.addItems(e);
+    auss.auswahlSetzen(z.ZeiterfassungOnline ? 0 : z.ZeitIndex);
+}
+
+void TeamZeiterfassungAnzeigen(Torvida& f)
+{
+    Torvidazustand& z = f.zustand();
+    if (!z.BewerbVerbindung)
+        return; // the menu item is enabled only with a file open
+    z.AnzahlRennen = 0;
+    z.ZeiterfassungBereit = false;
+    z.EreignisseAktiv = false;
+    f.alleMaskenSchliessen();
+    QString titel = QStringLiteral("Zeiterfassung");
+    if (z.ZeiterfassungOnline)
+        titel = z.AnzahlZeitmessgeraete == 1
+                    ? QStringLiteral("Zeiterfassung online (") + z.GeraetRot + QLatin1Char(')')
+                    : QStringLiteral("Zeiterfassung online (rot: ") + z.GeraetRot + QStringLiteral(" / blau: ")
+                          + z.GeraetBlau + QLatin1Char(')');
+    f.maskeEinsetzen(std::make_unique<TeamZeiterfassungMaske>(f), QStringLiteral("TeamZeiterfassung"), titel);
+}
+
+TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) { }
+
+TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
+{
+    // The call-backs point into this screen.
+    if (zustand().ZeiterfassungBereit)
+        zustand().ZeiterfassungAnzeige = {};
+}
+
+TeamZeiterfassungMaske::Zelle& TeamZeiterfassungMaske::zelle(int f, int k, int s)
+{
+    return m_rahmen.at(static_cast<size_t>(f - 1)).zellen.at(static_cast<size_t>(k - 1)).at(static_cast<size_t>(s - 1));
+}
+
+int TeamZeiterfassungMaske::paare() const { return zustand().Anzahlstarter == 5 ? 5 : 4; }
+
+void TeamZeiterfassungMaske::aufbauen()
+{
+    Torvidazustand& z = zustand();
+    m_verbinden = Knopf(this, "TeamVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
+                                                                      : QStringLiteral("Verbinden"),
+                        240, 140);
+    // Connecting the devices belongs to the device road; the button is its place on the screen.
+    m_comEingabe = Eingabe(this, "COMEingabe", 1750, 140, 2300);
+    m_comEingabe->hide();
+    m_heatRennen = new Auswahlbox(this);
+    m_heatRennen->setObjectName(QStringLiteral("HeatRennen"));
+    m_heatRennen->setFont(Arial(9));
+    m_heatRennen->setGeometry(Twips(4200), Twips(140), Twips(5415), Twips(330));
+    // A typed telegram reaches the course's USB line handler as if that timer had sent it.
+    auto* eingabeRot = Knopf(this, "COMEingabe_r", QStringLiteral("Eingabe rot"), 9750, 140, 1200);
+    auto* eingabeBlau = Knopf(this, "COMEingabe_b", QStringLiteral("Eingabe blau"), 11080, 140, 1200);
+    for (auto [knopf, timer] : {std::pair{eingabeRot, &fenster().geraete().TimyUSB_r},
+                                std::pair{eingabeBlau, &fenster().geraete().TimyUSB_b}}) {
+        knopf->hide();
+        connect(knopf, &QPushButton::clicked, this, [this, timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
+    }
+    auto* schliessen = Knopf(this, "TeamZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
+    m_hoch = Knopf(this, "Heatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615, true);
+    m_runter = Knopf(this, "Heatnachunten", QStringLiteral("▼"), 14160, 8080, 615, 615, true);
+    for (QPushButton* k : {m_hoch, m_runter})
+        k->setFont(Arial(16, true));
+    connect(schliessen, &QPushButton::clicked, this, [this] { verwerfen(); });
+    connect(m_hoch, &QPushButton::clicked, this, [this] { hochKlick(); });
+    connect(m_runter, &QPushButton::clicked, this, [this] { runterKlick(); });
+    m_heatRennen->beiAuswahl = [this] { heatRennenKlick(); };
+
+    rahmenBauen(1);
+    rahmenBauen(2);
+    m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), TwipsRect(5088, 8760, 4000, 375), Arial(9, true));
+
+    try {
+        RennlisteLaden(z);
+    } catch (const Datenbankfehler& fehler) {
+        // The screen opens without races; the file is left as it was.
+        z.Rennliste.clear();
+        z.AnzahlRennen = 0;
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+    }
+    for (const TeamRennen& e : z.Rennliste)
+        m_heatRennen->addItem(e.bezeichnung);
+
+    z.EreignisseAktiv = false;
+    for (Rahmen& r : m_rahmen)
+        for (int k = 0; k < paare(); ++k)
+            for (Zelle& c : r.zellen[static_cast<size_t>(k)])
+                ErgcodeListeFuellen(z, *c.auss);
+    z.EreignisseAktiv = true;
+
+    z.ZeiterfassungAnzeige = {[this] { auswahlNeuFuellen(); }, [this] { rahmenZeigen(); }};
+    {
+        const QSignalBlocker sperre(m_heatRennen);
+        m_heatRennen->auswahlSetzen(z.AktuellesRennen);
+    }
+    z.ZeiterfassungBereit = true;
+    z.ErgebnisseSchreiben = false;
+    heatRennenKlick();
+    if (z.AnzahlRennen == 1)
+        m_rahmen[1].rahmen->hide();
+}
+
+void TeamZeiterfassungMaske::rahmenBauen(int f)
+{
+    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    const int y0 = paare() == 5 ? 120 : 240;
+    r.rahmen = rahmen(this, QStringLiteral("FrameHeat%1").arg(f), TwipsRect(240, f == 1 ? 720 : 4820, 13695, 3855));
+    hintergrund(r.rahmen, Qt::white);
+    r.rennen = label(r.rahmen, QStringLiteral("Heat%1Rennen").arg(f), TwipsRect(2280, y0, 9255, 375), Arial(14, true));
+    r.wechsel = label(r.rahmen, QStringLiteral("Heat%1Color").arg(f), QRect(Twips(70), Twips(90), 19, 19), Arial(9));
+    r.wechsel->setPixmap(wechselbild());
+    r.wechsel->setCursor(Qt::PointingHandCursor);
+    r.wechsel->installEventFilter(this);
+    for (int s = 1; s <= 2; ++s) {
+        const auto i = static_cast<size_t>(s - 1);
+        r.teamRahmen[i] = rahmen(r.rahmen, QStringLiteral("FrameHeat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
+                                 TwipsRect(s == 1 ? 360 : 7080, y0 + 480, 6255, 735));
+        hintergrund(r.teamRahmen[i], knopffarbe());
+        r.team[i] = label(r.teamRahmen[i], QStringLiteral("Heat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
+                          TwipsRect(70, 70, 6115, 595), Arial(12, true), Qt::AlignCenter);
+    }
+    for (int k = 1; k <= paare(); ++k) {
+        const int t = y0 + 1320 + 360 * (k - 1);
+        auto& zellen = r.zellen[static_cast<size_t>(k - 1)];
+        auto zelle = [&](int s, int laeuferLinks, int aussLinks, int zeitLinks) {
+            Zelle& c = zellen[static_cast<size_t>(s - 1)];
+            const QChar sb = seitenbuchstabe(s);
+            c.laeufer = combo(r.rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks, t,
+                              4080, Arial(9, true));
+            c.auss = combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750,
+                           Arial(9));
+            c.auss->setEnabled(false);
+            c.zeit = new Textfeld(r.rahmen, 7, QStringLiteral("0123456789:,"));
+            c.zeit->setObjectName(Zeitfeldname(f, k, s));
+            c.zeit->setGeometry(TwipsRect(zeitLinks, t, 735, 285));
+            c.zeit->setFont(Arial(9));
+            c.zeit->setAlignment(Qt::AlignRight);
+            c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
+            c.zeit->installEventFilter(this);
+            c.laeufer->beiAuswahl = [this, f, k, s] { laeuferKlick(f, k, s); };
+            c.auss->beiAuswahl = [this, f, k, s] { aussKlick(f, k, s); };
+        };
+        zelle(1, 360, 4545, 5400);
+        r.erg[static_cast<size_t>(k - 1)] =
+            label(r.rahmen, QStringLiteral("Heat%1Erg%2").arg(f).arg(k), TwipsRect(6360, t, 975, 285), Arial(10, true));
+        zelle(2, 9255, 8400, 7560);
+    }
+    // Tab order follows the table: left racer, outcome, time, then the right side from the inside.
+    const int T = y0 + 1320 + 360 * paare();
+    r.teamzeit[0] = label(r.rahmen, QStringLiteral("Heat%1Zeitl").arg(f), TwipsRect(5160, T + 50, 975, 285), Arial(10));
+    r.punkte = label(r.rahmen, QStringLiteral("Heat%1Erg").arg(f), TwipsRect(6360, T, 975, 375), Arial(14, true));
+    r.teamzeit[1] = label(r.rahmen, QStringLiteral("Heat%1Zeitr").arg(f), TwipsRect(7560, T + 50, 975, 285), Arial(10));
+}
+
+void TeamZeiterfassungMaske::heatRennenKlick()
+{
+    Torvidazustand& z = zustand();
+    if (!z.ZeiterfassungBereit)
+        return;
+    z.EreignisseAktiv = false;
+    const int gewaehlt = m_heatRennen->currentIndex();
+    if (z.AnzahlRennen == 0 || gewaehlt < 0) {
+        for (Rahmen& r : m_rahmen)
+            r.rahmen->hide();
+        m_hoch->setEnabled(false);
+        m_runter->setEnabled(false);
+        heatAnzahlAnzeigen();
+        z.EreignisseAktiv = true;
+        return;
+    }
+    z.AktuellesRennen = gewaehlt == z.AnzahlRennen - 1 && gewaehlt > 0 ? z.AnzahlRennen - 2 : gewaehlt;
+    {
+        const QSignalBlocker sperre(m_heatRennen);
+        m_heatRennen->setCurrentIndex(z.AktuellesRennen);
+    }
+    z.ErgebnisseSchreiben = false;
+    m_rahmen[0].rahmen->show();
+    heatAnzeigen(1, z.AktuellesRennen);
+    if (z.AktuellesRennen + 1 < z.AnzahlRennen) {
+        m_rahmen[1].rahmen->show();
+        heatAnzeigen(2, z.AktuellesRennen + 1);
+    } else {
+        m_rahmen[1].rahmen->hide();
+    }
+    z.ErgebnisseSchreiben = true;
+    heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
+    m_hoch->setEnabled(z.AktuellesRennen != 0);
+    m_runter->setEnabled(z.AktuellesRennen < z.AnzahlRennen - 2);
+}
+
+void TeamZeiterfassungMaske::hochKlick()
+{
+    const int i = m_heatRennen->currentIndex();
+    if (i > 0)
+        m_heatRennen->auswahlSetzen(i - 1);
+}
+
+void TeamZeiterfassungMaske::runterKlick()
+{
+    const int i = m_heatRennen->currentIndex();
+    if (i < zustand().AnzahlRennen - 1)
+        m_heatRennen->auswahlSetzen(i + 1);
+}
+
+void TeamZeiterfassungMaske::auswahlNeuFuellen()
+{
+    Torvidazustand& z = zustand();
+    const int vorher = m_heatRennen->currentIndex();
+    {
+        const QSignalBlocker sperre(m_heatRennen);
+        m_heatRennen->clear();
+        for (int i = 0; i < z.AnzahlRennen; ++i)
+            m_heatRennen->addItem(z.Rennliste[static_cast<size_t>(i)].bezeichnung);
+    }
+    const bool aktiv = z.EreignisseAktiv;
+    m_heatRennen->auswahlSetzen(vorher);
+    z.EreignisseAktiv = aktiv;
+}
+
+void TeamZeiterfassungMaske::rahmenZeigen()
+{
+    const Torvidazustand& z = zustand();
+    m_rahmen[1].rahmen->setVisible(z.AktuellesRennen + 1 < z.AnzahlRennen);
+}
+
+void TeamZeiterfassungMaske::heatAnzahlAnzeigen() { m_heatAnzahl->setText(HeatAnzahlText(zustand())); }
+
+void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
+{
+    Torvidazustand& z = zustand();
+    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    z.EreignisseAktiv = false;
+    Rennanzeige a;
+    try {
+        a = RennanzeigeBerechnen(z, rennindex, f);
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        return;
+    }
+    if (a.penaltyUngueltig)
+        TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
+    z.Rennliste[static_cast<size_t>(rennindex)].erledigt = a.wertung.komplett;
+
+    r.rennen->setText(a.titel);
+    r.team[0]->setText(a.team1);
+    r.team[1]->setText(a.team2);
+    for (int k = 0; k < static_cast<int>(a.paare.size()); ++k) {
+        const auto kk = static_cast<size_t>(k);
+        for (int s = 0; s < 2; ++s) {
+            const Laeuferfeld& lf = a.paare[kk][static_cast<size_t>(s)];
+            Zelle& c = r.zellen[kk][static_cast<size_t>(s)];
+            if (lf.handeingabeErledigt)
+                z.Handeingabefeld.clear();
+            c.laeufer->clear();
+            c.laeufer->addItems(lf.laeufer);
+            c.laeufer->auswahlSetzen(lf.laeuferIndex);
+            hintergrund(c.laeufer, a.kurs[kk][static_cast<size_t>(s)] == u'r' ? Rot : Blau, Qt::white);
+            c.auss->auswahlSetzen(lf.ergcode);
+            c.auss->setEnabled(a.paarAktiv[kk]);
+            c.zeit->setzen(lf.zeittext);
+            c.zeit->setReadOnly(lf.zeitGesperrt);
+            c.zeit->setEnabled(a.paarAktiv[kk]);
+            c.farbe = lf.eingabefarbe ? Zeitfeldfarbe::Andere : Zeitfeldfarbe::Normal;
+            hintergrund(c.zeit, lf.eingabefarbe ? eingabefarbe() : fensterfarbe());
+        }
+        r.erg[kk]->setText(a.wertung.paare[kk].text);
+    }
+    r.teamzeit[0]->setText(ZeitAlsText(a.wertung.teamzeit1));
+    r.teamzeit[1]->setText(ZeitAlsText(a.wertung.teamzeit2));
+    r.punkte->setText(a.wertung.punktetext());
+    r.wechsel->setVisible(a.wechselSichtbar);
+    r.wechsel->setEnabled(a.wechselAktiv);
+    for (int s = 0; s < 2; ++s)
+        hintergrund(r.teamRahmen[static_cast<size_t>(s)],
+                    a.wertung.siegerSeite == s + 1 ? Siegergruen : knopffarbe());
+    r.anzeige = std::move(a);
+    zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
+}
+
+void TeamZeiterfassungMaske::zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe)
+{
+    c.farbe = farbe;
+    switch (farbe) {
+    case Zeitfeldfarbe::Rot:
+        hintergrund(c.zeit, Hellrot);
+        break;
+    case Zeitfeldfarbe::Blau:
+        hintergrund(c.zeit, Hellblau);
+        break;
+    case Zeitfeldfarbe::Normal:
+        hintergrund(c.zeit, fensterfarbe());
+        break;
+    case Zeitfeldfarbe::Andere:
+        break;
+    }
+}
+
+void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
+{
+    Torvidazustand& z = zustand();
+    std::vector<Zeitfeldstand> felder;
+    std::vector<Zelle*> zellen;
+    for (int f = 1; f <= 2; ++f) {
+        const int rennindex = erster + f - 1;
+        // Online only the races on show count; offline every box loses a target colour.
+        const bool vorhanden = rennindex >= 0 && rennindex < z.AnzahlRennen;
+        if (z.ZeiterfassungOnline && !vorhanden)
+            continue;
+        Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+        const TeamRennen* e = vorhanden ? &z.Rennliste[static_cast<size_t>(rennindex)] : nullptr;
+        for (int k = 1; k <= paare(); ++k)
+            for (int s = 1; s <= 2; ++s) {
+                Zelle& c = zelle(f, k, s);
+                Zeitfeldstand st;
+                st.schluessel = QStringLiteral("%1%2%3").arg(f).arg(k).arg(seitenbuchstabe(s));
+                st.rennindex = rennindex;
+                st.ergcode = c.auss->currentIndex();
+                st.leer = c.zeit->text().isEmpty();
+                if (e && static_cast<int>(r.anzeige.kurs.size()) >= k)
+                    st.kurs = r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
+                if (e)
+                    st.startnr = (s == 1 ? e->startnr1 : e->startnr2)[static_cast<size_t>(k - 1)].toInt();
+                st.farbe = c.farbe;
+                felder.push_back(st);
+                zellen.push_back(&c);
+            }
+    }
+    ZeitfeldMarkieren(z, felder);
+    for (size_t i = 0; i < felder.size(); ++i)
+        if (felder[i].farbe != zellen[i]->farbe)
+            zeitfeldFaerben(*zellen[i], felder[i].farbe);
+}
+
+void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
+{
+    Torvidazustand& z = zustand();
+    if (!z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    const int rennindex = z.AktuellesRennen + f - 1;
+    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    const QString text = zelle(f, k, s).laeufer->currentText();
+    int id = 0;
+    for (const TeamMitglied& m : s == 1 ? r.anzeige.mitglieder1 : r.anzeige.mitglieder2)
+        if (m.text == text) {
+            id = m.id_teilnehmer;
+            break;
+        }
+    try {
+        LaeuferSetzen(z, rennindex, s, k, id);
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+    }
+    heatAnzeigen(f, rennindex);
+    z.EreignisseAktiv = true;
+}
+
+void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
+{
+    Torvidazustand& z = zustand();
+    if (!z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    const int rennindex = z.AktuellesRennen + f - 1;
+    Zelle& c = zelle(f, k, s);
+    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
+    try {
+        if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
+            && Meldung(QStringLiteral("Zeit löschen"),
+                       QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
+                                      "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
+                       Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+                   != Antwort::Ja) {
+            c.auss->auswahlSetzen(ErgGeraetezeit);
+            z.EreignisseAktiv = true;
+            return;
+        }
+        if (ein.index == z.ZeitIndex) {
+            // The box opens for typing; the display keeps it open while the racer has no row.
+            c.zeit->setReadOnly(false);
+            if (c.zeit->isEnabled())
+                c.zeit->setFocus();
+            z.Handeingabefeld = c.zeit->objectName();
+        }
+        LaeuferergebnisSpeichern(z, ein);
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+    }
+    heatAnzeigen(f, rennindex);
+    heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
+}
+
+void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
+{
+    Torvidazustand& z = zustand();
+    Zelle& c = zelle(f, k, s);
+    if (c.zeit->isReadOnly() || !z.EreignisseAktiv)
+        return;
+    z.EreignisseAktiv = false;
+    const int rennindex = z.AktuellesRennen + f - 1;
+    const auto zeit = ZeitLesen(c.zeit->text());
+    if (!zeit && !c.zeit->text().trimmed().isEmpty()) {
+        // An unreadable time changes nothing stored; the box shows the stored time again.
+        Meldung(Programmtitel, Ungueltig, Meldungssymbol::Ausrufezeichen);
+    } else {
+        try {
+            LaeuferergebnisSpeichern(
+                z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), zeit.value_or(0)});
+        } catch (const Datenbankfehler& fehler) {
+            Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        }
+    }
+    heatAnzeigen(f, rennindex);
+    heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
+}
+
+void TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
+{
+    // The box carries its frame and pair as 10 f + k, its side as 1 or 2.
+    const QPoint ort = feld->property("zelle").toPoint();
+    zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
+}
+
+void TeamZeiterfassungMaske::laufWechseln(int f)
+{
+    Torvidazustand& z = zustand();
+    const int rennindex = z.AktuellesRennen + f - 1;
+    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    try {
+        LaufWechseln(z, rennindex);
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        return;
+    }
+    // Only the colours follow; results and the frame stay as shown.
+    const QString& lauf = z.Rennliste[static_cast<size_t>(rennindex)].lauf;
+    for (int k = 1; k <= static_cast<int>(r.anzeige.kurs.size()); ++k)
+        for (int s = 1; s <= 2; ++s) {
+            const QChar kurs = SlotKurs(lauf, z.Startreihenfolge, s, k);
+            r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)] = kurs;
+            hintergrund(zelle(f, k, s).laeufer, kurs == u'r' ? Rot : Blau, Qt::white);
+        }
+    zeitfeldMarkieren(z.AktuellesRennen);
+}
+
+bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    for (int f = 1; f <= 2; ++f)
+        if (ziel == m_rahmen[static_cast<size_t>(f - 1)].wechsel && ereignis->type() == QEvent::MouseButtonRelease) {
+            if (m_rahmen[static_cast<size_t>(f - 1)].wechsel->isEnabled())
+                laufWechseln(f);
+            return true;
+        }
+    auto* feld = qobject_cast<Textfeld*>(ziel);
+    if (feld && feld->property("zelle").isValid()) {
+        if (ereignis->type() == QEvent::FocusIn) {
+            // After the click that brought the focus has placed its cursor.
+            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
+        } else if (ereignis->type() == QEvent::FocusOut) {
+            // Leaving for another control of the window, not a window or popup coming up.
+            const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
+            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+                zeitfeldVerlassen(feld);
+        }
+    }
+    return Maske::eventFilter(ziel, ereignis);
+}
+
+void TeamZeiterfassungMaske::geraeteTrennen()
+{
+    // The screen holds the ports only while it is open; `WiederVerbinden` stays for the next build.
+    Torvidazustand& z = zustand();
+    Geraetesteuerung& g = fenster().geraete();
+    g.SPort_r.schliessen();
+    g.SPort_b.schliessen();
+    g.TimyUSB_r.schliessen();
+    g.TimyUSB_b.schliessen();
+    z.ZeiterfassungOnline = false;
+    z.ZielfeldRot.clear();
+    z.ZielfeldBlau.clear();
+    z.LetzteStartnrRot = z.LetzteStartnrBlau = 0;
+    z.StreckeBelegtRot = z.StreckeBelegtBlau = false;
+    m_verbinden->setText(QStringLiteral("Verbinden"));
+}
+
+void TeamZeiterfassungMaske::verwerfen()
+{
+    Torvidazustand& z = zustand();
+    fenster().titelSetzen(QString());
+    if (z.AktiveMaske != u"TeamZeiterfassung")
+        return;
+    // A time typed into the box that has the focus is taken over before the screen goes.
+    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); feld && feld->property("zelle").isValid())
+        zeitfeldVerlassen(feld);
+    z.EreignisseAktiv = false;
+    z.ZeiterfassungBereit = false;
+    z.ZeiterfassungAnzeige = {};
+    if (m_verbinden->text() == u"Trennen")
+        geraeteTrennen();
+    fenster().titelSetzen(QString());
+    schliessen();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Screen "TeamZeiterfassung": two team races at a time, their racer cells, pair results, totals
+// and winner. The frames show the rows the display logic computes; every change goes through the
+// store step and is shown from the stored rows again.
+#include "app/maske.h"
+#include "timing_team/teamrennanzeige.h"
+#include "timing_team/zeitfeldmarkierung.h"
+
+#include <array>
+
+class Auswahlbox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Textfeld;
+
+// Menu item "Zeiterfassung" of a team file.
+void TeamZeiterfassungAnzeigen(Torvida& f);
+
+// The outcome list of a timing screen, its selection by the connection state.
+void ErgcodeListeFuellen(Torvidazustand& z, Auswahlbox& auss);
+
+class TeamZeiterfassungMaske : public Maske {
+    Q_OBJECT
+public:
+    explicit TeamZeiterfassungMaske(Torvida& f);
+    ~TeamZeiterfassungMaske() override;
+
+    void aufbauen() override;
+    void verwerfen() override; // TeamZeiterfassung_verwerfen
+
+    void heatRennenKlick(); // HeatRennen.Click
+    void hochKlick(); // Heatnachoben
+    void runterKlick(); // Heatnachunten
+    void heatAnzeigen(int rahmen, int rennindex); // Heat1Anzeigen, Heat2Anzeigen
+    void heatAnzahlAnzeigen();
+    void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
+    void laufWechseln(int rahmen); // Heat<f>Color.Click
+
+    // The working rows of a frame as last shown.
+    const Rennanzeige& anzeige(int rahmen) const { return m_rahmen[static_cast<size_t>(rahmen - 1)].anzeige; }
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+
+private:
+    struct Zelle {
+        Auswahlbox* laeufer = nullptr;
+        Auswahlbox* auss = nullptr;
+        Textfeld* zeit = nullptr;
+        Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal;
+    };
+    struct Rahmen {
+        QFrame* rahmen = nullptr;
+        QLabel* rennen = nullptr;
+        QLabel* wechsel = nullptr;
+        std::array<QFrame*, 2> teamRahmen{};
+        std::array<QLabel*, 2> team{};
+        std::array<std::array<Zelle, 2>, MaxPaare> zellen{};
+        std::array<QLabel*, MaxPaare> erg{};
+        std::array<QLabel*, 2> teamzeit{};
+        QLabel* punkte = nullptr;
+        Rennanzeige anzeige;
+    };
+
+    void rahmenBauen(int f);
+    void geraeteTrennen();
+    void auswahlNeuFuellen();
+    void rahmenZeigen();
+    void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
+    void aussKlick(int f, int k, int s); // TeamAussUebernehmen
+    void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
+    void zeitfeldVerlassen(QWidget* feld);
+    Zelle& zelle(int f, int k, int s);
+    void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);
+    int paare() const;
+
+    std::array<Rahmen, 2> m_rahmen;
+    QPushButton* m_verbinden = nullptr;
+    QLineEdit* m_comEingabe = nullptr;
+    Auswahlbox* m_heatRennen = nullptr;
+    QPushButton* m_hoch = nullptr;
+    QPushButton* m_runter = nullptr;
+    QLabel* m_heatAnzahl = nullptr;
+};
