@@ -4,6 +4,8 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
+#include "timing_ps/laufspeichern.h"
+#include "timing_team/laeuferergebnis.h"
 
 namespace {
 
@@ -122,11 +124,26 @@ bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilne
                .alsInt() != 0;
 }
 
-void psZeileSchreiben(Verbindung& db, const HeatEintrag& h, int lauf, int teilnehmer, int ergcode, double zeit)
+// The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
+// store step, which decides the heat in the same transaction.
+void psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
+                   bool gegnerZeile)
 {
-    db.ausfuehren(QStringLiteral("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,"
-                                 "id_teilnehmer,ergcode,zeit,zeit_el) values (?,?,?,?,?,?,?,?,?)"),
-                  {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, lauf, teilnehmer, ergcode, zeit, zeit});
+    PSLaufauftrag a;
+    a.heat = h;
+    a.durchgang = lauf;
+    a.id = {heatLaeufer(h, slot), heatLaeufer(h, slot == 1 ? 2 : 1)};
+    a.ziel[0].art = PSZeilenziel::Art::Schreiben;
+    a.ziel[0].ergcode = ergcode;
+    a.ziel[0].zeit = zeit;
+    a.ziel[0].zeit_el = zeit;
+    if (gegnerZeile) {
+        a.ziel[1].art = PSZeilenziel::Art::Schreiben;
+        a.ziel[1].ergcode = ergcode;
+        a.ziel[1].zeit = 0;
+        a.ziel[1].zeit_el = 0.0;
+    }
+    PSLaufSpeichern(z, a);
 }
 
 // The first open heat takes run 1 while it has fewer than two rows (or the event has one run);
@@ -215,48 +232,29 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 
 } // namespace
 
-std::optional<int> OnlineZeitTeam(Torvidazustand& z, Verbindung& db, int autoRennen, const Geraetezeit& t)
+std::optional<int> OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
 {
+    Verbindung& db = *z.BewerbVerbindung;
     if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
         return std::nullopt;
     const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];
     const auto platz = teamPlatzFinden(z, db, r, t);
     if (!platz)
         return std::nullopt;
-    const Platz gegner{platz->team == 1 ? 2 : 1, platz->k};
-    const double zeit = aufHundertstel(t.zeit);
-
-    const Ergebnis gegnerzeile = db.lesen(QStringLiteral("select ergcode, zeit from teamzeiten") + Rennbedingung,
-                                          rennwerte(r, teamId(r, gegner), laeufer(r, gegner)));
-    int punkt = 0;
-    bool gegnerPunkt = false;
-    if (!gegnerzeile.leer()) {
-        const int ergcode = gegnerzeile.erste()["ergcode"].alsInt();
-        const std::int64_t seine = Hundertstel(gegnerzeile.erste()["zeit"].alsDouble());
-        const std::int64_t meine = Hundertstel(zeit);
-        if (ergcode >= 1 && ergcode <= 3)
-            punkt = 1;
-        else if (seine != 0) {
-            punkt = seine >= meine ? 1 : 0;
-            gegnerPunkt = seine <= meine;
-        }
-    }
-
-    Transaktion tx(db);
-    if (gegnerPunkt)
-        db.ausfuehren(QStringLiteral("update teamzeiten set punkt=1") + Rennbedingung,
-                      rennwerte(r, teamId(r, gegner), laeufer(r, gegner)));
-    db.ausfuehren(QStringLiteral("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,"
-                                 "id_teilnehmer,ergcode,zeit,zeit_el,punkt) values (?,?,?,?,?,?,0,?,?,?)"),
-                  {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, teamId(r, *platz), laeufer(r, *platz), zeit,
-                   zeit, punkt});
-    tx.bestaetigen();
+    Laeufereingabe e;
+    e.rennindex = autoRennen;
+    e.seite = platz->team;
+    e.position = platz->k;
+    e.art = Eingabeart::Geraetezeit;
+    e.zeit = aufHundertstel(t.zeit);
+    if (!LaeuferergebnisSpeichern(z, e).gespeichert)
+        return std::nullopt;
     return autoRennen;
 }
 
-std::optional<int> OnlineZeitPS(Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf,
-                                const Geraetezeit& t)
+std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
 {
+    Verbindung& db = *z.BewerbVerbindung;
     const bool automatisch = z.UebernahmeModus == Automatisch;
     if (automatisch)
         psAutomatischSuchen(z, db, autoRennen, autoLauf);
@@ -276,20 +274,16 @@ std::optional<int> OnlineZeitPS(Torvidazustand& z, Verbindung& db, int& autoRenn
     const bool differenz = z.Moduszeiterfassung == u"D";
     const double zeit = aufHundertstel(t.zeit);
     const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
-    Transaktion tx(db);
-    psZeileSchreiben(db, h, lauf, laeuferId, ergcode, zeit);
     // The reported racer lost the run by his difference; the opponent won it, unless a result
     // was already entered for him (a typed "Dis" stays).
-    if (differenz && gegnerId != 0 && !psZeileVorhanden(db, h, lauf, gegnerId))
-        psZeileSchreiben(db, h, lauf, gegnerId, ergcode, 0.0);
-    tx.bestaetigen();
+    psLaufAblegen(z, h, lauf, *slot, ergcode, zeit, differenz && gegnerId != 0 && !psZeileVorhanden(db, h, lauf, gegnerId));
     startnummerLoeschen(z, t.kurs);
     return autoRennen;
 }
 
-std::optional<int> OnlineZeitKandarel(Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf,
-                                      const Geraetezeit& t)
+std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
 {
+    Verbindung& db = *z.BewerbVerbindung;
     const bool automatisch = z.UebernahmeModus == Automatisch;
     if (automatisch)
         kandarelAutomatischSuchen(z, db, autoRennen, autoLauf);
@@ -306,8 +300,7 @@ std::optional<int> OnlineZeitKandarel(Torvidazustand& z, Verbindung& db, int& au
                 {KandarelDtypSlalom, lauf, id})
             .alsInt() != 0)
         return std::nullopt;
-    db.ausfuehren(QStringLiteral("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (?,?,?,0,?)"),
-                  {id, KandarelDtypSlalom, lauf, KandarelNetto(aufHundertstel(t.zeit))});
+    psLaufAblegen(z, h, lauf, *slot, 0, aufHundertstel(t.zeit), false);
     startnummerLoeschen(z, t.kurs);
     return autoRennen;
 }

@@ -70,10 +70,11 @@ int main(int argc, char** argv)
     Torvida fenster(ordner.path());
     Torvidazustand& z = fenster.zustand();
     z.Bewerbsart = QStringLiteral("PS");
+    z.BewerbVerbindung = db;
     z.AktiveMaske = QStringLiteral("PSZeiterfassung");
     z.Moduszeiterfassung = QStringLiteral("L");
     z.UebernahmeModus = QStringLiteral("STARTNR");
-    z.Durchgaenge = 1;
+    z.Durchgaenge = 2; // only run 1 is sent: no heat is decided, the bracket stays out of it
     z.AnzahlZeitmessgeraete = 1;
     z.GeraetRot = QStringLiteral("Alge TdC 8000/8001");
     // Two runs of heats, so the burst finds free places: heat i pairs start numbers 2i+1 and 2i+2.
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
     g.anschluss.zeitSpeichern = [&](const QString& kurs, int startnr, double zeit) {
         erkannt[static_cast<size_t>(startnr)] = Uhr::now();
         int autoRennen = (startnr - 1) / 2, autoLauf = 1;
-        if (!OnlineZeitPS(z, *db, autoRennen, autoLauf, {kurs, startnr, zeit}))
+        if (!OnlineZeitPS(z, autoRennen, autoLauf, {kurs, startnr, zeit}))
             return;
         zeitfeld.setText(QString::number(zeit, 'f', 2));
         angekommen[static_cast<size_t>(startnr)] = Uhr::now();

@@ -20,9 +20,11 @@ int main(int argc, char** argv)
         return 2;
     auto db = Verbindung::oeffnen(QString::fromLocal8Bit(argv[1]));
     Torvidazustand z;
+    z.BewerbVerbindung = db;
+    z.Bewerbsart = QStringLiteral("PS");
     z.Moduszeiterfassung = QStringLiteral("L");
     z.UebernahmeModus = QStringLiteral("STARTNR");
-    z.Durchgaenge = 1;
+    z.Durchgaenge = 2; // only run 1 is sent: no heat is decided, the bracket stays out of it
     // Heat i pairs start numbers 2i+1 (red) and 2i+2 (blue).
     for (int i = 0; i < 500; ++i) {
         HeatEintrag h;
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
             // The marking's stand-in: the heat of the announced racer, run 1.
             int autoRennen = (t.startnr - 1) / 2;
             int autoLauf = 1;
-            if (OnlineZeitPS(z, *db, autoRennen, autoLauf, {t.Laufkennung, t.startnr, t.zeit})) {
+            if (OnlineZeitPS(z, autoRennen, autoLauf, {t.Laufkennung, t.startnr, t.zeit})) {
                 std::printf("gespeichert %d\n", t.startnr);
                 std::fflush(stdout);
             }

@@ -19,6 +19,8 @@ protected:
 
     void SetUp() override
     {
+        z.BewerbVerbindung = db;
+        z.Bewerbsart = QStringLiteral("Team");
         z.Anzahlstarter = 4;
         z.Startreihenfolge = 1;
         z.UebernahmeModus = QStringLiteral("STARTNR");
@@ -41,7 +43,7 @@ protected:
 
     std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
     {
-        return OnlineZeitTeam(z, *db, 0, {QString::fromLatin1(kurs), startnr, sekunden});
+        return OnlineZeitTeam(z, 0, {QString::fromLatin1(kurs), startnr, sekunden});
     }
     // zeit and punkt of a racer's row, or nothing.
     std::optional<std::pair<double, int>> zeile(int teilnehmer)
@@ -96,7 +98,7 @@ TEST_F(OnlinezeitTeam, AutomatischNimmtDenNaechstenFreienPlatzDesKurses)
     // An empty place without a result stops the time from reaching a later one.
     z.Rennliste[0].id_teilnehmer2[0] = 0;
     EXPECT_FALSE(zeit("b", 0, 20.0));
-    EXPECT_FALSE(OnlineZeitTeam(z, *db, -1, {"b", 0, 20.0}));
+    EXPECT_FALSE(OnlineZeitTeam(z, -1, {"b", 0, 20.0}));
 }
 
 namespace {
@@ -111,6 +113,8 @@ protected:
 
     void SetUp() override
     {
+        z.BewerbVerbindung = db;
+        z.Bewerbsart = QStringLiteral("PS");
         z.Durchgaenge = 2;
         z.Moduszeiterfassung = QStringLiteral("L");
         z.UebernahmeModus = QStringLiteral("STARTNR");
@@ -132,7 +136,7 @@ protected:
 
     std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
     {
-        return OnlineZeitPS(z, *db, autoRennen, autoLauf, {QString::fromLatin1(kurs), startnr, sekunden});
+        return OnlineZeitPS(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), startnr, sekunden});
     }
     int zeilen(int teilnehmer, int lauf)
     {
@@ -227,6 +231,8 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     const Ergebnis ids = db->lesen("select id from tblTeilnehmer order by id");
     ASSERT_GE(ids.anzahl(), 4);
     Torvidazustand z;
+    z.BewerbVerbindung = db;
+    z.Bewerbsart = QStringLiteral("KDL");
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     for (int i = 0; i < 2; ++i) {
         HeatEintrag h;
@@ -238,7 +244,7 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     z.AnzahlRennen = 2;
     int autoRennen = -1, autoLauf = 1;
     const auto zeit = [&](const char* kurs) {
-        return OnlineZeitKandarel(z, *db, autoRennen, autoLauf, {QString::fromLatin1(kurs), 0, 61.2});
+        return OnlineZeitKandarel(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), 0, 61.2});
     };
     EXPECT_EQ(zeit("r"), 0);
     EXPECT_EQ(zeit("b"), 0);
