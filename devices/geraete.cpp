@@ -4,6 +4,7 @@
 #include "devices/comprotokoll.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
+#include "platform/datenbank.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -73,7 +74,12 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
     };
     // The screen's steps may close it; keep our own copy of what it lent.
     const Zeiterfassungsanschluss a = anschluss;
-    TelegrammAusfuehren(t, z, a, schritte);
+    try {
+        TelegrammAusfuehren(t, z, a, schritte);
+    } catch (const Datenbankfehler& fehler) {
+        // No box from a device event: the log says why the time is not in the file.
+        ProtokollAnhaengen(m_fenster, QStringLiteral("        nicht gespeichert: ") + fehler.text());
+    }
 }
 
 void Geraetesteuerung::portVerloren(const QString& name, const QString& grund)
