@@ -92,6 +92,7 @@ struct Torvidazustand {
     // Timing and device state
     bool ZeiterfassungOnline = false;
     bool WiederVerbinden = false;
+    bool GeraetAntwort = false; // the device queried last has answered
     QString ZielfeldRot, ZielfeldBlau;
     // List position of the race or heat, and run, that take the next device time (-1: none).
     int AutoRennen = -1, AutoLauf = 1;

@@ -6,6 +6,7 @@
 #include "app/zustand.h"
 #include "devices/einstellungspruefung.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
 #include "devices/telegramm.h"
 #include "platform/auswahlbox.h"
 #include "platform/inidatei.h"
@@ -142,7 +143,8 @@ void Einstellungsmaske::aufbauen()
     m_geraetRot = liste(frame2, "Zeitmessgeraet_rot", 2960, 840, 2850);
     setzen(new QLabel(QStringLiteral("Schnittstelle"), frame2), "Label002", 6080, 885, 1095, 255, schrift("Arial", 9));
     m_schnittstelleRot = liste(frame2, "Schnittstelle_rot", 7260, 840, 1200);
-    knopf(frame2, "Test_Schnittstelle_rot", QStringLiteral("Test"), 8760, 840, 700, 350, true);
+    auto* testRot = knopf(frame2, "Test_Schnittstelle_rot", QStringLiteral("Test"), 8760, 840, 700, 350, true);
+    connect(testRot, &QPushButton::clicked, this, [this] { verbindungTesten(true); });
     m_label003 = label(frame2, "Label003", QStringLiteral("Zeitmessgerät für blauen Lauf"), 360, 1485);
     m_statusBlau = label(frame2, "Label006", QString(), 9760, 1485);
     m_geraetBlau = liste(frame2, "Zeitmessgeraet_blau", 2960, 1440, 2850);
@@ -150,6 +152,7 @@ void Einstellungsmaske::aufbauen()
                         schrift("Arial", 9));
     m_schnittstelleBlau = liste(frame2, "Schnittstelle_blau", 7260, 1440, 1200);
     m_testBlau = knopf(frame2, "Test_Schnittstelle_blau", QStringLiteral("Test"), 8760, 1440, 700, 350, true);
+    connect(m_testBlau, &QPushButton::clicked, this, [this] { verbindungTesten(false); });
     for (QLabel* status : {m_statusRot, m_statusBlau}) {
         QPalette p = status->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -273,6 +276,31 @@ void Einstellungsmaske::einZeitmessgeraetClick()
         if (usb >= 2)
             m_schnittstelleBlau->addItem(SchnittstelleTimyUsb);
     }
+}
+
+void Einstellungsmaske::verbindungTesten(bool rot)
+{
+    QLabel* status = rot ? m_statusRot : m_statusBlau;
+    const Auswahlbox* geraet = rot ? m_geraetRot : m_geraetBlau;
+    const Auswahlbox* schnittstelle = rot ? m_schnittstelleRot : m_schnittstelleBlau;
+    const auto melden = [](const QString& text) {
+        Meldung(QStringLiteral("Fehler bei Test der Verbindung"), text, Meldungssymbol::Ausrufezeichen,
+                Meldungsknoepfe::Ok);
+    };
+    status->clear();
+    if (geraet->currentIndex() == 0)
+        return melden(QStringLiteral("Bitte zuerst das Zeitmessgerät auswählen"));
+    if (schnittstelle->currentIndex() == 0)
+        return melden(rot ? QStringLiteral("Bitte eine Schnittstelle für den roten Lauf auswählen")
+                          : QStringLiteral("Bitte eine Schnittstelle für den blauen Lauf auswählen"));
+
+    Geraetesteuerung& g = fenster().geraete();
+    // The blue test takes the only timer there is; connecting always takes the second.
+    const int usbIndex = rot || g.TimyUSB_b.anzahlGeraete() == 1 ? 0 : 1;
+    const QString fehler = VerbindungTesten(zustand(), g, rot, geraet->currentText(), schnittstelle->currentText(), usbIndex);
+    if (!fehler.isEmpty())
+        return melden(fehler);
+    status->setText(QStringLiteral("Verbindung in Ordnung"));
 }
 
 void Einstellungsmaske::datenverzeichnisSuchen()

@@ -37,6 +37,7 @@ private:
     void geraetClick(QLabel* status);
     void schnittstelleClick(Auswahlbox* schnittstelle, Auswahlbox* geraet, QLabel* status);
     void datenverzeichnisSuchen();
+    void verbindungTesten(bool rot); // Test_Schnittstelle_rot / _blau
     void portHinzugefuegt(const QString& name);
     void portEntfernt(const QString& name);
     int usbTimer() const;

@@ -12,6 +12,17 @@ SeriellerPort::SeriellerPort(QObject* eltern) : QObject(eltern), m_port(new QSer
         if (n > 0)
             emit datenEmpfangen(static_cast<int>(qMin<qint64>(n, INT_MAX)));
     });
+    // Without this the port would still count as open, writes would seem to succeed after the device
+    // is gone, and the dead port would keep raising its read event.
+    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError fehler) {
+        // A pseudo-terminal whose far end closed reads end-of-file, which Qt calls a read error.
+        if ((fehler != QSerialPort::ResourceError && fehler != QSerialPort::ReadError) || !m_port->isOpen())
+            return;
+        const QString name = m_name;
+        const QString grund = m_port->errorString();
+        schliessen();
+        emit verbindungVerloren(name, grund);
+    });
 }
 
 SeriellerPort::~SeriellerPort() { schliessen(); }
@@ -25,6 +36,8 @@ bool SeriellerPort::oeffnen(const QString& name)
     m_port->setPortName(name);
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
+    // Whatever waited in the driver belongs to an earlier connection.
+    m_port->clear();
     m_name = name;
     return true;
 }

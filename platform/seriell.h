@@ -40,6 +40,8 @@ public:
 signals:
     // Bytes are waiting; `anzahl` of them.
     void datenEmpfangen(int anzahl);
+    // The device went away (cable pulled, far end closed): the port has been closed.
+    void verbindungVerloren(const QString& name, const QString& grund);
 
 private:
     QSerialPort* m_port;

@@ -10,6 +10,8 @@
 #include "platform/twips.h"
 #include "setup/bausteine.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
+#include "devices/onlinezeit.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
@@ -22,6 +24,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <utility>
 
@@ -187,7 +190,7 @@ PSZeiterfassungsmaske::PSZeiterfassungsmaske(Torvida& fenster, Heatlistenladung 
 {
 }
 
-PSZeiterfassungsmaske::~PSZeiterfassungsmaske() = default;
+PSZeiterfassungsmaske::~PSZeiterfassungsmaske() { fenster().geraete().anschluss = {}; }
 
 void PSZeiterfassungsmaske::aufbauen()
 {
@@ -203,6 +206,7 @@ void PSZeiterfassungsmaske::aufbauen()
     m_verbinden = Knopf(this, "PSVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
                                                                    : QStringLiteral("Verbinden"),
                         240, 140);
+    connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_auswahl = new Auswahlbox(this);
     m_auswahl->setObjectName(QStringLiteral("PSHeatRennen"));
     m_auswahl->setFont(Arial(9));
@@ -261,6 +265,109 @@ void PSZeiterfassungsmaske::aufbauen()
     heatAuswahl();
     rahmenSichtbarkeit();
     show();
+    geraeteAnschliessen();
+    // Closed while connected: connect again once the screen is up.
+    if (z.WiederVerbinden && !z.ZeiterfassungOnline)
+        QTimer::singleShot(0, this, [this] { verbindenKlick(); });
+}
+
+void PSZeiterfassungsmaske::geraeteAnschliessen()
+{
+    Torvidazustand& z = zustand();
+    Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
+    a.zeitfeldMarkieren = [this] { zeitfeldMarkieren(); };
+    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
+    // The heat that takes the next time names the racers of a difference line; the racers on show
+    // name the course of a Microgate start.
+    a.kontextErgaenzen = [&z](Telegrammkontext& k) {
+        const auto eintrag = [&z](int i) -> const HeatEintrag* {
+            return i >= 0 && i < z.AnzahlRennen && i < static_cast<int>(z.Heatliste.size())
+                       ? &z.Heatliste[static_cast<size_t>(i)]
+                       : nullptr;
+        };
+        if (const HeatEintrag* h = eintrag(z.AutoRennen)) {
+            k.autoHeatVorhanden = true;
+            k.autoStartnr1 = h->startnr1.trimmed().toInt();
+            k.autoStartnr2 = h->startnr2.trimmed().toInt();
+        }
+        for (int i = z.AktuellesRennen; i < z.AktuellesRennen + 4; ++i) {
+            const HeatEintrag* h = eintrag(i);
+            if (!h)
+                continue;
+            const bool lauf2 = i == z.AutoRennen && z.AutoLauf == 2;
+            const bool linksRot = (h->lauf == u"r") != lauf2;
+            k.angezeigteLaeufer.push_back({h->startnr1.trimmed().toInt(), linksRot ? QStringLiteral("r") : QStringLiteral("b")});
+            k.angezeigteLaeufer.push_back({h->startnr2.trimmed().toInt(), linksRot ? QStringLiteral("b") : QStringLiteral("r")});
+        }
+    };
+    a.verbindungVerloren = [this](const QString& text) {
+        if (m_verbinden->text() != u"Trennen")
+            return;
+        zeitmessungVerbinden();
+        fenster().titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
+    };
+}
+
+void PSZeiterfassungsmaske::verbindenKlick()
+{
+    zustand().WiederVerbinden = false;
+    zeitmessungVerbinden();
+}
+
+void PSZeiterfassungsmaske::zeitmessungVerbinden()
+{
+    Torvidazustand& z = zustand();
+    Verbindungsmaske m;
+    m.verbinden = m_verbinden->text() == u"Verbinden";
+    m.warnen = [](const QString& titel, const QString& text) {
+        Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    };
+    m.streckeFreigeben = [this](const QString& strecke) { StreckeBelegtSetzen(fenster(), strecke, false); };
+    const Verbindungsergebnis e = ZeitmessungVerbinden(z, fenster().geraete(), m);
+    if (e.ausgang == Verbindungsausgang::Abgelehnt)
+        return;
+    fenster().titelSetzen(e.titel);
+    m_verbinden->setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
+                                                                     : QStringLiteral("Verbinden"));
+    z.EreignisseAktiv = false;
+    for (int n = 1; n <= 4; ++n)
+        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
+            rahmenAnzeigen(n);
+    if (z.Bewerbsart == BewerbsartPS)
+        heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
+    zeitfeldMarkieren();
+}
+
+void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
+{
+    Torvidazustand& z = zustand();
+    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
+    std::optional<int> h;
+    // The bracket engine's call-backs wait until the frames are shown again.
+    ++m_speichertiefe;
+    try {
+        h = eigeneDatei ? OnlineZeitPS(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit})
+                        : OnlineZeitKandarel(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit});
+    } catch (...) {
+        --m_speichertiefe;
+        throw;
+    }
+    --m_speichertiefe;
+    if (!h)
+        return;
+    z.EreignisseAktiv = false;
+    const int rahmen = *h - z.AktuellesRennen + 1;
+    if (rahmen >= 1 && rahmen <= 4)
+        rahmenAnzeigen(rahmen);
+    nachAnzeige();
+    const bool weiter = eigeneDatei ? PSWeiterblaettern(z, *z.BewerbVerbindung, *h)
+                                    : KandarelWeiterblaettern(z, *z.BewerbVerbindung, *h, z.AutoLauf);
+    if (weiter)
+        nachUnten();
+    if (eigeneDatei)
+        heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -636,6 +743,10 @@ void PSZeiterfassungsmaske::nachEingabe(int rahmen)
 void PSZeiterfassungsmaske::verwerfen()
 {
     Torvidazustand& z = zustand();
+    // Disconnects without the click: `WiederVerbinden` stays for the next build.
+    if (m_verbinden && m_verbinden->text() == u"Trennen")
+        zeitmessungVerbinden();
+    fenster().geraete().anschluss = {};
     // Focus leaving a time box while the screen goes stores nothing.
     z.EreignisseAktiv = false;
     z.ZeiterfassungAnzeige = {};

@@ -75,6 +75,10 @@ private:
     void zeitVerlassen(int rahmen, int lauf, int seite);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
     void nachEingabe(int rahmen); // frames from `rahmen` on shown as stored
+    void verbindenKlick(); // PSVerbinden.Click
+    void zeitmessungVerbinden(); // PSZeitmessungVerbinden
+    void geraeteAnschliessen();
+    void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
 
     Heatlistenladung m_liste;
     std::int64_t m_penalty = 0;

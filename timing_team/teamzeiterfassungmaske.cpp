@@ -6,6 +6,8 @@
 #include "app/torvida.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
+#include "devices/onlinezeit.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
@@ -132,6 +134,7 @@ TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
     // The call-backs point into this screen.
     if (zustand().ZeiterfassungBereit)
         zustand().ZeiterfassungAnzeige = {};
+    fenster().geraete().anschluss = {};
 }
 
 TeamZeiterfassungMaske::Zelle& TeamZeiterfassungMaske::zelle(int f, int k, int s)
@@ -147,7 +150,7 @@ void TeamZeiterfassungMaske::aufbauen()
     m_verbinden = Knopf(this, "TeamVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
                                                                       : QStringLiteral("Verbinden"),
                         240, 140);
-    // Connecting the devices belongs to the device road; the button is its place on the screen.
+    connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_comEingabe = Eingabe(this, "COMEingabe", 1750, 140, 2300);
     m_comEingabe->hide();
     m_heatRennen = new Auswahlbox(this);
@@ -204,6 +207,95 @@ void TeamZeiterfassungMaske::aufbauen()
     heatRennenKlick();
     if (z.AnzahlRennen == 1)
         m_rahmen[1].rahmen->hide();
+    geraeteAnschliessen();
+    // Closed while connected: connect again once the screen is up.
+    if (z.WiederVerbinden && !z.ZeiterfassungOnline)
+        QTimer::singleShot(0, this, [this] { verbindenKlick(); });
+}
+
+void TeamZeiterfassungMaske::geraeteAnschliessen()
+{
+    Torvidazustand& z = zustand();
+    Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
+    a.zeitfeldMarkieren = [this, &z] { zeitfeldMarkieren(z.AktuellesRennen); };
+    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
+    // The racers on show, frames top to bottom and in each pair the left one first, with the
+    // course their colour shows: a Microgate start names only the start number.
+    a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
+        for (int f = 1; f <= 2; ++f) {
+            const int i = z.AktuellesRennen + f - 1;
+            if (i < 0 || i >= z.AnzahlRennen || i >= static_cast<int>(z.Rennliste.size()))
+                continue;
+            const TeamRennen& r = z.Rennliste[static_cast<size_t>(i)];
+            const Rennanzeige& anz = anzeige(f);
+            for (int p = 0; p < paare() && p < static_cast<int>(anz.kurs.size()); ++p)
+                for (int s = 0; s < 2; ++s) {
+                    const QString& nr = (s == 0 ? r.startnr1 : r.startnr2)[static_cast<size_t>(p)];
+                    k.angezeigteLaeufer.push_back(
+                        {nr.trimmed().toInt(), anz.kurs[static_cast<size_t>(p)][static_cast<size_t>(s)] == u'r'
+                                                   ? QStringLiteral("r")
+                                                   : QStringLiteral("b")});
+                }
+        }
+    };
+    a.verbindungVerloren = [this](const QString& text) {
+        if (m_verbinden->text() != u"Trennen")
+            return;
+        zeitmessungVerbinden();
+        fenster().titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
+    };
+}
+
+void TeamZeiterfassungMaske::verbindenKlick()
+{
+    zustand().WiederVerbinden = false;
+    zeitmessungVerbinden();
+}
+
+void TeamZeiterfassungMaske::zeitmessungVerbinden()
+{
+    Torvidazustand& z = zustand();
+    Verbindungsmaske m;
+    m.team = true;
+    m.verbinden = m_verbinden->text() == u"Verbinden";
+    m.warnen = [](const QString& titel, const QString& text) {
+        Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    };
+    m.eingabeZeigen = [this](bool sichtbar) {
+        for (const char* name : {"COMEingabe", "COMEingabe_r", "COMEingabe_b"})
+            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+                w->setVisible(sichtbar);
+    };
+    m.streckeFreigeben = [this](const QString& strecke) { StreckeBelegtSetzen(fenster(), strecke, false); };
+    const Verbindungsergebnis e = ZeitmessungVerbinden(z, fenster().geraete(), m);
+    if (e.ausgang == Verbindungsausgang::Abgelehnt)
+        return;
+    fenster().titelSetzen(e.titel);
+    m_verbinden->setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
+                                                                     : QStringLiteral("Verbinden"));
+    // The empty result cells default to " " while connected and "Zeit" while not.
+    for (int f = 1; f <= 2; ++f)
+        if (z.AktuellesRennen + f - 1 < z.AnzahlRennen)
+            heatAnzeigen(f, z.AktuellesRennen + f - 1);
+    z.EreignisseAktiv = true;
+    zeitfeldMarkieren(z.AktuellesRennen);
+}
+
+void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
+{
+    Torvidazustand& z = zustand();
+    // Each course has its own target race, so a red time is never lost to the blue course's.
+    const int ziel = kurs == u"r" ? z.AutoRennenRot : z.AutoRennenBlau;
+    const std::optional<int> r = OnlineZeitTeam(z, ziel, {kurs, startnr, zeit});
+    if (!r)
+        return;
+    z.EreignisseAktiv = false;
+    if (*r == z.AktuellesRennen)
+        heatAnzeigen(1, *r);
+    else if (*r == z.AktuellesRennen + 1)
+        heatAnzeigen(2, *r);
+    heatAnzahlAnzeigen();
+    z.EreignisseAktiv = true;
 }
 
 void TeamZeiterfassungMaske::rahmenBauen(int f)
@@ -576,23 +668,6 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
     return Maske::eventFilter(ziel, ereignis);
 }
 
-void TeamZeiterfassungMaske::geraeteTrennen()
-{
-    // The screen holds the ports only while it is open; `WiederVerbinden` stays for the next build.
-    Torvidazustand& z = zustand();
-    Geraetesteuerung& g = fenster().geraete();
-    g.SPort_r.schliessen();
-    g.SPort_b.schliessen();
-    g.TimyUSB_r.schliessen();
-    g.TimyUSB_b.schliessen();
-    z.ZeiterfassungOnline = false;
-    z.ZielfeldRot.clear();
-    z.ZielfeldBlau.clear();
-    z.LetzteStartnrRot = z.LetzteStartnrBlau = 0;
-    z.StreckeBelegtRot = z.StreckeBelegtBlau = false;
-    m_verbinden->setText(QStringLiteral("Verbinden"));
-}
-
 void TeamZeiterfassungMaske::verwerfen()
 {
     Torvidazustand& z = zustand();
@@ -605,8 +680,10 @@ void TeamZeiterfassungMaske::verwerfen()
     z.EreignisseAktiv = false;
     z.ZeiterfassungBereit = false;
     z.ZeiterfassungAnzeige = {};
+    // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")
-        geraeteTrennen();
+        zeitmessungVerbinden();
+    fenster().geraete().anschluss = {};
     fenster().titelSetzen(QString());
     schliessen();
 }

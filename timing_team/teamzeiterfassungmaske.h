@@ -65,7 +65,10 @@ private:
     };
 
     void rahmenBauen(int f);
-    void geraeteTrennen();
+    void verbindenKlick(); // TeamVerbinden.Click
+    void zeitmessungVerbinden(); // TeamZeitmessungVerbinden
+    void geraeteAnschliessen();
+    void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitTeam and redisplay
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click

@@ -100,7 +100,7 @@ TEST_F(GeraeteTest, SimulatorBisInsProtokoll)
     z.SchnittstelleRot = "COM7";
     f.menuepunkt("COM_Protokoll_anzeigen");
 
-    SeriellerPort& port = f.geraete().SPort_r;
+    SeriellerPort port; // a port of its own: the window's ports feed the device road
     QString puffer;
     std::vector<Telegramm> erkannt;
     QObject::connect(&port, &SeriellerPort::datenEmpfangen, [&](int) {

@@ -1,0 +1,342 @@
+#include "devices/onlinezeit.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "app/zustand.h"
+#include "platform/datenbank.h"
+#include "timing_ps/laufspeichern.h"
+#include "timing_team/laeuferergebnis.h"
+
+namespace {
+
+const QString Automatisch = QStringLiteral("AUTOMATISCH");
+
+// Stored times are hundredths; a device's third decimal is rounded away before anything compares.
+double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
+
+int nummer(const QString& startnr) { return startnr.trimmed().toInt(); }
+
+// ---- Team race --------------------------------------------------------------------------------
+
+// Whether team 1's racer at position k (1 .. 5) rides the race's own course `lauf`.
+bool team1AufLauf(int startreihenfolge, int k)
+{
+    static constexpr bool muster1[] = {true, true, false, false, true}; // rot - rot - blau - blau
+    static constexpr bool muster2[] = {true, false, true, false, true}; // rot - blau - rot - blau
+    return (startreihenfolge == 2 ? muster2 : muster1)[k - 1];
+}
+
+struct Platz {
+    int team = 1; // 1 or 2
+    int k = 1;    // position
+};
+
+const QString Rennbedingung = QStringLiteral(
+    " where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=? and id_team=? and id_teilnehmer=?");
+
+Werte rennwerte(const TeamRennen& r, int team, int teilnehmer)
+{
+    return {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, team, teilnehmer};
+}
+
+int teamId(const TeamRennen& r, const Platz& p) { return p.team == 1 ? r.id_team1 : r.id_team2; }
+int laeufer(const TeamRennen& r, const Platz& p)
+{
+    return (p.team == 1 ? r.id_teilnehmer1 : r.id_teilnehmer2)[static_cast<size_t>(p.k - 1)];
+}
+
+bool hatZeile(Verbindung& db, const TeamRennen& r, const Platz& p)
+{
+    return db.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung,
+                   rennwerte(r, teamId(r, p), laeufer(r, p)))
+               .alsInt() != 0;
+}
+
+std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
+{
+    const bool aufLauf = t.kurs == r.lauf;
+    const int starter = z.Anzahlstarter == 5 ? 5 : 4;
+    if (z.UebernahmeModus == Automatisch) {
+        for (int k = 1; k <= starter; ++k) {
+            const Platz p{team1AufLauf(z.Startreihenfolge, k) == aufLauf ? 1 : 2, k};
+            if (hatZeile(db, r, p))
+                continue;
+            // An empty place without a result stops the time from reaching a later one.
+            if (laeufer(r, p) == 0)
+                return std::nullopt;
+            return p;
+        }
+        return std::nullopt;
+    }
+    for (int k = 1; k <= starter; ++k) {
+        for (int team = 1; team <= 2; ++team) {
+            const Platz p{team, k};
+            const auto& nummern = team == 1 ? r.startnr1 : r.startnr2;
+            const bool platzAufLauf = team1AufLauf(z.Startreihenfolge, k) == (team == 1);
+            if (nummer(nummern[static_cast<size_t>(k - 1)]) != t.startnr || platzAufLauf != aufLauf)
+                continue;
+            if (laeufer(r, p) == 0 || hatZeile(db, r, p))
+                return std::nullopt;
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- Parallel slalom ----------------------------------------------------------------------------
+
+// Slot (1 or 2) of the racer who rides course `kurs` in run `lauf` of a heat whose slot 1 starts
+// on `heatLauf`.
+int slotAufKurs(const QString& heatLauf, int lauf, const QString& kurs)
+{
+    const bool aufLauf = kurs == heatLauf;
+    return (lauf == 1) == aufLauf ? 1 : 2;
+}
+
+int heatLaeufer(const HeatEintrag& h, int slot) { return slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2; }
+const QString& heatStartnr(const HeatEintrag& h, int slot) { return slot == 1 ? h.startnr1 : h.startnr2; }
+
+// In "STARTNR" mode: the slot whose start number came with the time and who rides its course.
+std::optional<int> slotNachStartnummer(const HeatEintrag& h, int lauf, const Geraetezeit& t)
+{
+    for (int slot = 1; slot <= 2; ++slot)
+        if (nummer(heatStartnr(h, slot)) == t.startnr && slotAufKurs(h.lauf, lauf, t.kurs) == slot)
+            return slot;
+    return std::nullopt;
+}
+
+const QString Heatbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
+Werte heatwerte(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}; }
+
+int heatZeilen(Verbindung& db, const HeatEintrag& h)
+{
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung, heatwerte(h)).alsInt();
+}
+
+bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilnehmer)
+{
+    Werte w = heatwerte(h);
+    w.push_back(lauf);
+    w.push_back(teilnehmer);
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung +
+                       QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
+                   w)
+               .alsInt() != 0;
+}
+
+// The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
+// store step, which decides the heat in the same transaction.
+void psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
+                   bool gegnerZeile)
+{
+    PSLaufauftrag a;
+    a.heat = h;
+    a.durchgang = lauf;
+    a.id = {heatLaeufer(h, slot), heatLaeufer(h, slot == 1 ? 2 : 1)};
+    a.ziel[0].art = PSZeilenziel::Art::Schreiben;
+    a.ziel[0].ergcode = ergcode;
+    a.ziel[0].zeit = zeit;
+    a.ziel[0].zeit_el = zeit;
+    if (gegnerZeile) {
+        a.ziel[1].art = PSZeilenziel::Art::Schreiben;
+        a.ziel[1].ergcode = ergcode;
+        a.ziel[1].zeit = 0;
+        a.ziel[1].zeit_el = 0.0;
+    }
+    PSLaufSpeichern(z, a);
+}
+
+// The first open heat takes run 1 while it has fewer than two rows (or the event has one run);
+// otherwise run 1 of a later open heat of the same round with fewer than two rows comes first,
+// and only then run 2 of the first open heat.
+void psAutomatischSuchen(const Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf)
+{
+    autoRennen = -1;
+    int runde = 0;
+    for (int i = 0; i < static_cast<int>(z.Heatliste.size()); ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        if (h.erledigt)
+            continue;
+        const int zeilen = heatZeilen(db, h);
+        if (autoRennen < 0) {
+            autoRennen = i;
+            autoLauf = 1;
+            runde = h.rundederletzten;
+            if (zeilen < 2 || z.Durchgaenge == 1)
+                return;
+            autoLauf = 2;
+            continue;
+        }
+        if (h.rundederletzten != runde)
+            return;
+        if (zeilen < 2) {
+            autoRennen = i;
+            autoLauf = 1;
+            return;
+        }
+    }
+}
+
+void startnummerLoeschen(Torvidazustand& z, const QString& kurs)
+{
+    (kurs == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
+}
+
+// ---- File of the other program ----------------------------------------------------------------
+
+// Times of a racer in the slalom; a racer out in run 1 has no run 2, so he counts as done.
+int kandarelZeiten(Verbindung& db, int teilnehmer)
+{
+    const Ergebnis zeilen = db.lesen(QStringLiteral("select durchgang, ergcode from tblZeit where teilnehmer=? and "
+                                                    "disziplin=? order by durchgang"),
+                                     {teilnehmer, KandarelDtypSlalom});
+    for (const Zeile& zeile : zeilen)
+        if (zeile["durchgang"].alsInt() == 1 && zeile["ergcode"].alsInt() != 0)
+            return 2;
+    return zeilen.anzahl();
+}
+
+void kandarelAutomatischSuchen(const Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf)
+{
+    autoRennen = -1;
+    for (int i = 0; i < static_cast<int>(z.Heatliste.size()); ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        if (h.erledigt)
+            continue;
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int id = heatLaeufer(h, slot);
+            if (id == 0)
+                continue;
+            const int zeiten = kandarelZeiten(db, id);
+            if (zeiten == 0) {
+                autoRennen = i;
+                autoLauf = 1;
+                return;
+            }
+            if (zeiten == 1 && autoRennen < 0) {
+                autoRennen = i;
+                autoLauf = 2;
+            }
+        }
+    }
+}
+
+bool imListenbereich(const Torvidazustand& z, int i) { return i >= 0 && i < static_cast<int>(z.Heatliste.size()); }
+
+// Heat h in frame 3 or 4, with a heat behind frame 4 to move to.
+bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
+{
+    const int a = z.AktuellesRennen;
+    return (h == a + 2 || h == a + 3) && a + 3 < z.AnzahlRennen && imListenbereich(z, h);
+}
+
+} // namespace
+
+std::optional<int> OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
+        return std::nullopt;
+    const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];
+    const auto platz = teamPlatzFinden(z, db, r, t);
+    if (!platz)
+        return std::nullopt;
+    Laeufereingabe e;
+    e.rennindex = autoRennen;
+    e.seite = platz->team;
+    e.position = platz->k;
+    e.art = Eingabeart::Geraetezeit;
+    e.zeit = aufHundertstel(t.zeit);
+    if (!LaeuferergebnisSpeichern(z, e).gespeichert)
+        return std::nullopt;
+    return autoRennen;
+}
+
+std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    const bool automatisch = z.UebernahmeModus == Automatisch;
+    if (automatisch)
+        psAutomatischSuchen(z, db, autoRennen, autoLauf);
+    if (!imListenbereich(z, autoRennen))
+        return std::nullopt;
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
+    const int lauf = autoLauf;
+    const std::optional<int> slot = automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs))
+                                                : slotNachStartnummer(h, lauf, t);
+    if (!slot || heatLaeufer(h, *slot) == 0)
+        return std::nullopt;
+    const int laeuferId = heatLaeufer(h, *slot);
+    const int gegnerId = heatLaeufer(h, *slot == 1 ? 2 : 1);
+    if (psZeileVorhanden(db, h, lauf, laeuferId))
+        return std::nullopt;
+
+    const bool differenz = z.Moduszeiterfassung == u"D";
+    const double zeit = aufHundertstel(t.zeit);
+    const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
+    // The reported racer lost the run by his difference; the opponent won it, unless a result
+    // was already entered for him (a typed "Dis" stays).
+    psLaufAblegen(z, h, lauf, *slot, ergcode, zeit, differenz && gegnerId != 0 && !psZeileVorhanden(db, h, lauf, gegnerId));
+    startnummerLoeschen(z, t.kurs);
+    return autoRennen;
+}
+
+std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    const bool automatisch = z.UebernahmeModus == Automatisch;
+    if (automatisch)
+        kandarelAutomatischSuchen(z, db, autoRennen, autoLauf);
+    if (!imListenbereich(z, autoRennen))
+        return std::nullopt;
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
+    const int lauf = autoLauf;
+    const std::optional<int> slot = automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs))
+                                                : slotNachStartnummer(h, lauf, t);
+    if (!slot || heatLaeufer(h, *slot) == 0)
+        return std::nullopt;
+    const int id = heatLaeufer(h, *slot);
+    if (db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
+                {KandarelDtypSlalom, lauf, id})
+            .alsInt() != 0)
+        return std::nullopt;
+    psLaufAblegen(z, h, lauf, *slot, 0, aufHundertstel(t.zeit), false);
+    startnummerLoeschen(z, t.kurs);
+    return autoRennen;
+}
+
+bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)
+{
+    if (!inRahmenDreiOderVier(z, h))
+        return false;
+    if (z.Moduszeiterfassung != u"L")
+        return true;
+    const int zeilen = heatZeilen(db, z.Heatliste[static_cast<size_t>(h)]);
+    return zeilen == 2 || zeilen == 4;
+}
+
+bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int autoLauf)
+{
+    if (!inRahmenDreiOderVier(z, h))
+        return false;
+    const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(h)];
+    const int id1 = heat.id_teilnehmer1, id2 = heat.id_teilnehmer2;
+    if (autoLauf == 1) {
+        const int zeilen = db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer in (?,?)"),
+                                   {KandarelDtypSlalom, id1, id2})
+                               .alsInt();
+        return (zeilen == 2 && id1 > 0 && id2 > 0) || (zeilen == 1 && (id1 == 0 || id2 == 0));
+    }
+    int summe = 0;
+    for (const int id : {id1, id2}) {
+        if (id < 1) {
+            ++summe;
+            continue;
+        }
+        summe += db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer=? and "
+                                        "(durchgang=2 or (durchgang=1 and ergcode>0))"),
+                         {KandarelDtypSlalom, id})
+                     .alsInt();
+    }
+    return summe == 2;
+}

@@ -1,0 +1,61 @@
+// The program killed at random moments while times arrive: every time it reported as stored is
+// in the file, and the file is sound.
+#include "platform/datenbank.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+TEST(Absturz, JedeGemeldeteZeitUeberlebtEinKill)
+{
+    QTemporaryDir ordner;
+    const QString datei = PSDateiAnlegen(ordner.path());
+    const QString kind = QDir(QStringLiteral(KANDAREL_BAUORDNER)).filePath(QStringLiteral("geraetekind"));
+    ASSERT_TRUE(QFile::exists(kind));
+    std::mt19937 zufall(20261214);
+    QSet<int> gemeldet;
+    int startnr = 1;
+
+    for (int runde = 0; runde < 50 && startnr < 950; ++runde) {
+        SCOPED_TRACE(runde);
+        Geraetesimulator sim;
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        QProcess p;
+        p.start(kind, {datei, sim.programSeite()});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(p.waitForReadyRead(10000)); // the child has opened its port
+        QByteArray ausgabe = p.readAllStandardOutput();
+
+        // A burst of run times, red and blue alternating, and a kill somewhere inside it.
+        QByteArray zeilen;
+        const int anzahl = 4 + static_cast<int>(zufall() % 12);
+        for (int i = 0; i < anzahl && startnr < 1000; ++i, ++startnr)
+            zeilen += QStringLiteral(" %1%2RT  00:00:%3.%4\r")
+                          .arg(startnr, 4, 10, QChar(u'0'))
+                          .arg(QChar(startnr % 2 ? u' ' : u'b'))
+                          .arg(20 + startnr % 30)
+                          .arg(startnr % 100, 2, 10, QChar(u'0'))
+                          .toLatin1();
+        sim.schreiben(zeilen, 23, 1);
+        // Somewhere between the first line and well after the last one.
+        Geraetesimulator::warten(static_cast<int>(zufall() % 400));
+        p.kill();
+        p.waitForFinished();
+        ausgabe += p.readAllStandardOutput();
+        for (const QByteArray& zeile : ausgabe.split('\n'))
+            if (zeile.startsWith("gespeichert "))
+                gemeldet.insert(zeile.mid(12).toInt());
+
+        auto db = Verbindung::oeffnen(datei);
+        EXPECT_EQ(db->wert("pragma integrity_check").alsText(), "ok");
+        for (const int n : gemeldet)
+            EXPECT_EQ(db->wert("select count(*) from pszeiten where id_teilnehmer=?", {n}).alsInt(), 1) << n;
+    }
+    EXPECT_GT(gemeldet.size(), 50); // the kills did not all come before the first commit
+}

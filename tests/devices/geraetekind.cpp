@@ -1,0 +1,70 @@
+// A child process for the crash test: takes ALGE run-time lines from a serial port, files each
+// one through the device road into a parallel-slalom file and prints "gespeichert <startnr>"
+// after the commit. The test kills it at random moments and checks the file.
+//   geraetekind <file> <port>
+#include "app/zustand.h"
+#include "devices/onlinezeit.h"
+#include "devices/telegramm.h"
+#include "devices/zeilenpuffer.h"
+#include "platform/cp1252.h"
+#include "platform/datenbank.h"
+#include "platform/seriell.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    auto db = Verbindung::oeffnen(QString::fromLocal8Bit(argv[1]));
+    Torvidazustand z;
+    z.BewerbVerbindung = db;
+    z.Bewerbsart = QStringLiteral("PS");
+    z.Moduszeiterfassung = QStringLiteral("L");
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.Durchgaenge = 2; // only run 1 is sent: no heat is decided, the bracket stays out of it
+    // Heat i pairs start numbers 2i+1 (red) and 2i+2 (blue).
+    for (int i = 0; i < 500; ++i) {
+        HeatEintrag h;
+        h.id_gruppe = 1;
+        h.rundederletzten = 32;
+        h.umplatz = 1;
+        h.rennen = i + 1;
+        h.lauf = QStringLiteral("r");
+        h.id_teilnehmer1 = 2 * i + 1;
+        h.startnr1 = QString::number(2 * i + 1);
+        h.id_teilnehmer2 = 2 * i + 2;
+        h.startnr2 = QString::number(2 * i + 2);
+        z.Heatliste.push_back(h);
+    }
+    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+
+    SeriellerPort port;
+    if (!port.oeffnen(QString::fromLocal8Bit(argv[2])))
+        return 3;
+    port.einstellungenSetzen(QStringLiteral("9600,N,8,1"));
+    std::printf("bereit\n");
+    std::fflush(stdout);
+    QString puffer;
+    QObject::connect(&port, &SeriellerPort::datenEmpfangen, [&](int) {
+        puffer += Cp1252Lesen(port.lesen());
+        while (auto zeile = NaechsteZeile(puffer, Geraetefamilie::Alge)) {
+            Telegrammkontext k;
+            k.AktiveMaske = QStringLiteral("PSZeiterfassung");
+            k.Moduszeiterfassung = z.Moduszeiterfassung;
+            const Telegramm t = TelegrammErkennen(*zeile, Empfangsweg::SeriellRot, Geraetefamilie::Alge, k);
+            if (t.art != Zeilenart::Laufzeit)
+                continue;
+            // The marking's stand-in: the heat of the announced racer, run 1.
+            int autoRennen = (t.startnr - 1) / 2;
+            int autoLauf = 1;
+            if (OnlineZeitPS(z, autoRennen, autoLauf, {t.Laufkennung, t.startnr, t.zeit})) {
+                std::printf("gespeichert %d\n", t.startnr);
+                std::fflush(stdout);
+            }
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,260 @@
+// Filing device times: the racer a time belongs to, the pair point, the rows written, and the
+// times that are dropped because a result is already there.
+#include "app/bewerbsschema.h"
+#include "app/zustand.h"
+#include "devices/onlinezeit.h"
+#include "platform/datenbank.h"
+#include "tests/hilfe/bewerbsdateien.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OnlinezeitTeam : public ::testing::Test {
+protected:
+    QTemporaryDir ordner;
+    std::shared_ptr<Verbindung> db = Verbindung::oeffnen(TeamDateiAnlegen(ordner.path()));
+    Torvidazustand z;
+
+    void SetUp() override
+    {
+        z.BewerbVerbindung = db;
+        z.Bewerbsart = QStringLiteral("Team");
+        z.Anzahlstarter = 4;
+        z.Startreihenfolge = 1;
+        z.UebernahmeModus = QStringLiteral("STARTNR");
+        TeamRennen r;
+        r.id_gruppe = 1;
+        r.rundederletzten = 2;
+        r.umplatz = 1;
+        r.rennen = 1;
+        r.lauf = QStringLiteral("r");
+        r.id_team1 = 10;
+        r.id_team2 = 20;
+        for (size_t k = 0; k < 4; ++k) {
+            r.id_teilnehmer1[k] = 101 + static_cast<int>(k);
+            r.startnr1[k] = QString::number(11 + static_cast<int>(k));
+            r.id_teilnehmer2[k] = 201 + static_cast<int>(k);
+            r.startnr2[k] = QString::number(21 + static_cast<int>(k));
+        }
+        z.Rennliste = {r};
+    }
+
+    std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
+    {
+        return OnlineZeitTeam(z, 0, {QString::fromLatin1(kurs), startnr, sekunden});
+    }
+    // zeit and punkt of a racer's row, or nothing.
+    std::optional<std::pair<double, int>> zeile(int teilnehmer)
+    {
+        const Ergebnis e = db->lesen("select zeit, punkt from teamzeiten where id_teilnehmer=?", {teilnehmer});
+        if (e.leer())
+            return std::nullopt;
+        return std::make_pair(e.erste()["zeit"].alsDouble(), e.erste()["punkt"].alsInt());
+    }
+};
+
+} // namespace
+
+TEST_F(OnlinezeitTeam, StartnummerUndKursFindenDenLaeuferUndDerZweiteEntscheidetDenPunkt)
+{
+    // Pattern 1 with lauf "r": team 1 rides red at positions 1 and 2, team 2 at 3 and 4.
+    EXPECT_FALSE(zeit("b", 11, 20.0)); // 11 rides red
+    EXPECT_FALSE(zeit("r", 99, 20.0)); // nobody has 99
+    EXPECT_EQ(zeit("r", 11, 23.454), 0);
+    EXPECT_EQ(zeile(101), std::make_pair(23.45, 0));
+    // Equal to the hundredth: both get the point.
+    EXPECT_EQ(zeit("b", 21, 23.449), 0);
+    EXPECT_EQ(zeile(201), std::make_pair(23.45, 1));
+    EXPECT_EQ(zeile(101), std::make_pair(23.45, 1));
+    // A second time for the same racer is dropped and changes nothing.
+    EXPECT_FALSE(zeit("r", 11, 19.0));
+    EXPECT_EQ(zeile(101), std::make_pair(23.45, 1));
+
+    // Opponent out: the time gets the point, the opponent's row stays.
+    db->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el,punkt) values (1,2,1,1,20,202,1,0,0,0)");
+    EXPECT_EQ(zeit("r", 12, 30.0), 0);
+    EXPECT_EQ(zeile(102), std::make_pair(30.0, 1));
+    EXPECT_EQ(zeile(202), std::make_pair(0.0, 0));
+
+    // The slower racer second: he gets 0 and the faster one is raised.
+    EXPECT_EQ(zeit("r", 23, 25.0), 0);
+    EXPECT_EQ(zeit("b", 13, 25.5), 0);
+    EXPECT_EQ(zeile(203), std::make_pair(25.0, 1));
+    EXPECT_EQ(zeile(103), std::make_pair(25.5, 0));
+}
+
+TEST_F(OnlinezeitTeam, AutomatischNimmtDenNaechstenFreienPlatzDesKurses)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    for (const int erwartet : {101, 102, 203, 204}) {
+        ASSERT_EQ(zeit("r", 0, 20.0), 0);
+        EXPECT_TRUE(zeile(erwartet)) << erwartet;
+    }
+    EXPECT_FALSE(zeit("r", 0, 20.0)); // every red place has its row
+
+    // An empty place without a result stops the time from reaching a later one.
+    z.Rennliste[0].id_teilnehmer2[0] = 0;
+    EXPECT_FALSE(zeit("b", 0, 20.0));
+    EXPECT_FALSE(OnlineZeitTeam(z, -1, {"b", 0, 20.0}));
+}
+
+namespace {
+
+class OnlinezeitPS : public ::testing::Test {
+protected:
+    QTemporaryDir ordner;
+    std::shared_ptr<Verbindung> db = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
+    Torvidazustand z;
+    int autoRennen = 0;
+    int autoLauf = 1;
+
+    void SetUp() override
+    {
+        z.BewerbVerbindung = db;
+        z.Bewerbsart = QStringLiteral("PS");
+        z.Durchgaenge = 2;
+        z.Moduszeiterfassung = QStringLiteral("L");
+        z.UebernahmeModus = QStringLiteral("STARTNR");
+        for (int i = 0; i < 4; ++i) {
+            HeatEintrag h;
+            h.id_gruppe = 1;
+            h.rundederletzten = 8;
+            h.umplatz = 1;
+            h.rennen = i + 1;
+            h.lauf = QStringLiteral("r");
+            h.id_teilnehmer1 = 10 * (i + 1) + 1;
+            h.startnr1 = QString::number(10 * (i + 1) + 1);
+            h.id_teilnehmer2 = 10 * (i + 1) + 2;
+            h.startnr2 = QString::number(10 * (i + 1) + 2);
+            z.Heatliste.push_back(h);
+        }
+        z.AnzahlRennen = 4;
+    }
+
+    std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
+    {
+        return OnlineZeitPS(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), startnr, sekunden});
+    }
+    int zeilen(int teilnehmer, int lauf)
+    {
+        return db->wert("select count(*) from pszeiten where id_teilnehmer=? and durchgang=?", {teilnehmer, lauf}).alsInt();
+    }
+    Zeile zeile(int teilnehmer, int lauf)
+    {
+        return db->lesen("select ergcode, zeit, zeit_el from pszeiten where id_teilnehmer=? and durchgang=?",
+                         {teilnehmer, lauf})
+            .erste();
+    }
+};
+
+} // namespace
+
+TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
+{
+    z.LetzteStartnrRot = 11;
+    EXPECT_FALSE(zeit("b", 11, 23.45)); // in run 1 racer 11 rides red
+    EXPECT_FALSE(zeit("r", 99, 23.45));
+    EXPECT_EQ(z.LetzteStartnrRot, 11); // a dropped time leaves the announced number
+    EXPECT_EQ(zeit("r", 11, 61.2), 0);
+    EXPECT_DOUBLE_EQ(zeile(11, 1)["zeit"].alsDouble(), 61.2);
+    EXPECT_DOUBLE_EQ(zeile(11, 1)["zeit_el"].alsDouble(), 61.2);
+    EXPECT_EQ(z.LetzteStartnrRot, 0);
+    EXPECT_FALSE(zeit("r", 11, 10.0)); // never overwritten
+    autoLauf = 2;
+    EXPECT_EQ(zeit("b", 11, 24.0), 0); // run 2: the left racer rides blue
+    EXPECT_EQ(zeilen(11, 2), 1);
+    // A line without course counts as the other course: in run 2 that is racer 1's.
+    EXPECT_FALSE(zeit("", 12, 24.0));
+}
+
+TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    // Heat 1 complete in run 1, heat 2 half: the next red time goes to heat 2's red racer of run 1.
+    ASSERT_EQ(zeit("r", 0, 20.0), 0);
+    ASSERT_EQ(zeit("b", 0, 20.0), 0);
+    ASSERT_EQ(zeit("b", 0, 20.0), 1);
+    EXPECT_EQ(zeit("r", 0, 20.0), 1);
+    EXPECT_EQ(zeilen(21, 1), 1);
+    ASSERT_EQ(zeit("r", 0, 20.0), 2);
+    ASSERT_EQ(zeit("b", 0, 20.0), 2);
+    ASSERT_EQ(zeit("r", 0, 20.0), 3);
+    ASSERT_EQ(zeit("b", 0, 20.0), 3);
+    // Every heat of the round has its run 1: run 2 of the first heat, red is racer 2's.
+    EXPECT_EQ(zeit("r", 0, 20.0), 0);
+    EXPECT_EQ(autoLauf, 2);
+    EXPECT_EQ(zeilen(12, 2), 1);
+}
+
+TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
+{
+    z.Moduszeiterfassung = QStringLiteral("D");
+    EXPECT_EQ(zeit("b", 12, 0.37), 0);
+    EXPECT_EQ(zeile(12, 1)["zeit"].alsDouble(), 0.37);
+    EXPECT_EQ(zeile(11, 1)["zeit"].alsDouble(), 0.0);
+    EXPECT_EQ(zeile(11, 1)["ergcode"].alsInt(), 0);
+
+    // Difference 0: both rows "1:1".
+    autoRennen = 1;
+    EXPECT_EQ(zeit("r", 21, 0.0), 1);
+    EXPECT_EQ(zeile(21, 1)["ergcode"].alsInt(), 5);
+    EXPECT_EQ(zeile(22, 1)["ergcode"].alsInt(), 5);
+
+    // A typed "Dis" of the opponent stays as it is.
+    autoRennen = 2;
+    db->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el) values (1,8,1,3,1,31,3,0,0)");
+    EXPECT_EQ(zeit("b", 32, 0.5), 2);
+    EXPECT_EQ(zeile(31, 1)["ergcode"].alsInt(), 3);
+    EXPECT_EQ(zeilen(31, 1), 1);
+}
+
+TEST_F(OnlinezeitPS, WeiterblaetternNurImRahmenDreiOderVier)
+{
+    z.AnzahlRennen = 5;
+    z.Heatliste.push_back(z.Heatliste.back());
+    autoRennen = 2;
+    ASSERT_EQ(zeit("r", 31, 20.0), 2);
+    EXPECT_FALSE(PSWeiterblaettern(z, *db, 2)); // one row in mode "L"
+    ASSERT_EQ(zeit("b", 32, 20.0), 2);
+    EXPECT_TRUE(PSWeiterblaettern(z, *db, 2));
+    EXPECT_FALSE(PSWeiterblaettern(z, *db, 1));
+}
+
+TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
+{
+    QTemporaryDir ordner;
+    auto db = Verbindung::oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("kdl.mdb")));
+    const Ergebnis ids = db->lesen("select id from tblTeilnehmer order by id");
+    ASSERT_GE(ids.anzahl(), 4);
+    Torvidazustand z;
+    z.BewerbVerbindung = db;
+    z.Bewerbsart = QStringLiteral("KDL");
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    for (int i = 0; i < 2; ++i) {
+        HeatEintrag h;
+        h.lauf = QStringLiteral("r");
+        h.id_teilnehmer1 = ids[2 * i]["id"].alsInt();
+        h.id_teilnehmer2 = ids[2 * i + 1]["id"].alsInt();
+        z.Heatliste.push_back(h);
+    }
+    z.AnzahlRennen = 2;
+    int autoRennen = -1, autoLauf = 1;
+    const auto zeit = [&](const char* kurs) {
+        return OnlineZeitKandarel(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), 0, 61.2});
+    };
+    EXPECT_EQ(zeit("r"), 0);
+    EXPECT_EQ(zeit("b"), 0);
+    EXPECT_EQ(zeit("r"), 1);
+    EXPECT_EQ(zeit("b"), 1);
+    EXPECT_EQ(zeit("r"), 0);
+    EXPECT_EQ(autoLauf, 2);
+    const Ergebnis e = db->lesen("select netto, ergcode from tblZeit where teilnehmer=? and durchgang=1",
+                                 {ids[0]["id"].alsInt()});
+    ASSERT_EQ(e.anzahl(), 1);
+    EXPECT_NEAR(e.erste()["netto"].alsDouble(), 0.000708333333333, 1e-15);
+    EXPECT_EQ(e.erste()["ergcode"].alsInt(), 0);
+}

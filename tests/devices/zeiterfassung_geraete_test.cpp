@@ -1,0 +1,172 @@
+// Whole races timed by a device on a pseudo-terminal, through the real timing screens: connect,
+// lines on the wire, rows, points, winners and the bracket.
+#include "app/bewerbsschema.h"
+#include "app/dateimenue.h"
+#include "app/torvida.h"
+#include "bracket/teamauslosung.h"
+#include "devices/geraete.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GeraeteZeiterfassung : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programm = QDir(ordner.path()).filePath("programm");
+        QDir().mkpath(programm);
+        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
+        BewerbsschemaAnlegen(*vorlage);
+        f = std::make_unique<Torvida>(programm);
+        f->show();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    Torvidazustand& z() { return f->zustand(); }
+    Verbindung& db() { return *z().BewerbVerbindung; }
+    void oeffnen(const QString& pfad)
+    {
+        DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
+        ASSERT_TRUE(z().DateiOffen);
+    }
+
+    // One ALGE device for both courses on the pseudo-terminal; the connect button, answered.
+    void verbinden(const char* knopf, const char* modus)
+    {
+        z().AnzahlZeitmessgeraete = 1;
+        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
+        z().SchnittstelleRot = sim.programSeite();
+        z().UebernahmeModus = QString::fromLatin1(modus);
+        QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+        auto* k = f->findChild<QPushButton*>(QString::fromLatin1(knopf));
+        ASSERT_TRUE(k);
+        QTest::mouseClick(k, Qt::LeftButton);
+        ASSERT_TRUE(z().ZeiterfassungOnline) << (abfang.meldungen().empty() ? "" : abfang.meldungen().back().text.toStdString());
+        EXPECT_EQ(k->text(), "Trennen");
+        EXPECT_TRUE(f->titel().startsWith("Zeiterfassung online (Alge TdC 8000/8001)"));
+    }
+
+    // A run-time line of the ALGE device: course "r" or "b", start number, seconds.
+    void laufzeit(char kurs, int startnr, double sekunden)
+    {
+        const QString zeile = QStringLiteral(" %1%2RT  00:00:%3")
+                                  .arg(startnr, 4, 10, QChar(u'0'))
+                                  .arg(QChar(kurs == 'r' ? u' ' : u'b'))
+                                  .arg(sekunden, 5, 'f', 2, QChar(u'0'));
+        ASSERT_TRUE(sim.zeileSenden(zeile));
+    }
+
+    EigenerBenutzerordner benutzer;
+    QTemporaryDir ordner;
+    QString programm;
+    Meldungsabfang abfang;
+    std::unique_ptr<Torvida> f;
+    Geraetesimulator sim;
+};
+
+} // namespace
+
+TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update psbewerb set durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+        for (int i = 1; i <= 8; ++i)
+            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                          {QStringLiteral("Läufer%1").arg(i), i});
+    }
+    oeffnen(pfad);
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    verbinden("PSVerbinden", "AUTOMATISCH");
+
+    // Each heat: the red course is faster. The start numbers play no part.
+    for (int heat = 0; heat < 12; ++heat) {
+        SCOPED_TRACE(heat);
+        const int vorher = db().wert("select count(*) from pszeiten").alsInt();
+        laufzeit('b', 0, 21.0 + heat / 100.0);
+        laufzeit('r', 0, 20.0 + heat / 100.0);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return db().wert("select count(*) from pszeiten").alsInt() == vorher + 2; }));
+    }
+    EXPECT_EQ(z().AnzahlRennen, 12);
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
+    // The winner of every heat is the racer who rode red.
+    for (const HeatEintrag& h : z().Heatliste) {
+        const int rot = h.lauf == u"r" ? h.id_teilnehmer1 : h.id_teilnehmer2;
+        EXPECT_EQ(db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                            {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                      .alsInt(),
+                  rot)
+            << h.bezeichnung.toStdString();
+    }
+    EXPECT_EQ(db().wert("select count(*) from pszeiten where ergcode<>0 or zeit<>zeit_el").alsInt(), 0);
+    EXPECT_TRUE(abfang.meldungen().empty());
+
+    // Closing while connected: the ports close and the next build connects by itself.
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->geraete().SPort_r.istOffen());
+    EXPECT_TRUE(z().WiederVerbinden);
+    QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+    f->menuepunkt("Zeiterfassung");
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().ZeiterfassungOnline; }));
+}
+
+TEST_F(GeraeteZeiterfassung, TeamrennenNachStartnummern)
+{
+    const QString pfad = TeamDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
+        for (const char* name : {"Adler", "Bären"}) {
+            v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {name});
+            const int team = static_cast<int>(v->letzteId());
+            for (int n = 1; n <= 4; ++n)
+                v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team) "
+                              "values (0,?,?,'X',?,?,?)",
+                              {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
+        }
+    }
+    oeffnen(pfad);
+    ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
+    f->menuesAuffrischen(Menueauffrischung::Team);
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    verbinden("TeamVerbinden", "STARTNR");
+    auto* maske = qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske());
+    ASSERT_TRUE(maske);
+    ASSERT_EQ(z().AnzahlRennen, 1);
+
+    // Pair by pair: each racer is announced on his course, then his time comes. Team 1 is faster
+    // in pairs 1 to 3.
+    const TeamRennen r = z().Rennliste[0];
+    for (int k = 0; k < 4; ++k) {
+        for (int s = 0; s < 2; ++s) {
+            const int nr = (s == 0 ? r.startnr1 : r.startnr2)[static_cast<size_t>(k)].toInt();
+            const QChar kurs = maske->anzeige(1).kurs[static_cast<size_t>(k)][static_cast<size_t>(s)];
+            ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(nr, 4, 10, QChar(u'0')).arg(QChar(kurs == u'r' ? u' ' : u'b'))));
+            const double zeit = s == 0 ? (k < 3 ? 40.5 : 42.0) : 41.25;
+            laufzeit(kurs == u'r' ? 'r' : 'b', nr, zeit);
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+                return db().wert("select count(*) from teamzeiten").alsInt() == 2 * k + s + 1;
+            })) << "pair " << k + 1 << " side " << s + 1;
+        }
+    }
+    EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team1}).alsInt(), 3);
+    EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team2}).alsInt(), 1);
+    EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), r.id_team1);
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
