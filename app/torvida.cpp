@@ -146,6 +146,8 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 Torvida::~Torvida()
 {
     qApp->removeEventFilter(this);
+    for (const QPointer<Maske>& m : m_entfernt)
+        delete m.data();
     delete m_protokoll; // it refers to our state
     delete m_maske;
 }
@@ -301,6 +303,8 @@ void Torvida::maskeEntfernen(Maske* maske)
     maske->hide();
     maske->setParent(nullptr);
     maske->deleteLater();
+    std::erase_if(m_entfernt, [](const QPointer<Maske>& m) { return m.isNull(); });
+    m_entfernt.emplace_back(maske);
     m_z.AktiveMaske.clear();
     if (zeile)
         menuesAuffrischen(zeile->menue);

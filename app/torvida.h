@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <vector>
 #include <memory>
 
 class Geraetesteuerung;
@@ -91,6 +92,9 @@ private:
     QTimer* m_timer = nullptr;
     Geraetesteuerung* m_geraete = nullptr;
     QPointer<Maske> m_maske;
+    // Closed screens waiting for their deferred delete: they go before the window, whose state
+    // their destructors may still touch.
+    std::vector<QPointer<Maske>> m_entfernt;
     QPointer<COM_Protokoll> m_protokoll;
     struct {
         const QEvent* ereignis = nullptr;

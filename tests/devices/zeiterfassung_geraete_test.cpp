@@ -12,6 +12,7 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QDir>
+#include <functional>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,14 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     verbinden("PSVerbinden", "AUTOMATISCH");
 
+    // What real devices send besides run times passes without a message and without a row: echoes,
+    // channel 1, flagged and total times, "n0000", cancels, a start number of letters.
+    ASSERT_TRUE(sim.zeilenSenden({"DTF12:00:01", " 0012 C1  12:00:24.78 00", "?0012 RT  00:00:23.45",
+                                  " 0012 TT  00:00:23.45", "n0000", "c0012", "nAB12", " 0012 C4  12:00:30.1234  "},
+                                 Geraetesimulator::Zeilenende::CR, 5));
+    Geraetesimulator::warten(200);
+    EXPECT_EQ(db().wert("select count(*) from pszeiten").alsInt(), 0);
+
     // Each heat: the red course is faster. The start numbers play no part.
     for (int heat = 0; heat < 12; ++heat) {
         SCOPED_TRACE(heat);
@@ -125,8 +134,65 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().ZeiterfassungOnline; }));
 }
 
-TEST_F(GeraeteZeiterfassung, TeamrennenNachStartnummern)
+namespace {
+
+// Fields of a line at their 1-based columns, blanks between.
+QString felder(std::initializer_list<std::pair<int, QString>> teile)
 {
+    QString z;
+    for (const auto& [spalte, text] : teile) {
+        if (z.size() < spalte - 1)
+            z += QString(spalte - 1 - z.size(), u' ');
+        z = z.left(spalte - 1) + text;
+    }
+    return z;
+}
+
+QString nummer(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
+
+// How one device kind announces or starts a racer and reports his time.
+struct Geraetesprache {
+    const char* geraet;
+    QString antwort;
+    Geraetesimulator::Zeilenende ende;
+    std::function<QString(int nr, QChar kurs)> start;
+    std::function<QString(int nr, QChar kurs, double sekunden)> zeit;
+};
+
+QString sekundenText(double s, const char* format) { return QString::asprintf(format, s); }
+
+} // namespace
+
+class GeraeteTeamrennen : public GeraeteZeiterfassung, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GeraeteTeamrennen, NachStartnummern)
+{
+    const QChar syn(0x16);
+    const Geraetesprache sprachen[] = {
+        {"Alge TdC 8000/8001", QStringLiteral("DTF12:00:00"), Geraetesimulator::Zeilenende::CR,
+         [](int nr, QChar k) { return QStringLiteral("n") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b'); },
+         [](int nr, QChar k, double s) {
+             return QStringLiteral(" ") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b') + QStringLiteral("RT  00:00:") +
+                    sekundenText(s, "%05.2f");
+         }},
+        // Channel 4 starts red, channel 1 blue; the time finds its course by the start number.
+        {"TAG Heuer ChronoPrinter 540", QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF,
+         [](int nr, QChar k) { return felder({{1, "TN "}, {4, nummer(nr, 4)}, {14, k == u'r' ? "M4" : "M1"}}); },
+         [](int nr, QChar, double s) {
+             return felder({{1, "RR "}, {4, "0001"}, {9, nummer(nr, 4)}, {21, sekundenText(s, "0:%05.2f")}});
+         }},
+        // The start names the racer; his course is the colour the screen shows him in.
+        {"Microgate REI2", QString(syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF,
+         [syn](int nr, QChar) { return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}}); },
+         [syn](int nr, QChar, double s) {
+             const int h = static_cast<int>(s * 100 + 0.5);
+             return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "2551"},
+                            {33, nummer(h / 6000, 2) + nummer(h / 100 % 60, 2) + nummer(h % 100, 2)}});
+         }},
+    };
+    const Geraetesprache& g = sprachen[GetParam()];
+    SCOPED_TRACE(g.geraet);
+
     const QString pfad = TeamDateiAnlegen(ordner.path());
     {
         auto v = Verbindung::oeffnen(pfad);
@@ -145,21 +211,27 @@ TEST_F(GeraeteZeiterfassung, TeamrennenNachStartnummern)
     f->menuesAuffrischen(Menueauffrischung::Team);
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
-    verbinden("TeamVerbinden", "STARTNR");
+
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = QString::fromLatin1(g.geraet);
+    z().SchnittstelleRot = sim.programSeite();
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    QTimer::singleShot(100, [&] { sim.zeileSenden(g.antwort, g.ende); });
+    QTest::mouseClick(f->findChild<QPushButton*>("TeamVerbinden"), Qt::LeftButton);
+    ASSERT_TRUE(z().ZeiterfassungOnline);
     auto* maske = qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske());
     ASSERT_TRUE(maske);
     ASSERT_EQ(z().AnzahlRennen, 1);
 
-    // Pair by pair: each racer is announced on his course, then his time comes. Team 1 is faster
-    // in pairs 1 to 3.
+    // Pair by pair: each racer is announced or started on his course, then his time comes. Team 1
+    // is faster in pairs 1 to 3.
     const TeamRennen r = z().Rennliste[0];
     for (int k = 0; k < 4; ++k) {
         for (int s = 0; s < 2; ++s) {
             const int nr = (s == 0 ? r.startnr1 : r.startnr2)[static_cast<size_t>(k)].toInt();
             const QChar kurs = maske->anzeige(1).kurs[static_cast<size_t>(k)][static_cast<size_t>(s)];
-            ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(nr, 4, 10, QChar(u'0')).arg(QChar(kurs == u'r' ? u' ' : u'b'))));
-            const double zeit = s == 0 ? (k < 3 ? 40.5 : 42.0) : 41.25;
-            laufzeit(kurs == u'r' ? 'r' : 'b', nr, zeit);
+            ASSERT_TRUE(sim.zeileSenden(g.start(nr, kurs), g.ende));
+            ASSERT_TRUE(sim.zeileSenden(g.zeit(nr, kurs, s == 0 ? (k < 3 ? 40.5 : 42.0) : 41.25), g.ende));
             ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
                 return db().wert("select count(*) from teamzeiten").alsInt() == 2 * k + s + 1;
             })) << "pair " << k + 1 << " side " << s + 1;
@@ -167,6 +239,9 @@ TEST_F(GeraeteZeiterfassung, TeamrennenNachStartnummern)
     }
     EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team1}).alsInt(), 3);
     EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team2}).alsInt(), 1);
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten where zeit in (40.5, 42.0, 41.25) and zeit=zeit_el").alsInt(), 8);
     EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), r.id_team1);
     EXPECT_TRUE(abfang.meldungen().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Geraete, GeraeteTeamrennen, ::testing::Values(0, 1, 2));
