@@ -7,6 +7,7 @@ pakete=(
   libsqlitecpp-dev libsqlite3-dev
   libgtest-dev
   poppler-utils socat fonts-liberation2 fontconfig
+  clang-format
 )
 fehlend=()
 for p in "${pakete[@]}"; do
