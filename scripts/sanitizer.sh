@@ -11,9 +11,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANDAREL_S
 cmake --build build-asan --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks count too; only those inside the system's font and graphics libraries are suppressed (lsan.supp).
+# Leaks count too: the suite runs leak-free, Qt's own included, so nothing is suppressed.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
 ctest --output-on-failure --parallel "$jobs" --timeout 1200
