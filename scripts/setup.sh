@@ -7,7 +7,7 @@ pakete=(
   libsqlitecpp-dev libsqlite3-dev
   libgtest-dev
   poppler-utils socat fonts-liberation2 fontconfig
-  qt6-translations-l10n sqlite3
+  qt6-translations-l10n sqlite3 clang-format
 )
 fehlend=()
 for p in "${pakete[@]}"; do

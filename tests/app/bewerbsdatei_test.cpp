@@ -288,8 +288,9 @@ TEST_F(BewerbsdateiTest, ArtErkennungUndAbweisungen)
             EXPECT_EQ(abfang.meldungen()[0].titel, "Datei öffnen");
             EXPECT_EQ(abfang.meldungen()[0].symbol, Meldungssymbol::Ausrufezeichen);
         }
-        if (f.ergebnis != Oeffnungsergebnis::Geoeffnet)
+        if (f.ergebnis != Oeffnungsergebnis::Geoeffnet) {
             EXPECT_EQ(DateiInhalt(p), vorher);
+        }
         VerbindungTrennen(zz);
     }
 }

@@ -33,8 +33,9 @@ TEST(Bewerbsschema, VorlageNebenDemProgrammHatDasAktuelleSchema)
     for (const auto& t : EigeneTabellen()) {
         for (const auto& s : t.spalten)
             EXPECT_TRUE(v->spalteVorhanden(t.name, s.name)) << t.name.toStdString() << "." << s.name.toStdString();
-        if (t.name != QLatin1String("version"))
+        if (t.name != QLatin1String("version")) {
             EXPECT_EQ(v->wert(QStringLiteral("select count(*) from ") + t.name).alsInt(), 0);
+        }
     }
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
 }

@@ -21,10 +21,10 @@ struct Tn {
     QString geschlecht = QStringLiteral("M");
     std::optional<double> punkte = 0.0;
     double qualizeit = 0.0;
-    std::optional<int> startnr_import;
-    std::optional<int> nr_im_team;
-    QString verein;
-    QString verband;
+    std::optional<int> startnr_import{};
+    std::optional<int> nr_im_team{};
+    QString verein{};
+    QString verband{};
 };
 
 struct Slots {

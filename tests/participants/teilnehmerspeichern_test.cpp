@@ -332,8 +332,9 @@ TEST_F(Speichern, TeamNummernspalteUndPunkteOhneWert)
         const Zeile z = v->lesen("select * from teilnehmer where id_team = 1").erste();
         EXPECT_EQ(z[f.spalte].alsText(), QString::fromUtf8(f.nummer)) << f.titel;
         for (const char* andere : {"startnr", "nr_im_team", "startnr_import"})
-            if (QLatin1String(andere) != QLatin1String(f.spalte))
+            if (QLatin1String(andere) != QLatin1String(f.spalte)) {
                 EXPECT_TRUE(z[andere].istNull()) << f.titel << " " << andere;
+            }
         EXPECT_DOUBLE_EQ(z["punkte"].alsDouble(), 999.99) << f.titel;
         EXPECT_EQ(z["id_gruppe"].alsInt(), 0);
     }

@@ -25,8 +25,9 @@ protected:
     {
         const PdfBox box = CreateBox(0, 0);
         EXPECT_EQ(SetNumProp(box, PdfKompatibel, 1), 0);
-        if (!titel.isEmpty())
+        if (!titel.isEmpty()) {
             EXPECT_EQ(SetStrProp(box, PdfTitel, titel), 0);
+        }
         EXPECT_EQ(SetStrProp(box, PdfDateiname, pfad(name)), 0);
         EXPECT_EQ(SetNumProp(box, PdfAusrichtung, quer ? 1 : 0), 0);
         EXPECT_EQ(BeginDoc(box), 0);
