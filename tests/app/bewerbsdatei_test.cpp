@@ -392,8 +392,9 @@ TEST_F(KompaktierungTest, ErsetzteDateiBehaeltRechteBesitzerUndVerknuepfung)
         ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), modus), 0);
         // Another user's file, where we may give it back (as root).
         const bool fremd = ::geteuid() == 0;
-        if (fremd)
+        if (fremd) {
             ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), 4321, 4322), 0);
+        }
         ASSERT_TRUE(Kompaktieren(datei, hilfe));
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
