@@ -252,57 +252,61 @@ std::optional<int> OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Gerae
     return autoRennen;
 }
 
-std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+namespace {
+
+// Both kinds of heat: the heat and run from the marking or the search, the racer by course (and
+// start number), dropped when he already has a row of that run; `vorhanden` asks the file.
+template <typename Suche, typename Vorhanden, typename Ablegen>
+std::optional<int> heatzeitAblegen(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t,
+                                   Suche suchen, Vorhanden vorhanden, Ablegen ablegen)
 {
-    Verbindung& db = *z.BewerbVerbindung;
     const bool automatisch = z.UebernahmeModus == Automatisch;
     if (automatisch)
-        psAutomatischSuchen(z, db, autoRennen, autoLauf);
+        suchen();
     if (!imListenbereich(z, autoRennen))
         return std::nullopt;
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
     const int lauf = autoLauf;
     const std::optional<int> slot = automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs))
                                                 : slotNachStartnummer(h, lauf, t);
-    if (!slot || heatLaeufer(h, *slot) == 0)
+    if (!slot || heatLaeufer(h, *slot) == 0 || vorhanden(h, lauf, heatLaeufer(h, *slot)))
         return std::nullopt;
-    const int laeuferId = heatLaeufer(h, *slot);
-    const int gegnerId = heatLaeufer(h, *slot == 1 ? 2 : 1);
-    if (psZeileVorhanden(db, h, lauf, laeuferId))
-        return std::nullopt;
-
-    const bool differenz = z.Moduszeiterfassung == u"D";
-    const double zeit = aufHundertstel(t.zeit);
-    const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
-    // The reported racer lost the run by his difference; the opponent won it, unless a result
-    // was already entered for him (a typed "Dis" stays).
-    psLaufAblegen(z, h, lauf, *slot, ergcode, zeit, differenz && gegnerId != 0 && !psZeileVorhanden(db, h, lauf, gegnerId));
+    ablegen(h, lauf, *slot);
     startnummerLoeschen(z, t.kurs);
     return autoRennen;
+}
+
+} // namespace
+
+std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
+    return heatzeitAblegen(
+        z, autoRennen, autoLauf, t, [&] { psAutomatischSuchen(z, db, autoRennen, autoLauf); }, vorhanden,
+        [&](const HeatEintrag& h, int lauf, int slot) {
+            const bool differenz = z.Moduszeiterfassung == u"D";
+            const double zeit = aufHundertstel(t.zeit);
+            const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
+            const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
+            // The reported racer lost the run by his difference; the opponent won it, unless a
+            // result was already entered for him (a typed "Dis" stays).
+            psLaufAblegen(z, h, lauf, slot, ergcode, zeit, differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
+        });
 }
 
 std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
-    const bool automatisch = z.UebernahmeModus == Automatisch;
-    if (automatisch)
-        kandarelAutomatischSuchen(z, db, autoRennen, autoLauf);
-    if (!imListenbereich(z, autoRennen))
-        return std::nullopt;
-    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
-    const int lauf = autoLauf;
-    const std::optional<int> slot = automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs))
-                                                : slotNachStartnummer(h, lauf, t);
-    if (!slot || heatLaeufer(h, *slot) == 0)
-        return std::nullopt;
-    const int id = heatLaeufer(h, *slot);
-    if (db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
-                {KandarelDtypSlalom, lauf, id})
-            .alsInt() != 0)
-        return std::nullopt;
-    psLaufAblegen(z, h, lauf, *slot, 0, aufHundertstel(t.zeit), false);
-    startnummerLoeschen(z, t.kurs);
-    return autoRennen;
+    return heatzeitAblegen(
+        z, autoRennen, autoLauf, t, [&] { kandarelAutomatischSuchen(z, db, autoRennen, autoLauf); },
+        [&db](const HeatEintrag&, int lauf, int id) {
+            return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
+                                          "teilnehmer=?"),
+                           {KandarelDtypSlalom, lauf, id})
+                       .alsInt() != 0;
+        },
+        [&](const HeatEintrag& h, int lauf, int slot) { psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false); });
 }
 
 bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)

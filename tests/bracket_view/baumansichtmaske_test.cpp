@@ -88,14 +88,18 @@ TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
     EXPECT_EQ(bildLinks(), -143);
     const QStringList achtel = felder("Label", 17, 24);
     EXPECT_EQ(achtel.count("        ---"), 3);
-    for (const QString& t : achtel)
-        if (t != "        ---")
+    for (const QString& t : achtel) {
+        if (t != "        ---") {
             EXPECT_TRUE(QRegularExpression("^  [1-5] - N[1-5] V$").match(t).hasMatch()) << t.toStdString();
+        }
+    }
     const QStringList viertel = felder("Label", 25, 28);
     EXPECT_EQ(viertel.count(""), 1);
-    for (const QString& t : viertel)
-        if (!t.isEmpty())
+    for (const QString& t : viertel) {
+        if (!t.isEmpty()) {
             EXPECT_TRUE(achtel.contains(t));
+        }
+    }
     EXPECT_EQ(felder("Label", 29, 31), QStringList({"", "", ""}));
     EXPECT_EQ(felder("Baum", 1, 32).count(""), 32);
 

@@ -9,7 +9,7 @@ namespace {
 struct Feldfall {
     int runde, rennen, slot;
     const char* name; // nullptr: not drawn
-    int schrift, links, oben;
+    int schrift = 0, links = 0, oben = 0;
 };
 
 TEST(Baumgeometrie, NamensfeldDerSlots)

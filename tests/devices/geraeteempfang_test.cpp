@@ -79,8 +79,9 @@ TEST(Geraeteempfang, SchritteJeZeilenart)
     for (const Fall& f : faelle) {
         Torvidazustand z;
         EXPECT_EQ(ablauf(f, z), f.erwartet) << f.name;
-        if (f.art == Zeilenart::Start && f.mitStartnummer)
+        if (f.art == Zeilenart::Start && f.mitStartnummer) {
             EXPECT_EQ(f.kurs == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau, 12) << f.name;
+        }
     }
 }
 

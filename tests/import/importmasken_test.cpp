@@ -16,20 +16,21 @@
 
 namespace {
 
-// Answers the next file dialog with `pfad`, as an operator choosing the file would.
+// Answers the file dialog with `pfad` once it is up, as an operator choosing the file would.
+void dialogVersuchen(const QString& pfad)
+{
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+        QTimer::singleShot(10, [pfad] { dialogVersuchen(pfad); });
+        return;
+    }
+    d->selectFile(pfad);
+    QMetaObject::invokeMethod(d, "accept");
+}
+
 void dialogBeantworten(const QString& pfad)
 {
-    auto versuch = std::make_shared<std::function<void()>>();
-    *versuch = [pfad, versuch] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(10, *versuch);
-            return;
-        }
-        d->selectFile(pfad);
-        QMetaObject::invokeMethod(d, "accept");
-    };
-    QTimer::singleShot(0, *versuch);
+    QTimer::singleShot(0, [pfad] { dialogVersuchen(pfad); });
 }
 
 class Importmasken : public Importtest {
