@@ -134,6 +134,54 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().ZeiterfassungOnline; }));
 }
 
+TEST_F(GeraeteZeiterfassung, ParallelslalomZweiLaeufeNachStartnummern)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+        for (int i = 1; i <= 8; ++i)
+            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                          {QStringLiteral("Läufer%1").arg(i), i});
+    }
+    oeffnen(pfad);
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    z().AnzeigeLaeufer = QStringLiteral("o"); // the racers keep their sides
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    verbinden("PSVerbinden", "STARTNR");
+    ASSERT_EQ(z().AnzahlRennen, 4);
+
+    // The four heats of the first round, both runs: each racer is announced on his course, then
+    // his time comes. Racer 1 of a heat is faster in run 1, racer 2 in run 2, racer 1 overall.
+    const std::vector<HeatEintrag> heats(z().Heatliste.begin(), z().Heatliste.begin() + 4);
+    int zeilen = 0;
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        for (const HeatEintrag& h : heats) {
+            for (int slot = 1; slot <= 2; ++slot) {
+                SCOPED_TRACE(h.bezeichnung.toStdString() + " Lauf " + std::to_string(lauf) + " Platz " + std::to_string(slot));
+                const int nr = (slot == 1 ? h.startnr1 : h.startnr2).toInt();
+                const bool aufLauf = (slot == 1) == (lauf == 1);
+                const char kurs = (h.lauf == u"r") == aufLauf ? 'r' : 'b';
+                ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(nr, 4, 10, QChar(u'0')).arg(QChar(kurs == 'r' ? u' ' : u'b'))));
+                const double zeit = slot == 1 ? (lauf == 1 ? 20.0 : 21.0) : (lauf == 1 ? 20.5 : 20.9);
+                laufzeit(kurs, nr, zeit);
+                ++zeilen;
+                ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return db().wert("select count(*) from pszeiten").alsInt() == zeilen; }));
+            }
+        }
+    }
+    for (const HeatEintrag& h : heats)
+        EXPECT_EQ(db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                            {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                      .alsInt(),
+                  h.id_teilnehmer1)
+            << h.bezeichnung.toStdString();
+    EXPECT_EQ(z().AnzahlRennen, 8) << "the semi-finals and the races for places 5 to 8 joined the list";
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
 namespace {
 
 // Fields of a line at their 1-based columns, blanks between.
