@@ -2,13 +2,16 @@
 
 #include "app/torvida.h"
 #include "devices/comprotokoll.h"
+#include "devices/geraeteverbindung.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
+#include "platform/meldung.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 Geraetesteuerung::Geraetesteuerung(Torvida& fenster) : QObject(&fenster), m_fenster(fenster)
 {
@@ -117,4 +120,22 @@ void StreckeBelegtSetzen(Torvida& fenster, const QString& strecke, bool wert)
         runter->setEnabled(freigabe->runter);
     if (auswahl)
         auswahl->setEnabled(freigabe->auswahl);
+}
+
+bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team, const std::function<void(bool)>& eingabeZeigen)
+{
+    Verbindungsmaske m;
+    m.team = team;
+    m.verbinden = knopf.text() == u"Verbinden";
+    m.warnen = [](const QString& titel, const QString& text) {
+        Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    };
+    m.eingabeZeigen = eingabeZeigen;
+    m.streckeFreigeben = [&fenster](const QString& strecke) { StreckeBelegtSetzen(fenster, strecke, false); };
+    const Verbindungsergebnis e = ZeitmessungVerbinden(fenster.zustand(), fenster.geraete(), m);
+    if (e.ausgang == Verbindungsausgang::Abgelehnt)
+        return false;
+    fenster.titelSetzen(e.titel);
+    knopf.setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen") : QStringLiteral("Verbinden"));
+    return true;
 }

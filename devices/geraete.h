@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPushButton;
 class Torvida;
 
 class Geraetesteuerung : public QObject {
@@ -58,3 +59,9 @@ private:
 // Sets a course's busy flag and, while the devices are connected, locks or releases the race or
 // heat navigation of the timing screen on show.
 void StreckeBelegtSetzen(Torvida& fenster, const QString& strecke, bool wert);
+
+// The connect button of a timing screen: connects or disconnects as its caption says, shows
+// warnings and refusals, and afterwards sets the title and the caption. False after a refusal.
+// `eingabeZeigen` shows or hides the team screen's box for typed telegrams.
+bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
+                         const std::function<void(bool)>& eingabeZeigen = {});

@@ -10,7 +10,6 @@
 #include "platform/twips.h"
 #include "setup/bausteine.h"
 #include "devices/geraete.h"
-#include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
@@ -317,18 +316,8 @@ void PSZeiterfassungsmaske::verbindenKlick()
 void PSZeiterfassungsmaske::zeitmessungVerbinden()
 {
     Torvidazustand& z = zustand();
-    Verbindungsmaske m;
-    m.verbinden = m_verbinden->text() == u"Verbinden";
-    m.warnen = [](const QString& titel, const QString& text) {
-        Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
-    };
-    m.streckeFreigeben = [this](const QString& strecke) { StreckeBelegtSetzen(fenster(), strecke, false); };
-    const Verbindungsergebnis e = ZeitmessungVerbinden(z, fenster().geraete(), m);
-    if (e.ausgang == Verbindungsausgang::Abgelehnt)
+    if (!VerbindenUmschalten(fenster(), *m_verbinden, false))
         return;
-    fenster().titelSetzen(e.titel);
-    m_verbinden->setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
-                                                                     : QStringLiteral("Verbinden"));
     z.EreignisseAktiv = false;
     for (int n = 1; n <= 4; ++n)
         if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)

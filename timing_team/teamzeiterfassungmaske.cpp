@@ -6,7 +6,6 @@
 #include "app/torvida.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
-#include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
 #include "platform/auswahlbox.h"
 #include "platform/datenbank.h"
@@ -255,24 +254,13 @@ void TeamZeiterfassungMaske::verbindenKlick()
 void TeamZeiterfassungMaske::zeitmessungVerbinden()
 {
     Torvidazustand& z = zustand();
-    Verbindungsmaske m;
-    m.team = true;
-    m.verbinden = m_verbinden->text() == u"Verbinden";
-    m.warnen = [](const QString& titel, const QString& text) {
-        Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
-    };
-    m.eingabeZeigen = [this](bool sichtbar) {
+    const auto eingabeZeigen = [this](bool sichtbar) {
         for (const char* name : {"COMEingabe", "COMEingabe_r", "COMEingabe_b"})
             if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
                 w->setVisible(sichtbar);
     };
-    m.streckeFreigeben = [this](const QString& strecke) { StreckeBelegtSetzen(fenster(), strecke, false); };
-    const Verbindungsergebnis e = ZeitmessungVerbinden(z, fenster().geraete(), m);
-    if (e.ausgang == Verbindungsausgang::Abgelehnt)
+    if (!VerbindenUmschalten(fenster(), *m_verbinden, true, eingabeZeigen))
         return;
-    fenster().titelSetzen(e.titel);
-    m_verbinden->setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
-                                                                     : QStringLiteral("Verbinden"));
     // The empty result cells default to " " while connected and "Zeit" while not.
     for (int f = 1; f <= 2; ++f)
         if (z.AktuellesRennen + f - 1 < z.AnzahlRennen)
