@@ -14,6 +14,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/heatreihe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -77,21 +78,7 @@ int main(int argc, char** argv)
     z.Durchgaenge = 2; // only run 1 is sent: no heat is decided, the bracket stays out of it
     z.AnzahlZeitmessgeraete = 1;
     z.GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-    // Two runs of heats, so the burst finds free places: heat i pairs start numbers 2i+1 and 2i+2.
-    for (int i = 0; i < anzahl; ++i) {
-        HeatEintrag h;
-        h.id_gruppe = 1;
-        h.rundederletzten = 64;
-        h.umplatz = 1;
-        h.rennen = i + 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = 2 * i + 1;
-        h.startnr1 = QString::number(2 * i + 1);
-        h.id_teilnehmer2 = 2 * i + 2;
-        h.startnr2 = QString::number(2 * i + 2);
-        z.Heatliste.push_back(h);
-    }
-    z.AnzahlRennen = anzahl;
+    HeatreiheSetzen(z, anzahl);
 
     QLineEdit zeitfeld;
     std::vector<Uhr::time_point> angekommen(static_cast<size_t>(2 * anzahl + 3));

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
 #include "platform/seriell.h"
+#include "tests/hilfe/heatreihe.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,21 +26,7 @@ int main(int argc, char** argv)
     z.Moduszeiterfassung = QStringLiteral("L");
     z.UebernahmeModus = QStringLiteral("STARTNR");
     z.Durchgaenge = 2; // only run 1 is sent: no heat is decided, the bracket stays out of it
-    // Heat i pairs start numbers 2i+1 (red) and 2i+2 (blue).
-    for (int i = 0; i < 500; ++i) {
-        HeatEintrag h;
-        h.id_gruppe = 1;
-        h.rundederletzten = 32;
-        h.umplatz = 1;
-        h.rennen = i + 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = 2 * i + 1;
-        h.startnr1 = QString::number(2 * i + 1);
-        h.id_teilnehmer2 = 2 * i + 2;
-        h.startnr2 = QString::number(2 * i + 2);
-        z.Heatliste.push_back(h);
-    }
-    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    HeatreiheSetzen(z, 500);
 
     SeriellerPort port;
     if (!port.oeffnen(QString::fromLocal8Bit(argv[2])))

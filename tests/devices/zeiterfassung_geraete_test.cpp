@@ -9,6 +9,7 @@
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/programmfenster.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QDir>
@@ -21,25 +22,34 @@
 
 namespace {
 
-class GeraeteZeiterfassung : public ::testing::Test {
+class GeraeteZeiterfassung : public Programmfenster {
 protected:
     void SetUp() override
     {
-        programm = QDir(ordner.path()).filePath("programm");
-        QDir().mkpath(programm);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
+        Programmfenster::SetUp();
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
 
     Torvidazustand& z() { return f->zustand(); }
-    Verbindung& db() { return *z().BewerbVerbindung; }
-    void oeffnen(const QString& pfad)
+
+    // Eight racers of a parallel slalom, placement races down to place 8, start numbers drawn.
+    void achterFeldOeffnen(int durchgaenge, const char* anzeigeLaeufer = "b")
     {
-        DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
-        ASSERT_TRUE(z().DateiOffen);
+        const QString pfad = PSDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                          {durchgaenge});
+            for (int i = 1; i <= 8; ++i)
+                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                              {QStringLiteral("Läufer%1").arg(i), i});
+        }
+        oeffnen(pfad);
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        z().AnzeigeLaeufer = QString::fromLatin1(anzeigeLaeufer);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     }
 
     // One ALGE device for both courses on the pseudo-terminal; the connect button, answered.
@@ -68,11 +78,6 @@ protected:
         ASSERT_TRUE(sim.zeileSenden(zeile));
     }
 
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
-    QString programm;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
     Geraetesimulator sim;
 };
 
@@ -80,19 +85,7 @@ protected:
 
 TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
 {
-    const QString pfad = PSDateiAnlegen(ordner.path());
-    {
-        auto v = Verbindung::oeffnen(pfad);
-        v->ausfuehren("update psbewerb set durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
-        for (int i = 1; i <= 8; ++i)
-            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                          {QStringLiteral("Läufer%1").arg(i), i});
-    }
-    oeffnen(pfad);
-    f->menuepunkt("BearbeitenStartnummern");
-    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    achterFeldOeffnen(1);
     verbinden("PSVerbinden", "AUTOMATISCH");
 
     // What real devices send besides run times passes without a message and without a row: echoes,
@@ -136,20 +129,7 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
 
 TEST_F(GeraeteZeiterfassung, ParallelslalomZweiLaeufeNachStartnummern)
 {
-    const QString pfad = PSDateiAnlegen(ordner.path());
-    {
-        auto v = Verbindung::oeffnen(pfad);
-        v->ausfuehren("update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
-        for (int i = 1; i <= 8; ++i)
-            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                          {QStringLiteral("Läufer%1").arg(i), i});
-    }
-    oeffnen(pfad);
-    f->menuepunkt("BearbeitenStartnummern");
-    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-    z().AnzeigeLaeufer = QStringLiteral("o"); // the racers keep their sides
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    achterFeldOeffnen(2, "o"); // the racers keep their sides
     verbinden("PSVerbinden", "STARTNR");
     ASSERT_EQ(z().AnzahlRennen, 4);
 
