@@ -5,7 +5,7 @@
 #include "platform/auswahlbox.h"
 #include "platform/twips.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/programmfenster.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/teilnehmermaske.h"
 #include "timing_team/laeuferergebnis.h"
@@ -26,16 +26,11 @@ namespace {
 
 // A team file of `teams` teams of four (woman, man, woman, man: the pairs' genders), racers
 // placed by their order in the team, start numbers drawn; opened in the main window.
-class TeamZeiterfassungTest : public ::testing::Test {
+class TeamZeiterfassungTest : public Programmfenster {
 public:
     void SetUp() override
     {
-        programm = QDir(ordner.path()).filePath("programm");
-        QDir().mkpath(programm);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath("KandarelP.mdb"));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
+        Programmfenster::SetUp();
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
@@ -74,7 +69,6 @@ public:
     TeamZeiterfassungMaske* maske() { return qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske()); }
     template <typename T = QWidget> T* control(const QString& name) { return f->findChild<T*>(name); }
     QString text(const QString& name) { return control<QLabel>(name)->text(); }
-    Verbindung& db() { return *f->zustand().BewerbVerbindung; }
 
     // Types a time into a box and leaves it with Tab, as the operator does.
     void tippen(const QString& feld, const QString& zeit)
@@ -110,12 +104,7 @@ public:
             .alsInt();
     }
 
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
-    QString programm;
     QString pfad;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
 };
 
 } // namespace
