@@ -1,7 +1,7 @@
 #pragma once
 // The competition file's life: opening with kind detection and schema upgrade, the defaults of a
 // new file, closing with compaction, deleting all participants. Plain logic on the state object;
-// the menu handlers in app/dateimenue.h put it on the window.
+// the menu handlers in app/dateimenuefenster.h put it on the window.
 
 #include "platform/datenbank.h"
 

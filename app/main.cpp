@@ -1,5 +1,5 @@
-#include "app/oberflaeche.h"
-#include "app/torvida.h"
+#include "platform/maskenoberflaeche.h"
+#include "app/torvidafenster.h"
 
 #include <QApplication>
 

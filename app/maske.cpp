@@ -1,6 +1,8 @@
 #include "app/maske.h"
 
-#include "app/torvida.h"
+#include "app/texthilfen.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenauswahlbox.h"
 
 using M = Menueauffrischung;
 
@@ -80,3 +82,12 @@ QWidget* Maske::ersterFokus() const
 }
 
 void Maske::schliessen() { m_fenster.maskeEntfernen(this); }
+
+void EintragZuBuchstabeVerbinden(Auswahlbox& box)
+{
+    box.beiAenderung = [&box] {
+        if (box.count() == 0)
+            return;
+        box.auswahlSetzen(EintragZuBuchstabe(box.eintraege(), box.auswahlIndex(), box.eingabetext()).value_or(0));
+    };
+}

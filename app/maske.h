@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+class Auswahlbox;
 class Torvida;
 struct Torvidazustand;
 
@@ -56,3 +57,6 @@ protected:
 private:
     Torvida& m_fenster;
 };
+
+// Makes type-ahead the change handler of an editable selection box: the hit, or the first entry.
+void EintragZuBuchstabeVerbinden(Auswahlbox& box);

@@ -1,7 +1,5 @@
 #include "app/texthilfen.h"
 
-#include "platform/auswahlbox.h"
-
 std::optional<int> EintragZuBuchstabe(const QStringList& eintraege, int ausgewaehlt, const QString& text)
 {
     if (ausgewaehlt != -1)
@@ -29,13 +27,4 @@ int TeilstringZaehlen(const QString& text, const QString& teil, int vergleich)
     for (qsizetype pos = text.indexOf(teil, 0, cs); pos >= 0; pos = text.indexOf(teil, pos + 1, cs))
         ++anzahl;
     return anzahl;
-}
-
-void EintragZuBuchstabeVerbinden(Auswahlbox& box)
-{
-    box.beiAenderung = [&box] {
-        if (box.count() == 0)
-            return;
-        box.auswahlSetzen(EintragZuBuchstabe(box.eintraege(), box.auswahlIndex(), box.eingabetext()).value_or(0));
-    };
 }

@@ -13,7 +13,3 @@ QString HochkommasVerdoppeln(const QString& text);
 // Occurrences of `teil` in `text`, overlapping ones included; -1 for an empty `teil`.
 // vergleich: 0 exact, 1 without regard to case.
 int TeilstringZaehlen(const QString& text, const QString& teil, int vergleich);
-
-class Auswahlbox;
-// Makes type-ahead the change handler of an editable selection box: the hit, or the first entry.
-void EintragZuBuchstabeVerbinden(Auswahlbox& box);

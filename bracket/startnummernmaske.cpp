@@ -1,6 +1,6 @@
 #include "bracket/startnummernmaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"

@@ -1,15 +1,15 @@
 #include "bracket_view/baumansichtmaske.h"
 
 #include "app/texthilfen.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "bracket_view/baumansichtdruck.h"
 #include "bracket_view/baumdaten.h"
 #include "bracket_view/baumgeometrie.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -3,14 +3,14 @@
 #include "app/bewerbsschema.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "certificates/urkundenzeichnen.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 #include "certificates/urkundendruckmaske.h"
 
 #include "app/bewerbsschema.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_ps/psrangliste.h"
 #include "lists_team/teamrangliste.h"
-#include "platform/auswahlbox.h"
-#include "setup/bausteine.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 # Programs around the device road that are not part of the program itself: the child process of
 # the crash test (run by tests_devices).
 add_executable(geraetekind ${CMAKE_SOURCE_DIR}/tests/devices/geraetekind.cpp)
-target_link_libraries(geraetekind PRIVATE kandarel_kern)
+target_link_libraries(geraetekind PRIVATE kandarel_masken)
 target_compile_options(geraetekind PRIVATE -Wall -Wextra)
 set_target_properties(geraetekind PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

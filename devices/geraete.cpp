@@ -1,7 +1,7 @@
 #include "devices/geraete.h"
 
-#include "app/torvida.h"
-#include "devices/comprotokoll.h"
+#include "app/torvidafenster.h"
+#include "devices/comprotokollfenster.h"
 #include "devices/geraeteverbindung.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"

@@ -1,12 +1,12 @@
 #include "import/kandarelimportmaske.h"
 
 #include "app/texthilfen.h"
-#include "app/torvida.h"
-#include "import/importmenue.h"
-#include "platform/auswahlbox.h"
+#include "app/torvidafenster.h"
+#include "import/importfenster.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFileInfo>
 #include <QLabel>

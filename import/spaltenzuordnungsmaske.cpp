@@ -2,16 +2,16 @@
 
 #include "app/bewerbsschema.h"
 #include "app/texthilfen.h"
-#include "app/torvida.h"
-#include "import/importmenue.h"
+#include "app/torvidafenster.h"
+#include "import/importfenster.h"
 #include "import/namenliste.h"
 #include "import/teilnehmerimport.h"
 #include "import/textdatei.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFileInfo>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "lists_ps/gesamtlistemaske.h"
 
 #include "app/programm.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_ps/gesamtliste.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QCheckBox>
 #include <QPushButton>

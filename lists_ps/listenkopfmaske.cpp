@@ -1,11 +1,11 @@
 #include "lists_ps/listenkopfmaske.h"
 
 #include "app/programm.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QLabel>
 #include <QPushButton>

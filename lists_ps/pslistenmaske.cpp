@@ -1,13 +1,13 @@
 #include "lists_ps/pslistenmaske.h"
 
 #include "app/programm.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_ps/listengruppen.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QPushButton>
 

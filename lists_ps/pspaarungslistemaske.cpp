@@ -1,11 +1,11 @@
 #include "lists_ps/pspaarungslistemaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "app/zeittext.h"
 #include "lists_ps/pslistendruck.h"
 #include "lists_ps/pspaarungen.h"
 #include "lists_ps/psteilnehmerergebnis.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 namespace {
 

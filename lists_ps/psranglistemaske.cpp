@@ -1,9 +1,9 @@
 #include "lists_ps/psranglistemaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_ps/pslistendruck.h"
 #include "lists_ps/psrangliste.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 void PSRanglisteAnzeigen(Torvida& f)
 {

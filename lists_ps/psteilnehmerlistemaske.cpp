@@ -1,9 +1,9 @@
 #include "lists_ps/psteilnehmerlistemaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_ps/pslistendruck.h"
 #include "lists_ps/psteilnehmerliste.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 void PSTeilnehmerlisteAnzeigen(Torvida& f)
 {

@@ -1,12 +1,12 @@
 #include "lists_team/teamlistenmaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_team/teamlisten.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
 #include <QBrush>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // one group and names its printer.
 #include "app/maske.h"
 #include "app/pdfrahmen.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "lists_team/teampaarungslistemaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 namespace {
 const QString Heat = QStringLiteral("Heat");

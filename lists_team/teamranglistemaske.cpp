@@ -1,10 +1,10 @@
 #include "lists_team/teamranglistemaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
 #include "lists_team/teamrangliste.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 TeamRanglistemaske::TeamRanglistemaske(Torvida& f)
     : Teamlistenmaske(f, "TeamRangliste", "RliTabelle", 4850, TeamRanglisteDrucken)

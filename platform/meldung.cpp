@@ -1,12 +1,12 @@
 #include "platform/meldung.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace {
-// The installed interceptor: the program's only switch of this kind, set by tests alone.
+// The installed interceptor (tests) and display (the main window): the program's only switches of
+// this kind, set from above at start-up.
 Meldungsabfang* g_abfang = nullptr;
+Meldungsanzeige g_anzeige;
 
 Antwort vorgabe(const Meldungsinhalt& m)
 {
@@ -44,38 +44,15 @@ Antwort Meldungsabfang::beantworten(const Meldungsinhalt& m)
     return m_antworten ? m_antworten(m) : vorgabe(m);
 }
 
+void MeldungsanzeigeSetzen(Meldungsanzeige anzeige) { g_anzeige = std::move(anzeige); }
+
 Antwort Meldung(const QString& titel, const QString& text, Meldungssymbol symbol, Meldungsknoepfe knoepfe)
 {
-    Meldungsinhalt inhalt{titel, text, symbol, knoepfe};
+    const Meldungsinhalt inhalt{titel, text, symbol, knoepfe};
     if (g_abfang)
         return g_abfang->beantworten(inhalt);
-
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(titel);
-    box.setText(text);
-    switch (symbol) {
-    case Meldungssymbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
-    case Meldungssymbol::Information: box.setIcon(QMessageBox::Information); break;
-    case Meldungssymbol::Warnung:
-    case Meldungssymbol::Ausrufezeichen: box.setIcon(QMessageBox::Warning); break;
-    case Meldungssymbol::Frage: box.setIcon(QMessageBox::Question); break;
-    case Meldungssymbol::Fehler: box.setIcon(QMessageBox::Critical); break;
-    }
-    switch (knoepfe) {
-    case Meldungsknoepfe::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Meldungsknoepfe::JaNein: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Meldungsknoepfe::OkAbbrechen: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Meldungsknoepfe::JaNeinAbbrechen:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    if (auto* ja = box.button(QMessageBox::Yes)) ja->setText(QStringLiteral("&Ja"));
-    if (auto* nein = box.button(QMessageBox::No)) nein->setText(QStringLiteral("&Nein"));
-    if (auto* abbr = box.button(QMessageBox::Cancel)) abbr->setText(QStringLiteral("Abbrechen"));
-    switch (box.exec()) {
-    case QMessageBox::Yes: return Antwort::Ja;
-    case QMessageBox::No: return Antwort::Nein;
-    case QMessageBox::Cancel: return Antwort::Abbrechen;
-    default: return Antwort::Ok;
-    }
+    if (g_anzeige)
+        return g_anzeige(inhalt);
+    qWarning().noquote() << titel << "-" << text;
+    return vorgabe(inhalt);
 }

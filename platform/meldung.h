@@ -1,12 +1,11 @@
 #pragma once
-// The one place every message box of the program goes through.
-// Tests install a Meldungsabfang, which records each box and answers it without a modal loop.
+// The one place every message box of the program goes through. Logic calls `Meldung`; who shows
+// the box is installed from above: the main window installs the program's own window at start-up,
+// tests install a Meldungsabfang, which records each box and answers it without a modal loop.
 
 #include <QString>
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 enum class Meldungssymbol { Keins, Information, Warnung, Ausrufezeichen, Frage, Fehler };
 enum class Meldungsknoepfe { Ok, JaNein, OkAbbrechen, JaNeinAbbrechen };
@@ -19,10 +18,15 @@ struct Meldungsinhalt {
     Meldungsknoepfe knoepfe = Meldungsknoepfe::Ok;
 };
 
-// Shows the box (modal, on the active window) and returns the button pressed.
+// Shows the box through the installed display and returns the button pressed. With nothing
+// installed the box goes to the log and the default button (Ok / Ja) answers.
 Antwort Meldung(const QString& titel, const QString& text,
                 Meldungssymbol symbol = Meldungssymbol::Information,
                 Meldungsknoepfe knoepfe = Meldungsknoepfe::Ok);
+
+// The display of boxes for the running program; an empty one removes it.
+using Meldungsanzeige = std::function<Antwort(const Meldungsinhalt&)>;
+void MeldungsanzeigeSetzen(Meldungsanzeige anzeige);
 
 // While alive, boxes are recorded and answered by `antworten` (default: Ok / Ja) instead of shown.
 class Meldungsabfang {

@@ -1,8 +1,8 @@
 #include "setup/gruppenmaske.h"
 
-#include "app/torvida.h"
-#include "platform/berichtsliste.h"
-#include "setup/bausteine.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/maskenbausteine.h"
 
 #include <QPushButton>
 #include <algorithm>

@@ -2,17 +2,19 @@
 
 #include "app/bewerbsdatei.h"
 #include "app/texthilfen.h"
-#include "app/torvida.h"
-#include "platform/auswahlbox.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
-#include "setup/bausteine.h"
-#include "setup/neuedatei.h"
+#include "platform/maskenbausteine.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+static bool NeueBewerbsdateiOeffnen(Torvida& f, const QString& pfad);
 
 namespace {
 // The window's rows are placed in window twips; the screen's area begins below the title band.
@@ -206,4 +208,20 @@ void Parametermaske::speichern()
     ParameterInZustand(p, z);
     f.alleMaskenSchliessen();
     f.titelSetzen(QString());
+}
+
+// The new file becomes the open file, as "Öffnen" opens one; a file that cannot be opened is
+// removed again (the open has said why).
+static bool NeueBewerbsdateiOeffnen(Torvida& f, const QString& pfad)
+{
+    Torvidazustand& z = f.zustand();
+    if (BewerbsdateiOeffnen(z, pfad) != Oeffnungsergebnis::Geoeffnet) {
+        QFile::remove(pfad);
+        return false;
+    }
+    f.setWindowTitle(Fenstertitel(z, true));
+    f.dateiOffenSetzen(true);
+    f.alleMaskenSchliessen();
+    f.titelSetzen(QString());
+    return true;
 }

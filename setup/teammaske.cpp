@@ -1,10 +1,10 @@
 #include "setup/teammaske.h"
 
 #include "app/texthilfen.h"
-#include "app/torvida.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
-#include "setup/bausteine.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/maskenbausteine.h"
 
 #include <QPushButton>
 #include <algorithm>

@@ -3,15 +3,15 @@
 #include "app/bewerbsschema.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
 #include "devices/onlinezeit.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 #include "timing_team/laeuferergebnis.h"
 
 #include <QFocusEvent>

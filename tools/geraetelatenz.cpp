@@ -8,7 +8,7 @@
 // a time box. Printed: median and 99th percentile of the latency, beside the time the line would
 // take on the wire at 9600 baud; then a burst of the same number of lines back to back, and how
 // many of them arrived in the file.
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"

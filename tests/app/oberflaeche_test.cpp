@@ -4,8 +4,8 @@
 #include "app/bewerbsschema.h"
 #include "app/maske.h"
 #include "app/maskenbau.h"
-#include "app/oberflaeche.h"
-#include "platform/dateiauswahl.h"
+#include "platform/maskenoberflaeche.h"
+#include "platform/dateiauswahlfenster.h"
 #include "tests/setup/einrichtung.h"
 
 #include <QDialogButtonBox>

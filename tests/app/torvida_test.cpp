@@ -1,4 +1,4 @@
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "platform/meldung.h"
 
 #include <QAction>
@@ -12,7 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/dateimenue.h"
+#include "app/dateimenuefenster.h"
+#include "devices/comprotokollfenster.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/menue.h"

@@ -1,6 +1,6 @@
 #include "app/bewerbsschema.h"
-#include "app/dateimenue.h"
-#include "app/torvida.h"
+#include "app/dateimenuefenster.h"
+#include "app/torvidafenster.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"

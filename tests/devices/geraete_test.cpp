@@ -1,5 +1,5 @@
-#include "app/torvida.h"
-#include "devices/comprotokoll.h"
+#include "app/torvidafenster.h"
+#include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
 #include "devices/telegramm.h"
 #include "devices/zeilenpuffer.h"

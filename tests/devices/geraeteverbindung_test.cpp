@@ -1,11 +1,11 @@
 // Connecting the devices, the connection test, and the road from a line on the wire to the steps
 // it sets off: over real pseudo-terminals through the device simulator.
-#include "app/torvida.h"
-#include "devices/comprotokoll.h"
-#include "devices/einstellungen.h"
+#include "app/torvidafenster.h"
+#include "devices/comprotokollfenster.h"
+#include "devices/einstellungsmaske.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/geraetesimulator.h"
 

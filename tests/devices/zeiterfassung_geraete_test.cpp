@@ -1,8 +1,8 @@
 // Whole races timed by a device on a pseudo-terminal, through the real timing screens: connect,
 // lines on the wire, rows, points, winners and the bracket.
 #include "app/bewerbsschema.h"
-#include "app/dateimenue.h"
-#include "app/torvida.h"
+#include "app/dateimenuefenster.h"
+#include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
 #include "devices/geraete.h"
 #include "platform/meldung.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window of a screen test: a program folder with its template under `ordner`, the window shown.
 #include "app/bewerbsschema.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "platform/datenbank.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 
 #include <QAction>
 #include <QMenu>

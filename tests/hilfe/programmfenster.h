@@ -3,8 +3,8 @@
 // its own, message boxes recorded, the main window shown, and a competition file opened as the
 // open dialog would.
 #include "app/bewerbsschema.h"
-#include "app/dateimenue.h"
-#include "app/torvida.h"
+#include "app/dateimenuefenster.h"
+#include "app/torvidafenster.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 

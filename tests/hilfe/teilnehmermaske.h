@@ -1,11 +1,11 @@
 #pragma once
 // Driving the two participant editors offscreen: a competition file of the kind, the main window
 // with that file open, typing, leaving fields, clicking rows and column heads, keys.
-#include "app/torvida.h"
-#include "participants/teilnehmereditor.h"
-#include "platform/auswahlbox.h"
+#include "app/torvidafenster.h"
+#include "participants/teilnehmermaske.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
 

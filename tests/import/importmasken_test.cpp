@@ -1,8 +1,8 @@
 #include "app/bewerbsschema.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "import/spaltenzuordnungsmaske.h"
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
 #include "tests/import/importhilfe.h"
 

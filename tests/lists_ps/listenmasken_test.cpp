@@ -1,5 +1,5 @@
 #include "lists_ps/listenkopf.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 #include "tests/hilfe/menue.h"
 #include "tests/setup/einrichtung.h"
 

@@ -1,4 +1,4 @@
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 #include "tests/hilfe/menue.h"
 #include "tests/hilfe/pdfpruefung.h"
 #include "tests/lists_team/teamlistenhilfe.h"

@@ -1,4 +1,4 @@
-#include "participants/psteilnehmer.h"
+#include "participants/psteilnehmermaske.h"
 #include "platform/twips.h"
 #include "tests/hilfe/teilnehmermaske.h"
 

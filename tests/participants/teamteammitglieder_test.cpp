@@ -1,5 +1,5 @@
-#include "participants/eingabefeld.h"
-#include "participants/teamteammitglieder.h"
+#include "platform/maskeneingabefeld.h"
+#include "participants/teamteammitgliedermaske.h"
 #include "platform/twips.h"
 #include "tests/hilfe/teilnehmermaske.h"
 

@@ -1,5 +1,6 @@
+#include "app/maske.h"
 #include "app/texthilfen.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,9 +2,9 @@
 // The main window with a program folder (holding the generated template) and a data folder, for
 // driving the setup screens by key and mouse.
 #include "app/bewerbsdatei.h"
-#include "app/dateimenue.h"
-#include "app/torvida.h"
-#include "platform/auswahlbox.h"
+#include "app/dateimenuefenster.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"

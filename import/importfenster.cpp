@@ -1,6 +1,6 @@
-#include "import/importmenue.h"
+#include "import/importfenster.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "import/textdatei.h"
 #include "import/verbandspunkteliste.h"
 #include "platform/datenbank.h"

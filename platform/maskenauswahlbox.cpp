@@ -1,4 +1,4 @@
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
-#include "setup/psparameter.h"
+#include "setup/psparametermaske.h"
 
 #include "app/bewerbsschema.h"
-#include "app/torvida.h"
-#include "setup/bausteine.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFrame>
 #include <QRadioButton>

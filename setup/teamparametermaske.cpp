@@ -1,10 +1,10 @@
-#include "setup/teamparameter.h"
+#include "setup/teamparametermaske.h"
 
 #include "app/bewerbsschema.h"
 #include "app/texthilfen.h"
-#include "app/torvida.h"
-#include "platform/auswahlbox.h"
-#include "setup/bausteine.h"
+#include "app/torvidafenster.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFrame>
 #include <QLabel>

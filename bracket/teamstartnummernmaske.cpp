@@ -1,4 +1,4 @@
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "bracket/startnummernmaske.h"
 #include "bracket/teamauslosung.h"
 

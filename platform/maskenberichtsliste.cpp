@@ -1,4 +1,4 @@
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 #include "platform/datenbank.h"
 #include "platform/twips.h"

@@ -1,4 +1,4 @@
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "bracket/psauslosung.h"
 #include "bracket/startnummernmaske.h"
 

@@ -1,9 +1,10 @@
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 
 #include "app/einstellungsdatei.h"
 #include "app/maskenbau.h"
-#include "devices/comprotokoll.h"
+#include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "platform/meldungsfenster.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -72,6 +73,8 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 {
     // Initialisation
     setObjectName(QStringLiteral("Torvida"));
+    // What logic must tell the user is shown in the program's own box from here on.
+    MeldungsanzeigeSetzen(&MeldungsfensterZeigen);
     m_z.Programmordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
     m_z.DBVersionSoll = DBVersionSollWert;
     setWindowTitle(Programmtitel + Fenstertitelzusatz);
@@ -146,11 +149,14 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 Torvida::~Torvida()
 {
     qApp->removeEventFilter(this);
+    MeldungsanzeigeSetzen({});
     for (const QPointer<Maske>& m : m_entfernt)
         delete m.data();
     delete m_protokoll; // it refers to our state
     delete m_maske;
 }
+
+COM_Protokoll* Torvida::protokoll() const { return m_protokoll; }
 
 QAction* Torvida::punkt(QWidget* menue, const QString& name, const QString& text)
 {

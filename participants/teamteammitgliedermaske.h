@@ -1,7 +1,7 @@
 #pragma once
 // Screen "TeamTeammitglieder": the members of one team of a team event, entered and changed in
 // the shared entry row and saved together.
-#include "participants/teilnehmereditor.h"
+#include "participants/teilnehmermaske.h"
 #include "participants/teilnehmerlisten.h"
 
 #include <vector>

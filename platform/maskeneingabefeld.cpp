@@ -1,4 +1,4 @@
-#include "participants/eingabefeld.h"
+#include "platform/maskeneingabefeld.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/dateiauswahl.h"
+#include "platform/dateiauswahlfenster.h"
 
 #include <QFileDialog>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 // Screen "PSTeilnehmer": the participants of one group of a parallel slalom (or of all, without
 // groups), entered and changed in the shared entry row and saved together.
-#include "participants/teilnehmereditor.h"
+#include "participants/teilnehmermaske.h"
 
 class Auswahlbox;
 

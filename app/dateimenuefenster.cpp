@@ -1,10 +1,10 @@
-#include "app/dateimenue.h"
+#include "app/dateimenuefenster.h"
 
 #include "app/bewerbsdatei.h"
 #include "app/einstellungsdatei.h"
 #include "app/maskenbau.h"
-#include "app/torvida.h"
-#include "platform/dateiauswahl.h"
+#include "app/torvidafenster.h"
+#include "platform/dateiauswahlfenster.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
 

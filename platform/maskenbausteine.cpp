@@ -1,7 +1,7 @@
-#include "setup/bausteine.h"
+#include "platform/maskenbausteine.h"
 
-#include "platform/auswahlbox.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/twips.h"
 #include "setup/gruppen.h"
 

@@ -1,11 +1,11 @@
-#include "participants/psteilnehmer.h"
+#include "participants/psteilnehmermaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "participants/teilnehmerlisten.h"
 #include "participants/teilnehmerspeichern.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "app/alleteilnehmerloeschen.h"
+#include "app/alleteilnehmerloeschenmaske.h"
 
 #include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
 

@@ -1,6 +1,6 @@
-#include "devices/comprotokoll.h"
+#include "devices/comprotokollfenster.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "app/zustand.h"
 #include "platform/twips.h"
 

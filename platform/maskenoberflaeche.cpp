@@ -1,4 +1,4 @@
-#include "app/oberflaeche.h"
+#include "platform/maskenoberflaeche.h"
 
 #include <QApplication>
 #include <QFont>

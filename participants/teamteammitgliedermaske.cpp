@@ -1,10 +1,10 @@
-#include "participants/teamteammitglieder.h"
+#include "participants/teamteammitgliedermaske.h"
 
-#include "app/torvida.h"
+#include "app/torvidafenster.h"
 #include "participants/teilnehmerspeichern.h"
-#include "platform/auswahlbox.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/berichtsliste.h"
+#include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
 

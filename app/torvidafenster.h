@@ -3,7 +3,6 @@
 #include "app/maske.h"
 #include "app/menuestatus.h"
 #include "app/zustand.h"
-#include "devices/comprotokoll.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -11,6 +10,7 @@
 #include <vector>
 #include <memory>
 
+class COM_Protokoll;
 class Geraetesteuerung;
 class QAction;
 class QFrame;
@@ -64,7 +64,7 @@ public:
     void infoZeigen();
     QFrame* infoBox() const { return m_info; }
     void protokollZeigen();
-    COM_Protokoll* protokoll() const { return m_protokoll; }
+    COM_Protokoll* protokoll() const;
     QTimer* laufzeitTimer() const { return m_timer; }
     Geraetesteuerung& geraete() const { return *m_geraete; }
 
