@@ -129,7 +129,8 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Torvida::laufzeitTakt);
     m_timer->start();
-    m_geraete = new Geraetesteuerung(*this);
+    m_geraete = new Geraetesteuerung(m_z, [this](const QString& eintrag) { ProtokollAnhaengen(*this, eintrag); }, this);
+    connect(this, &Torvida::laufzeitTakt, m_geraete, &Geraetesteuerung::laufzeitTakt);
 
     menueleisteAufbauen();
     // The window sees every key before the focused control does.

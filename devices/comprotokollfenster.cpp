@@ -57,16 +57,6 @@ void COM_Protokoll::zeilengrenzeSetzen(int zeilen) { m_log->setMaximumBlockCount
 
 QString COM_Protokoll::text() const { return m_log->toPlainText(); }
 
-QString ProtokolleintragSeriell(const QString& schnittstelle, const QString& zeile)
-{
-    return (schnittstelle + QStringLiteral("   ")).left(5) + QStringLiteral(" - ") + zeile;
-}
-
-QString ProtokolleintragUsb(bool rot, const QString& zeile)
-{
-    return (rot ? QStringLiteral("USB_r - ") : QStringLiteral("USB_b - ")) + zeile;
-}
-
 void ProtokollAnhaengen(Torvida& fenster, const QString& eintrag)
 {
     if (fenster.zustand().ProtokollOffen && fenster.protokoll())

@@ -1,6 +1,8 @@
 #pragma once
 // The device log window: a second, ownerless window listing every line the devices send while it
 // is open. It neither parses nor stores; closing it loses the log.
+#include "devices/protokolleintrag.h"
+
 #include <QWidget>
 
 struct Torvidazustand;
@@ -32,11 +34,6 @@ private:
     QPlainTextEdit* m_log;
     QPushButton* m_schliessen;
 };
-
-// An entry of a serial port: the interface name padded and cut to five characters, " - ", the line.
-QString ProtokolleintragSeriell(const QString& schnittstelle, const QString& zeile);
-// An entry of a USB timer or a typed telegram: "USB_r - " or "USB_b - " and the line.
-QString ProtokolleintragUsb(bool rot, const QString& zeile);
 
 class Torvida;
 // Appends the entry while the log window is open; nothing otherwise.

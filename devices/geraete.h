@@ -1,6 +1,7 @@
 #pragma once
-// The device controls of the main window: a serial port and a USB timer per course, the list of
-// the machine's serial ports, and the two stopwatches with the 100 ms running-time display.
+// The device controls of the program: a serial port and a USB timer per course, the list of the
+// machine's serial ports, and the two stopwatches with the 100 ms running-time display. Logic only:
+// the timing screen on show lends what belongs to it through `anschluss`, the main window its log.
 
 #include "devices/geraeteempfang.h"
 #include "devices/laufzeitanzeige.h"
@@ -12,13 +13,14 @@
 #include <QStringList>
 #include <functional>
 
-class QPushButton;
-class Torvida;
+struct Torvidazustand;
 
 class Geraetesteuerung : public QObject {
     Q_OBJECT
 public:
-    explicit Geraetesteuerung(Torvida& fenster);
+    // `protokollieren` takes an entry of the COM log (the main window shows it while the log is open).
+    Geraetesteuerung(Torvidazustand& z, std::function<void(const QString& eintrag)> protokollieren,
+                     QObject* eltern = nullptr);
 
     SeriellerPort SPort_r;
     SeriellerPort SPort_b;
@@ -36,6 +38,10 @@ public:
     // The tick of `Timer_lf_Zeit`: writes the running times into the armed boxes of the screen.
     void laufzeitTakt();
 
+    // Sets a course's busy flag and, while the devices are connected, locks or releases the race
+    // or heat navigation of the timing screen on show.
+    void streckeBelegtSetzen(const QString& strecke, bool wert);
+
     // One line of a course's USB timer, or a telegram typed in its place: logged, recognised as
     // an ALGE line and acted on.
     void usbZeile(bool rot, const QString& zeile);
@@ -51,17 +57,8 @@ private:
     void zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie);
     void portVerloren(const QString& name, const QString& grund);
 
-    Torvida& m_fenster;
+    Torvidazustand& m_z;
+    std::function<void(const QString&)> m_protokollieren;
     QString m_puffer[2];
     bool m_inArbeit[2] = {false, false};
 };
-
-// Sets a course's busy flag and, while the devices are connected, locks or releases the race or
-// heat navigation of the timing screen on show.
-void StreckeBelegtSetzen(Torvida& fenster, const QString& strecke, bool wert);
-
-// The connect button of a timing screen: connects or disconnects as its caption says, shows
-// warnings and refusals, and afterwards sets the title and the caption. False after a refusal.
-// `eingabeZeigen` shows or hides the team screen's box for typed telegrams.
-bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
-                         const std::function<void(bool)>& eingabeZeigen = {});

@@ -3,6 +3,7 @@
 // the marking of the target boxes, a stopwatch, the course-busy flag, or a stored time. The
 // timing screen on show lends the steps that belong to it through Zeiterfassungsanschluss.
 
+#include "devices/laufzeitanzeige.h"
 #include "devices/telegramm.h"
 
 #include <QString>
@@ -22,6 +23,12 @@ struct Zeiterfassungsanschluss {
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.
     std::function<void(const QString& text)> verbindungVerloren;
+    // Shows a running time in the screen's time box of that control name (an empty text clears it).
+    std::function<void(const QString& feldname, const QString& text)> laufzeitZeigen;
+    // The position of the race or heat picker, which decides where the navigation may go.
+    std::function<int()> auswahlIndex;
+    // Locks or releases the race or heat picker and its two arrow buttons.
+    std::function<void(const Navigationsfreigabe& f)> navigationFreigeben;
 };
 
 // The recognition's context from the program's state and the screen on show.

@@ -1,5 +1,7 @@
 #include "lists_ps/psteilnehmerergebnis.h"
 
+#include "app/bewerbsschema.h"
+#include "app/ergebnistext.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
@@ -45,24 +47,14 @@ QString laufText(const Laufzeile& l, bool teilnehmer1)
     if (!l.vorhanden)
         return {};
     switch (l.lauf.code) {
-    case 0:
-        return ZeitAlsText(l.lauf.zeit, QStringLiteral("rnd"));
-    case 1:
-        return QStringLiteral("NaS");
-    case 2:
-        return QStringLiteral("NiZ");
-    case 3:
-        return QStringLiteral("Dis");
-    case 4:
+    case ErgEinsNull:
         return teilnehmer1 ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ");
-    case 5:
+    case ErgEinsEins:
         return QStringLiteral(" 1 ");
-    case 6:
+    case ErgNullEins:
         return teilnehmer1 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
-    case 7:
-        return ZeitAlsText(l.lauf.zeit, QStringLiteral("rnd")) + QLatin1Char('*');
     default:
-        return {};
+        return Ergebnistext(l.lauf.code, l.lauf.zeit);
     }
 }
 

@@ -1,30 +1,17 @@
 #include "lists_team/teilnehmerergebnis.h"
 
-#include "app/zeittext.h"
+#include "app/bewerbsschema.h"
+#include "app/ergebnistext.h"
 #include "platform/datenbank.h"
 
 QString TeamErgebnistext(const Wert& ergcode, double zeit)
 {
     if (ergcode.istNull())
         return {};
-    switch (ergcode.alsInt()) {
-    case 0:
-        return ZeitAlsText(zeit, QStringLiteral("rnd"));
-    case 1:
-        return QStringLiteral("NaS");
-    case 2:
-        return QStringLiteral("NiZ");
-    case 3:
-        return QStringLiteral("Dis");
-    case 4:
-    case 5:
-    case 6:
+    const int code = ergcode.alsInt();
+    if (code >= ErgEinsNull && code <= ErgNullEins)
         return QStringLiteral("---");
-    case 7:
-        return ZeitAlsText(zeit, QStringLiteral("rnd")) + QLatin1Char('*');
-    default:
-        return {};
-    }
+    return Ergebnistext(code, zeit);
 }
 
 TeamTeilnehmerErgebnis TeamTeilnehmerErgebnisErmitteln(Verbindung& v, const Rennidentitaet& rennen, int id_team,

@@ -2,6 +2,7 @@
 
 #include "app/bewerbsschema.h"
 #include "bracket/baummodell.h"
+#include "bracket/rennkopf.h"
 #include "bracket/siegerweitergabe.h"
 #include "platform/datenbank.h"
 
@@ -44,15 +45,7 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
     int stufe = 0;
     for (const Zeile& r : zeilen) {
         HeatEintrag h;
-        h.id_gruppe = r["id_gruppe"].alsInt();
-        h.gsort = r["gsort"].alsInt();
-        h.rundederletzten = r["rundederletzten"].alsInt();
-        h.umplatz = r["umplatz"].alsInt();
-        h.rennen = r["rennen"].alsInt();
-        h.schluessel = Rennschluessel(h.rundederletzten, h.gsort, h.umplatz, h.rennen);
-        h.gruppenpraefix = Gruppenpraefix(r["gruppenname"].alsText());
-        h.bezeichnung = Heatbezeichnung(h.gruppenpraefix, h.rundederletzten, h.umplatz, h.rennen);
-        h.lauf = r["lauf"].alsText();
+        RennkopfFuellen(h, r);
         int startnr[2] = {0, 0};
         for (int slot = 1; slot <= 2; ++slot) {
             const int id = r[slot == 1 ? "id_teilnehmer1" : "id_teilnehmer2"].alsInt();

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/maskenbausteine.h"
 #include "devices/geraete.h"
+#include "devices/geraeteanschlussmaske.h"
 #include "devices/onlinezeit.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
@@ -275,6 +276,8 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     Torvidazustand& z = zustand();
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
     a.zeitfeldMarkieren = [this] { zeitfeldMarkieren(); };
+    LaufzeitfelderLeihen(a, *this);
+    NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
     // The heat that takes the next time names the racers of a difference line; the racers on show
     // name the course of a Microgate start.
@@ -674,7 +677,7 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
     }
     const PSEingabefolge folge = PSAussRegeln(*e, gewaehlt);
     // The racer's course is free again, and its announced start number no longer points to it.
-    StreckeBelegtSetzen(fenster(), folge.strecke, false);
+    fenster().geraete().streckeBelegtSetzen(folge.strecke, false);
     (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
     if (folge.zeitLeeren)
         eigen.zeit->clear();

@@ -3,6 +3,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
+#include "bracket/rennkopf.h"
 #include "platform/datenbank.h"
 
 #include <QStringList>
@@ -122,16 +123,7 @@ void RennlisteLaden(Torvidazustand& z)
         if (z.AnzahlRennen == MaxRennen)
             break; // the list holds 81 races; later rounds join as earlier ones are decided
         TeamRennen e;
-        e.id_gruppe = r["id_gruppe"].alsInt();
-        e.gsort = r["gsort"].alsInt();
-        e.rundederletzten = r["rundederletzten"].alsInt();
-        e.umplatz = r["umplatz"].alsInt();
-        e.rennen = r["rennen"].alsInt();
-        e.lauf = r["lauf"].alsText();
-        e.schluessel = Rennschluessel(e.rundederletzten, e.gsort, e.umplatz, e.rennen);
-        e.gruppenpraefix = Gruppenpraefix(r["gruppenname"].alsText());
-        e.bezeichnung =
-            Heatbezeichnung(e.gruppenpraefix, e.rundederletzten, e.umplatz, e.rennen, Strichform::Bindestrich);
+        RennkopfFuellen(e, r, Strichform::Bindestrich);
         e.id_team1 = r["id_team1"].alsInt();
         e.id_team2 = r["id_team2"].alsInt();
         teamLesen(v, e.id_team1, e.teamname1, e.teamnr1);

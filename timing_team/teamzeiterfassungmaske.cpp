@@ -6,6 +6,7 @@
 #include "app/torvidafenster.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
+#include "devices/geraeteanschlussmaske.h"
 #include "devices/onlinezeit.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
@@ -217,6 +218,8 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     Torvidazustand& z = zustand();
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
     a.zeitfeldMarkieren = [this, &z] { zeitfeldMarkieren(z.AktuellesRennen); };
+    LaufzeitfelderLeihen(a, *this);
+    NavigationLeihen(a, *m_heatRennen, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.

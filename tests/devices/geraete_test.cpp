@@ -1,6 +1,7 @@
 #include "app/torvidafenster.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteanschlussmaske.h"
 #include "devices/telegramm.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
@@ -38,6 +39,7 @@ TEST_F(GeraeteTest, TaktSchreibtLaufzeitInsZielfeld)
     auto* blau = neu<QLineEdit>("Heat2Zeit2r");
     auto stand = std::make_shared<std::int64_t>(0);
     Geraetesteuerung& g = f.geraete();
+    LaufzeitfelderLeihen(g.anschluss, *f.maskenflaeche());
     g.uhren.zaehlerstand = [stand] { return *stand; };
     g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
 
@@ -46,7 +48,7 @@ TEST_F(GeraeteTest, TaktSchreibtLaufzeitInsZielfeld)
     z.ZielfeldRot = "12l";
     z.ZielfeldBlau = "22r";
     StoppuhrStarten(g.uhren, StoppuhrRot);
-    StreckeBelegtSetzen(f, "r", true);
+    g.streckeBelegtSetzen("r", true);
     *stand += 65'300;
     blau->setText("alt");
     z.LaufzeitBlauLoeschen = true;
@@ -67,23 +69,24 @@ TEST_F(GeraeteTest, StreckeBelegtSperrtDieNavigation)
     Torvidazustand& z = f.zustand();
     z.Bewerbsart = "PS";
     z.AnzahlRennen = 6;
+    NavigationLeihen(f.geraete().anschluss, *auswahl, *hoch, *runter);
 
     // Offline the flag changes and the controls do not.
-    StreckeBelegtSetzen(f, "b", true);
+    f.geraete().streckeBelegtSetzen("b", true);
     EXPECT_TRUE(z.StreckeBelegtBlau);
     EXPECT_TRUE(auswahl->isEnabled() && hoch->isEnabled() && runter->isEnabled());
 
     z.ZeiterfassungOnline = true;
-    StreckeBelegtSetzen(f, "r", true);
+    f.geraete().streckeBelegtSetzen("r", true);
     EXPECT_FALSE(auswahl->isEnabled() || hoch->isEnabled() || runter->isEnabled());
-    StreckeBelegtSetzen(f, "r", false);
+    f.geraete().streckeBelegtSetzen("r", false);
     EXPECT_FALSE(auswahl->isEnabled()); // blue still runs
-    StreckeBelegtSetzen(f, "b", false);
+    f.geraete().streckeBelegtSetzen("b", false);
     EXPECT_TRUE(auswahl->isEnabled());
     EXPECT_FALSE(hoch->isEnabled());
     EXPECT_TRUE(runter->isEnabled());
     auswahl->setCurrentIndex(2);
-    StreckeBelegtSetzen(f, "b", false);
+    f.geraete().streckeBelegtSetzen("b", false);
     EXPECT_TRUE(hoch->isEnabled());
     EXPECT_FALSE(runter->isEnabled());
 }
