@@ -44,8 +44,6 @@ Verbindung& Teilnehmereditor::db() const { return *zustand().BewerbVerbindung; }
 
 int Teilnehmereditor::auslosungnach() const { return zustand().Auslosungnach; }
 
-const QString& Teilnehmereditor::aktiv() const { return m_bearbeitung.aktiv(); }
-
 // ---- Build ---------------------------------------------------------------------------------------
 
 void Teilnehmereditor::zustandZuruecksetzen()
@@ -340,8 +338,8 @@ void Teilnehmereditor::listeZeigen()
         m_tabelle->zeileHinzufuegen(z.schluessel, z.name);
         zeileZeigen(z);
     }
-    if (!aktiv().isEmpty())
-        m_tabelle->hervorheben(aktiv(), true, HervorhebenBis);
+    if (!aktiveZeile().isEmpty())
+        m_tabelle->hervorheben(aktiveZeile(), true, HervorhebenBis);
     if (!gewaehlt.isEmpty())
         m_tabelle->zeileAuswaehlen(gewaehlt);
 }
@@ -354,7 +352,7 @@ void Teilnehmereditor::zeileZeigen(const Teilnehmerzeile& z)
 
 void Teilnehmereditor::aktiveZeigen()
 {
-    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiv()))
+    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiveZeile()))
         zeileZeigen(*z);
 }
 
@@ -374,8 +372,8 @@ void Teilnehmereditor::tabelleKlick()
     if (!m_bearbeitung.zeile(schluessel))
         return;
     const Torvidazustand& z = zustand();
-    if (!aktiv().isEmpty())
-        m_tabelle->hervorheben(aktiv(), false, HervorhebenBis);
+    if (!aktiveZeile().isEmpty())
+        m_tabelle->hervorheben(aktiveZeile(), false, HervorhebenBis);
     m_bearbeitung.aktivieren(schluessel);
     m_entfernen->setEnabled(!z.StartnummernVorhanden);
     m_tabelle->hervorheben(schluessel, true, HervorhebenBis);
@@ -436,7 +434,7 @@ void Teilnehmereditor::neu()
 
 void Teilnehmereditor::entfernen()
 {
-    const QString schluessel = aktiv();
+    const QString schluessel = aktiveZeile();
     if (schluessel.isEmpty())
         return;
     m_sucheAktiv = false;
@@ -457,7 +455,7 @@ bool Teilnehmereditor::entfernenMoeglich() const { return m_entfernen && m_entfe
 
 void Teilnehmereditor::nachnameGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
     m_bearbeitung.nachnameSetzen(m_nachname->text());
     aktiveZeigen();
@@ -466,7 +464,7 @@ void Teilnehmereditor::nachnameGeaendert()
 
 void Teilnehmereditor::vornameGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
     m_bearbeitung.vornameSetzen(m_vorname->text());
     aktiveZeigen();
@@ -488,7 +486,7 @@ void Teilnehmereditor::vornameVerlassen()
 
 void Teilnehmereditor::punkteGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
     m_bearbeitung.punkteSetzen(m_punkte->text());
     aktiveZeigen();
@@ -496,11 +494,11 @@ void Teilnehmereditor::punkteGeaendert()
 
 void Teilnehmereditor::punkteVerlassen()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
     if (!m_bearbeitung.punkteVerlassen())
         Meldung(Programmtitel, QStringLiteral("Bitte eine gültige Zeit eingeben"), Meldungssymbol::Warnung);
-    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiv())) {
+    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiveZeile())) {
         zeileZeigen(*z);
         m_punkte->setText(z->punkte);
     }
@@ -546,9 +544,9 @@ void Teilnehmereditor::suchlisteZeigen(bool an)
 
 void Teilnehmereditor::suchen()
 {
-    if (!m_sucheAktiv || aktiv().isEmpty())
+    if (!m_sucheAktiv || aktiveZeile().isEmpty())
         return;
-    const Teilnehmerzeile r = *m_bearbeitung.zeile(aktiv());
+    const Teilnehmerzeile r = *m_bearbeitung.zeile(aktiveZeile());
     if (!r.neu())
         return;
     const QString schluessel = Suchschluessel(r);
@@ -574,7 +572,7 @@ void Teilnehmereditor::suchen()
 void Teilnehmereditor::trefferUebernehmen()
 {
     const QString k = m_treffer->ausgewaehlteZeile();
-    if (k.isEmpty() || aktiv().isEmpty())
+    if (k.isEmpty() || aktiveZeile().isEmpty())
         return;
     // Hit n is keyed "nT" whatever order the hit list shows.
     const qsizetype n = k.chopped(1).toInt();

@@ -38,7 +38,7 @@ public:
     // The working rows, in list order.
     const std::vector<Teilnehmerzeile>& zeilen() const { return m_bearbeitung.zeilen(); }
     // Key of the active row, "" while none is.
-    const QString& aktiveZeile() const { return aktiv(); }
+    const QString& aktiveZeile() const { return m_bearbeitung.aktiv(); }
     // Ids of stored rows removed since the load, in order of removal.
     const std::vector<int>& geloeschte() const { return m_bearbeitung.geloeschte(); }
     int letzteZeile() const { return m_bearbeitung.letzteZeile(); }
@@ -130,7 +130,6 @@ private:
     void aktiveZeigen();
     // A field's text into a cell of the active row.
     void schreiben(const QString& spalte, const QString& text);
-    const QString& aktiv() const;
     QList<QWidget*> eingabefelder() const;
     void eingabeLeerenUndSperren();
 
