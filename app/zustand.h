@@ -118,10 +118,7 @@ struct Torvidazustand {
     bool EreignisseAktiv = false;
     bool ErgebnisseSchreiben = false;
     bool ParameterBereit = false;
-    QString TeilnehmerzeileAktiv;
-    bool TeamauswahlBereit = false;
     bool GruppenauswahlBereit = false;
-    bool PunktelisteSucheAktiv = false;
     bool ImportMaskeBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;

@@ -12,7 +12,6 @@
 void PSTeilnehmerAnzeigen(Torvida& f)
 {
     Torvidazustand& z = f.zustand();
-    z.PunktelisteSucheAktiv = false;
     if (!z.MaskeNeuAufbauen)
         f.alleMaskenSchliessen();
     z.MaskeNeuAufbauen = false;
@@ -83,7 +82,7 @@ void PSTeilnehmer::gruppeLaden()
     eingabeZeigen(z.StartnummernVorhanden || z.ImportStartnummernVorhanden);
     ersteZeileOderLeer();
     neuFreigeben();
-    if (m_tabelle->anzahl() == 0 && !z.StartnummernVorhanden)
+    if (zeilen().empty() && !z.StartnummernVorhanden)
         m_neu->setFocus();
 }
 
@@ -119,5 +118,5 @@ void PSTeilnehmer::vorAllesSchliessen()
     z.GruppenauswahlBereit = false;
     if (z.AnzahlGruppen >= 1 && m_gruppe)
         m_gruppe->auswahlSetzen(0);
-    z.PunktelisteSucheAktiv = false;
+    sucheAbschalten();
 }

@@ -60,6 +60,13 @@ const QString& Trefferfeld(const Treffer& t, const QString& spalte)
     return *felder[i];
 }
 
+QString TrefferPunkte(const Treffer& t, Teilnehmerschirm schirm, int auslosungnach)
+{
+    if (schirm == Teilnehmerschirm::Team)
+        return t.punkte == u"9999,99" ? QStringLiteral("1000,00") : t.punkte;
+    return auslosungnach == 1 || auslosungnach == 4 ? t.punkte : QString();
+}
+
 QString PraefixMuster(const QString& text)
 {
     QString m;

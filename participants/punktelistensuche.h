@@ -30,6 +30,9 @@ struct Treffer {
 // Column keys of `PktTabelle`, in column order.
 const QStringList& PktSpalten();
 const QString& Trefferfeld(const Treffer& t, const QString& spalte);
+// The points a taken hit brings into the row: a team member the list's points (9999,99, the
+// list's "none", counts 1000,00), a parallel-slalom racer only under seeding by points (1, 4).
+QString TrefferPunkte(const Treffer& t, Teilnehmerschirm schirm, int auslosungnach);
 
 // Entries (never the header row) whose texts begin with the row's texts, without regard to case,
 // and whose sex and four-digit year equal the row's; `reihenfolge` is one of the order clauses

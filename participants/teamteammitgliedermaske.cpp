@@ -11,7 +11,6 @@
 void TeamTeammitgliederAnzeigen(Torvida& f)
 {
     Torvidazustand& z = f.zustand();
-    z.PunktelisteSucheAktiv = false;
     if (!z.MaskeNeuAufbauen)
         f.alleMaskenSchliessen();
     z.MaskeNeuAufbauen = false;
@@ -31,13 +30,13 @@ void TeamTeammitglieder::aufbauen()
     punktelisteErkennen();
 
     m_team = kopfauswahlAufbauen(QStringLiteral("Team"), QStringLiteral("Team"), 3775);
-    z.TeamauswahlBereit = false;
+    m_teamauswahlBereit = false;
     m_teams = TeamsLaden(db());
     for (const Teameintrag& t : m_teams)
         m_team->addItem(t.text);
     m_team->beiAuswahl = [this] { teamLaden(); };
     m_team->auswahlSetzen(0);
-    z.TeamauswahlBereit = true;
+    m_teamauswahlBereit = true;
 
     const int schema = z.Startnummernvergabe;
     const bool imTeam = schema == 6 && !z.StartnummernVorhanden;
@@ -66,7 +65,7 @@ void TeamTeammitglieder::aufbauen()
 void TeamTeammitglieder::teamLaden()
 {
     Torvidazustand& z = zustand();
-    if (!z.TeamauswahlBereit || m_team->currentIndex() <= 0)
+    if (!m_teamauswahlBereit || m_team->currentIndex() <= 0)
         return;
     const int t = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
 
@@ -76,7 +75,7 @@ void TeamTeammitglieder::teamLaden()
     eingabeZeigen(z.StartnummernVorhanden || z.ImportStartnummernVorhanden || z.Startnummernvergabe == 6);
     ersteZeileOderLeer();
     neuFreigeben();
-    if (m_tabelle->anzahl() == 0 && m_neu->isEnabled())
+    if (zeilen().empty() && m_neu->isEnabled())
         m_neu->setFocus();
 }
 
@@ -110,10 +109,9 @@ void TeamTeammitglieder::verwerfen()
 
 void TeamTeammitglieder::vorAllesSchliessen()
 {
-    Torvidazustand& z = zustand();
-    z.TeilnehmerzeileAktiv.clear();
-    z.TeamauswahlBereit = false;
+    aktivLeeren();
+    m_teamauswahlBereit = false;
     if (m_team)
         m_team->auswahlSetzen(0);
-    z.PunktelisteSucheAktiv = false;
+    sucheAbschalten();
 }

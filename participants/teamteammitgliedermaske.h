@@ -27,5 +27,6 @@ private:
     void teamLaden(); // Team.Click
 
     Auswahlbox* m_team = nullptr;
+    bool m_teamauswahlBereit = false; // the box is filled: a choice loads its team
     std::vector<Teameintrag> m_teams; // entry k of the box is entry k - 1 here
 };

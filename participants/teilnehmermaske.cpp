@@ -1,11 +1,8 @@
 #include "participants/teilnehmermaske.h"
 
 #include "app/programm.h"
-#include "app/texthilfen.h"
 #include "app/torvidafenster.h"
-#include "app/zeittext.h"
 #include "platform/maskeneingabefeld.h"
-#include "participants/punktelistensuche.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
 #include "platform/maskenberichtsliste.h"
@@ -47,16 +44,13 @@ Verbindung& Teilnehmereditor::db() const { return *zustand().BewerbVerbindung; }
 
 int Teilnehmereditor::auslosungnach() const { return zustand().Auslosungnach; }
 
-QString Teilnehmereditor::aktiv() const { return zustand().TeilnehmerzeileAktiv; }
-
 // ---- Build ---------------------------------------------------------------------------------------
 
 void Teilnehmereditor::zustandZuruecksetzen()
 {
-    zustand().TeilnehmerzeileAktiv.clear();
+    m_bearbeitung = Teilnehmerbearbeitung(m_schirm, auslosungnach());
     m_naechste.clear();
-    m_letzte = 0;
-    m_geloeschte.clear();
+    m_sucheAktiv = false;
     m_suchreihenfolge = SuchreihenfolgeNamen;
     m_letzterSuchschluessel.clear();
     zustand().PunktelisteVorhanden = false;
@@ -248,7 +242,8 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     m_tabelle->beiKlick = [this] { tabelleKlick(); };
     m_tabelle->beiSpaltenklick = [this](int spalte) {
         const Sortierung s = TmgSortierung(spalte);
-        m_tabelle->sortieren(s.spalte, s.absteigend);
+        m_bearbeitung.sortieren(s.spalte, s.absteigend);
+        listeZeigen();
     };
     m_treffer->beiKlick = [this] { trefferUebernehmen(); };
     m_treffer->beiSpaltenklick = [this](int spalte) {
@@ -269,19 +264,14 @@ QList<QWidget*> Teilnehmereditor::eingabefelder() const
     return felder;
 }
 
+
 // ---- Load ----------------------------------------------------------------------------------------
 
 void Teilnehmereditor::zeilenLaden(const std::vector<Teilnehmerzeile>& zeilen)
 {
-    m_tabelle->leeren();
-    zustand().TeilnehmerzeileAktiv.clear();
+    m_bearbeitung.laden(zeilen);
     m_naechste.clear();
-    for (const Teilnehmerzeile& z : zeilen) {
-        m_tabelle->zeileHinzufuegen(z.schluessel, z.name);
-        for (int s = 1; s < TmgSpalten().size(); ++s)
-            m_tabelle->setzen(z.schluessel, TmgSpalten().at(s), z.feld(TmgSpalten().at(s)));
-    }
-    m_letzte = static_cast<int>(zeilen.size());
+    listeZeigen();
 }
 
 void Teilnehmereditor::eingabeZeigen(bool startnrZeigen)
@@ -299,8 +289,8 @@ void Teilnehmereditor::eingabeZeigen(bool startnrZeigen)
 
 void Teilnehmereditor::ersteZeileOderLeer()
 {
-    if (m_tabelle->anzahl() > 0) {
-        m_naechste = m_tabelle->zeilenschluessel(0);
+    if (!zeilen().empty()) {
+        m_naechste = zeilen().front().schluessel;
         tabelleKlick();
     } else {
         eingabeLeerenUndSperren();
@@ -313,13 +303,13 @@ void Teilnehmereditor::neuFreigeben()
 {
     const Torvidazustand& z = zustand();
     m_neu->setEnabled(
-        NeuerTeilnehmerMoeglich(m_schirm, m_tabelle->anzahl(), z.StartnummernVorhanden, z.Startnummernvergabe));
+        NeuerTeilnehmerMoeglich(m_schirm, m_bearbeitung.anzahl(), z.StartnummernVorhanden, z.Startnummernvergabe));
 }
 
 void Teilnehmereditor::anzahlZeigen()
 {
     if (m_anzahl)
-        m_anzahl->setText(QString::number(m_tabelle->anzahl()) + QStringLiteral(" Teilnehmer"));
+        m_anzahl->setText(QString::number(m_bearbeitung.anzahl()) + QStringLiteral(" Teilnehmer"));
 }
 
 void Teilnehmereditor::eingabeLeerenUndSperren()
@@ -340,75 +330,85 @@ void Teilnehmereditor::eingabeLeerenUndSperren()
 
 // ---- Rows ----------------------------------------------------------------------------------------
 
-std::vector<Teilnehmerzeile> Teilnehmereditor::zeilen() const
+void Teilnehmereditor::listeZeigen()
 {
-    std::vector<Teilnehmerzeile> r;
-    for (int i = 0; i < m_tabelle->anzahl(); ++i)
-        r.push_back(zeile(m_tabelle->zeilenschluessel(i)));
-    return r;
+    const QString gewaehlt = m_tabelle->ausgewaehlteZeile();
+    m_tabelle->leeren();
+    for (const Teilnehmerzeile& z : zeilen()) {
+        m_tabelle->zeileHinzufuegen(z.schluessel, z.name);
+        zeileZeigen(z);
+    }
+    if (!aktiveZeile().isEmpty())
+        m_tabelle->hervorheben(aktiveZeile(), true, HervorhebenBis);
+    if (!gewaehlt.isEmpty())
+        m_tabelle->zeileAuswaehlen(gewaehlt);
 }
 
-Teilnehmerzeile Teilnehmereditor::zeile(const QString& schluessel) const
+void Teilnehmereditor::zeileZeigen(const Teilnehmerzeile& z)
 {
-    Teilnehmerzeile z;
-    z.schluessel = schluessel;
     for (const QString& s : TmgSpalten())
-        z.feld(s) = m_tabelle->text(schluessel, s);
-    return z;
+        m_tabelle->setzen(z.schluessel, s, z.feld(s));
+}
+
+void Teilnehmereditor::aktiveZeigen()
+{
+    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiveZeile()))
+        zeileZeigen(*z);
 }
 
 void Teilnehmereditor::schreiben(const QString& spalte, const QString& text)
 {
-    if (!aktiv().isEmpty())
-        m_tabelle->setzen(aktiv(), spalte, text);
+    m_bearbeitung.setzen(spalte, text);
+    aktiveZeigen();
 }
 
 void Teilnehmereditor::tabelleKlick()
 {
-    if (!m_tabelle || m_tabelle->anzahl() == 0)
+    if (!m_tabelle || zeilen().empty())
         return;
     QString schluessel = m_naechste.isEmpty() ? m_tabelle->ausgewaehlteZeile() : m_naechste;
     m_naechste.clear();
     // A click that selects no row leaves the active row as it is.
-    if (!m_tabelle->hatZeile(schluessel))
+    if (!m_bearbeitung.zeile(schluessel))
         return;
-    Torvidazustand& z = zustand();
-    if (!aktiv().isEmpty())
-        m_tabelle->hervorheben(aktiv(), false, HervorhebenBis);
-    z.TeilnehmerzeileAktiv = schluessel;
+    const Torvidazustand& z = zustand();
+    if (!aktiveZeile().isEmpty())
+        m_tabelle->hervorheben(aktiveZeile(), false, HervorhebenBis);
+    m_bearbeitung.aktivieren(schluessel);
     m_entfernen->setEnabled(!z.StartnummernVorhanden);
     m_tabelle->hervorheben(schluessel, true, HervorhebenBis);
 
-    const Teilnehmerzeile r = zeile(schluessel);
-    geschlechtZeigen(r.geschlecht);
+    // Each field shows the row as the handlers of the fields before left it.
+    auto wert = [&](QString Teilnehmerzeile::*feld) { return m_bearbeitung.zeile(schluessel)->*feld; };
+    geschlechtZeigen(wert(&Teilnehmerzeile::geschlecht));
     m_geschlecht->setEnabled(true);
-    m_jahrgang->setText(zeile(schluessel).jahrgang);
+    m_jahrgang->setText(wert(&Teilnehmerzeile::jahrgang));
     m_jahrgang->setEnabled(true);
-    m_punkte->setText(zeile(schluessel).punkte);
+    m_punkte->setText(wert(&Teilnehmerzeile::punkte));
     m_punkte->setEnabled(true);
-    m_startnr->setText(zeile(schluessel).startnummer);
+    m_startnr->setText(wert(&Teilnehmerzeile::startnummer));
     m_startnr->setEnabled(z.StartnummernVorhanden || z.ImportStartnummernVorhanden
                           || (m_schirm == Teilnehmerschirm::Team && z.Startnummernvergabe == 6));
-    m_code->setText(zeile(schluessel).code);
+    m_code->setText(wert(&Teilnehmerzeile::code));
     m_code->setEnabled(true);
-    m_nachname->setText(zeile(schluessel).nachname);
+    m_nachname->setText(wert(&Teilnehmerzeile::nachname));
     m_nachname->setEnabled(true);
     m_nachname->setFocus();
     nachnameGeaendert(); // the display name in capitals, also when the text stayed the same
-    m_vorname->setText(zeile(schluessel).vorname);
+    m_vorname->setText(wert(&Teilnehmerzeile::vorname));
     m_vorname->setEnabled(true);
-    m_verein->setText(zeile(schluessel).verein);
+    m_verein->setText(wert(&Teilnehmerzeile::verein));
     m_verein->setEnabled(true);
     if (m_verband) {
-        verbandZeigen(zeile(schluessel).verband);
+        verbandZeigen(wert(&Teilnehmerzeile::verband));
         m_verband->setEnabled(true);
     } else {
-        m_verbandTB->setText(zeile(schluessel).verband);
+        m_verbandTB->setText(wert(&Teilnehmerzeile::verband));
         m_verbandTB->setEnabled(true);
     }
 
-    const bool suche = zeile(schluessel).neu() && z.PunktelisteVorhanden;
-    z.PunktelisteSucheAktiv = suche;
+    const bool suche = m_bearbeitung.zeile(schluessel)->neu() && z.PunktelisteVorhanden;
+    m_sucheAktiv = suche;
     suchlisteZeigen(suche);
 }
 
@@ -420,33 +420,28 @@ void Teilnehmereditor::zeileAktuellMachen(const QString& schluessel)
 
 void Teilnehmereditor::neu()
 {
-    Torvidazustand& z = zustand();
-    if (z.PunktelisteVorhanden)
-        z.PunktelisteSucheAktiv = true;
-    ++m_letzte;
-    const QString schluessel = Zeilenschluessel(m_letzte);
+    if (zustand().PunktelisteVorhanden)
+        m_sucheAktiv = true;
+    const QString schluessel = m_bearbeitung.neueZeile();
     m_tabelle->zeileHinzufuegen(schluessel, QString());
-    m_tabelle->setzen(schluessel, QStringLiteral("tnid"), NeueZeileKennung);
+    zeileZeigen(*m_bearbeitung.zeile(schluessel));
     zeileAktuellMachen(schluessel);
     m_nachname->setFocus();
     neuFreigeben();
     anzahlZeigen();
-    m_tabelle->zeileAuswaehlen(m_tabelle->zeilenschluessel(m_tabelle->anzahl() - 1));
+    m_tabelle->zeileAuswaehlen(schluessel);
 }
 
 void Teilnehmereditor::entfernen()
 {
-    const QString schluessel = aktiv();
+    const QString schluessel = aktiveZeile();
     if (schluessel.isEmpty())
         return;
-    zustand().PunktelisteSucheAktiv = false;
+    m_sucheAktiv = false;
     suchlisteZeigen(false);
-    const Teilnehmerzeile r = zeile(schluessel);
-    if (!r.neu())
-        m_geloeschte.push_back(r.tnid.toInt());
+    m_bearbeitung.aktiveEntfernen();
     m_tabelle->zeileEntfernen(schluessel);
     anzahlZeigen();
-    zustand().TeilnehmerzeileAktiv.clear();
     eingabeLeerenUndSperren();
     m_entfernen->setEnabled(false);
     neuFreigeben();
@@ -460,23 +455,19 @@ bool Teilnehmereditor::entfernenMoeglich() const { return m_entfernen && m_entfe
 
 void Teilnehmereditor::nachnameGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
-    const QString text = m_nachname->text();
-    schreiben(QStringLiteral("Nachname"), text);
-    schreiben(QStringLiteral("Name"), Anzeigename(text, m_tabelle->text(aktiv(), QStringLiteral("Vorname"))));
+    m_bearbeitung.nachnameSetzen(m_nachname->text());
+    aktiveZeigen();
     suchen();
 }
 
 void Teilnehmereditor::vornameGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
-    const QString text = m_vorname->text();
-    schreiben(QStringLiteral("Vorname"), text);
-    // The surname in capitals here too, so that the display name does not depend on which field
-    // changed last.
-    schreiben(QStringLiteral("Name"), Anzeigename(m_tabelle->text(aktiv(), QStringLiteral("Nachname")), text));
+    m_bearbeitung.vornameSetzen(m_vorname->text());
+    aktiveZeigen();
     if (!m_sucheAussetzen)
         suchen();
 }
@@ -495,35 +486,22 @@ void Teilnehmereditor::vornameVerlassen()
 
 void Teilnehmereditor::punkteGeaendert()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
-    const QString text = m_punkte->text();
-    schreiben(QStringLiteral("Punkte"), text);
-    if (!ZeitModus(m_schirm, auslosungnach()))
-        schreiben(QStringLiteral("Punktesort"), TextFormatieren(text, 2, 4));
+    m_bearbeitung.punkteSetzen(m_punkte->text());
+    aktiveZeigen();
 }
 
 void Teilnehmereditor::punkteVerlassen()
 {
-    if (aktiv().isEmpty())
+    if (aktiveZeile().isEmpty())
         return;
-    const QString text = m_punkte->text();
-    if (ZeitModus(m_schirm, auslosungnach())) {
-        if (text.isEmpty() || text == u"0") {
-            Meldung(Programmtitel, QStringLiteral("Bitte eine gültige Zeit eingeben"), Meldungssymbol::Warnung);
-            schreiben(QStringLiteral("Punktesort"), QStringLiteral("0,00"));
-        } else {
-            const double t = TextAlsZeit(text, true);
-            if (t != 0) {
-                schreiben(QStringLiteral("Punktesort"), Zahltext(t, 2, 4));
-                schreiben(QStringLiteral("Punkte"), ZeitAlsText(t, QStringLiteral("rnd")));
-            }
-        }
-    } else {
-        schreiben(QStringLiteral("Punkte"), PunkteNormalisieren(text, m_schirm, auslosungnach()));
+    if (!m_bearbeitung.punkteVerlassen())
+        Meldung(Programmtitel, QStringLiteral("Bitte eine gültige Zeit eingeben"), Meldungssymbol::Warnung);
+    if (const Teilnehmerzeile* z = m_bearbeitung.zeile(aktiveZeile())) {
+        zeileZeigen(*z);
+        m_punkte->setText(z->punkte);
     }
-    if (!aktiv().isEmpty())
-        m_punkte->setText(m_tabelle->text(aktiv(), QStringLiteral("Punkte")));
 }
 
 void Teilnehmereditor::geschlechtZeigen(const QString& geschlecht)
@@ -566,23 +544,23 @@ void Teilnehmereditor::suchlisteZeigen(bool an)
 
 void Teilnehmereditor::suchen()
 {
-    if (!zustand().PunktelisteSucheAktiv || aktiv().isEmpty())
+    if (!m_sucheAktiv || aktiveZeile().isEmpty())
         return;
-    const Teilnehmerzeile r = zeile(aktiv());
+    const Teilnehmerzeile r = *m_bearbeitung.zeile(aktiveZeile());
     if (!r.neu())
         return;
     const QString schluessel = Suchschluessel(r);
     if (schluessel == m_letzterSuchschluessel)
         return;
     m_treffer->leeren();
-    std::vector<Treffer> treffer;
+    m_trefferzeilen.clear();
     try {
-        treffer = PunktelisteSuchen(db(), r, m_suchreihenfolge);
+        m_trefferzeilen = PunktelisteSuchen(db(), r, m_suchreihenfolge);
     } catch (const Datenbankfehler&) {
         // The look-up is a help only: without an answer the list stays empty.
     }
     int n = 0;
-    for (const Treffer& t : treffer) {
+    for (const Treffer& t : m_trefferzeilen) {
         const QString k = Zeilenschluessel(++n);
         m_treffer->zeileHinzufuegen(k, t.name);
         for (int s = 1; s < PktSpalten().size(); ++s)
@@ -594,30 +572,25 @@ void Teilnehmereditor::suchen()
 void Teilnehmereditor::trefferUebernehmen()
 {
     const QString k = m_treffer->ausgewaehlteZeile();
-    if (k.isEmpty() || aktiv().isEmpty())
+    if (k.isEmpty() || aktiveZeile().isEmpty())
         return;
-    auto wert = [&](const char* spalte) { return m_treffer->text(k, QString::fromLatin1(spalte)); };
-    Torvidazustand& z = zustand();
-    z.PunktelisteSucheAktiv = false;
-    m_code->setText(wert("Code"));
-    m_nachname->setText(wert("Nachname"));
+    // Hit n is keyed "nT" whatever order the hit list shows.
+    const qsizetype n = k.chopped(1).toInt();
+    if (n < 1 || n > static_cast<qsizetype>(m_trefferzeilen.size()))
+        return;
+    const Treffer t = m_trefferzeilen[static_cast<size_t>(n - 1)];
+    m_sucheAktiv = false;
+    m_code->setText(t.code);
+    m_nachname->setText(t.nachname);
     m_nachname->setFocus();
-    m_vorname->setText(wert("Vorname"));
-    m_jahrgang->setText(wert("Jahrgang"));
-    geschlechtZeigen(wert("Geschlecht"));
-    m_verein->setText(wert("Verein"));
+    m_vorname->setText(t.vorname);
+    m_jahrgang->setText(t.jahrgang);
+    geschlechtZeigen(t.geschlecht);
+    m_verein->setText(t.verein);
     if (m_verband)
-        verbandZeigen(wert("Verband"));
-    QString punkte;
-    if (m_schirm == Teilnehmerschirm::Team) {
-        punkte = wert("Punkte");
-        if (punkte == u"9999,99") // a team member without points counts 1000
-            punkte = QStringLiteral("1000,00");
-    } else if (auslosungnach() == 1 || auslosungnach() == 4) {
-        punkte = wert("Punkte");
-    }
-    m_punkte->setText(punkte);
-    z.PunktelisteSucheAktiv = true;
+        verbandZeigen(t.verband);
+    m_punkte->setText(TrefferPunkte(t, m_schirm, auslosungnach()));
+    m_sucheAktiv = true;
     nachnameGeaendert();
 }
 
@@ -630,7 +603,7 @@ void Teilnehmereditor::auftragFuellen(Speicherauftrag& a) const
     a.auslosungnach = auslosungnach();
     a.startnummernVorhanden = z.StartnummernVorhanden;
     a.importStartnummernVorhanden = z.ImportStartnummernVorhanden;
-    a.geloeschte = geloeschte();
+    a.geloeschte = m_bearbeitung.geloeschte();
 }
 
 bool Teilnehmereditor::speichernAusfuehren(const Speicherauftrag& a,

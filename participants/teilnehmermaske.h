@@ -1,8 +1,11 @@
 #pragma once
 // What the parallel-slalom participants screen and the team-members screen share: the entry row,
-// the list `TmgTabelle` with its rows, adding and removing rows, and the points-list look-up with
-// its hit list `PktTabelle`.
+// the list `TmgTabelle` showing the working rows, adding and removing rows, and the points-list
+// look-up with its hit list `PktTabelle`. The rows live in a Teilnehmerbearbeitung; every change
+// of a field goes into it as it happens, and the list shows what it holds.
 #include "app/maske.h"
+#include "participants/punktelistensuche.h"
+#include "participants/teilnehmerbearbeitung.h"
 #include "participants/teilnehmerspeichern.h"
 #include "participants/teilnehmerzeile.h"
 
@@ -32,12 +35,13 @@ public:
     // Makes a row the active one, as the saves do with a refused row.
     void zeileAktuellMachen(const QString& zeile);
 
-    // The working copy, in list order.
-    std::vector<Teilnehmerzeile> zeilen() const;
-    Teilnehmerzeile zeile(const QString& schluessel) const;
+    // The working rows, in list order.
+    const std::vector<Teilnehmerzeile>& zeilen() const { return m_bearbeitung.zeilen(); }
+    // Key of the active row, "" while none is.
+    const QString& aktiveZeile() const { return m_bearbeitung.aktiv(); }
     // Ids of stored rows removed since the load, in order of removal.
-    const std::vector<int>& geloeschte() const { return m_geloeschte; }
-    int letzteZeile() const { return m_letzte; }
+    const std::vector<int>& geloeschte() const { return m_bearbeitung.geloeschte(); }
+    int letzteZeile() const { return m_bearbeitung.letzteZeile(); }
 
 protected:
     // Places that differ between the screens.
@@ -84,6 +88,9 @@ protected:
 
     // Rebuilds the screen at its choice, under the same key, closing nothing else.
     void neuAufbauen(void (*bauer)(Torvida&));
+    // What closing every screen does before the discard handler runs.
+    void sucheAbschalten() { m_sucheAktiv = false; }
+    void aktivLeeren() { m_bearbeitung.aktivLeeren(); }
 
     Verbindung& db() const;
     int auslosungnach() const;
@@ -117,8 +124,12 @@ private:
     Eingabefeld* textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter);
     Auswahlbox* auswahlbox(const QString& name, int links, int oben, int breite);
 
+    // The list shows all rows in their order, or one row as it now is.
+    void listeZeigen();
+    void zeileZeigen(const Teilnehmerzeile& z);
+    void aktiveZeigen();
+    // A field's text into a cell of the active row.
     void schreiben(const QString& spalte, const QString& text);
-    QString aktiv() const;
     QList<QWidget*> eingabefelder() const;
     void eingabeLeerenUndSperren();
 
@@ -140,9 +151,10 @@ private:
     void trefferUebernehmen();
     void suchlisteZeigen(bool an);
 
+    Teilnehmerbearbeitung m_bearbeitung;
     QString m_naechste;
-    int m_letzte = 0;
-    std::vector<int> m_geloeschte;
+    std::vector<Treffer> m_trefferzeilen; // hit n is keyed "nT"
+    bool m_sucheAktiv = false;            // the active row is new and a points list is loaded
     bool m_sucheAussetzen = false;
     QString m_suchreihenfolge;
     QString m_letzterSuchschluessel;

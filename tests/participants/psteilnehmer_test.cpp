@@ -91,7 +91,7 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
     EXPECT_EQ(spalte("Name"), (QStringList{"MEIER Anna", "Huber Eva"})) << "the active row shows its surname in capitals";
 
     zeileKlicken(1);
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "2T");
+    EXPECT_EQ(maske()->aktiveZeile(), "2T");
     EXPECT_FALSE(liste()->hervorgehoben("1T"));
     tippen("vorname", "Evi");
     zeileKlicken(0);
@@ -117,7 +117,7 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
         EXPECT_EQ(abfang.meldungen()[0].titel, "Speichern nicht möglich");
         EXPECT_EQ(abfang.meldungen()[0].symbol, Meldungssymbol::Ausrufezeichen);
         EXPECT_EQ(abfang.meldungen()[0].text, QString::fromUtf8(s.text));
-        EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "3T") << s.text;
+        EXPECT_EQ(maske()->aktiveZeile(), "3T") << s.text;
         QWidget* fokus = QApplication::focusWidget();
         EXPECT_TRUE(fokus == c(s.fokus) || (fokus && fokus->parent() == c(s.fokus))) << s.text;
         EXPECT_EQ(zaehlen("select count(*) from teilnehmer"), 2) << "nothing written: " << s.text;
@@ -146,7 +146,7 @@ TEST_F(PSTeilnehmerTest, DoppelterNameLaesstZeileUndFokus)
     tippen("punkte", "3");
     taste(Qt::Key_F2);
     EXPECT_EQ(meldungen(), QStringList{"Der Teilnehmer MEIER Anna ist doppelt vorhanden"});
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "2T");
+    EXPECT_EQ(maske()->aktiveZeile(), "2T");
     EXPECT_TRUE(feld("punkte")->hasFocus());
 }
 
@@ -213,10 +213,10 @@ TEST_F(PSTeilnehmerTest, EntfernenSchluesselUndZeilengrenze)
     EXPECT_TRUE(c<QPushButton>("Teilnehmer_neu")->isEnabled());
 
     zeileKlicken(2);
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "3T");
+    EXPECT_EQ(maske()->aktiveZeile(), "3T");
     taste(Qt::Key_F4);
     EXPECT_EQ(maske()->geloeschte(), std::vector<int>{13});
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "");
+    EXPECT_EQ(maske()->aktiveZeile(), "");
     EXPECT_EQ(c<QLabel>("Teilnehmer_Anzahl")->text(), "30 Teilnehmer");
     EXPECT_FALSE(feld("nachname")->isEnabled());
     EXPECT_EQ(feld("nachname")->text(), "");
@@ -225,7 +225,7 @@ TEST_F(PSTeilnehmerTest, EntfernenSchluesselUndZeilengrenze)
     EXPECT_EQ(liste()->anzahl(), 30);
 
     taste(Qt::Key_F3);
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "32T") << "row numbers are never reused";
+    EXPECT_EQ(maske()->aktiveZeile(), "32T") << "row numbers are never reused";
     taste(Qt::Key_F3);
     EXPECT_EQ(liste()->anzahl(), 32);
     EXPECT_FALSE(c("Teilnehmer_neu")->isEnabled()) << "32 rows are the most";

@@ -55,7 +55,7 @@ TEST_F(TeamTeammitgliederTest, TeamwahlLadenSpeichernUndZurueckZurWahl)
     EXPECT_FALSE(box("Team")->isEnabled());
     EXPECT_EQ(spalte("Nachname"), (QStringList{"M2", "M3", "M1"})) << "women first, then by points";
     EXPECT_EQ(spalte("Punkte"), (QStringList{"98,00", "97,00", "99,00"}));
-    EXPECT_EQ(f->zustand().TeilnehmerzeileAktiv, "1T");
+    EXPECT_EQ(maske()->aktiveZeile(), "1T");
     EXPECT_EQ(feld("nachname")->text(), "M2");
     EXPECT_TRUE(c("Teilnehmer_neu")->isEnabled());
     EXPECT_EQ(c<QPushButton>("Teilnehmer_neu")->text(), "neues Teammitglied (F3)");
