@@ -117,12 +117,10 @@ struct Torvidazustand {
     bool ZeiterfassungBereit = false;
     bool EreignisseAktiv = false;
     bool ErgebnisseSchreiben = false;
-    bool ParameterBereit = false;
     QString TeilnehmerzeileAktiv;
     bool TeamauswahlBereit = false;
     bool GruppenauswahlBereit = false;
     bool PunktelisteSucheAktiv = false;
-    bool ImportMaskeBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;
     int ImportAuswahlIndex = 0;
