@@ -12,14 +12,14 @@
 #include "import/importfenster.h"
 #include "import/kandarelimportmaske.h"
 #include "import/spaltenzuordnungsmaske.h"
-#include "lists_team/teampaarungslistemaske.h"
-#include "lists_team/teamranglistemaske.h"
-#include "lists_team/teamteamlistemaske.h"
 #include "lists_ps/gesamtlistemaske.h"
 #include "lists_ps/listenkopfmaske.h"
 #include "lists_ps/pspaarungslistemaske.h"
 #include "lists_ps/psranglistemaske.h"
 #include "lists_ps/psteilnehmerlistemaske.h"
+#include "lists_team/teampaarungslistemaske.h"
+#include "lists_team/teamranglistemaske.h"
+#include "lists_team/teamteamlistemaske.h"
 #include "participants/psteilnehmermaske.h"
 #include "participants/teamteammitgliedermaske.h"
 #include "setup/gruppenmaske.h"
@@ -42,6 +42,7 @@ using T = Tasten;
 // screens.
 const std::vector<Maskenzeile>& tabelle()
 {
+    // clang-format off
     static const std::vector<Maskenzeile> zeilen{
         // key, title, builder,
         //     menu item, kind, discard, keys, menus on closing
@@ -109,6 +110,7 @@ const std::vector<Maskenzeile>& tabelle()
         {"AlleTeilnehmerLoeschen", "Alle Teilnehmer aus dem Bewerb löschen", AlleTeilnehmerLoeschenAnzeigen,
          "AlleTeilnehmerLoeschen", A::Jede, "AlleTeilnehmerLoeschen_schliessen", T::F2, M::Keine},
     };
+    // clang-format on
     return zeilen;
 }
 

@@ -15,18 +15,18 @@ enum class Menueart { Jede, Team, Sonst };
 
 // The keys a screen answers besides Esc.
 enum class Tasten {
-    Esc,        // only Esc
-    F2,         // F2 saves (on the certificate output: the output)
-    F2F3F4,     // and F3 / F4 add and remove rows while their buttons are enabled
+    Esc,    // only Esc
+    F2,     // F2 saves (on the certificate output: the output)
+    F2F3F4, // and F3 / F4 add and remove rows while their buttons are enabled
 };
 
 struct Maskenzeile {
     QString schluessel;
-    QString titel;      // a builder passes another where it depends on the state (plural lists, online timing)
+    QString titel; // a builder passes another where it depends on the state (plural lists, online timing)
     Maskenbauer bauen;
     QString menuepunkt; // the menu item that opens the screen; empty when something else opens it
     Menueart art;
-    QString verwerfen;  // name of the discard handler (shared by the parameter and new-file screens)
+    QString verwerfen; // name of the discard handler (shared by the parameter and new-file screens)
     Tasten tasten;
     Menueauffrischung menue; // run when the screen closes
 };
