@@ -12,8 +12,7 @@
 void AlleTeilnehmerLoeschenAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<AlleTeilnehmerLoeschenMaske>(f), QStringLiteral("AlleTeilnehmerLoeschen"),
-                     QStringLiteral("Alle Teilnehmer aus dem Bewerb löschen"));
+    f.maskeEinsetzen(std::make_unique<AlleTeilnehmerLoeschenMaske>(f), QStringLiteral("AlleTeilnehmerLoeschen"));
 }
 
 namespace {

@@ -2,31 +2,13 @@
 
 #include "app/bewerbsdatei.h"
 #include "app/einstellungsdatei.h"
-#include "app/maskenbau.h"
 #include "app/torvidafenster.h"
 #include "platform/dateiauswahlfenster.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
-
-const QString DateiNeuName = QStringLiteral("Datei_neu");
-
-// Stands in for the parameter screen of a new file until that screen exists: holds the key,
-// and its discard takes the name box away as the parameter screens do.
-class NeuanlagePlatzhalter : public Maske {
-public:
-    using Maske::Maske;
-    void verwerfen() override
-    {
-        if (auto* box = fenster().centralWidget()->findChild<QLineEdit*>(DateiNeuName))
-            delete box;
-        schliessen();
-    }
-};
 
 void dateiNeu(Torvida& f, bool team)
 {
@@ -43,27 +25,8 @@ void dateiNeu(Torvida& f, bool team)
     else
         f.alleMaskenSchliessen();
 
-    const QString schluessel = team ? QStringLiteral("DateiNeuTeam") : QStringLiteral("DateiNeuPS");
-    const QString titel = team ? QStringLiteral("Neuanlage Team-Bewerb") : QStringLiteral("Neuanlage Parallel-Slalom");
-    z.AktiveMaske = schluessel;
-    f.titelSetzen(titel);
-
-    delete f.centralWidget()->findChild<QLineEdit*>(DateiNeuName);
-    auto* name = new QLineEdit(f.centralWidget());
-    name->setObjectName(DateiNeuName);
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setPointSizeF(9);
-    name->setFont(schrift);
-    name->setGeometry(TwipsRect(2400, 960, 4815, 285));
-    name->show();
-    name->raise();
-
     NeuerBewerbVorgaben(z, team);
-
-    if (const Maskenbauer bauen = MaskenbauerFuer(schluessel))
-        bauen(f);
-    else
-        f.maskeEinsetzen(std::make_unique<NeuanlagePlatzhalter>(f), schluessel, titel);
+    f.maskeAnzeigen(team ? QStringLiteral("DateiNeuTeam") : QStringLiteral("DateiNeuPS"));
 }
 
 QString dialog(Torvida& f)

@@ -2,7 +2,6 @@
 // A screen: controls built at run time below the title band, known by its key while on show.
 #include <QString>
 #include <QWidget>
-#include <vector>
 
 class Auswahlbox;
 class Torvida;
@@ -10,20 +9,6 @@ struct Torvidazustand;
 
 // Which menu refresh a screen's discard runs when it closes.
 enum class Menueauffrischung { Keine, Team, PS, NachArt };
-
-struct Maskenzeile {
-    QString schluessel;
-    QString verwerfen;  // name of the discard handler (shared by the parameter and new-file screens)
-    bool speichern;     // F2 runs the save (or, on the certificate output, the output)
-    bool teilnehmer;    // F3 / F4 add and remove rows
-    Menueauffrischung menue;
-};
-
-// The 29 screen keys.
-const std::vector<Maskenzeile>& Maskentabelle();
-const Maskenzeile* MaskenzeileFuer(const QString& schluessel);
-// The discard handlers in the order in which closing all screens runs them.
-const std::vector<QString>& Verwerfenreihenfolge();
 
 class Maske : public QWidget {
     Q_OBJECT

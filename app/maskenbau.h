@@ -1,12 +1,46 @@
 #pragma once
-// Who builds which screen, and what the menu items that open no screen of their own run.
+// The table of screens: who builds each screen, which menu item opens it, its title, what its keys
+// do and how it closes; and what the menu items that open no screen of their own run.
+#include "app/maske.h"
+
 #include <QString>
+#include <vector>
 
 class Torvida;
 using Maskenbauer = void (*)(Torvida&);
 
-// The builder of a screen key; nullptr for a screen that does not exist yet.
+// The kind of file for which a menu item opens the screen: a menu item with a team and a
+// parallel-slalom screen opens the team one for `Bewerbsart` "Team" and the other for anything else.
+enum class Menueart { Jede, Team, Sonst };
+
+// The keys a screen answers besides Esc.
+enum class Tasten {
+    Esc,    // only Esc
+    F2,     // F2 saves (on the certificate output: the output)
+    F2F3F4, // and F3 / F4 add and remove rows while their buttons are enabled
+};
+
+struct Maskenzeile {
+    QString schluessel;
+    QString titel; // a builder passes another where it depends on the state (plural lists, online timing)
+    Maskenbauer bauen;
+    QString menuepunkt; // the menu item that opens the screen; empty when something else opens it
+    Menueart art;
+    QString verwerfen; // name of the discard handler (shared by the parameter and new-file screens)
+    Tasten tasten;
+    Menueauffrischung menue; // run when the screen closes
+};
+
+// The 29 screens, in the order in which closing all screens runs their discards.
+const std::vector<Maskenzeile>& Maskentabelle();
+const Maskenzeile* MaskenzeileFuer(const QString& schluessel);
+// The screen a menu item opens for a file of kind `bewerbsart`; nullptr when it opens none.
+const Maskenzeile* MaskenzeileZumMenuepunkt(const QString& menuepunkt, const QString& bewerbsart);
+// The discard handlers in the order in which closing all screens runs them.
+const std::vector<QString>& Verwerfenreihenfolge();
+
+// The builder of a screen key; nullptr for an unknown key.
 Maskenbauer MaskenbauerFuer(const QString& schluessel);
-// The handler of a menu item that is neither a screen forwarder nor the window's own
-// ("Info", "COM Protokoll", "Beenden"); nullptr when there is none yet.
+// The handler of a menu item that opens no screen of its own ("Neu", "Öffnen", "Info", ...);
+// nullptr when there is none.
 Maskenbauer MenuehandlerFuer(const QString& menuepunkt);

@@ -31,42 +31,6 @@ void hintergrund(QWidget* w, const QColor& farbe)
     w->setAutoFillBackground(true);
 }
 
-// Menu items that open the team screen on a team file and the parallel-slalom screen otherwise.
-struct Weiterleitung {
-    const char* punkt;
-    const char* team;
-    const char* ps;
-};
-constexpr Weiterleitung Weiterleitungen[] = {
-    {"BearbeitenParameter", "TeamParameter", "PSParameter"},
-    {"BearbeitenGruppen", "TeamGruppen", "PSGruppen"},
-    {"BearbeitenTeammitglieder", "TeamTeammitglieder", "PSTeilnehmer"},
-    {"BearbeitenStartnummern", "TeamStartnummern", "PSStartnummern"},
-    {"Zeiterfassung", "TeamZeiterfassung", "PSZeiterfassung"},
-    {"ListenTeamliste", "TeamTeamliste", "PSTeilnehmerliste"},
-    {"ListenPaarungsliste", "TeamPaarungsliste", "PSPaarungsliste"},
-    {"ListenRangliste", "TeamRangliste", "PSRangliste"},
-    {"Baumansicht", "Baumansicht", "Baumansicht"},
-};
-
-// Menu items that open one screen whatever the kind.
-const QHash<QString, QString>& direkteMasken()
-{
-    static const QHash<QString, QString> tabelle{
-        {"BearbeitenListenkopf", "BearbeitenListenkopf"},
-        {"BearbeitenTeams", "TeamTeams"},
-        {"ListenGesamtliste", "Gesamtliste"},
-        {"DateiImportierenPunkteliste", "DateiImportierenPunkteliste"},
-        {"DateiImportierenCSV", "DateiImportierenCSV"},
-        {"DateiImportierenKandarel", "DateiImportierenKandarel"},
-        {"UrkundenBearbeiten", "UrkundenBearbeiten"},
-        {"UrkundenDruck", "UrkundenDrucken"},
-        {"OptionenEinstellungen", "Einstellungen"},
-        {"AlleTeilnehmerLoeschen", "AlleTeilnehmerLoeschen"},
-    };
-    return tabelle;
-}
-
 } // namespace
 
 Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(eltern)
@@ -133,7 +97,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     connect(this, &Torvida::laufzeitTakt, m_geraete, &Geraetesteuerung::laufzeitTakt);
 
     menueleisteAufbauen();
-    // The window sees every key before the focused control does.
+    // The window sees the screen's keys before the focused control does.
     qApp->installEventFilter(this);
 
     setMinimumSize(Twips(15150), Twips(10650));
@@ -227,27 +191,10 @@ QAction* Torvida::aktion(const QString& name) const { return m_aktionen.value(na
 
 void Torvida::menuepunkt(const QString& name)
 {
-    for (const auto& w : Weiterleitungen) {
-        if (name == QLatin1String(w.punkt)) {
-            maskeAnzeigen(QString::fromLatin1(m_z.Bewerbsart == u"Team" ? w.team : w.ps));
-            return;
-        }
-    }
-    if (const auto it = direkteMasken().find(name); it != direkteMasken().end()) {
-        maskeAnzeigen(*it);
-        return;
-    }
-    if (name == u"Info") {
-        infoZeigen();
-    } else if (name == u"COM_Protokoll_anzeigen") {
-        protokollZeigen();
-    } else if (name == u"DateiBeenden") {
-        if (m_z.DateiOffen)
-            menuepunkt(QStringLiteral("DateiSchliessen"));
-        close();
-    } else if (const Maskenbauer handler = MenuehandlerFuer(name)) {
+    if (const Maskenzeile* zeile = MaskenzeileZumMenuepunkt(name, m_z.Bewerbsart))
+        zeile->bauen(*this);
+    else if (const Maskenbauer handler = MenuehandlerFuer(name))
         handler(*this);
-    }
 }
 
 void Torvida::titelSetzen(const QString& titel) { m_titel->setText(titel); }
@@ -298,6 +245,12 @@ Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schl
     if (erster && (!fokus || (fokus != erster && !m->isAncestorOf(fokus))))
         erster->setFocus(Qt::OtherFocusReason);
     return m;
+}
+
+Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel)
+{
+    const Maskenzeile* zeile = MaskenzeileFuer(schluessel);
+    return maskeEinsetzen(std::move(maske), schluessel, zeile ? zeile->titel : QString());
 }
 
 void Torvida::maskeEntfernen(Maske* maske)
@@ -388,23 +341,16 @@ void Torvida::protokollZeigen()
 
 bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
 {
-    if (ereignis->type() == QEvent::KeyPress) {
+    // Before a key press goes to the focused control, Qt asks that control once whether it takes
+    // the key itself rather than as a shortcut. The screen's keys act on that question and answer
+    // it, so it goes no further up; the press then reaches the control as usual.
+    if (ereignis->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(ziel);
-        auto* taste = static_cast<QKeyEvent*>(ereignis);
-        // A key travels from the focused control up to its parents, and the filter sees it at each
-        // step: act on its first delivery only.
-        const bool schonGesehen = ereignis == m_letzteTaste.ereignis &&
-                                  taste->timestamp() == m_letzteTaste.zeit && taste->key() == m_letzteTaste.taste;
-        if (w && w->window() == this && !schonGesehen) {
-            m_letzteTaste = {ereignis, taste->timestamp(), taste->key()};
-            tasteVerarbeiten(taste->key());
-            // A message box of the handler may have taken the key's release; the rest of this
-            // key's way up to the window must still not act again.
-            m_letzteTaste = {ereignis, taste->timestamp(), taste->key()};
+        if (w && w->window() == this && tasteVerarbeiten(static_cast<QKeyEvent*>(ereignis)->key())) {
+            ereignis->accept();
+            return true;
         }
     }
-    if (ereignis->type() == QEvent::KeyRelease)
-        m_letzteTaste = {};
     return QMainWindow::eventFilter(ziel, ereignis);
 }
 
@@ -418,15 +364,15 @@ bool Torvida::tasteVerarbeiten(int taste)
         return false;
     switch (taste) {
     case Qt::Key_F2:
-        if (zeile->speichern)
+        if (zeile->tasten != Tasten::Esc)
             maske->speichern();
         break;
     case Qt::Key_F3:
-        if (zeile->teilnehmer && maske->neuMoeglich())
+        if (zeile->tasten == Tasten::F2F3F4 && maske->neuMoeglich())
             maske->neu();
         break;
     case Qt::Key_F4:
-        if (zeile->teilnehmer && maske->entfernenMoeglich())
+        if (zeile->tasten == Tasten::F2F3F4 && maske->entfernenMoeglich())
             maske->entfernen();
         break;
     case Qt::Key_Escape:

@@ -43,6 +43,8 @@ public:
     void maskeAnzeigen(const QString& schluessel); // runs the screen's builder, if it exists
     // Puts a screen on show under its key and title, then lets it build its controls.
     Maske* maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel, const QString& titel);
+    // The same under the title of the screen's row in the table of screens.
+    Maske* maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel);
     void maskeEntfernen(Maske* maske);
     Maske* aktiveMaske() const { return m_maske; }
     QWidget* maskenflaeche() const { return m_flaeche; }
@@ -80,6 +82,7 @@ private:
     void menueleisteAufbauen();
     QAction* punkt(QWidget* menue, const QString& name, const QString& text); // a menu or the menu bar
     QMenu* untermenue(QMenu* menue, const QString& name, const QString& text);
+    // F2, F3, F4 and Esc as the screen on show answers them; false for any other key or no screen.
     bool tasteVerarbeiten(int taste);
 
     Torvidazustand m_z;
@@ -96,9 +99,4 @@ private:
     // their destructors may still touch.
     std::vector<QPointer<Maske>> m_entfernt;
     QPointer<COM_Protokoll> m_protokoll;
-    struct {
-        const QEvent* ereignis = nullptr;
-        quint64 zeit = 0;
-        int taste = 0;
-    } m_letzteTaste;
 };

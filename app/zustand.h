@@ -117,9 +117,7 @@ struct Torvidazustand {
     bool ZeiterfassungBereit = false;
     bool EreignisseAktiv = false;
     bool ErgebnisseSchreiben = false;
-    bool ParameterBereit = false;
     bool GruppenauswahlBereit = false;
-    bool ImportMaskeBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;
     int ImportAuswahlIndex = 0;

@@ -7,6 +7,5 @@ void PSStartnummernAnzeigen(Torvida& f)
     f.alleMaskenSchliessen();
     Startnummernart art{QStringLiteral("PS"), Menueauffrischung::PS, PSZeitenZaehlen, PSStartnummernEntfernen,
                         [](Torvidazustand& z, bool behalten) { return PSStartnummernVergeben(z, behalten); }};
-    f.maskeEinsetzen(std::make_unique<Startnummernmaske>(f, std::move(art)), QStringLiteral("PSStartnummern"),
-                     QStringLiteral("Startnummern an die Teilnehmer vergeben und Baum erstellen"));
+    f.maskeEinsetzen(std::make_unique<Startnummernmaske>(f, std::move(art)), QStringLiteral("PSStartnummern"));
 }

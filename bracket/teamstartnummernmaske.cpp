@@ -7,6 +7,5 @@ void TeamStartnummernAnzeigen(Torvida& f)
     f.alleMaskenSchliessen();
     Startnummernart art{QStringLiteral("Team"), Menueauffrischung::Team, TeamZeitenZaehlen, TeamStartnummernEntfernen,
                         TeamStartnummernVergeben};
-    f.maskeEinsetzen(std::make_unique<Startnummernmaske>(f, std::move(art)), QStringLiteral("TeamStartnummern"),
-                     QStringLiteral("Startnummern an die Team-Mitglieder vergeben"));
+    f.maskeEinsetzen(std::make_unique<Startnummernmaske>(f, std::move(art)), QStringLiteral("TeamStartnummern"));
 }

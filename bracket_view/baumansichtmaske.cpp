@@ -47,7 +47,7 @@ void BaumansichtAnzeigen(Torvida& f)
     f.alleMaskenSchliessen();
     if (!f.zustand().BewerbVerbindung)
         return; // the menu item is off without a file
-    f.maskeEinsetzen(std::make_unique<Baumansichtmaske>(f), QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht"));
+    f.maskeEinsetzen(std::make_unique<Baumansichtmaske>(f), QStringLiteral("Baumansicht"));
 }
 
 QImage Baumbild()

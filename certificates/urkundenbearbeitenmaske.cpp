@@ -449,6 +449,5 @@ void Urkundenbearbeitenmaske::speichern()
 void UrkundenBearbeitenAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Urkundenbearbeitenmaske>(f), QStringLiteral("UrkundenBearbeiten"),
-                     QStringLiteral("Bearbeiten Urkunden"));
+    f.maskeEinsetzen(std::make_unique<Urkundenbearbeitenmaske>(f), QStringLiteral("UrkundenBearbeiten"));
 }

@@ -63,6 +63,5 @@ void Urkundendruckmaske::Urkunde_ausgeben_Click()
 void UrkundenDruckAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Urkundendruckmaske>(f), QStringLiteral("UrkundenDrucken"),
-                     QStringLiteral("Urkunden drucken"));
+    f.maskeEinsetzen(std::make_unique<Urkundendruckmaske>(f), QStringLiteral("UrkundenDrucken"));
 }

@@ -105,8 +105,7 @@ Listenwahl wahl(const Auswahlbox* box)
 void OptionenEinstellungen_Click(Torvida& fenster)
 {
     fenster.alleMaskenSchliessen();
-    fenster.maskeEinsetzen(std::make_unique<Einstellungsmaske>(fenster), QStringLiteral("Einstellungen"),
-                           QStringLiteral("Allgemeine Einstellungen"));
+    fenster.maskeEinsetzen(std::make_unique<Einstellungsmaske>(fenster), QStringLiteral("Einstellungen"));
 }
 
 Einstellungsmaske::Einstellungsmaske(Torvida& fenster) : Maske(fenster)

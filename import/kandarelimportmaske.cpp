@@ -44,8 +44,7 @@ void DateiImportierenKandarelAnzeigen(Torvida& f)
     }
     f.zustand().ImportVerbindung = imp;
     f.maskeEinsetzen(std::make_unique<Kandarelimportmaske>(f, QFileInfo(pfad).completeBaseName()),
-                     QStringLiteral("DateiImportierenKandarel"),
-                     QStringLiteral("Importieren Teilnehmer aus Kandarel-Bewerbsdatei"));
+                     QStringLiteral("DateiImportierenKandarel"));
 }
 
 Kandarelimportmaske::Kandarelimportmaske(Torvida& f, const QString& dateiname) : Maske(f), m_dateiname(dateiname) {}
@@ -53,7 +52,6 @@ Kandarelimportmaske::Kandarelimportmaske(Torvida& f, const QString& dateiname) :
 void Kandarelimportmaske::aufbauen()
 {
     Torvidazustand& z = zustand();
-    z.ImportMaskeBereit = false;
     try {
         m_disziplinen = KandarelDisziplinen(*z.ImportVerbindung);
     } catch (const Datenbankfehler&) {
@@ -109,14 +107,13 @@ void Kandarelimportmaske::aufbauen()
     connect(Knopf(this, "DateiImportierenKandarel_verwerfen", QStringLiteral("Verwerfen (Esc)"), 6240, r, 1455, 375),
             &QPushButton::clicked, this, &Kandarelimportmaske::verwerfen);
 
-    z.ImportMaskeBereit = true;
+    m_bereit = true;
     auswahlartGewaehlt();
 }
 
 void Kandarelimportmaske::gruppenFuellen()
 {
     Torvidazustand& z = zustand();
-    z.GruppenauswahlBereit = false;
     z.Gruppentabelle = LeereGruppen(*z.BewerbVerbindung);
     QStringList namen{Bitte};
     for (const Gruppeneintrag& g : z.Gruppentabelle)
@@ -124,13 +121,12 @@ void Kandarelimportmaske::gruppenFuellen()
     m_gruppe->clear();
     m_gruppe->addItems(namen);
     m_gruppe->auswahlSetzen(0);
-    z.GruppenauswahlBereit = true;
 }
 
 void Kandarelimportmaske::auswahlartGewaehlt()
 {
     Torvidazustand& z = zustand();
-    if (!z.ImportMaskeBereit || !m_namen)
+    if (!m_bereit || !m_namen)
         return;
     const int art = m_auswahlart->currentIndex();
     if (art <= 0)

@@ -30,6 +30,7 @@ private:
     Auswahlbox* m_auswahlart = nullptr;
     Auswahlbox* m_namen = nullptr;
     QLabel* m_namenLabel = nullptr;
+    bool m_bereit = false; // the controls are built: a change of the choice refills the names
 };
 
 // "Teilnehmer aus Kandarel-Bewerb".

@@ -57,9 +57,7 @@ void oeffnen(Torvida& f, CsvImportart art)
     zuordnung->importDatei = pfad;
     const bool namen = art == CsvImportart::Namenliste;
     f.maskeEinsetzen(std::make_unique<Spaltenzuordnungsmaske>(f, art, std::move(*zuordnung)),
-                     namen ? SchluesselNamen : SchluesselTeilnehmer,
-                     namen ? QStringLiteral("Importieren Namen-/Punkteliste aus EXCEL-(CSV)-Datei")
-                           : QStringLiteral("Importieren Teilnehmer aus EXCEL-(CSV)-Datei"));
+                     namen ? SchluesselNamen : SchluesselTeilnehmer);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 void ListenGesamtlisteAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gesamtlistemaske>(f), QStringLiteral("Gesamtliste"), QStringLiteral("Gesamtliste"));
+    f.maskeEinsetzen(std::make_unique<Gesamtlistemaske>(f), QStringLiteral("Gesamtliste"));
 }
 
 Gesamtlistemaske::Gesamtlistemaske(Torvida& fenster) : Maske(fenster) {}

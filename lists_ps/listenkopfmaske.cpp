@@ -50,8 +50,7 @@ constexpr int Zeilenoben[11] = {0, 475, 875, 1475, 1875, 2275, 2875, 3275, 3675,
 void BearbeitenListenkopfAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Listenkopfmaske>(f), QStringLiteral("BearbeitenListenkopf"),
-                     QStringLiteral("Daten für Listenkopf"));
+    f.maskeEinsetzen(std::make_unique<Listenkopfmaske>(f), QStringLiteral("BearbeitenListenkopf"));
 }
 
 Listenkopfmaske::Listenkopfmaske(Torvida& fenster) : Maske(fenster) {}

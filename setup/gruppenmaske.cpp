@@ -187,13 +187,11 @@ void Gruppenmaske::speichern()
 void PSGruppenAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, true), QStringLiteral("PSGruppen"),
-                     QStringLiteral("Gruppen bearbeiten"));
+    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, true), QStringLiteral("PSGruppen"));
 }
 
 void TeamGruppenAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, false), QStringLiteral("TeamGruppen"),
-                     QStringLiteral("Gruppen bearbeiten"));
+    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, false), QStringLiteral("TeamGruppen"));
 }

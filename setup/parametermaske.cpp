@@ -34,8 +34,6 @@ bool Parametermaske::neueDatei() const
     return zustand().AktiveMaske.startsWith(QStringLiteral("DateiNeu"));
 }
 
-bool& Parametermaske::bereit() const { return zustand().ParameterBereit; }
-
 int Parametermaske::ersteGesetzte(std::span<QRadioButton* const> optionen)
 {
     for (size_t i = 0; i < optionen.size(); ++i)
@@ -48,10 +46,7 @@ void Parametermaske::kopfAufbauen()
 {
     const Torvidazustand& z = zustand();
     if (neueDatei()) {
-        // "Neu" has put the name box on the window already; built on its own, the screen makes one.
-        m_dateiNeu = fenster().centralWidget()->findChild<QLineEdit*>(QStringLiteral("Datei_neu"));
-        if (!m_dateiNeu)
-            m_dateiNeu = Eingabe(this, "Datei_neu", 2400, 960 - Band, 4815);
+        m_dateiNeu = Eingabe(this, "Datei_neu", 2400, 960 - Band, 4815);
     } else {
         m_dateiname = Beschriftung(this, "Label015", z.Bewerbsdateiname, 2400, 960 - Band, 4815, 285);
         m_dateiname->setFont(Arial(9, true));
@@ -74,19 +69,6 @@ QWidget* Parametermaske::ersterFokus() const
     if (neueDatei() && m_dateiNeu)
         return m_dateiNeu;
     return Maske::ersterFokus();
-}
-
-void Parametermaske::verwerfen()
-{
-    // The name box of a new file lies on the window and goes with the screen.
-    if (neueDatei() && m_dateiNeu) {
-        // Later, as the key that closes the screen may still be on its way to the box.
-        m_dateiNeu->hide();
-        m_dateiNeu->setObjectName(QString());
-        m_dateiNeu->deleteLater();
-    }
-    m_dateiNeu = nullptr;
-    schliessen();
 }
 
 void Parametermaske::knoepfeAufbauen(const char* speichernName, const char* verwerfenName)

@@ -21,7 +21,6 @@ class Parametermaske : public Maske {
 public:
     using Maske::Maske;
     void speichern() override;
-    void verwerfen() override;
     QWidget* ersterFokus() const override; // the name box of a new file
 
 protected:
@@ -41,7 +40,7 @@ protected:
     void logoAnlegen(QWidget* eltern, int labelLinks, int feldLinks, int oben, int obenHoehe);
     void bisPlatzAnlegen(QWidget* eltern, int labelLinks, int feldLinks, int oben);
 
-    bool& bereit() const;
+    bool& bereit() { return m_bereit; }
     // A guarded rule: nothing while the screen is not ready; no other guarded rule while it runs.
     template <typename F>
     void bewacht(F&& regel)
@@ -71,6 +70,8 @@ protected:
 
 private:
     void fokusSetzen(Parameterfeld feld);
+
+    bool m_bereit = false; // the controls are built and their rules may run
 };
 
 // Places of the list box "Plätze ausfahren bis": entry 0 to 4.

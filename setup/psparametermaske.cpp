@@ -115,13 +115,11 @@ void PSParametermaske::artfelderLesen(Bewerbsparameter& p) const
 void PSParameterAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("PSParameter"),
-                     QStringLiteral("Parameter Parallel-Slalom bearbeiten"));
+    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("PSParameter"));
 }
 
 void DateiNeuPSAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("DateiNeuPS"),
-                     QStringLiteral("Neuanlage Parallel-Slalom"));
+    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("DateiNeuPS"));
 }

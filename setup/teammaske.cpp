@@ -282,5 +282,5 @@ void Teammaske::speichern()
 void BearbeitenTeams_Click(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Teammaske>(f), QStringLiteral("TeamTeams"), QStringLiteral("Teams bearbeiten"));
+    f.maskeEinsetzen(std::make_unique<Teammaske>(f), QStringLiteral("TeamTeams"));
 }

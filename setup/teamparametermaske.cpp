@@ -266,13 +266,11 @@ void TeamParametermaske::artfelderLesen(Bewerbsparameter& p) const
 void TeamParameterAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("TeamParameter"),
-                     QStringLiteral("Parameter Team-Bewerb bearbeiten"));
+    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("TeamParameter"));
 }
 
 void DateiNeuTeamAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("DateiNeuTeam"),
-                     QStringLiteral("Neuanlage Team-Bewerb"));
+    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("DateiNeuTeam"));
 }
