@@ -6,7 +6,7 @@
 #include "app/torvidafenster.h"
 #include "platform/dateiauswahlfenster.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
+#include "platform/maskenbausteine.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -49,12 +49,7 @@ void dateiNeu(Torvida& f, bool team)
     f.titelSetzen(titel);
 
     delete f.centralWidget()->findChild<QLineEdit*>(DateiNeuName);
-    auto* name = new QLineEdit(f.centralWidget());
-    name->setObjectName(DateiNeuName);
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setPointSizeF(9);
-    name->setFont(schrift);
-    name->setGeometry(TwipsRect(2400, 960, 4815, 285));
+    QLineEdit* name = Eingabe(f.centralWidget(), DateiNeuName, 2400, 960, 4815);
     name->show();
     name->raise();
 

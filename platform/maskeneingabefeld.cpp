@@ -26,18 +26,19 @@ private:
 
 } // namespace
 
-Eingabefeld::Eingabefeld(QWidget* eltern) : QLineEdit(eltern)
+Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, Zeichenfilter zeichen) : QLineEdit(eltern), filter(zeichen)
 {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_laenge = t.size(); });
+    laengeBegrenzen(hoechstlaenge);
 }
 
-void Eingabefeld::laengeBegrenzen(int zeichen)
+void Textfeld::laengeBegrenzen(int zeichen)
 {
     m_laengengrenze = zeichen;
     setValidator(zeichen > 0 ? new Laengengrenze(zeichen, m_laenge, this) : nullptr);
 }
 
-void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
+void Textfeld::keyPressEvent(QKeyEvent* ereignis)
 {
     // Shortcuts (copy, paste, undo) are no typed characters; what they bring is checked on saving.
     const bool kuerzel = ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -59,7 +60,7 @@ void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
     QLineEdit::keyPressEvent(&ersatz);
 }
 
-void Eingabefeld::focusOutEvent(QFocusEvent* ereignis)
+void Textfeld::focusOutEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusOutEvent(ereignis);
     // A message box or a menu taking the window's focus is no move to another control, and a
