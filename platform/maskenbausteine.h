@@ -23,7 +23,8 @@ class Auswahlbox;
 class Berichtsliste;
 struct Ablehnung;
 
-// A font by the name the screen gives it ("Arial", "MS Sans Serif", "Courier New").
+// A font by the name the screen gives it ("Arial", "MS Sans Serif", "Courier New"); the name stays
+// the screen's, the face drawn is its stand-in (Schriftersatz, mapped at start-up).
 QFont Schrift(const QString& name, double punkte, bool fett = false);
 QFont Arial(double punkte, bool fett = false);
 QFont MsSansSerif(bool fett = false); // 8.25 pt, the buttons' font

@@ -10,17 +10,22 @@ namespace {
 // the text set by the program. A longer text the program set may be edited, but not lengthened.
 class Laengengrenze : public QValidator {
 public:
-    Laengengrenze(int zeichen, const qsizetype& bisher, QObject* eltern)
-        : QValidator(eltern), m_zeichen(zeichen), m_bisher(bisher)
+    Laengengrenze(int zeichen, QLineEdit* feld, const qsizetype& bisher)
+        : QValidator(feld), m_zeichen(zeichen), m_feld(*feld), m_bisher(bisher)
     {
     }
     State validate(QString& text, int&) const override
     {
+        // The program's setText starts the field's undo history afresh; an edit has one. Were the
+        // program's text refused, the field would let the next edit through unchecked.
+        if (!m_feld.isUndoAvailable())
+            return Acceptable;
         return text.size() <= m_zeichen || text.size() <= m_bisher ? Acceptable : Invalid;
     }
 
 private:
     int m_zeichen;
+    const QLineEdit& m_feld;
     const qsizetype& m_bisher; // length before this edit
 };
 
@@ -35,7 +40,8 @@ Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, Zeichenfilter zeichen) : 
 void Textfeld::laengeBegrenzen(int zeichen)
 {
     m_laengengrenze = zeichen;
-    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, m_laenge, this) : nullptr);
+    delete validator();
+    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, this, m_laenge) : nullptr);
 }
 
 void Textfeld::keyPressEvent(QKeyEvent* ereignis)
