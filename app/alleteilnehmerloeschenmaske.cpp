@@ -3,8 +3,8 @@
 #include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,31 +17,20 @@ void AlleTeilnehmerLoeschenAnzeigen(Torvida& f)
 
 namespace {
 
-QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text, const QColor& farbe, const QRect& ort)
+QLabel* beschriftung(QWidget* eltern, const QString& name, const QString& text, const QColor& farbe, int links, int oben,
+                     int breite, int hoehe)
 {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setPointSizeF(9);
-    schrift.setBold(true);
-    l->setFont(schrift);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    l->setPalette(p);
-    l->setGeometry(ort);
+    QLabel* l = Beschriftung(eltern, name, text, links, oben, breite, hoehe);
+    l->setFont(Arial(9, true));
+    Textfarbe(l, farbe);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, bool fett, const QRect& ort)
+QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text, bool fett, int links, int breite)
 {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromLatin1(name));
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setPointSizeF(8);
-    schrift.setBold(fett);
-    k->setFont(schrift);
-    k->setGeometry(ort);
+    QPushButton* k = Knopf(eltern, name, text, links, 3140, breite);
+    k->setFont(Schrift(QStringLiteral("MS Sans Serif"), 8, fett));
     return k;
 }
 
@@ -49,8 +38,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, bool 
 
 void AlleTeilnehmerLoeschenMaske::aufbauen()
 {
-    QLabel* achtung = beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0),
-                                   TwipsRect(1080, 1820, 3375, 255));
+    QLabel* achtung = beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0), 1080, 1820, 3375, 255);
     QFont unterstrichen = achtung->font();
     unterstrichen.setUnderline(true);
     achtung->setFont(unterstrichen);
@@ -60,13 +48,11 @@ void AlleTeilnehmerLoeschenMaske::aufbauen()
                                               "nicht rückgängig gemacht werden.")
                              : QStringLiteral("Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig "
                                               "gemacht werden.");
-    beschriftung(this, "Label02", text, QColor(255, 0, 0), TwipsRect(1080, 2060, 2535, 975))->setWordWrap(true);
+    beschriftung(this, "Label02", text, QColor(255, 0, 0), 1080, 2060, 2535, 975)->setWordWrap(true);
 
-    connect(knopf(this, "AlleTeilnehmerLoeschen_speichern", QStringLiteral("Teilnehmer löschen (F2)"), true,
-                  TwipsRect(1080, 3140, 2295, 375)),
+    connect(knopf(this, "AlleTeilnehmerLoeschen_speichern", QStringLiteral("Teilnehmer löschen (F2)"), true, 1080, 2295),
             &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::speichern);
-    connect(knopf(this, "AlleTeilnehmerLoeschen_schliessen", QStringLiteral("Abbruch (Esc)"), false,
-                  TwipsRect(4560, 3140, 2055, 375)),
+    connect(knopf(this, "AlleTeilnehmerLoeschen_schliessen", QStringLiteral("Abbruch (Esc)"), false, 4560, 2055),
             &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::verwerfen);
 }
 

@@ -4,6 +4,7 @@
 #include "app/maskenbau.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldungsfenster.h"
 #include "platform/twips.h"
 
@@ -55,9 +56,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_titel->setObjectName(QStringLiteral("FrameTitel"));
     m_titel->setGeometry(TwipsRect(0, 120, 13815, 375));
     m_titel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont titelschrift(QStringLiteral("Arial"));
-    titelschrift.setPointSizeF(11.25);
-    m_titel->setFont(titelschrift);
+    m_titel->setFont(Arial(11.25));
     QPalette tp = m_titel->palette();
     tp.setColor(QPalette::WindowText, QColor(0, 128, 0));
     m_titel->setPalette(tp);
@@ -72,16 +71,11 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     auto* programm = new QLabel(Programmtitel + Fenstertitelzusatz, m_info);
     programm->setObjectName(QStringLiteral("InfoProgramm"));
     programm->setGeometry(TwipsRect(120, 240, 3975, 255));
-    QFont fett(QStringLiteral("Arial"));
-    fett.setPointSizeF(9.75);
-    fett.setBold(true);
-    programm->setFont(fett);
+    programm->setFont(Arial(9.75, true));
     auto* version = new QLabel(Versionstext, m_info);
     version->setObjectName(QStringLiteral("InfoVersion"));
     version->setGeometry(TwipsRect(120, 600, 1815, 255));
-    QFont klein(QStringLiteral("MS Sans Serif"));
-    klein.setPointSizeF(8.25);
-    version->setFont(klein);
+    version->setFont(MsSansSerif());
     auto* ok = new QPushButton(QStringLiteral("ok"), m_info);
     ok->setObjectName(QStringLiteral("Info_ok"));
     ok->setGeometry(TwipsRect(2880, 2040, 975, 255));

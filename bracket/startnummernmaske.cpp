@@ -3,8 +3,8 @@
 #include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
 #include "platform/datenbank.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,24 +13,6 @@
 namespace {
 
 const QString Unumkehrbar = QStringLiteral("\n\nAchtung: Diese Aktion kann nicht rückgängig gemacht werden!");
-
-QFont schrift(const char* name, double groesse, bool fett = false)
-{
-    QFont f(QString::fromLatin1(name));
-    f.setPointSizeF(groesse);
-    f.setBold(fett);
-    return f;
-}
-
-// Every button of the screen: named, placed, in MS Sans Serif 8.25.
-QPushButton* knopf(QWidget* maske, const QString& text, const QString& name, const QRect& ort, bool fett = false)
-{
-    auto* k = new QPushButton(text, maske);
-    k->setObjectName(name);
-    k->setGeometry(ort);
-    k->setFont(schrift("MS Sans Serif", 8.25, fett));
-    return k;
-}
 
 bool nachfragen(const QString& titel, const QString& frage)
 {
@@ -48,39 +30,33 @@ void Startnummernmaske::aufbauen()
     const bool mitZeiten = z.AnzahlZeiten >= 1;
 
     if (z.StartnummernVorhanden) {
-        auto* warnung =
-            new QLabel(mitZeiten ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
-                                 : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
-                       this);
-        warnung->setObjectName(QStringLiteral("Label001"));
-        warnung->setGeometry(TwipsRect(480, 2600, 7000, 255));
-        warnung->setFont(schrift("Arial", 9, true));
-        QPalette farbe = warnung->palette();
-        farbe.setColor(QPalette::WindowText, Qt::red);
-        warnung->setPalette(farbe);
+        QLabel* warnung = Beschriftung(this, QStringLiteral("Label001"),
+                                       mitZeiten
+                                           ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
+                                           : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
+                                       480, 2600, 7000);
+        warnung->setFont(Arial(9, true));
+        Textfarbe(warnung, Qt::red);
 
-        auto* entfernen = knopf(this,
+        auto* entfernen = Knopf(this, p + QStringLiteral("entfernen"),
                                 mitZeiten ? QStringLiteral("Zeiten + Startnummern entfernen")
                                           : QStringLiteral("Startnummern entfernen"),
-                                p + QStringLiteral("entfernen"), TwipsRect(480, 3100, 3000, 375));
+                                480, 3100, 3000);
         connect(entfernen, &QPushButton::clicked, this, &Startnummernmaske::startnummernEntfernen);
     }
 
-    m_behalten = new QCheckBox(QStringLiteral("Startnummern vom Import beibehalten"), this);
-    m_behalten->setObjectName(p + QStringLiteral("behalten"));
-    m_behalten->setGeometry(TwipsRect(480, 4600, 4500, 255));
-    m_behalten->setFont(schrift("Arial", 9));
+    m_behalten = Haken(this, p + QStringLiteral("behalten"), QStringLiteral("Startnummern vom Import beibehalten"), 480,
+                       4600, 4500);
     m_behalten->setChecked(false);
     m_behalten->setVisible(z.ImportStartnummernVorhanden);
 
-    auto* speichernKnopf = knopf(this,
+    auto* speichernKnopf = Knopf(this, p + QStringLiteral("speichern"),
                                  z.StartnummernVorhanden ? QStringLiteral("Startnummern neu vergeben (F2)")
                                                          : QStringLiteral("Startnummern vergeben (F2)"),
-                                 p + QStringLiteral("speichern"), TwipsRect(480, 5200, 3000, 375), true);
+                                 480, 5200, 3000, 375, true);
     connect(speichernKnopf, &QPushButton::clicked, this, &Startnummernmaske::speichern);
 
-    auto* schliessenKnopf = knopf(this, QStringLiteral("Schließen (Esc)"), p + QStringLiteral("verwerfen"),
-                                  TwipsRect(5545, 5200, 1455, 375));
+    auto* schliessenKnopf = Knopf(this, p + QStringLiteral("verwerfen"), QStringLiteral("Schließen (Esc)"), 5545, 5200);
     connect(schliessenKnopf, &QPushButton::clicked, this, &Startnummernmaske::verwerfen);
 }
 

@@ -122,10 +122,9 @@ void Baumansichtmaske::aufbauen()
     m_auswahl->auswahlSetzen(m_auswahl->count() > 0 ? 0 : -1);
     m_auswahlBereit = true;
 
-    auto* pdf = Knopf(this, "Baumansicht_drucken", QStringLiteral("PDF ausgeben"), 11425, 140);
-    connect(pdf, &QPushButton::clicked, this, &Baumansichtmaske::drucken);
-    auto* schliessen = Knopf(this, "Baumansicht_verwerfen", QStringLiteral("Schließen (Esc)"), 13180, 140);
-    connect(schliessen, &QPushButton::clicked, this, &Baumansichtmaske::verwerfen);
+    const Listenkopfteile knoepfe = Listenknoepfe(this, QStringLiteral("Baumansicht"));
+    connect(knoepfe.drucken, &QPushButton::clicked, this, &Baumansichtmaske::drucken);
+    connect(knoepfe.schliessen, &QPushButton::clicked, this, &Baumansichtmaske::verwerfen);
 
     m_bild = new QLabel(this);
     m_bild->setObjectName(QStringLiteral("Bildbaum"));
@@ -136,9 +135,7 @@ void Baumansichtmaske::aufbauen()
     for (int spalte = 0; spalte <= 5; ++spalte) {
         for (int k = 1; k <= std::max(1, 32 >> spalte); ++k) {
             const Namensfeld f = Spaltenfeld(spalte, k);
-            auto* l = new QLabel(m_bild);
-            l->setObjectName(f.name);
-            l->setGeometry(TwipsRect(f.links, f.oben, FeldBreite, f.hoehe));
+            QLabel* l = Beschriftung(m_bild, f.name, QString(), f.links, f.oben, FeldBreite, f.hoehe);
             l->setFont(Arial(f.schriftgroesse));
             fuellfarbe(l, spalte == 0 && k % 2 == 0 ? Feldhell : Feldgrau);
             m_felder.insert(f.name, l);

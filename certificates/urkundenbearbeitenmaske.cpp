@@ -244,7 +244,7 @@ void Urkundenbearbeitenmaske::aktiveAnzeigen()
         c->setEnabled(true);
     m_liste->hervorheben(z->schluessel(), true, HervorhebenBis);
     m_intern = true;
-    m_text->setzen(w.text);
+    m_text->setText(w.text);
     const bool bild = IstBildzeile(w.schrift);
     m_ausgabeSchrift->setVisible(!bild);
     if (!bild)
@@ -263,11 +263,11 @@ void Urkundenbearbeitenmaske::aktiveAnzeigen()
     m_bildhoehe->setVisible(bild);
     if (bild) {
         const Bildmass m = BildmassLesen(w.schrift);
-        m_bildbreite->setzen(m.breite);
-        m_bildhoehe->setzen(m.hoehe);
+        m_bildbreite->setText(m.breite);
+        m_bildhoehe->setText(m.hoehe);
     }
-    m_vertikal->setzen(w.vertikal);
-    m_horizontal->setzen(w.horizontal);
+    m_vertikal->setText(w.vertikal);
+    m_horizontal->setText(w.horizontal);
     m_ausrichtung->auswahlSetzen(w.ausrichtung == u"links" ? 0 : w.ausrichtung == u"zentr." ? 1 : 2);
     m_intern = false;
 }
@@ -275,12 +275,12 @@ void Urkundenbearbeitenmaske::aktiveAnzeigen()
 void Urkundenbearbeitenmaske::ohneAktiveZeile()
 {
     m_intern = true;
-    m_text->setzen(QString());
+    m_text->setText(QString());
     m_feld->auswahlSetzen(0);
     m_ausgabeSchrift->setText(QString());
     m_ausrichtung->auswahlSetzen(0);
-    m_vertikal->setzen(QString());
-    m_horizontal->setzen(QString());
+    m_vertikal->setText(QString());
+    m_horizontal->setText(QString());
     m_intern = false;
     for (QWidget* c : std::initializer_list<QWidget*>{m_entfernen, m_text, m_feld, m_schrift, m_ausrichtung,
                                                       m_vertikal, m_horizontal})
@@ -295,7 +295,7 @@ void Urkundenbearbeitenmaske::feldgewaehlt()
 {
     if (m_intern || m_feld->currentIndex() < 0)
         return;
-    m_text->setzen(m_text->text() + m_feld->currentText());
+    m_text->setText(m_text->text() + m_feld->currentText());
     m_intern = true;
     m_feld->auswahlSetzen(0);
     m_intern = false;
@@ -308,7 +308,7 @@ void Urkundenbearbeitenmaske::ausrichtunggewaehlt()
         return;
     const auto neu = m_entwurf.ausrichtungSetzen(m_ausrichtung->currentIndex());
     if (neu)
-        m_horizontal->setzen(*neu);
+        m_horizontal->setText(*neu);
     zeileAnzeigen(m_entwurf.aktiv());
 }
 

@@ -37,12 +37,12 @@ void Urkundendruckmaske::aufbauen()
     auto* ausgeben = Knopf(this, "Urkunde_ausgeben", QStringLiteral("Ausgabe Urkunde (F2)"), 600, 3340, 2535, 375, true);
     auto* schliessenKnopf = Knopf(this, "Urkunde_schliessen", QStringLiteral("Schließen (Esc)"), 4080, 3340, 2055);
 
-    m_raenge->setzen(QStringLiteral("10"));
+    m_raenge->setText(QStringLiteral("10"));
     const bool gruppen = z.Bewerbsart == BewerbsartTeam ? z.AnzahlGruppenMitTeams > 0 : z.AnzahlGruppenMitTeilnehmern > 0;
     proGruppe->setVisible(gruppen);
     m_sortierung->auswahlSetzen(1);
-    m_vertikal->setzen(QStringLiteral("0"));
-    m_horizontal->setzen(QStringLiteral("0"));
+    m_vertikal->setText(QStringLiteral("0"));
+    m_horizontal->setText(QStringLiteral("0"));
 
     connect(ausgeben, &QPushButton::clicked, this, [this] { Urkunde_ausgeben_Click(); });
     connect(schliessenKnopf, &QPushButton::clicked, this, [this] { verwerfen(); });

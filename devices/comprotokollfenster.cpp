@@ -2,6 +2,7 @@
 
 #include "app/torvidafenster.h"
 #include "app/zustand.h"
+#include "platform/maskenbausteine.h"
 #include "platform/twips.h"
 
 #include <QPlainTextEdit>
@@ -25,17 +26,11 @@ COM_Protokoll::COM_Protokoll(Torvidazustand& z)
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_log->setMaximumBlockCount(MaxZeilen);
-    QFont schrift(QStringLiteral("Courier New"));
+    QFont schrift = Schrift(QStringLiteral("Courier New"), 8.25);
     schrift.setStyleHint(QFont::Monospace);
-    schrift.setPointSizeF(8.25);
     m_log->setFont(schrift);
 
-    m_schliessen = new QPushButton(QStringLiteral("Schließen"), this);
-    m_schliessen->setObjectName(QStringLiteral("COM_Protokoll_Schliessen"));
-    m_schliessen->setGeometry(TwipsRect(3120, 3240, 1455, 375));
-    QFont knopf(QStringLiteral("MS Sans Serif"));
-    knopf.setPointSizeF(8.25);
-    m_schliessen->setFont(knopf);
+    m_schliessen = Knopf(this, QStringLiteral("COM_Protokoll_Schliessen"), QStringLiteral("Schließen"), 3120, 3240);
     connect(m_schliessen, &QPushButton::clicked, this, &QWidget::close);
 
     m_z.ProtokollOffen = true;

@@ -9,6 +9,7 @@
 #include "devices/geraeteverbindung.h"
 #include "devices/telegramm.h"
 #include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 #include "platform/inidatei.h"
 #include "platform/meldung.h"
 #include "platform/seriell.h"
@@ -30,39 +31,14 @@ constexpr int Maskenoben = 480;
 // Port list polling while the screen is open.
 constexpr int PortintervallMs = 1000;
 
-QFont schrift(const char* name, double punkte, bool fett = false)
-{
-    QFont f(QString::fromLatin1(name));
-    f.setPointSizeF(punkte);
-    f.setBold(fett);
-    return f;
-}
-
-template <typename W>
-W* setzen(W* w, const char* name, int links, int oben, int breite, int hoehe, const QFont& f)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setFont(f);
-    w->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    return w;
-}
-
 QLabel* label(QWidget* in, const char* name, const QString& text, int links, int oben)
 {
-    return setzen(new QLabel(text, in), name, links, oben, 2600, 255, schrift("Arial", 9));
-}
-
-QPushButton* knopf(QWidget* in, const char* name, const QString& text, int links, int oben, int breite,
-                   int hoehe, bool fett)
-{
-    return setzen(new QPushButton(text, in), name, links, oben, breite, hoehe, schrift("MS Sans Serif", 8.25, fett));
+    return Beschriftung(in, QString::fromLatin1(name), text, links, oben, 2600);
 }
 
 Auswahlbox* liste(QWidget* in, const char* name, int links, int oben, int breite)
 {
-    auto* box = new Auswahlbox(in);
-    box->setEditable(true);
-    setzen(box, name, links, oben, breite, 0, schrift("Arial", 9));
+    Auswahlbox* box = Auswahl(in, QString::fromLatin1(name), {}, links, oben, breite);
     box->resize(box->width(), box->sizeHint().height());
     EintragZuBuchstabeVerbinden(*box);
     return box;
@@ -125,38 +101,36 @@ void Einstellungsmaske::aufbauen()
     const QStringList ports = geraete.portliste();
 
     // Data folder
-    auto* frame1 = setzen(new QGroupBox(QStringLiteral("Datenverzeichnis"), this), "Frame001", 480,
-                          580 - Maskenoben, 13815, 900, schrift("Arial", 8));
-    m_datenverzeichnis = setzen(new QLineEdit(z.Datenordner, frame1), "Datenverzeichnis", 240, 360, 5175, 285,
-                                schrift("Arial", 9));
-    auto* suchen = knopf(frame1, "Datenverzeichnis_suchen", QStringLiteral("Suchen"), 5500, 340, 900, 375, false);
+    auto* frame1 = Gruppenrahmen(this, QStringLiteral("Frame001"), QStringLiteral("Datenverzeichnis"), 480,
+                                 580 - Maskenoben, 13815, 900);
+    m_datenverzeichnis = Eingabe(frame1, QStringLiteral("Datenverzeichnis"), 240, 360, 5175);
+    m_datenverzeichnis->setText(z.Datenordner);
+    auto* suchen = Knopf(frame1, QStringLiteral("Datenverzeichnis_suchen"), QStringLiteral("Suchen"), 5500, 340, 900);
     connect(suchen, &QPushButton::clicked, this, &Einstellungsmaske::datenverzeichnisSuchen);
 
     // Timing devices
-    auto* frame2 = setzen(new QGroupBox(QStringLiteral("Zeitnahmegeräte"), this), "Frame002", 480,
-                          2040 - Maskenoben, 13815, 2175, schrift("Arial", 8));
-    m_einGeraet = setzen(new QCheckBox(QStringLiteral("ein Zeitmessgerät für beide Läufe"), frame2),
-                         "EinZeitmessgeraet", 360, 360, 3615, 255, schrift("Arial", 9));
+    auto* frame2 = Gruppenrahmen(this, QStringLiteral("Frame002"), QStringLiteral("Zeitnahmegeräte"), 480,
+                                 2040 - Maskenoben, 13815, 2175);
+    m_einGeraet = Haken(frame2, QStringLiteral("EinZeitmessgeraet"), QStringLiteral("ein Zeitmessgerät für beide Läufe"),
+                        360, 360, 3615);
     m_label001 = label(frame2, "Label001", QStringLiteral("Zeitmessgerät für roten Lauf"), 360, 885);
     m_statusRot = label(frame2, "Label005", QString(), 9760, 885);
     m_geraetRot = liste(frame2, "Zeitmessgeraet_rot", 2960, 840, 2850);
-    setzen(new QLabel(QStringLiteral("Schnittstelle"), frame2), "Label002", 6080, 885, 1095, 255, schrift("Arial", 9));
+    Beschriftung(frame2, QStringLiteral("Label002"), QStringLiteral("Schnittstelle"), 6080, 885, 1095);
     m_schnittstelleRot = liste(frame2, "Schnittstelle_rot", 7260, 840, 1200);
-    auto* testRot = knopf(frame2, "Test_Schnittstelle_rot", QStringLiteral("Test"), 8760, 840, 700, 350, true);
+    auto* testRot = Knopf(frame2, QStringLiteral("Test_Schnittstelle_rot"), QStringLiteral("Test"), 8760, 840, 700, 350,
+                          true);
     connect(testRot, &QPushButton::clicked, this, [this] { verbindungTesten(true); });
     m_label003 = label(frame2, "Label003", QStringLiteral("Zeitmessgerät für blauen Lauf"), 360, 1485);
     m_statusBlau = label(frame2, "Label006", QString(), 9760, 1485);
     m_geraetBlau = liste(frame2, "Zeitmessgeraet_blau", 2960, 1440, 2850);
-    m_label004 = setzen(new QLabel(QStringLiteral("Schnittstelle"), frame2), "Label004", 6080, 1485, 1095, 255,
-                        schrift("Arial", 9));
+    m_label004 = Beschriftung(frame2, QStringLiteral("Label004"), QStringLiteral("Schnittstelle"), 6080, 1485, 1095);
     m_schnittstelleBlau = liste(frame2, "Schnittstelle_blau", 7260, 1440, 1200);
-    m_testBlau = knopf(frame2, "Test_Schnittstelle_blau", QStringLiteral("Test"), 8760, 1440, 700, 350, true);
+    m_testBlau = Knopf(frame2, QStringLiteral("Test_Schnittstelle_blau"), QStringLiteral("Test"), 8760, 1440, 700, 350,
+                       true);
     connect(m_testBlau, &QPushButton::clicked, this, [this] { verbindungTesten(false); });
-    for (QLabel* status : {m_statusRot, m_statusBlau}) {
-        QPalette p = status->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        status->setPalette(p);
-    }
+    for (QLabel* status : {m_statusRot, m_statusBlau})
+        Textfarbe(status, QColor(0, 0, 255));
 
     m_geraetRot->beiAuswahl = [this] { geraetClick(m_statusRot); };
     m_geraetBlau->beiAuswahl = [this] { geraetClick(m_statusBlau); };
@@ -165,29 +139,28 @@ void Einstellungsmaske::aufbauen()
     connect(m_einGeraet, &QCheckBox::toggled, this, &Einstellungsmaske::einZeitmessgeraetClick);
 
     // Timing screens
-    auto* frame3 = setzen(new QGroupBox(QStringLiteral("Zeiterfassung"), this), "Frame003", 480,
-                          4775 - Maskenoben, 13815, 2760, schrift("Arial", 8));
-    m_wechselbutton = setzen(new QCheckBox(QStringLiteral("Button für Wechsel des Laufes anzeigen"), frame3),
-                             "Wechselbutton", 360, 360, 3615, 255, schrift("Arial", 9));
-    auto* frame4 = setzen(new QFrame(frame3), "Frame004", 60, 800, 10000, 1060, font());
+    auto* frame3 = Gruppenrahmen(this, QStringLiteral("Frame003"), QStringLiteral("Zeiterfassung"), 480,
+                                 4775 - Maskenoben, 13815, 2760);
+    m_wechselbutton = Haken(frame3, QStringLiteral("Wechselbutton"),
+                            QStringLiteral("Button für Wechsel des Laufes anzeigen"), 360, 360, 3615);
+    QFrame* frame4 = Rahmen(frame3, QStringLiteral("Frame004"), QString(), 60, 800, 10000, 1060);
     label(frame4, "Label007", QStringLiteral("Anzeige der Läufer (PS)"), 300, 0);
     const char* anzeigeNamen[] = {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3"};
     const QString anzeigeTexte[] = {QStringLiteral("links blau / rechts rot"), QStringLiteral("links rot / rechts blau"),
                                     QStringLiteral("links der Obere im Baum")};
     for (int i = 0; i < 3; ++i)
-        m_anzeige[i] = setzen(new QRadioButton(anzeigeTexte[i], frame4), anzeigeNamen[i], 2600, 300 * i, 5000, 255,
-                              schrift("Arial", 9));
-    auto* frame5 = setzen(new QFrame(frame3), "Frame005", 60, 1900, 10000, 700, font());
+        m_anzeige[i] = Option(frame4, QString::fromLatin1(anzeigeNamen[i]), anzeigeTexte[i], 2600, 300 * i, 5000);
+    QFrame* frame5 = Rahmen(frame3, QStringLiteral("Frame005"), QString(), 60, 1900, 10000, 700);
     label(frame5, "Label008", QStringLiteral("Übernahme online-Zeiten"), 300, 0);
-    m_uebernahme[0] = setzen(new QRadioButton(QStringLiteral("auf nächsten freien Platz"), frame5),
-                             "UebOnlineZeiten1", 2600, 0, 5000, 255, schrift("Arial", 9));
-    m_uebernahme[1] = setzen(new QRadioButton(QStringLiteral("Zuordnung und Prüfung der Startnummer"), frame5),
-                             "UebOnlineZeiten2", 2600, 300, 5000, 255, schrift("Arial", 9));
+    m_uebernahme[0] = Option(frame5, QStringLiteral("UebOnlineZeiten1"), QStringLiteral("auf nächsten freien Platz"), 2600,
+                             0, 5000);
+    m_uebernahme[1] = Option(frame5, QStringLiteral("UebOnlineZeiten2"),
+                             QStringLiteral("Zuordnung und Prüfung der Startnummer"), 2600, 300, 5000);
 
-    auto* speichernKnopf = knopf(this, "OptionenEinstellungen_speichern", QStringLiteral("Speichern (F2)"), 360,
-                                 7920 - Maskenoben, 1455, 375, true);
-    auto* verwerfenKnopf = knopf(this, "OptionenEinstellungen_verwerfen", QStringLiteral("Verwerfen (Esc)"), 6240,
-                                 7920 - Maskenoben, 1455, 375, false);
+    auto* speichernKnopf = Knopf(this, QStringLiteral("OptionenEinstellungen_speichern"), QStringLiteral("Speichern (F2)"),
+                                 360, 7920 - Maskenoben, 1455, 375, true);
+    auto* verwerfenKnopf = Knopf(this, QStringLiteral("OptionenEinstellungen_verwerfen"),
+                                 QStringLiteral("Verwerfen (Esc)"), 6240, 7920 - Maskenoben);
     connect(speichernKnopf, &QPushButton::clicked, this, &Einstellungsmaske::speichern);
     connect(verwerfenKnopf, &QPushButton::clicked, this, &Einstellungsmaske::verwerfen);
 

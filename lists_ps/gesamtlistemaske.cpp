@@ -21,10 +21,9 @@ Gesamtlistemaske::Gesamtlistemaske(Torvida& fenster) : Maske(fenster) {}
 void Gesamtlistemaske::aufbauen()
 {
     Torvidazustand& z = zustand();
-    connect(Knopf(this, "Gesamtliste_drucken", QStringLiteral("PDF ausgeben"), 11425, 140), &QPushButton::clicked, this,
-            &Gesamtlistemaske::drucken);
-    connect(Knopf(this, "Gesamtliste_verwerfen", QStringLiteral("Schließen (Esc)"), 13180, 140), &QPushButton::clicked,
-            this, &Gesamtlistemaske::verwerfen);
+    const Listenkopfteile knoepfe = Listenknoepfe(this, QStringLiteral("Gesamtliste"));
+    connect(knoepfe.drucken, &QPushButton::clicked, this, &Gesamtlistemaske::drucken);
+    connect(knoepfe.schliessen, &QPushButton::clicked, this, &Gesamtlistemaske::verwerfen);
     // Narrower than its 7000 twips, so that it lies beside the boxes and not over them.
     Beschriftung(this, "Label001", QStringLiteral("Ausgabe der folgenden Teillisten in die Gesamtliste:"), 480, 740,
                  4800, 255);

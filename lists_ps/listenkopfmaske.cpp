@@ -85,7 +85,7 @@ void Listenkopfmaske::aufbauen()
             beschriftung(QString::fromUtf8(f.beschriftung), links, oben);
             Textfeld* t = Eingabe(this, f.name, links + 1620, oben - 45, f.laenge > 5 || f.laenge == 2 ? 4300 : 600, 285,
                                   f.laenge);
-            t->setzen(werte[static_cast<size_t>(i)]);
+            t->setText(werte[static_cast<size_t>(i)]);
             m_felder[static_cast<size_t>(i)] = t;
         }
         if (zeile == 1) {

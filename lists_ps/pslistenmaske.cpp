@@ -18,18 +18,21 @@ void PSListenmaske::aufbauen()
     Torvidazustand& z = zustand();
     m_bereit = false;
     m_gruppe = 0;
+    std::optional<QStringList> gruppen;
     if (z.AnzahlGruppenMitTeilnehmern >= 1) {
-        Beschriftung(this, "Label001", QStringLiteral("Gruppe"), 450, 185, 800, 255);
         try {
             GruppenInVerwendungLaden(z);
         } catch (const Datenbankfehler&) {
             z.Gruppentabelle.clear(); // the list below says what is wrong
         }
-        QStringList namen;
+        gruppen.emplace();
         for (const Gruppeneintrag& g : z.Gruppentabelle)
-            namen << g.gruppenname;
-        m_box = Auswahl(this, (m_art.praefix + QStringLiteral("Gruppe")).toLatin1().constData(), namen, 1250, 140, 2775);
-        m_box->setEditable(false);
+            *gruppen << g.gruppenname;
+    }
+    const Listenkopfteile kopf = Listenkopfbauen(this, m_art.praefix, gruppen, m_art.tabelle, m_art.tabellenbreite);
+    m_box = kopf.gruppe;
+    m_tabelle = kopf.liste;
+    if (m_box) {
         m_box->beiAuswahl = [this] { gruppeGewaehlt(); };
         if (!z.Gruppentabelle.empty()) {
             m_box->auswahlSetzen(0); // still not ready: nothing happens
@@ -37,17 +40,9 @@ void PSListenmaske::aufbauen()
         }
         m_bereit = true;
     }
-    QPushButton* pdf = Knopf(this, (m_art.praefix + QStringLiteral("_drucken")).toLatin1().constData(),
-                             QStringLiteral("PDF ausgeben"), 11425, 140);
-    connect(pdf, &QPushButton::clicked, this, &PSListenmaske::drucken);
-    QPushButton* zu = Knopf(this, (m_art.praefix + QStringLiteral("_verwerfen")).toLatin1().constData(),
-                            QStringLiteral("Schließen (Esc)"), 13180, 140);
-    connect(zu, &QPushButton::clicked, this, &PSListenmaske::verwerfen);
-
-    m_tabelle = Liste(this, m_art.tabelle.toLatin1().constData(), 480, 600, m_art.tabellenbreite, 8135);
-    m_tabelle->setFont(Arial(8.25));
+    connect(kopf.drucken, &QPushButton::clicked, this, &PSListenmaske::drucken);
+    connect(kopf.schliessen, &QPushButton::clicked, this, &PSListenmaske::verwerfen);
     m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabelle->spalteHinzufuegen(QStringLiteral("x"), QStringLiteral("x"), 1);
     spaltenAnlegen(*m_tabelle);
     anzeigen(m_gruppe);
 }

@@ -19,13 +19,9 @@ Teamlistenmaske::Teamlistenmaske(Torvida& f, const char* name, const char* liste
 void Teamlistenmaske::aufbauen()
 {
     Torvidazustand& z = zustand();
-    const auto name = [this](const char* rolle) { return (m_name + QString::fromLatin1(rolle)).toLatin1(); };
     m_bereit = false;
-    int zeigen = 0;
+    std::optional<QStringList> gruppen;
     if (z.AnzahlGruppenMitTeams >= 1) {
-        Beschriftung(this, "Label001", QStringLiteral("Gruppe"), 450, 185, 800);
-        m_gruppe = Auswahl(this, name("Gruppe").constData(), {}, 1250, 140, 2775);
-        m_gruppe->setEditable(false);
         try {
             z.Gruppentabelle = TeamGruppenLaden(*z.BewerbVerbindung);
         } catch (const Datenbankfehler& e) {
@@ -33,8 +29,15 @@ void Teamlistenmaske::aufbauen()
                     Meldungssymbol::Ausrufezeichen);
             z.Gruppentabelle.clear();
         }
+        gruppen.emplace();
         for (const Gruppeneintrag& g : z.Gruppentabelle)
-            m_gruppe->addItem(g.gruppenname);
+            *gruppen << g.gruppenname;
+    }
+    const Listenkopfteile kopf = Listenkopfbauen(this, m_name, gruppen, QString::fromLatin1(m_liste), m_listenbreite);
+    m_gruppe = kopf.gruppe;
+    m_tabelle = kopf.liste;
+    int zeigen = 0;
+    if (m_gruppe) {
         if (!z.Gruppentabelle.empty()) {
             m_gruppe->auswahlSetzen(0);
             zeigen = z.Gruppentabelle[0].id_gruppe;
@@ -42,13 +45,9 @@ void Teamlistenmaske::aufbauen()
         m_gruppe->beiAuswahl = [this] { Gruppe_Click(); };
         m_bereit = true;
     }
-    auto* pdf = Knopf(this, name("_drucken").constData(), QStringLiteral("PDF ausgeben"), 11425, 140);
-    auto* schliessen = Knopf(this, name("_verwerfen").constData(), QStringLiteral("Schließen (Esc)"), 13180, 140);
-    m_tabelle = Liste(this, m_liste, 480, 600, m_listenbreite, 8135);
-    m_tabelle->spalteHinzufuegen(QStringLiteral("x"), QStringLiteral("x"), 1);
     spaltenAnlegen();
-    connect(pdf, &QPushButton::clicked, this, [this] { drucken_Click(); });
-    connect(schliessen, &QPushButton::clicked, this, [this] { verwerfen(); });
+    connect(kopf.drucken, &QPushButton::clicked, this, [this] { drucken_Click(); });
+    connect(kopf.schliessen, &QPushButton::clicked, this, [this] { verwerfen(); });
     gruppeZeigen(zeigen);
 }
 

@@ -7,149 +7,142 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
-QFont Arial(double punkte, bool fett)
+namespace {
+
+template <typename W>
+W* platzieren(W* w, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift)
 {
-    QFont f(QStringLiteral("Arial"));
+    Platzieren(w, name, links, oben, breite, hoehe, schrift);
+    return w;
+}
+
+} // namespace
+
+void Platzieren(QWidget* w, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift)
+{
+    w->setObjectName(name);
+    w->setGeometry(TwipsRect(links, oben, breite, hoehe));
+    w->setFont(schrift);
+}
+
+QFont Schrift(const QString& name, double punkte, bool fett)
+{
+    QFont f(name);
     f.setPointSizeF(punkte);
     f.setBold(fett);
     return f;
 }
 
-QFont MsSansSerif(bool fett)
+QFont Arial(double punkte, bool fett) { return Schrift(QStringLiteral("Arial"), punkte, fett); }
+
+QFont MsSansSerif(bool fett) { return Schrift(QStringLiteral("MS Sans Serif"), 8.25, fett); }
+
+void Textfarbe(QWidget* w, const QColor& farbe)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(fett);
-    return f;
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    w->setPalette(p);
 }
 
-Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, const QString& erlaubt)
-    : QLineEdit(eltern), m_laenge(hoechstlaenge), m_erlaubt(erlaubt)
-{
-    setMaxLength(m_laenge);
-    // Once the operator has shortened a longer text set by the program, the limit holds again.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() <= m_laenge && maxLength() != m_laenge)
-            setMaxLength(m_laenge);
-    });
-}
-
-void Textfeld::setzen(const QString& text)
-{
-    setMaxLength(std::max<int>(m_laenge, static_cast<int>(text.size())));
-    setText(text);
-}
-
-void Textfeld::keyPressEvent(QKeyEvent* ereignis)
-{
-    const QString t = ereignis->text();
-    const bool zeichen = t.size() == 1 && t.at(0).isPrint() &&
-                         !(ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (zeichen) {
-        if (!m_erlaubt.isEmpty() && !m_erlaubt.contains(t.at(0)))
-            return;
-        if (text().size() - selectedText().size() + 1 > m_laenge)
-            return;
-    }
-    QLineEdit::keyPressEvent(ereignis);
-}
-
-QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite,
+QLabel* Beschriftung(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                      int hoehe)
 {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    l->setFont(Arial(9));
-    return l;
+    return platzieren(new QLabel(text, eltern), name, links, oben, breite, hoehe, Arial(9));
 }
 
-Textfeld* Eingabe(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe, int hoechstlaenge,
-                  const QString& erlaubt)
+Textfeld* Eingabe(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, int hoechstlaenge,
+                  Zeichenfilter filter)
 {
-    auto* e = new Textfeld(eltern, hoechstlaenge, erlaubt);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    e->setFont(Arial(9));
-    return e;
+    return platzieren(new Textfeld(eltern, hoechstlaenge, filter), name, links, oben, breite, hoehe, Arial(9));
 }
 
-QRadioButton* Option(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite,
+QRadioButton* Option(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                      int hoehe)
 {
-    auto* o = new QRadioButton(text, eltern);
-    o->setObjectName(QString::fromLatin1(name));
-    o->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    o->setFont(Arial(9));
-    return o;
+    return platzieren(new QRadioButton(text, eltern), name, links, oben, breite, hoehe, Arial(9));
 }
 
-Auswahlbox* Auswahl(QWidget* eltern, const char* name, const QStringList& eintraege, int links, int oben, int breite)
+Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& eintraege, int links, int oben,
+                    int breite, int hoehe, bool editierbar)
 {
     auto* a = new Auswahlbox(eltern);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setEditable(true);
-    a->setFont(Arial(9));
+    a->setEditable(editierbar);
+    platzieren(a, name, links, oben, breite, hoehe, Arial(9));
     a->addItems(eintraege);
     {
-        // No entry is selected until the program or the operator chooses one.
         const QSignalBlocker sperre(a);
         a->setCurrentIndex(-1);
     }
-    a->setGeometry(Twips(links), Twips(oben), Twips(breite), Twips(315));
     return a;
 }
 
-QCheckBox* Haken(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite, int hoehe)
+QCheckBox* Haken(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite, int hoehe)
 {
-    auto* h = new QCheckBox(text, eltern);
-    h->setObjectName(QString::fromLatin1(name));
-    h->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    h->setFont(Arial(9));
-    return h;
+    return platzieren(new QCheckBox(text, eltern), name, links, oben, breite, hoehe, Arial(9));
 }
 
-QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite, int hoehe,
-                   bool fett)
+QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
+                   int hoehe, bool fett)
 {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromLatin1(name));
-    k->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    k->setFont(MsSansSerif(fett));
+    auto* k = platzieren(new QPushButton(text, eltern), name, links, oben, breite, hoehe, MsSansSerif(fett));
     k->setAutoDefault(false);
     return k;
 }
 
-Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe)
+Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
 {
-    auto* l = new Berichtsliste(eltern);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
-    l->setFont(Arial(8.25));
-    return l;
+    return platzieren(new Berichtsliste(eltern), name, links, oben, breite, hoehe, Arial(8.25));
 }
 
-QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe)
+QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite, int hoehe)
 {
-    QFrame* r = new QFrame(eltern);
-    r->setObjectName(QString::fromLatin1(name));
+    auto* r = new QFrame(eltern);
+    r->setObjectName(name);
     r->setGeometry(TwipsRect(links, oben, breite, hoehe));
     if (!titel.isEmpty()) {
         r->setFrameShape(QFrame::Box);
         r->setFrameShadow(QFrame::Sunken);
         auto* kopf = new QLabel(titel, r);
-        kopf->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Titel"));
+        kopf->setObjectName(name + QStringLiteral("_Titel"));
         kopf->setFont(Arial(8));
         kopf->move(Twips(120), 0);
         kopf->adjustSize();
     }
     return r;
+}
+
+QGroupBox* Gruppenrahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite,
+                         int hoehe)
+{
+    return platzieren(new QGroupBox(titel, eltern), name, links, oben, breite, hoehe, Arial(8));
+}
+
+Listenkopfteile Listenknoepfe(QWidget* maske, const QString& praefix)
+{
+    Listenkopfteile k;
+    k.drucken = Knopf(maske, praefix + QStringLiteral("_drucken"), QStringLiteral("PDF ausgeben"), 11425, 140);
+    k.schliessen = Knopf(maske, praefix + QStringLiteral("_verwerfen"), QStringLiteral("Schließen (Esc)"), 13180, 140);
+    return k;
+}
+
+Listenkopfteile Listenkopfbauen(QWidget* maske, const QString& praefix, const std::optional<QStringList>& gruppen,
+                                const QString& listenname, int listenbreite)
+{
+    Auswahlbox* gruppe = nullptr;
+    if (gruppen) {
+        Beschriftung(maske, QStringLiteral("Label001"), QStringLiteral("Gruppe"), 450, 185, 800);
+        gruppe = Auswahl(maske, praefix + QStringLiteral("Gruppe"), *gruppen, 1250, 140, 2775, 315, false);
+    }
+    Listenkopfteile k = Listenknoepfe(maske, praefix);
+    k.gruppe = gruppe;
+    k.liste = Liste(maske, listenname, 480, 600, listenbreite, 8135);
+    k.liste->spalteHinzufuegen(QStringLiteral("x"), QStringLiteral("x"), 1);
+    return k;
 }
 
 bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,

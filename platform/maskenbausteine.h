@@ -1,14 +1,20 @@
 #pragma once
-// Controls of the setup screens, created at their twips places with their names and fonts, and the
-// save of their lists.
-#include <QLineEdit>
+// The control kit below every screen: each kind of control is built here, once, at its twips place,
+// with its name and the font the screens give it (platform/maskenoberflaeche maps the font names to
+// installed faces). A screen says what goes where; how a caption, a field or a button is made is the
+// kit's. Also the head every list screen opens with, and the save of a list screen.
+#include "platform/maskeneingabefeld.h"
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class QCheckBox;
+class QColor;
 class QFont;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -17,47 +23,55 @@ class Auswahlbox;
 class Berichtsliste;
 struct Ablehnung;
 
+// A font by the name the screen gives it ("Arial", "MS Sans Serif", "Courier New"); the name stays
+// the screen's, the face drawn is its stand-in (Schriftersatz, mapped at start-up).
+QFont Schrift(const QString& name, double punkte, bool fett = false);
 QFont Arial(double punkte, bool fett = false);
-QFont MsSansSerif(bool fett = false);
+QFont MsSansSerif(bool fett = false); // 8.25 pt, the buttons' font
 
-// A text box with a length limit for what is typed or pasted, and an optional set of characters a
-// typed key must be one of; any other key is dropped silently. Backspace, Enter, Delete, the arrows
-// and shortcuts (paste included) pass. Text set by the program may be longer than the limit; typing
-// then adds nothing until the text is short enough again.
-class Textfeld : public QLineEdit {
-    Q_OBJECT
-public:
-    Textfeld(QWidget* eltern, int hoechstlaenge = 32767, const QString& erlaubt = QString());
-    void setzen(const QString& text);
+// The colour a label's caption is drawn in.
+void Textfarbe(QWidget* w, const QColor& farbe);
 
-protected:
-    void keyPressEvent(QKeyEvent* ereignis) override;
+// A control of a screen's own kind, named and placed as the kit's are.
+void Platzieren(QWidget* w, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift);
 
-private:
-    int m_laenge;
-    QString m_erlaubt;
-};
-
-QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, int links, int oben,
+// Captions and options in Arial 9, buttons in MS Sans Serif 8.25, lists in Arial 8.25.
+QLabel* Beschriftung(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
                      int breite = 1900, int hoehe = 255);
-Textfeld* Eingabe(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe = 285,
-                  int hoechstlaenge = 32767, const QString& erlaubt = QString());
-QRadioButton* Option(QWidget* eltern, const char* name, const QString& text, int links, int oben,
+Textfeld* Eingabe(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe = 285,
+                  int hoechstlaenge = 0, Zeichenfilter filter = Zeichenfilter::Alle);
+QRadioButton* Option(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
                      int breite = 2600, int hoehe = 255);
-Auswahlbox* Auswahl(QWidget* eltern, const char* name, const QStringList& eintraege, int links, int oben,
-                    int breite = 1150);
-QCheckBox* Haken(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite,
+// No entry is chosen until the program or the operator chooses one.
+Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& eintraege, int links, int oben,
+                    int breite = 1150, int hoehe = 315, bool editierbar = true);
+QCheckBox* Haken(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                  int hoehe = 255);
-QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite = 1455,
-                   int hoehe = 375, bool fett = false);
-// A report list in Arial 8.25; its columns are added by the screen.
-Berichtsliste* Liste(QWidget* eltern, const char* name, int links, int oben, int breite, int hoehe);
-// A frame; with a caption it has a border, without one it is a plain container.
-QFrame* Rahmen(QWidget* eltern, const char* name, const QString& titel, int links, int oben, int breite, int hoehe);
+QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
+                   int breite = 1455, int hoehe = 375, bool fett = false);
+// A report list; its columns are added by the screen.
+Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe);
+// A frame; with a caption it has a sunken border and the caption on it, without one it is a plain container.
+QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite,
+               int hoehe);
+// A group box: its caption (Arial 8) sits in its border.
+QGroupBox* Gruppenrahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben,
+                         int breite, int hoehe);
+
+// The head of a list screen: the group choice ("Gruppe", only when `gruppen` is given), "PDF ausgeben"
+// and "Schließen (Esc)" named after `praefix`, and the list below them with its hidden first column.
+struct Listenkopfteile {
+    Auswahlbox* gruppe = nullptr;
+    QPushButton* drucken = nullptr;
+    QPushButton* schliessen = nullptr;
+    Berichtsliste* liste = nullptr;
+};
+Listenkopfteile Listenkopfbauen(QWidget* maske, const QString& praefix, const std::optional<QStringList>& gruppen,
+                                const QString& listenname, int listenbreite);
+// Only the two buttons of that head, for a list screen without a list.
+Listenkopfteile Listenknoepfe(QWidget* maske, const QString& praefix);
 
 // The save of a list screen: a refusal of the checks is shown and nothing is written; else
 // `schreiben` runs, and a file that refuses it is reported after `fehlertext`. True once written.
 bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
                     const QString& fehlertext);
-
-inline const QString Ziffern = QStringLiteral("0123456789");

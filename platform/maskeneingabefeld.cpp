@@ -10,34 +10,41 @@ namespace {
 // the text set by the program. A longer text the program set may be edited, but not lengthened.
 class Laengengrenze : public QValidator {
 public:
-    Laengengrenze(int zeichen, const qsizetype& bisher, QObject* eltern)
-        : QValidator(eltern), m_zeichen(zeichen), m_bisher(bisher)
+    Laengengrenze(int zeichen, QLineEdit* feld, const qsizetype& bisher)
+        : QValidator(feld), m_zeichen(zeichen), m_feld(*feld), m_bisher(bisher)
     {
     }
     State validate(QString& text, int&) const override
     {
+        // The program's setText starts the field's undo history afresh; an edit has one. Were the
+        // program's text refused, the field would let the next edit through unchecked.
+        if (!m_feld.isUndoAvailable())
+            return Acceptable;
         return text.size() <= m_zeichen || text.size() <= m_bisher ? Acceptable : Invalid;
     }
 
 private:
     int m_zeichen;
+    const QLineEdit& m_feld;
     const qsizetype& m_bisher; // length before this edit
 };
 
 } // namespace
 
-Eingabefeld::Eingabefeld(QWidget* eltern) : QLineEdit(eltern)
+Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, Zeichenfilter zeichen) : QLineEdit(eltern), filter(zeichen)
 {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_laenge = t.size(); });
+    laengeBegrenzen(hoechstlaenge);
 }
 
-void Eingabefeld::laengeBegrenzen(int zeichen)
+void Textfeld::laengeBegrenzen(int zeichen)
 {
     m_laengengrenze = zeichen;
-    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, m_laenge, this) : nullptr);
+    delete validator();
+    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, this, m_laenge) : nullptr);
 }
 
-void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
+void Textfeld::keyPressEvent(QKeyEvent* ereignis)
 {
     // Shortcuts (copy, paste, undo) are no typed characters; what they bring is checked on saving.
     const bool kuerzel = ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -59,7 +66,7 @@ void Eingabefeld::keyPressEvent(QKeyEvent* ereignis)
     QLineEdit::keyPressEvent(&ersatz);
 }
 
-void Eingabefeld::focusOutEvent(QFocusEvent* ereignis)
+void Textfeld::focusOutEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusOutEvent(ereignis);
     // A message box or a menu taking the window's focus is no move to another control, and a

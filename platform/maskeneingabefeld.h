@@ -1,21 +1,24 @@
 #pragma once
-// A text box of the entry row: a filter for each typed character and a handler for losing the
-// focus to another control of the window.
+// The one entry field of every screen: it limits what the operator types or pastes, never what the
+// program sets. A typed character goes through the field's filter (a capital, the character itself,
+// or nothing); shortcuts (copy, paste, undo) pass, and what they bring is checked on saving. The
+// length limit holds for typing and pasting; a longer text the program set stays whole (a loaded
+// 10:02,35 is not cut to 10:02,3 on its way back into the row) and may be edited, but not lengthened.
 #include "participants/teilnehmerzeile.h"
 
 #include <QLineEdit>
 #include <functional>
 
-class Eingabefeld : public QLineEdit {
+class Textfeld : public QLineEdit {
     Q_OBJECT
 public:
-    explicit Eingabefeld(QWidget* eltern = nullptr);
+    explicit Textfeld(QWidget* eltern = nullptr, int hoechstlaenge = 0, Zeichenfilter zeichen = Zeichenfilter::Alle);
 
     Zeichenfilter filter = Zeichenfilter::Alle;
+    // Leaving for another control of the window; not a message box, a menu or a closing screen.
     std::function<void()> beiFokusverlust;
 
-    // At most this many characters typed or pasted; a text the program sets stays whole, so that a
-    // loaded 10:02,35 is not cut to 10:02,3 on its way back into the row.
+    // At most this many characters typed or pasted; 0 for no limit.
     void laengeBegrenzen(int zeichen);
     int laengengrenze() const { return m_laengengrenze; }
 
@@ -26,4 +29,11 @@ protected:
 private:
     int m_laengengrenze = 0;
     qsizetype m_laenge = 0; // of the text as it stood after its last change
+};
+
+// The participant screens' name for it. A class and not an alias, as they declare it ahead as one.
+class Eingabefeld : public Textfeld {
+    Q_OBJECT
+public:
+    using Textfeld::Textfeld;
 };

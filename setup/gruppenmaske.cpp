@@ -25,7 +25,7 @@ void Gruppenmaske::aufbauen()
     m_grName = Eingabe(this, "GrName", 2400, 480, 4600);
     if (m_ps) {
         Beschriftung(this, "Label002", QStringLiteral("Start-Nr vergeben ab"), 480, 1125, 1800);
-        m_startnrAb = Eingabe(this, "PSStartnr_ab", 2400, 1080, 600, 285, 3, Ziffern);
+        m_startnrAb = Eingabe(this, "PSStartnr_ab", 2400, 1080, 600, 285, 3, Zeichenfilter::Ziffern);
     }
     m_tabelle = Liste(this, "GrTabelle", 480, 1800 + dy, 4520, 2985);
     m_tabelle->spalteHinzufuegen(Name, QStringLiteral("Gruppenname"), m_ps ? 2850 : 3450);
@@ -77,7 +77,7 @@ void Gruppenmaske::aufbauen()
         zeileAnhaengen(QStringLiteral("T%1").arg(n), g);
     }
     if (gruppen.empty()) {
-        m_grName->setzen(QString());
+        m_grName->setText(QString());
         m_entfernen->setEnabled(false);
         m_grName->setEnabled(false);
         if (m_startnrAb)
@@ -115,9 +115,9 @@ void Gruppenmaske::GrTabelle_Click()
     m_grName->setEnabled(true);
     m_tabelle->hervorheben(GruppenzeileAktiv, true, HervorhebenBis);
     m_grName->setFocus();
-    m_grName->setzen(m_tabelle->text(neu, Name));
+    m_grName->setText(m_tabelle->text(neu, Name));
     if (m_startnrAb)
-        m_startnrAb->setzen(m_tabelle->text(neu, Snrab));
+        m_startnrAb->setText(m_tabelle->text(neu, Snrab));
 }
 
 void Gruppenmaske::Gruppe_neu_Click()
@@ -139,7 +139,7 @@ void Gruppenmaske::Gruppe_entfernen_Click()
     m_tabelle->zeileEntfernen(GruppenzeileAktiv);
     --AnzahlGruppenzeilen;
     GruppenzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
-    m_grName->setzen(QString());
+    m_grName->setText(QString());
     m_entfernen->setEnabled(false);
     m_grName->setEnabled(false);
 }

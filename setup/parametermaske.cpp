@@ -54,13 +54,13 @@ void Parametermaske::kopfAufbauen()
     Beschriftung(this, "Label001", QStringLiteral("Dateiname"), 480, 975 - Band, 1800);
     Beschriftung(this, "Label002", QStringLiteral("Bewerbsbezeichnung"), 480, 1575 - Band, 1800);
     m_bez = Eingabe(this, "Bewerbsbez", 2400, 1560 - Band, 4815, 285, 160);
-    m_bez->setzen(z.Bewerbsbezeichnung);
+    m_bez->setText(z.Bewerbsbezeichnung);
     Beschriftung(this, "Label003", QStringLiteral("Veranstaltungsort"), 480, 2175 - Band, 1800);
     m_ort = Eingabe(this, "Veranstsort", 2400, 2160 - Band, 3615, 285, 80);
-    m_ort->setzen(z.Veranstaltungsort);
+    m_ort->setText(z.Veranstaltungsort);
     Beschriftung(this, "Label004", QStringLiteral("Veranstaltungsdatum"), 6840, 2175 - Band, 1800);
     m_datum = Eingabe(this, "Veranstsdatum", 8860, 2160 - Band, 1100, 285, 10);
-    m_datum->setzen(z.Veranstaltungsdatum);
+    m_datum->setText(z.Veranstaltungsdatum);
     m_frame001 = Rahmen(this, "Frame001", QStringLiteral("Bewerbsparameter"), 360, 2760 - Band, 13935, 4395);
 }
 
@@ -81,8 +81,8 @@ void Parametermaske::knoepfeAufbauen(const char* speichernName, const char* verw
 
 void Parametermaske::penaltyAnlegen(QWidget* eltern, int links, int oben)
 {
-    m_penalty = Eingabe(eltern, "Penalty", links, oben, 495, 285, 4, Ziffern + u',');
-    m_penalty->setzen(zustand().Penaltyzeit);
+    m_penalty = Eingabe(eltern, "Penalty", links, oben, 495, 285, 4, Zeichenfilter::Punkte);
+    m_penalty->setText(zustand().Penaltyzeit);
 }
 
 void Parametermaske::logoAnlegen(QWidget* eltern, int labelLinks, int feldLinks, int oben, int obenHoehe)
@@ -90,9 +90,9 @@ void Parametermaske::logoAnlegen(QWidget* eltern, int labelLinks, int feldLinks,
     Beschriftung(eltern, "Label013", QStringLiteral("Grafik für Fußzeile"), labelLinks, oben);
     m_logo3 = Haken(eltern, "Logo3ausg", QStringLiteral("Logo3.bmp ausgeben"), feldLinks, oben, 2500);
     Beschriftung(eltern, "Label014", QStringLiteral("         Höhe in mm"), labelLinks, obenHoehe + 45);
-    m_logo3h = Eingabe(eltern, "Logo3H", feldLinks, obenHoehe, 495, 285, 2, Ziffern);
+    m_logo3h = Eingabe(eltern, "Logo3H", feldLinks, obenHoehe, 495, 285, 2, Zeichenfilter::Ziffern);
     m_logo3h->setEnabled(false);
-    m_logo3h->setzen(QString::number(zustand().Logo3Hoehe));
+    m_logo3h->setText(QString::number(zustand().Logo3Hoehe));
     connect(m_logo3, &QCheckBox::toggled, m_logo3h, &QWidget::setEnabled);
     m_logo3->setChecked(zustand().Logo3Ausgeben);
 }
@@ -141,9 +141,9 @@ void Parametermaske::speichern()
 
     const Parameterpruefung pruefung = ParameterPruefen(t, neu, z.Datenordner);
     if (pruefung.datum)
-        m_datum->setzen(*pruefung.datum);
+        m_datum->setText(*pruefung.datum);
     if (pruefung.penalty)
-        m_penalty->setzen(*pruefung.penalty);
+        m_penalty->setText(*pruefung.penalty);
     if (pruefung.ablehnung) {
         Meldung(pruefung.ablehnung->titel, pruefung.ablehnung->text, Meldungssymbol::Ausrufezeichen);
         fokusSetzen(pruefung.ablehnung->fokus);

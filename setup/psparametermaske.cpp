@@ -93,7 +93,7 @@ void PSParametermaske::laufzahlRegel()
             m_penalty->setEnabled(true);
         } else {
             m_penalty->setEnabled(false);
-            m_penalty->setzen(QStringLiteral("0,50"));
+            m_penalty->setText(QStringLiteral("0,50"));
         }
     });
 }

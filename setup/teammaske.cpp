@@ -70,7 +70,7 @@ void Teammaske::aufbauen()
     m_name = Eingabe(this, "TmName", 2400, g + 480, 4600);
     if (m_k.nachPlatz) {
         Beschriftung(this, "Label003", QStringLiteral("aktueller Platz"), 480, g + 1095, 1800);
-        m_platz = Eingabe(this, "aktplatz", 2400, g + 1080, 400, 285, 2, Ziffern);
+        m_platz = Eingabe(this, "aktplatz", 2400, g + 1080, 400, 285, 2, Zeichenfilter::Ziffern);
     }
     m_tabelle = Liste(this, "TmTabelle", 480, g + p + 1200, 6520, 2985);
     m_neu = Knopf(this, "Team_neu", QStringLiteral("neues Team"), 480, g + p + 4300);
@@ -111,7 +111,7 @@ void Teammaske::aufbauen()
         zeileAnhaengen(QStringLiteral("%1T").arg(n), t);
     }
     if (teams.empty()) {
-        m_name->setzen(QString());
+        m_name->setText(QString());
         m_entfernen->setEnabled(false);
         if (m_gruppe)
             m_gruppe->setEnabled(false);
@@ -171,10 +171,10 @@ void Teammaske::TmTabelle_Click()
                 break;
             }
     }
-    m_name->setzen(m_tabelle->text(neu, Team));
+    m_name->setText(m_tabelle->text(neu, Team));
     TmName_Change();
     if (m_platz)
-        m_platz->setzen(m_tabelle->text(neu, wertSpalte()));
+        m_platz->setText(m_tabelle->text(neu, wertSpalte()));
 }
 
 void Teammaske::TmTabelle_ColumnClick(int spalte)
@@ -242,7 +242,7 @@ void Teammaske::Team_entfernen_Click()
     m_tabelle->zeileEntfernen(TeamzeileAktiv);
     --AnzahlTeamzeilen;
     TeamzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
-    m_name->setzen(QString());
+    m_name->setText(QString());
     m_name->setEnabled(false);
     m_entfernen->setEnabled(false);
     if (m_gruppe)

@@ -146,7 +146,7 @@ void TeamParametermaske::aufbauen()
         if (!an)
             return;
         m_penalty->setEnabled(false);
-        m_penalty->setzen(QStringLiteral("0,50"));
+        m_penalty->setText(QStringLiteral("0,50"));
     });
     connect(m_punktgleichheit[1], &QRadioButton::toggled, this, [this](bool an) {
         if (an)

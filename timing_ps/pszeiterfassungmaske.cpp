@@ -32,7 +32,7 @@
 // losing the focus.
 class Zeitfeld : public Textfeld {
 public:
-    explicit Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, QStringLiteral("0123456789:,")) {}
+    explicit Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) {}
     std::function<void()> beiFokusverlust;
 
 protected:
@@ -114,20 +114,15 @@ QPixmap Wechselbild(int nummer)
 QLabel* beschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
                      const QFont& schrift, Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* l = new QLabel(eltern);
-    l->setObjectName(name);
-    l->setGeometry(TwipsRect(links, oben, breite, hoehe));
+    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
     l->setFont(schrift);
     l->setAlignment(ausrichtung);
     return l;
 }
 
-QFrame* rahmen(QWidget* eltern, const QString& name, const QRect& ort)
+QFrame* rahmen(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
 {
-    auto* f = new QFrame(eltern);
-    f->setObjectName(name);
-    f->setGeometry(ort);
-    f->setFrameShape(QFrame::NoFrame);
+    QFrame* f = Rahmen(eltern, name, QString(), links, oben, breite, hoehe);
     f->setAutoFillBackground(true);
     return f;
 }
@@ -207,20 +202,14 @@ void PSZeiterfassungsmaske::aufbauen()
                                                                    : QStringLiteral("Verbinden"),
                         240, 140);
     connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
-    m_auswahl = new Auswahlbox(this);
-    m_auswahl->setObjectName(QStringLiteral("PSHeatRennen"));
-    m_auswahl->setFont(Arial(9));
-    m_auswahl->setGeometry(Twips(4200), Twips(140), Twips(5415), Twips(315));
+    m_auswahl = Auswahl(this, QStringLiteral("PSHeatRennen"), {}, 4200, 140, 5415, 315, false);
     auto* schliessenKnopf =
         Knopf(this, "PSZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
     connect(schliessenKnopf, &QPushButton::clicked, this, [this] { verwerfen(); });
-    QFont pfeile(QStringLiteral("Arial"));
-    pfeile.setPointSize(16);
-    pfeile.setBold(true);
     m_hoch = Knopf(this, "PSHeatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615);
     m_runter = Knopf(this, "PSHeatnachunten", QStringLiteral("▼"), 14160, 8060, 615, 615);
-    m_hoch->setFont(pfeile);
-    m_runter->setFont(pfeile);
+    m_hoch->setFont(Arial(16, true));
+    m_runter->setFont(Arial(16, true));
     connect(m_hoch, &QPushButton::clicked, this, [this] { nachOben(); });
     connect(m_runter, &QPushButton::clicked, this, [this] { nachUnten(); });
     for (int n = 1; n <= 4; ++n)
@@ -367,7 +356,7 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
     const Torvidazustand& z = zustand();
     Rahmenwidgets& r = m_rahmen[static_cast<size_t>(n - 1)];
     const QString h = QStringLiteral("PSHeat%1").arg(n);
-    r.rahmen = rahmen(this, QStringLiteral("FramePSHeat%1").arg(n), TwipsRect(240, RahmenOben[n - 1], 13695, 1850));
+    r.rahmen = rahmen(this, QStringLiteral("FramePSHeat%1").arg(n), 240, RahmenOben[n - 1], 13695, 1850);
     hintergrund(r.rahmen, Qt::white);
     r.rennen = beschriftung(r.rahmen, h + QStringLiteral("Rennen"), 2280, 120, 9255, 375, Arial(14, true),
                             Qt::AlignHCenter | Qt::AlignTop);
@@ -382,10 +371,9 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
     };
     for (int s = 0; s < 2; ++s) {
         const QString b = seitenbuchstabe(s);
-        r.haelfte[s] = rahmen(r.rahmen, QStringLiteral("FramePSHeat%1Teilnehmera").arg(n) + b,
-                              TwipsRect(s == 0 ? 360 : 8655, 600, 4680, 985));
-        QFrame* innen = rahmen(r.haelfte[s], QStringLiteral("FramePSHeat%1Teilnehmeri").arg(n) + b,
-                               TwipsRect(70, 70, 4540, 845));
+        r.haelfte[s] = rahmen(r.rahmen, QStringLiteral("FramePSHeat%1Teilnehmera").arg(n) + b, s == 0 ? 360 : 8655, 600,
+                              4680, 985);
+        QFrame* innen = rahmen(r.haelfte[s], QStringLiteral("FramePSHeat%1Teilnehmeri").arg(n) + b, 70, 70, 4540, 845);
         innen->setAutoFillBackground(false);
         hintergrund(innen, palette().color(QPalette::Button));
         innen->setAutoFillBackground(true);
@@ -410,9 +398,8 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
             EintragZuBuchstabeVerbinden(*c.auss);
             c.auss->beiAuswahl = [this, n, lauf, s] { aussGewaehlt(n, lauf, s); };
             c.zeit = new Zeitfeld(r.rahmen);
-            c.zeit->setObjectName(QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + b);
-            c.zeit->setGeometry(TwipsRect(s == 0 ? 6000 : 6960, oben, 735, 285));
-            c.zeit->setFont(Arial(9));
+            Platzieren(c.zeit, QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + b, s == 0 ? 6000 : 6960, oben, 735, 285,
+                       Arial(9));
             c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             c.zeit->beiFokusverlust = [this, n, lauf, s] { zeitVerlassen(n, lauf, s); };
         }
@@ -514,7 +501,7 @@ void PSZeiterfassungsmaske::bildZeigen(int n)
             const PSZelle& zelle = b.zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)];
             c.auss->setEnabled(zelle.aktiv);
             c.auss->auswahlSetzen(zelle.index);
-            c.zeit->setzen(zelle.text);
+            c.zeit->setText(zelle.text);
             c.zeit->setReadOnly(zelle.gesperrt);
             c.zeit->setEnabled(zelle.aktiv);
             hintergrund(c.zeit, farbe(zelle.hintergrund, system), QPalette::Base);

@@ -47,32 +47,24 @@ void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor
     w->setAutoFillBackground(true);
 }
 
-QLabel* label(QWidget* eltern, const QString& name, const QRect& ort, const QFont& schrift,
+QLabel* label(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift,
               Qt::Alignment ausrichtung = Qt::AlignHCenter | Qt::AlignTop)
 {
-    auto* l = new QLabel(eltern);
-    l->setObjectName(name);
-    l->setGeometry(ort);
+    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
     l->setFont(schrift);
     l->setAlignment(ausrichtung);
     return l;
 }
 
-QFrame* rahmen(QWidget* eltern, const QString& name, const QRect& ort)
+QFrame* rahmen(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
 {
-    auto* r = new QFrame(eltern);
-    r->setObjectName(name);
-    r->setGeometry(ort);
-    return r;
+    return Rahmen(eltern, name, QString(), links, oben, breite, hoehe);
 }
 
 Auswahlbox* combo(QWidget* eltern, const QString& name, int links, int oben, int breite, const QFont& schrift)
 {
-    auto* c = new Auswahlbox(eltern);
-    c->setObjectName(name);
-    c->setEditable(true);
+    Auswahlbox* c = Auswahl(eltern, name, {}, links, oben, breite, 330);
     c->setFont(schrift);
-    c->setGeometry(Twips(links), Twips(oben), Twips(breite), Twips(330));
     EintragZuBuchstabeVerbinden(*c);
     return c;
 }
@@ -153,10 +145,7 @@ void TeamZeiterfassungMaske::aufbauen()
     connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_comEingabe = Eingabe(this, "COMEingabe", 1750, 140, 2300);
     m_comEingabe->hide();
-    m_heatRennen = new Auswahlbox(this);
-    m_heatRennen->setObjectName(QStringLiteral("HeatRennen"));
-    m_heatRennen->setFont(Arial(9));
-    m_heatRennen->setGeometry(Twips(4200), Twips(140), Twips(5415), Twips(330));
+    m_heatRennen = Auswahl(this, QStringLiteral("HeatRennen"), {}, 4200, 140, 5415, 330, false);
     // A typed telegram reaches the course's USB line handler as if that timer had sent it.
     auto* eingabeRot = Knopf(this, "COMEingabe_r", QStringLiteral("Eingabe rot"), 9750, 140, 1200);
     auto* eingabeBlau = Knopf(this, "COMEingabe_b", QStringLiteral("Eingabe blau"), 11080, 140, 1200);
@@ -177,7 +166,7 @@ void TeamZeiterfassungMaske::aufbauen()
 
     rahmenBauen(1);
     rahmenBauen(2);
-    m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), TwipsRect(5088, 8760, 4000, 375), Arial(9, true));
+    m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), 5088, 8760, 4000, 375, Arial(9, true));
 
     try {
         RennlisteLaden(z);
@@ -293,20 +282,21 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
 {
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     const int y0 = paare() == 5 ? 120 : 240;
-    r.rahmen = rahmen(this, QStringLiteral("FrameHeat%1").arg(f), TwipsRect(240, f == 1 ? 720 : 4820, 13695, 3855));
+    r.rahmen = rahmen(this, QStringLiteral("FrameHeat%1").arg(f), 240, f == 1 ? 720 : 4820, 13695, 3855);
     hintergrund(r.rahmen, Qt::white);
-    r.rennen = label(r.rahmen, QStringLiteral("Heat%1Rennen").arg(f), TwipsRect(2280, y0, 9255, 375), Arial(14, true));
-    r.wechsel = label(r.rahmen, QStringLiteral("Heat%1Color").arg(f), QRect(Twips(70), Twips(90), 19, 19), Arial(9));
+    r.rennen = label(r.rahmen, QStringLiteral("Heat%1Rennen").arg(f), 2280, y0, 9255, 375, Arial(14, true));
+    r.wechsel = label(r.rahmen, QStringLiteral("Heat%1Color").arg(f), 70, 90, 0, 0, Arial(9));
+    r.wechsel->resize(19, 19); // the picture's own size
     r.wechsel->setPixmap(wechselbild());
     r.wechsel->setCursor(Qt::PointingHandCursor);
     r.wechsel->installEventFilter(this);
     for (int s = 1; s <= 2; ++s) {
         const auto i = static_cast<size_t>(s - 1);
         r.teamRahmen[i] = rahmen(r.rahmen, QStringLiteral("FrameHeat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
-                                 TwipsRect(s == 1 ? 360 : 7080, y0 + 480, 6255, 735));
+                                 s == 1 ? 360 : 7080, y0 + 480, 6255, 735);
         hintergrund(r.teamRahmen[i], knopffarbe());
         r.team[i] = label(r.teamRahmen[i], QStringLiteral("Heat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
-                          TwipsRect(70, 70, 6115, 595), Arial(12, true), Qt::AlignCenter);
+                          70, 70, 6115, 595, Arial(12, true), Qt::AlignCenter);
     }
     for (int k = 1; k <= paare(); ++k) {
         const int t = y0 + 1320 + 360 * (k - 1);
@@ -319,10 +309,7 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
             c.auss = combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750,
                            Arial(9));
             c.auss->setEnabled(false);
-            c.zeit = new Textfeld(r.rahmen, 7, QStringLiteral("0123456789:,"));
-            c.zeit->setObjectName(Zeitfeldname(f, k, s));
-            c.zeit->setGeometry(TwipsRect(zeitLinks, t, 735, 285));
-            c.zeit->setFont(Arial(9));
+            c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
             c.zeit->setAlignment(Qt::AlignRight);
             c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
             c.zeit->installEventFilter(this);
@@ -331,14 +318,14 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
         };
         zelle(1, 360, 4545, 5400);
         r.erg[static_cast<size_t>(k - 1)] =
-            label(r.rahmen, QStringLiteral("Heat%1Erg%2").arg(f).arg(k), TwipsRect(6360, t, 975, 285), Arial(10, true));
+            label(r.rahmen, QStringLiteral("Heat%1Erg%2").arg(f).arg(k), 6360, t, 975, 285, Arial(10, true));
         zelle(2, 9255, 8400, 7560);
     }
     // Tab order follows the table: left racer, outcome, time, then the right side from the inside.
     const int T = y0 + 1320 + 360 * paare();
-    r.teamzeit[0] = label(r.rahmen, QStringLiteral("Heat%1Zeitl").arg(f), TwipsRect(5160, T + 50, 975, 285), Arial(10));
-    r.punkte = label(r.rahmen, QStringLiteral("Heat%1Erg").arg(f), TwipsRect(6360, T, 975, 375), Arial(14, true));
-    r.teamzeit[1] = label(r.rahmen, QStringLiteral("Heat%1Zeitr").arg(f), TwipsRect(7560, T + 50, 975, 285), Arial(10));
+    r.teamzeit[0] = label(r.rahmen, QStringLiteral("Heat%1Zeitl").arg(f), 5160, T + 50, 975, 285, Arial(10));
+    r.punkte = label(r.rahmen, QStringLiteral("Heat%1Erg").arg(f), 6360, T, 975, 375, Arial(14, true));
+    r.teamzeit[1] = label(r.rahmen, QStringLiteral("Heat%1Zeitr").arg(f), 7560, T + 50, 975, 285, Arial(10));
 }
 
 void TeamZeiterfassungMaske::heatRennenKlick()
@@ -447,7 +434,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
             hintergrund(c.laeufer, a.kurs[kk][static_cast<size_t>(s)] == u'r' ? Rot : Blau, Qt::white);
             c.auss->auswahlSetzen(lf.ergcode);
             c.auss->setEnabled(a.paarAktiv[kk]);
-            c.zeit->setzen(lf.zeittext);
+            c.zeit->setText(lf.zeittext);
             c.zeit->setReadOnly(lf.zeitGesperrt);
             c.zeit->setEnabled(a.paarAktiv[kk]);
             c.farbe = lf.eingabefarbe ? Zeitfeldfarbe::Andere : Zeitfeldfarbe::Normal;
