@@ -1,9 +1,8 @@
 #include "app/bewerbsschema.h"
 #include "certificates/urkundenbearbeitenmaske.h"
 #include "certificates/urkundendruckmaske.h"
-#include "tests/hilfe/menue.h"
 #include "tests/hilfe/pdfpruefung.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -14,7 +13,7 @@ namespace pp = pdfpruefung;
 
 namespace {
 
-class Urkundenschirm : public Einrichtung {
+class Urkundenschirm : public Maskentest {
 protected:
     // A parallel slalom with one group whose final is decided, and a time row.
     QString psDatei(const QString& name, const std::vector<QString>& anweisungen = {})
@@ -97,7 +96,7 @@ TEST_F(Urkundenschirm, EntworfenGespeichertKopiertUndGedruckt)
     EXPECT_EQ(index("UrkundeFeld"), 0);
     tippen("Urkundevertikal", "500");
     tippen("Urkundehorizontal", "0");
-    auswaehlen("UrkundeAusrichtung", "z");
+    tippen("UrkundeAusrichtung", "z");
     EXPECT_EQ(text("Urkundehorizontal"), "1050");
     designer()->schriftwahl = [](const Schriftangabe& vorgabe) {
         EXPECT_EQ(vorgabe.name, "Arial");

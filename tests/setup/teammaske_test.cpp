@@ -1,12 +1,12 @@
 #include "setup/teammaske.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
 
-class Teamschirm : public Einrichtung {
+class Teamschirm : public Maskentest {
 protected:
     void datei(const std::vector<QString>& anweisungen = {})
     {
@@ -128,7 +128,7 @@ TEST_F(Teamschirm, GruppenIdsTeamnummernUndPunkte)
     klicken("Team_neu");
     EXPECT_TRUE(aktiv("Gruppe"));
     EXPECT_EQ(zeile(3)[5], "6");
-    auswaehlen("Gruppe", "h");
+    tippen("Gruppe", "h");
     tippen("TmName", "Neu");
     EXPECT_EQ(texte()[3], "Herren: Neu");
     EXPECT_EQ(zeile(3)[4], "2");
@@ -164,7 +164,7 @@ TEST_F(Teamschirm, HoechstensZweiunddreissigJeGruppe)
     EXPECT_EQ(meldungen(), QStringList());
     f->menuepunkt("BearbeitenTeams");
     klicken("Team_neu"); // the 33rd of Herren, at the end of the list
-    auswaehlen("Gruppe", "H");
+    tippen("Gruppe", "H");
     tippen("TmName", "Neu");
     zeileKlicken(0);
     taste(Qt::Key_F2);

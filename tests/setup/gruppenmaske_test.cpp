@@ -1,11 +1,11 @@
 #include "setup/gruppenmaske.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-class Gruppenschirm : public Einrichtung {
+class Gruppenschirm : public Maskentest {
 protected:
     void datei(bool team, const std::vector<QString>& anweisungen = {})
     {
