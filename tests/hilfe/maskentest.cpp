@@ -1,21 +1,12 @@
 #include "tests/hilfe/maskentest.h"
 
 #include "app/dateimenuefenster.h"
+#include "tests/hilfe/meldungstexte.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < l.size(); ++i)
-        *os << (i ? ", \"" : "\"") << l.at(i).toStdString() << '"';
-    *os << '}';
-}
 
 void zeichenTippen(QWidget* w, const QString& text)
 {
@@ -204,14 +195,7 @@ QStringList Maskentest::spalte(Berichtsliste* l, const QString& schluessel)
     return r;
 }
 
-QStringList Maskentest::meldungen()
-{
-    QStringList l;
-    for (const auto& m : abfang.meldungen())
-        l << m.titel + u'|' + m.text;
-    abfang.leeren();
-    return l;
-}
+QStringList Maskentest::meldungen() { return MeldungstexteAbholen(abfang); }
 
 QStringList Maskentest::meldungstexte() const
 {

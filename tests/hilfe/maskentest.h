@@ -22,6 +22,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/qtausgabe.h"
 
 // What screen tests look at besides: the common controls, keys and mouse.
 #include <QAbstractButton>
@@ -41,11 +42,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Readable failures for the strings the screens show.
-void PrintTo(const QString& s, std::ostream* os);
-void PrintTo(const QStringList& l, std::ostream* os);
 
 // Key by key into `w`; characters beyond ASCII arrive as the keyboard sends them, as text without a key code.
 void zeichenTippen(QWidget* w, const QString& text);
