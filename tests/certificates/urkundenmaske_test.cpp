@@ -55,17 +55,8 @@ protected:
                      .join('|');
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        const QRect r = liste()->visualItemRect(liste()->topLevelItem(i));
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void kopfKlicken(int spalte)
-    {
-        QHeaderView* h = liste()->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, h->height() / 2));
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
+    void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
 };
 
 } // namespace

@@ -29,12 +29,7 @@ protected:
         }
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        QTreeWidget* t = liste();
-        const QRect r = t->visualItemRect(t->topLevelItem(i));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     // The stored groups: id | name | sort | startnr_ab ("null" for null), by sort.
     QStringList gespeichert()
     {

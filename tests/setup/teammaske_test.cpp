@@ -36,16 +36,8 @@ protected:
             l << liste()->topLevelItem(i)->text(0);
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        const QRect r = liste()->visualItemRect(liste()->topLevelItem(i));
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void kopfKlicken(int spalte)
-    {
-        QHeaderView* h = liste()->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(spalte) + 5, 5));
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
+    void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
     // id_gruppe | id_team | teamname | aktplatz | teamnr, by id_team
     QStringList gespeichert()
     {

@@ -271,7 +271,7 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
         return s.join('|');
     };
     auto esc = [&] {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        taste(Qt::Key_Escape);
         EXPECT_EQ(f->zustand().AktiveMaske, "");
         EXPECT_EQ(f->titel(), "");
     };
