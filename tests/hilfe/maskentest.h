@@ -9,10 +9,10 @@
 //   {
 //       ASSERT_TRUE(oeffnen(TeamDateiAnlegen(daten)));
 //       maskeOeffnen("BearbeitenTeams");
-//       tippen("Teamname", "Adler");
-//       abfang.antwortenVormerken({Antwort::Nein}); // the next question is answered "Nein"
+//       tippen("TmName", "");
+//       abfang.antwortenVormerken({Antwort::Nein}); // a question would be answered "Nein"
 //       taste(Qt::Key_F2);
-//       EXPECT_EQ(meldungen(), QStringList{"Titel|Text"});
+//       EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Bitte einen Namen für das 1. Team eingeben"});
 //   }
 #include "app/maske.h"
 #include "app/torvidafenster.h"
@@ -62,7 +62,8 @@ protected:
     void programmStarten(const std::function<void(Torvida&)>& vorher = {});
     // Opens a competition file as the open dialog would; whether it is open now.
     bool oeffnen(const QString& pfad);
-    // A screen through its menu item ("BearbeitenTeams") or its key ("Einstellungen").
+    // A screen through its menu item ("BearbeitenTeams"), or by its key ("PSGruppen") as the
+    // program's own steps open it.
     void maskeOeffnen(const QString& menuepunkt);
     void maskeAnzeigen(const QString& schluessel);
     Maske* maske() const { return f->aktiveMaske(); }
