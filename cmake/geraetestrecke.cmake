@@ -7,6 +7,6 @@ set_target_properties(geraetekind PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 
 # The latency benchmark of the device road, run by hand: build/geraetelatenz [lines]
 add_executable(geraetelatenz ${CMAKE_SOURCE_DIR}/tools/geraetelatenz.cpp)
-target_link_libraries(geraetelatenz PRIVATE testhilfe)
+target_link_libraries(geraetelatenz PRIVATE testhilfe_logik kandarel_masken)
 target_compile_options(geraetelatenz PRIVATE -Wall -Wextra)
 set_target_properties(geraetelatenz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

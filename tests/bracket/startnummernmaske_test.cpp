@@ -4,7 +4,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
-#include "tests/hilfe/programmfenster.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,16 +17,8 @@
 
 namespace {
 
-class StartnummernmaskeTest : public Programmfenster {
+class StartnummernmaskeTest : public Maskentest {
 protected:
-    void sql(const QString& pfad, const QStringList& anweisungen)
-    {
-        auto v = Verbindung::oeffnen(pfad);
-        for (const QString& a : anweisungen)
-            v->ausfuehren(a);
-    }
-    void taste(Qt::Key k) { QTest::keyClick(f->aktiveMaske() ? static_cast<QWidget*>(f->aktiveMaske()) : f.get(), k); }
-    int zaehlen(const QString& sql) { return db().wert(sql).alsInt(); }
     QString inhalt()
     {
         QString s;
@@ -46,17 +38,17 @@ TEST_F(StartnummernmaskeTest, ParallelSlalomVergebenEntfernenNachfragen)
     sql(pfad, {"insert into teilnehmer (nachname,id_gruppe,punkte) values ('A',0,3)",
                "insert into teilnehmer (nachname,id_gruppe,punkte) values ('B',0,1)",
                "insert into teilnehmer (nachname,id_gruppe,punkte) values ('C',0,2)"});
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
 
     f->menuepunkt("BearbeitenStartnummern");
     EXPECT_EQ(f->zustand().AktiveMaske, "PSStartnummern");
     EXPECT_EQ(f->titel(), "Startnummern an die Teilnehmer vergeben und Baum erstellen");
-    EXPECT_EQ(control<QLabel>("Label001"), nullptr);
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_entfernen"), nullptr);
-    ASSERT_NE(control<QCheckBox>("PSStartnummern_behalten"), nullptr);
-    EXPECT_FALSE(control<QCheckBox>("PSStartnummern_behalten")->isVisible());
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern vergeben (F2)");
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_verwerfen")->text(), "Schließen (Esc)");
+    EXPECT_EQ(c<QLabel>("Label001"), nullptr);
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_entfernen"), nullptr);
+    ASSERT_NE(c<QCheckBox>("PSStartnummern_behalten"), nullptr);
+    EXPECT_FALSE(c<QCheckBox>("PSStartnummern_behalten")->isVisible());
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern vergeben (F2)");
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_verwerfen")->text(), "Schließen (Esc)");
 
     taste(Qt::Key_F2);
     EXPECT_TRUE(abfang.meldungen().empty()) << "no times: nothing to ask";
@@ -72,9 +64,9 @@ TEST_F(StartnummernmaskeTest, ParallelSlalomVergebenEntfernenNachfragen)
         "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit) "
         "values(0,4,1,2,1,1,0,22.5)");
     f->menuepunkt("BearbeitenStartnummern");
-    EXPECT_EQ(control<QLabel>("Label001")->text(), "Achtung: es sind bereits Zeiten und Startnummern vorhanden!");
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_entfernen")->text(), "Zeiten + Startnummern entfernen");
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern neu vergeben (F2)");
+    EXPECT_EQ(c<QLabel>("Label001")->text(), "Achtung: es sind bereits Zeiten und Startnummern vorhanden!");
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_entfernen")->text(), "Zeiten + Startnummern entfernen");
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern neu vergeben (F2)");
     const QString vorher = inhalt();
     abfang.antwortenVormerken({Antwort::Nein});
     taste(Qt::Key_F2);
@@ -92,20 +84,20 @@ TEST_F(StartnummernmaskeTest, ParallelSlalomVergebenEntfernenNachfragen)
     // Removing: asked the same way, then the screen is built again without the warning.
     abfang.leeren();
     abfang.antwortenVormerken({Antwort::Nein});
-    QTest::mouseClick(control<QPushButton>("PSStartnummern_entfernen"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSStartnummern_entfernen"), Qt::LeftButton);
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
     EXPECT_EQ(inhalt(), vorher);
     abfang.leeren();
-    QTest::mouseClick(control<QPushButton>("PSStartnummern_entfernen"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSStartnummern_entfernen"), Qt::LeftButton);
     EXPECT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(zaehlen("select count(*) from pszeiten") + zaehlen("select count(*) from psheats")
                   + zaehlen("select count(*) from teilnehmer where startnr is not null"),
               0);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->zustand().AktiveMaske, "PSStartnummern");
-    EXPECT_EQ(control<QLabel>("Label001"), nullptr);
-    EXPECT_EQ(control<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern vergeben (F2)");
+    EXPECT_EQ(c<QLabel>("Label001"), nullptr);
+    EXPECT_EQ(c<QPushButton>("PSStartnummern_speichern")->text(), "Startnummern vergeben (F2)");
     EXPECT_FALSE(f->istAktiv("Zeiterfassung"));
 
     taste(Qt::Key_Escape);
@@ -118,14 +110,14 @@ TEST_F(StartnummernmaskeTest, ImportierteNummernMitKontrollkaestchen)
     const QString pfad = PSDateiAnlegen(ordner.path());
     sql(pfad, {"insert into teilnehmer (nachname,id_gruppe,punkte,startnr_import) values ('A',0,1,7)",
                "insert into teilnehmer (nachname,id_gruppe,punkte) values ('B',0,2)"});
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
     f->menuepunkt("BearbeitenStartnummern");
-    auto* behalten = control<QCheckBox>("PSStartnummern_behalten");
+    auto* behalten = c<QCheckBox>("PSStartnummern_behalten");
     EXPECT_TRUE(behalten->isVisible());
     EXPECT_FALSE(behalten->isChecked());
     QTest::mouseClick(behalten, Qt::LeftButton, {}, QPoint(5, behalten->height() / 2));
     ASSERT_TRUE(behalten->isChecked());
-    QTest::mouseClick(control<QPushButton>("PSStartnummern_speichern"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSStartnummern_speichern"), Qt::LeftButton);
     EXPECT_EQ(zaehlen("select startnr from teilnehmer where nachname='A'"), 7);
     EXPECT_EQ(zaehlen("select startnr from teilnehmer where nachname='B'"), 8);
 }
@@ -141,7 +133,7 @@ TEST_F(StartnummernmaskeTest, TeamAblehnungLaesstMaskeOffen)
                                .arg(team)
                                .arg(g);
     sql(pfad, anweisungen);
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
 
     f->menuepunkt("BearbeitenStartnummern");
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamStartnummern");
@@ -157,7 +149,7 @@ TEST_F(StartnummernmaskeTest, TeamAblehnungLaesstMaskeOffen)
 
     db().ausfuehren("update teilnehmer set geschlecht='M' where id_teilnehmer=4");
     abfang.leeren();
-    QTest::mouseClick(control<QPushButton>("TeamStartnummern_speichern"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("TeamStartnummern_speichern"), Qt::LeftButton);
     EXPECT_TRUE(abfang.meldungen().empty());
     EXPECT_EQ(f->zustand().AktiveMaske, "");
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer where startnr is not null"), 8);
@@ -165,8 +157,8 @@ TEST_F(StartnummernmaskeTest, TeamAblehnungLaesstMaskeOffen)
     EXPECT_TRUE(f->istAktiv("Zeiterfassung"));
 
     f->menuepunkt("BearbeitenStartnummern");
-    EXPECT_EQ(control<QLabel>("Label001")->text(), "Achtung: es sind bereits Startnummern vorhanden!");
-    QTest::mouseClick(control<QPushButton>("TeamStartnummern_entfernen"), Qt::LeftButton);
+    EXPECT_EQ(c<QLabel>("Label001")->text(), "Achtung: es sind bereits Startnummern vorhanden!");
+    QTest::mouseClick(c<QPushButton>("TeamStartnummern_entfernen"), Qt::LeftButton);
     EXPECT_TRUE(abfang.meldungen().empty()) << "no times: nothing to ask";
     EXPECT_EQ(zaehlen("select count(*) from teams where teamnr<>0"), 0);
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamStartnummern");

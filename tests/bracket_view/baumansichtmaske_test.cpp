@@ -6,8 +6,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
-#include "tests/hilfe/hauptfenster.h"
-#include "tests/hilfe/menue.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,16 +21,8 @@
 
 namespace {
 
-class BaumansichtmaskeTest : public ::testing::Test {
+class BaumansichtmaskeTest : public Maskentest {
 protected:
-    void SetUp() override
-    {
-        f = HauptfensterMitVorlage(ordner.path());
-        // Typing reaches a choice only while the window is active.
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    }
-
     // A parallel slalom with "Damen" (5 racers) and "Herren" (32), start numbers drawn.
     void psBewerbOeffnen()
     {
@@ -43,29 +34,22 @@ protected:
                 v->ausfuehren("insert into teilnehmer (id_gruppe,nachname,vorname,geschlecht,punkte) values (?,?,?,?,?)",
                               {i <= 5 ? 2 : 1, QString("N%1").arg(i), "V", i <= 5 ? "W" : "M", i});
         }
-        DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
-        ASSERT_TRUE(f->zustand().DateiOffen);
+        ASSERT_TRUE(oeffnen(pfad));
         Zufallsgenerator zufall(7);
         ASSERT_FALSE(PSStartnummernVergeben(f->zustand(), false, &zufall));
         f->menuesAuffrischen(Menueauffrischung::PS);
     }
 
-    template <typename T> T* control(const QString& name) { return f->findChild<T*>(name); }
-    QString feld(const QString& name) { return control<QLabel>(name)->text(); }
     QStringList felder(const QString& praefix, int von, int bis)
     {
         QStringList t;
         for (int k = von; k <= bis; ++k)
-            t << feld(QString("%1%2").arg(praefix).arg(k, 3, 10, QLatin1Char('0')));
+            t << text(QString("%1%2").arg(praefix).arg(k, 3, 10, QLatin1Char('0')));
         return t;
     }
-    int bildLinks() { return control<QLabel>("Bildbaum")->x(); }
+    int bildLinks() { return c<QLabel>("Bildbaum")->x(); }
 
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
     QString pfad;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
 };
 
 TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
@@ -75,16 +59,16 @@ TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
     f->menuepunkt("Baumansicht");
     EXPECT_EQ(f->zustand().AktiveMaske, "Baumansicht");
     EXPECT_EQ(f->titel(), "Baumansicht");
-    EXPECT_EQ(feld("Label035"), "Gruppe");
-    auto* gruppe = control<Auswahlbox>("BaumansichtGruppe");
+    EXPECT_EQ(text("Label035"), "Gruppe");
+    auto* gruppe = c<Auswahlbox>("BaumansichtGruppe");
     EXPECT_EQ(gruppe->eintraege(), QStringList({"Damen", "Herren"}));
     EXPECT_EQ(gruppe->currentText(), "Damen");
-    EXPECT_FALSE(control<Auswahlbox>("BaumansichtAuswahl")->isVisible()); // the main bracket alone
+    EXPECT_FALSE(c<Auswahlbox>("BaumansichtAuswahl")->isVisible()); // the main bracket alone
 
     // Damen: bracket of 8 with three byes, decided at once; the round of 4 waits for one race.
-    EXPECT_TRUE(control<QFrame>("Frame16a")->isVisible());
-    EXPECT_EQ(control<QFrame>("Frame16a")->width(), 298);
-    EXPECT_EQ(control<QFrame>("Frame16b")->x(), 298);
+    EXPECT_TRUE(c<QFrame>("Frame16a")->isVisible());
+    EXPECT_EQ(c<QFrame>("Frame16a")->width(), 298);
+    EXPECT_EQ(c<QFrame>("Frame16b")->x(), 298);
     EXPECT_EQ(bildLinks(), -143);
     const QStringList achtel = felder("Label", 17, 24);
     EXPECT_EQ(achtel.count("        ---"), 3);
@@ -105,8 +89,8 @@ TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
 
     // Herren: all 32 in the first round, nothing masked, every later field empty.
     gruppe->auswahlSetzen(1);
-    EXPECT_FALSE(control<QFrame>("Frame16a")->isVisible());
-    EXPECT_FALSE(control<QFrame>("Frame16b")->isVisible());
+    EXPECT_FALSE(c<QFrame>("Frame16a")->isVisible());
+    EXPECT_FALSE(c<QFrame>("Frame16b")->isVisible());
     EXPECT_EQ(bildLinks(), 30);
     const QStringList erste = felder("Baum", 1, 32);
     EXPECT_EQ(erste.count(""), 0);
@@ -115,8 +99,8 @@ TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
     EXPECT_EQ(erste.filter(QRegularExpression("^  [6-9] - N[0-9]+ V$")).size(), 4);
     EXPECT_EQ(erste.filter(QRegularExpression("^[1-3][0-9] - N[0-9]+ V$")).size(), 28);
     EXPECT_EQ(felder("Label", 1, 31).count(""), 31);
-    EXPECT_EQ(control<QLabel>("Baum001")->font().pointSize(), 8);
-    EXPECT_EQ(control<QLabel>("Label001")->font().pointSize(), 9);
+    EXPECT_EQ(c<QLabel>("Baum001")->font().pointSize(), 8);
+    EXPECT_EQ(c<QLabel>("Label001")->font().pointSize(), 9);
 }
 
 TEST_F(BaumansichtmaskeTest, PlatzierungsbaumWaehlenUndTippen)
@@ -132,8 +116,8 @@ TEST_F(BaumansichtmaskeTest, PlatzierungsbaumWaehlenUndTippen)
                       {lang});
     }
     f->menuepunkt("Baumansicht");
-    auto* gruppe = control<Auswahlbox>("BaumansichtGruppe");
-    auto* auswahl = control<Auswahlbox>("BaumansichtAuswahl");
+    auto* gruppe = c<Auswahlbox>("BaumansichtGruppe");
+    auto* auswahl = c<Auswahlbox>("BaumansichtAuswahl");
 
     // Typing a letter chooses the group that begins with it.
     gruppe->lineEdit()->setFocus();
@@ -150,13 +134,13 @@ TEST_F(BaumansichtmaskeTest, PlatzierungsbaumWaehlenUndTippen)
     EXPECT_EQ(auswahl->currentIndex(), 0);
     auswahl->auswahlSetzen(1);
     EXPECT_EQ(bildLinks(), -303);
-    EXPECT_EQ(control<QFrame>("Frame16a")->width(), 618);
+    EXPECT_EQ(c<QFrame>("Frame16a")->width(), 618);
     // The long name is cut to the field with "...", the open slot stays empty; the round of 32 is cleared.
-    const QString lang = feld("Label029");
+    const QString lang = text("Label029");
     EXPECT_TRUE(lang.startsWith("99 - Oberhollenzer")) << lang.toStdString();
     EXPECT_TRUE(lang.endsWith("...")) << lang.toStdString();
-    EXPECT_LE(QFontMetrics(control<QLabel>("Label029")->font()).horizontalAdvance(lang) * 15, 1900);
-    EXPECT_EQ(feld("Label030"), "");
+    EXPECT_LE(QFontMetrics(c<QLabel>("Label029")->font()).horizontalAdvance(lang) * 15, 1900);
+    EXPECT_EQ(text("Label030"), "");
     EXPECT_EQ(felder("Baum", 1, 32).count(""), 32);
 
     // Choosing the other group again shows its main bracket.
@@ -170,17 +154,17 @@ TEST_F(BaumansichtmaskeTest, PdfTasteUndSchliessen)
     psBewerbOeffnen();
     f->menuepunkt("Baumansicht");
     const QString pdf = QFileInfo(pfad).absoluteDir().filePath(QFileInfo(pfad).completeBaseName() + "-Baumansicht.pdf");
-    QTest::mouseClick(control<QPushButton>("Baumansicht_drucken"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("Baumansicht_drucken"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(abfang.meldungen().empty());
-    EXPECT_EQ(control<QPushButton>("Baumansicht_verwerfen")->text(), "Schließen (Esc)");
+    EXPECT_EQ(c<QPushButton>("Baumansicht_verwerfen")->text(), "Schließen (Esc)");
 
     QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
     EXPECT_EQ(f->zustand().AktiveMaske, "Baumansicht");
     QTest::keyClick(f->aktiveMaske(), Qt::Key_Escape);
     EXPECT_EQ(f->zustand().AktiveMaske, "");
     EXPECT_EQ(f->titel(), "");
-    EXPECT_EQ(control<QLabel>("Bildbaum"), nullptr);
+    EXPECT_EQ(c<QLabel>("Bildbaum"), nullptr);
 }
 
 TEST_F(BaumansichtmaskeTest, TeambewerbOhneGruppen)
@@ -194,11 +178,11 @@ TEST_F(BaumansichtmaskeTest, TeambewerbOhneGruppen)
         v->ausfuehren("insert into teamaufstellung (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,id_team2,"
                       "sieger) values (0,2,1,1,'r',1,2,2),(0,1,1,1,'r',2,0,0)");
     }
-    DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+    oeffnen(pfad);
     f->menuepunkt("Baumansicht");
-    EXPECT_EQ(control<QLabel>("Label035"), nullptr);
-    EXPECT_EQ(control<Auswahlbox>("BaumansichtGruppe"), nullptr);
-    EXPECT_FALSE(control<Auswahlbox>("BaumansichtAuswahl")->isVisible());
+    EXPECT_EQ(c<QLabel>("Label035"), nullptr);
+    EXPECT_EQ(c<Auswahlbox>("BaumansichtGruppe"), nullptr);
+    EXPECT_FALSE(c<Auswahlbox>("BaumansichtAuswahl")->isVisible());
     EXPECT_EQ(felder("Label", 29, 31), QStringList({"  1 - Skiclub Nord", "  2 - Skiclub Süd", "  2 - Skiclub Süd"}));
     EXPECT_EQ(bildLinks(), -303);
 }

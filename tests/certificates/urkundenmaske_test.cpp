@@ -1,9 +1,8 @@
 #include "app/bewerbsschema.h"
 #include "certificates/urkundenbearbeitenmaske.h"
 #include "certificates/urkundendruckmaske.h"
-#include "tests/hilfe/menue.h"
 #include "tests/hilfe/pdfpruefung.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -14,7 +13,7 @@ namespace pp = pdfpruefung;
 
 namespace {
 
-class Urkundenschirm : public Einrichtung {
+class Urkundenschirm : public Maskentest {
 protected:
     // A parallel slalom with one group whose final is decided, and a time row.
     QString psDatei(const QString& name, const std::vector<QString>& anweisungen = {})
@@ -56,17 +55,8 @@ protected:
                      .join('|');
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        const QRect r = liste()->visualItemRect(liste()->topLevelItem(i));
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void kopfKlicken(int spalte)
-    {
-        QHeaderView* h = liste()->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, h->height() / 2));
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
+    void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
 };
 
 } // namespace
@@ -97,7 +87,7 @@ TEST_F(Urkundenschirm, EntworfenGespeichertKopiertUndGedruckt)
     EXPECT_EQ(index("UrkundeFeld"), 0);
     tippen("Urkundevertikal", "500");
     tippen("Urkundehorizontal", "0");
-    auswaehlen("UrkundeAusrichtung", "z");
+    tippen("UrkundeAusrichtung", "z");
     EXPECT_EQ(text("Urkundehorizontal"), "1050");
     designer()->schriftwahl = [](const Schriftangabe& vorgabe) {
         EXPECT_EQ(vorgabe.name, "Arial");

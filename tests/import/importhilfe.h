@@ -5,12 +5,11 @@
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/qtausgabe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Lines joined by CR LF, read back as the imports read a file saved in Windows-1252.
 inline QStringList csv(const QStringList& zeilen)
@@ -26,10 +25,8 @@ inline Spaltenzuordnung zuordnung(const QStringList& zeilen, const std::vector<Z
     return *z;
 }
 
-class Importtest : public ::testing::Test {
-protected:
-    void ps() { v = Verbindung::oeffnen(PSDateiAnlegen(dir.path())); }
-    void team() { v = Verbindung::oeffnen(TeamDateiAnlegen(dir.path())); }
+// Queries on the competition file `v` of an import test.
+struct Importabfragen {
     int anzahl(const QString& sql, const Werte& werte = {}) { return v->wert(sql, werte).alsInt(); }
     // Each row of the query as its cells joined by "|", null as "null".
     QStringList zeilenText(const QString& sql)
@@ -51,6 +48,13 @@ protected:
         return r;
     }
 
-    QTemporaryDir dir;
     std::shared_ptr<Verbindung> v;
+};
+
+class Importtest : public ::testing::Test, protected Importabfragen {
+protected:
+    void ps() { v = Verbindung::oeffnen(PSDateiAnlegen(dir.path())); }
+    void team() { v = Verbindung::oeffnen(TeamDateiAnlegen(dir.path())); }
+
+    QTemporaryDir dir;
 };

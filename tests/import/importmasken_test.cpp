@@ -4,6 +4,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/maskentest.h"
 #include "tests/import/importhilfe.h"
 
 #include <QApplication>
@@ -33,25 +34,23 @@ void dialogBeantworten(const QString& pfad)
     QTimer::singleShot(0, [pfad] { dialogVersuchen(pfad); });
 }
 
-class Importmasken : public Importtest {
+class Importmasken : public Maskentest, protected Importabfragen {
 protected:
+    using Importabfragen::spalte;
+
+    // A new file of the kind, open in the program with the draw setting of the test.
     void starten(const QString& art, int auslosungnach = 1)
     {
-        art == BewerbsartTeam ? team() : ps();
-        f = std::make_unique<Torvida>(dir.path());
-        Torvidazustand& z = f->zustand();
-        z.BewerbVerbindung = v;
-        z.Bewerbsart = art;
-        z.Auslosungnach = auslosungnach;
-        z.Startnummernvergabe = 1;
-        z.Datenordner = dir.path();
-        f->dateiOffenSetzen(true);
-        f->alleMaskenSchliessen();
-        f->show();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_TRUE(oeffnen(art == BewerbsartTeam ? TeamDateiAnlegen(daten) : PSDateiAnlegen(daten)));
+        v = z().BewerbVerbindung;
+        z().Auslosungnach = auslosungnach;
+        z().Startnummernvergabe = 1;
+        abfang.leeren();
     }
-    QString datei(const QString& name, const QByteArray& inhalt) { return TextdateiAnlegen(dir.filePath(name), inhalt); }
+    QString datei(const QString& name, const QByteArray& inhalt)
+    {
+        return TextdateiAnlegen(QDir(daten).filePath(name), inhalt);
+    }
     void menue(const QString& punkt, const QString& pfad)
     {
         dialogBeantworten(pfad);
@@ -60,13 +59,7 @@ protected:
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
-    template <typename T = QWidget>
-    T* c(const char* name) const
-    {
-        T* w = f->aktiveMaske() ? f->aktiveMaske()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
+    // The boxes shown so far as "titel: text".
     QStringList meldungen() const
     {
         QStringList r;
@@ -74,9 +67,6 @@ protected:
             r << m.titel + ": " + m.text;
         return r;
     }
-
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
 };
 
 TEST_F(Importmasken, NamenlisteVomMenueMitZuordnungPerHand)
@@ -198,7 +188,7 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
     starten(BewerbsartPS);
     v->ausfuehren("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2)");
     f->alleMaskenSchliessen();
-    const QString rennen = KandarelDateiAnlegen(dir.filePath("rennen.mdb"));
+    const QString rennen = KandarelDateiAnlegen(QDir(daten).filePath("rennen.mdb"));
     auto imp = Verbindung::oeffnen(rennen);
     for (int id = 1; id <= 4; ++id)
         imp->ausfuehren("insert into tblZeit (teilnehmer, disziplin, durchgang, ergcode, netto) values (?, 3, 1, 0, ?)",
@@ -237,7 +227,7 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
     EXPECT_EQ(c<Auswahlbox>("ImpAuswertungnach")->currentText(), QStringLiteral("allen Teilnehmern"));
     QTest::keyClick(f.get(), Qt::Key_Escape);
 
-    menue("DateiImportierenKandarel", JetDateiAnlegen(dir.filePath("alt.mdb")));
+    menue("DateiImportierenKandarel", JetDateiAnlegen(QDir(daten).filePath("alt.mdb")));
     EXPECT_EQ(meldungen().last(),
               QStringLiteral("Datei öffnen: Die Datei 'alt' ist eine Jet-Datenbank und kann von KandarelP nicht "
                              "geöffnet werden"));

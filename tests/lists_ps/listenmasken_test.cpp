@@ -1,7 +1,6 @@
 #include "lists_ps/listenkopf.h"
 #include "platform/maskenberichtsliste.h"
-#include "tests/hilfe/menue.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -9,7 +8,7 @@
 namespace {
 
 // The main window with a parallel-slalom file of two groups, driven through the "Listen" menu.
-class Listenschirm : public Einrichtung {
+class Listenschirm : public Maskentest {
 protected:
     void datei(const std::function<void(Verbindung&)>& fuellen)
     {

@@ -1,14 +1,13 @@
 #include "platform/maskenberichtsliste.h"
-#include "tests/hilfe/menue.h"
 #include "tests/hilfe/pdfpruefung.h"
 #include "tests/lists_team/teamlistenhilfe.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QFileInfo>
 
 namespace {
 
-class TeamlistenmaskenTest : public Einrichtung {
+class TeamlistenmaskenTest : public Maskentest {
 protected:
     // The rows of a list, one text per row: its cells from column 2 on, joined by "|".
     std::vector<std::string> zeilen(const char* liste)

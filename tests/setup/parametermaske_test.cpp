@@ -1,10 +1,10 @@
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QLabel>
 
 namespace {
 
-class Parametermaske : public Einrichtung {
+class Parametermaske : public Maskentest {
 protected:
     // The one parameter row of a file.
     Zeile zeile(const QString& pfad, const char* tabelle)
@@ -65,7 +65,7 @@ TEST_F(Parametermaske, NeueParallelSlalomDateiVonDerEingabeBisZumWiederoeffnen)
     klicken("Logo3ausg");
     EXPECT_TRUE(aktiv("Logo3H"));
     tippen("Logo3H", "25");
-    auswaehlen("BisPlatz", "x"); // every entry begins with "P": the first
+    tippen("BisPlatz", "x"); // every entry begins with "P": the first
     EXPECT_EQ(index("BisPlatz"), 0);
     taste(Qt::Key_F2);
 
@@ -156,7 +156,7 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     EXPECT_FALSE(aktiv("Logo3H"));
 
     // Five starters: "alle nach Punkten", "Damen 1-2 / Herren 3-4" off, rot-blau-rot-blau, all "beide".
-    auswaehlen("AnzStarter", "5");
+    tippen("AnzStarter", "5");
     EXPECT_TRUE(an("Startnummernvergabe3"));
     EXPECT_FALSE(aktiv("Startnummernvergabe4"));
     EXPECT_TRUE(an("Startreihenfolge2"));
@@ -173,7 +173,7 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     klicken("Startnummernvergabe6");
     EXPECT_TRUE(an("Startreihenfolge2"));
     EXPECT_EQ(index("GeschlechtPos1"), 0);
-    auswaehlen("AnzStarter", "x");
+    tippen("AnzStarter", "x");
     EXPECT_EQ(index("AnzStarter"), 0);
     EXPECT_EQ(index("GeschlechtPos1"), 0);
     // rot-rot-blau-blau with "manuelle Vorgabe" turns it into "fortlaufend".
@@ -181,7 +181,7 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     EXPECT_TRUE(an("Startnummernvergabe5"));
     EXPECT_EQ(index("GeschlechtPos1"), 1);
     // A scheme chosen with four starters resets positions set by hand to the start order.
-    auswaehlen("GeschlechtPos1", "m");
+    tippen("GeschlechtPos1", "m");
     EXPECT_EQ(index("GeschlechtPos1"), 2);
     klicken("Startnummernvergabe2");
     EXPECT_EQ(index("GeschlechtPos1"), 1);
@@ -194,13 +194,13 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     EXPECT_FALSE(aktiv("Penalty"));
     klicken("Punktgleichheit2");
     tippen("Penalty", "1,25");
-    auswaehlen("BerPunkteD", "x");
+    tippen("BerPunkteD", "x");
     EXPECT_EQ(index("BerPunkteD"), 0); // "x" begins no entry: the first
     // Position 5 set while five start is kept when four start again.
-    auswaehlen("AnzStarter", "5");
+    tippen("AnzStarter", "5");
     EXPECT_TRUE(an("Startnummernvergabe3"));
-    auswaehlen("GeschlechtPos5", "w");
-    auswaehlen("AnzStarter", "4");
+    tippen("GeschlechtPos5", "w");
+    tippen("AnzStarter", "4");
     EXPECT_TRUE(c("GeschlechtPos5")->isHidden());
     EXPECT_EQ(index("GeschlechtPos1"), 1);
     EXPECT_EQ(index("GeschlechtPos3"), 2); // W W M M after rot - blau - rot - blau

@@ -5,9 +5,8 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/twips.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/programmfenster.h"
+#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/bewerbsdateien.h"
-#include "tests/hilfe/teilnehmermaske.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
@@ -26,15 +25,8 @@ namespace {
 
 // A team file of `teams` teams of four (woman, man, woman, man: the pairs' genders), racers
 // placed by their order in the team, start numbers drawn; opened in the main window.
-class TeamZeiterfassungTest : public Programmfenster {
+class TeamZeiterfassungTest : public Maskentest {
 public:
-    void SetUp() override
-    {
-        Programmfenster::SetUp();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    }
-
     void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6)
     {
         pfad = TeamDateiAnlegen(ordner.path());
@@ -52,8 +44,7 @@ public:
                                   {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
             }
         }
-        DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
-        ASSERT_TRUE(f->zustand().DateiOffen);
+        ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));
         f->menuesAuffrischen(Menueauffrischung::Team);
     }
@@ -67,13 +58,11 @@ public:
     }
 
     TeamZeiterfassungMaske* maske() { return qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske()); }
-    template <typename T = QWidget> T* control(const QString& name) { return f->findChild<T*>(name); }
-    QString text(const QString& name) { return control<QLabel>(name)->text(); }
 
     // Types a time into a box and leaves it with Tab, as the operator does.
     void tippen(const QString& feld, const QString& zeit)
     {
-        auto* box = control<QLineEdit>(feld);
+        auto* box = c<QLineEdit>(feld);
         ASSERT_TRUE(box) << feld.toStdString();
         ASSERT_TRUE(box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
         QTest::mouseClick(box, Qt::LeftButton);
@@ -94,7 +83,7 @@ public:
 
     bool gruen(const QString& rahmen)
     {
-        return control<QFrame>(rahmen)->palette().color(QPalette::Window) == QColor(0, 255, 0);
+        return c<QFrame>(rahmen)->palette().color(QPalette::Window) == QColor(0, 255, 0);
     }
 
     int sieger(int runde, int umplatz, int rennen)
@@ -114,15 +103,15 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
     bewerbOeffnen(4);
     zeiterfassungOeffnen();
     EXPECT_EQ(f->titel(), "Zeiterfassung");
-    auto* rennen = control<Auswahlbox>("HeatRennen");
+    auto* rennen = c<Auswahlbox>("HeatRennen");
     EXPECT_EQ(rennen->eintraege(), QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2"}));
     EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
     EXPECT_EQ(text("Heat2Rennen"), "1/2 Finale - Rennen 2");
-    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->currentText(), "Zeit") << "offline every cell starts on Zeit";
-    EXPECT_EQ(control<Auswahlbox>("Heat1Auss1l")->count(), 9);
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss1l")->currentText(), "Zeit") << "offline every cell starts on Zeit";
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss1l")->count(), 9);
     EXPECT_EQ(text("HeatAnzahl"), "Heats gefahren / offen:   0 / 16");
-    EXPECT_FALSE(control<QPushButton>("Heatnachoben")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Heatnachoben")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Heatnachunten")->isEnabled());
     const QString team1 = text("Heat1Teaml");
 
     rennenFahren(1);
@@ -140,14 +129,14 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
     // Both semi-finals decided: the final and the race for third place join the list in key order.
     ASSERT_EQ(rennen->eintraege(),
               QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2", "Finale um Platz 3", "Finale"}));
-    EXPECT_TRUE(control<QPushButton>("Heatnachunten")->isEnabled());
+    EXPECT_TRUE(c<QPushButton>("Heatnachunten")->isEnabled());
 
-    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
     EXPECT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
     EXPECT_EQ(text("Heat2Rennen"), "Finale");
     EXPECT_EQ(text("Heat2Teaml"), team1) << "the winner of the first semi-final is team 1 of the final";
-    EXPECT_FALSE(control<QPushButton>("Heatnachunten")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("Heatnachunten")->isEnabled());
     rennenFahren(1);
     rennenFahren(2);
     EXPECT_NE(sieger(2, 1, 1), 0);
@@ -158,12 +147,12 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbMitVierTeams)
     rennen->auswahlSetzen(0);
     EXPECT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 1");
     EXPECT_TRUE(gruen("FrameHeat1Teaml")) << "a decided race shows its winner";
-    EXPECT_FALSE(control("Heat1Zeit1l")->isEnabled());
-    EXPECT_FALSE(control("Heat1Auss2r")->isEnabled());
-    EXPECT_TRUE(control("Heat1Teilnehmer1l")->isEnabled());
+    EXPECT_FALSE(c("Heat1Zeit1l")->isEnabled());
+    EXPECT_FALSE(c("Heat1Auss2r")->isEnabled());
+    EXPECT_TRUE(c("Heat1Teilnehmer1l")->isEnabled());
     // The finals stay open for corrections.
     rennen->auswahlSetzen(2);
-    EXPECT_TRUE(control("Heat1Zeit1l")->isEnabled());
+    EXPECT_TRUE(c("Heat1Zeit1l")->isEnabled());
     EXPECT_TRUE(abfang.meldungen().empty());
 }
 
@@ -186,7 +175,7 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
 {
     bewerbOeffnen(2);
     zeiterfassungOeffnen();
-    EXPECT_FALSE(control("FrameHeat2")->isVisible()) << "a single race: only the upper frame";
+    EXPECT_FALSE(c("FrameHeat2")->isVisible()) << "a single race: only the upper frame";
     const TeamRennen& r = f->zustand().Rennliste.at(0);
     auto links = [&](int k) { return reihe(db(), r.id_teilnehmer1[static_cast<size_t>(k - 1)]); };
     auto rechts = [&](int k) { return reihe(db(), r.id_teilnehmer2[static_cast<size_t>(k - 1)]); };
@@ -194,50 +183,50 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     // Only digits, colon and comma reach the box; the time is taken over when the box is left.
     tippen("Heat1Zeit1l", "5x8.,7 -");
     EXPECT_EQ(links(1), "7|58.7|0|0");
-    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
     tippen("Heat1Zeit1r", "1:05,30");
     EXPECT_EQ(links(1), "7|58.7|0|1");
     EXPECT_EQ(rechts(1), "7|65.3|0|0");
     EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
     // Entering a box selects its time, so the first key replaces it.
-    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
+    QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
 
     // An unreadable time warns and keeps what is stored.
     tippen("Heat1Zeit1l", "1:2:3");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
     EXPECT_EQ(links(1), "7|58.7|0|1");
-    EXPECT_EQ(control<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
     abfang.leeren();
 
     // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
     auto eintippen = [&](const QString& combo, const QString& zeichen) {
-        auto* c = control<Auswahlbox>(combo);
-        QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
-        c->lineEdit()->selectAll();
-        QTest::keyClicks(c->lineEdit(), zeichen);
+        auto* box = c<Auswahlbox>(combo);
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), zeichen);
     };
     tippen("Heat1Zeit2l", "44");
     eintippen("Heat1Auss2r", "n");
     EXPECT_EQ(rechts(2), "1|0|0|0");
     EXPECT_EQ(links(2), "7|44|0|1");
-    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
     eintippen("Heat1Auss2r", "x");
     EXPECT_EQ(rechts(2), "-");
     EXPECT_EQ(links(2), "7|44|0|0");
 
     // "LöZt" on a device time asks first; No keeps it, Yes deletes it.
     LaeuferergebnisSpeichern(f->zustand(), {0, 1, 3, Eingabeart::Geraetezeit, 0, 39.5});
-    control<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    c<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
     abfang.antwortenVormerken({Antwort::Nein});
-    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    c<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
     EXPECT_EQ(links(3), "0|39.5|39.5|0");
-    EXPECT_EQ(control<Auswahlbox>("Heat1Auss3l")->currentText(), " ");
-    control<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss3l")->currentText(), " ");
+    c<Auswahlbox>("Heat1Auss3l")->auswahlSetzen(ErgLoeschen);
     EXPECT_EQ(links(3), "-");
 }
 
@@ -245,9 +234,9 @@ TEST_F(TeamZeiterfassungTest, BahnwechselNurVorDemErstenPunkt)
 {
     bewerbOeffnen(2);
     zeiterfassungOeffnen();
-    auto farbe = [&](const QString& combo) { return control(combo)->palette().color(QPalette::Base); };
+    auto farbe = [&](const QString& combo) { return c(combo)->palette().color(QPalette::Base); };
     auto lauf = [&] { return db().wert("select lauf from teamaufstellung where rundederletzten=2").alsText(); };
-    auto* bild = control<QLabel>("Heat1Color");
+    auto* bild = c<QLabel>("Heat1Color");
     ASSERT_TRUE(bild->isVisible() && bild->isEnabled());
     EXPECT_EQ(farbe("Heat1Teilnehmer1l"), QColor(255, 0, 0));
     EXPECT_EQ(farbe("Heat1Teilnehmer3l"), QColor(0, 0, 255));
@@ -277,26 +266,26 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
         QStringList s{text("Heat1Rennen"), text("Heat1Erg")};
         for (int k = 1; k <= 4; ++k)
             for (const char* seite : {"l", "r"})
-                s << control<QLineEdit>(QString("Heat1Zeit%1%2").arg(k).arg(seite))->text()
-                  << control<Auswahlbox>(QString("Heat1Auss%1%2").arg(k).arg(seite))->currentText();
+                s << c<QLineEdit>(QString("Heat1Zeit%1%2").arg(k).arg(seite))->text()
+                  << c<Auswahlbox>(QString("Heat1Auss%1%2").arg(k).arg(seite))->currentText();
         return s.join('|');
     };
     auto esc = [&] {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Escape);
+        taste(Qt::Key_Escape);
         EXPECT_EQ(f->zustand().AktiveMaske, "");
         EXPECT_EQ(f->titel(), "");
     };
 
     // A time typed and not yet left is taken over, not lost.
     zeiterfassungOeffnen();
-    QTest::mouseClick(control("Heat1Zeit1l"), Qt::LeftButton);
-    QTest::keyClicks(control("Heat1Zeit1l"), "40,1");
+    QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+    QTest::keyClicks(c("Heat1Zeit1l"), "40,1");
     esc();
     EXPECT_EQ(db().wert("select zeit from teamzeiten").alsDouble(), 40.1);
 
     // An outcome set, then Esc; the screen opens again on the same race with the same cells.
     zeiterfassungOeffnen();
-    control<Auswahlbox>("Heat1Auss1r")->auswahlSetzen(ErgNaS);
+    c<Auswahlbox>("Heat1Auss1r")->auswahlSetzen(ErgNaS);
     const QString vorher = bild();
     EXPECT_TRUE(vorher.contains("40,10|Zeit||NaS")) << vorher.toStdString();
     esc();
@@ -311,15 +300,15 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
     f->zustand().AnzahlZeitmessgeraete = 1;
     zeiterfassungOeffnen();
     EXPECT_EQ(f->titel(), "Zeiterfassung online (Alge Timy)");
-    EXPECT_EQ(control<QPushButton>("TeamVerbinden")->text(), "Trennen");
-    EXPECT_EQ(control<Auswahlbox>("Heat1Auss2l")->currentText(), " ") << "online an empty cell waits for a device";
+    EXPECT_EQ(c<QPushButton>("TeamVerbinden")->text(), "Trennen");
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss2l")->currentText(), " ") << "online an empty cell waits for a device";
     esc();
     EXPECT_FALSE(f->zustand().ZeiterfassungOnline);
     EXPECT_TRUE(f->zustand().WiederVerbinden);
 
     // Closing and opening the file again shows the same race.
     f->menuepunkt("DateiSchliessen");
-    DateiOeffnenMitAuswahl(*f, [this](Torvida&) { return pfad; });
+    oeffnen(pfad);
     zeiterfassungOeffnen();
     EXPECT_EQ(bild(), vorher);
     EXPECT_TRUE(abfang.meldungen().empty());
@@ -329,14 +318,14 @@ TEST_F(TeamZeiterfassungTest, FuenfStarterUndLaeuferwahl)
 {
     bewerbOeffnen(2, 5, 3);
     zeiterfassungOeffnen();
-    ASSERT_TRUE(control("Heat1Teilnehmer5r"));
-    EXPECT_EQ(control("Heat1Rennen")->y(), Twips(120));
-    EXPECT_EQ(control("Heat1Erg")->y(), Twips(3240));
-    EXPECT_EQ(control("Heat1Zeitl")->y(), Twips(3290));
+    ASSERT_TRUE(c("Heat1Teilnehmer5r"));
+    EXPECT_EQ(c("Heat1Rennen")->y(), Twips(120));
+    EXPECT_EQ(c("Heat1Erg")->y(), Twips(3240));
+    EXPECT_EQ(c("Heat1Zeitl")->y(), Twips(3290));
 
     // Racers placed by hand: the choice goes into the race row, and the racer is offered nowhere else.
-    auto* wahl = control<Auswahlbox>("Heat1Teilnehmer2l");
-    EXPECT_FALSE(control("Heat1Auss2l")->isEnabled()) << "no racer placed yet";
+    auto* wahl = c<Auswahlbox>("Heat1Teilnehmer2l");
+    EXPECT_FALSE(c("Heat1Auss2l")->isEnabled()) << "no racer placed yet";
     ASSERT_GE(wahl->count(), 2);
     const QString eintrag = wahl->itemText(1);
     wahl->auswahlSetzen(1);
@@ -344,9 +333,9 @@ TEST_F(TeamZeiterfassungTest, FuenfStarterUndLaeuferwahl)
     EXPECT_NE(r.id_teilnehmer1[1], 0);
     EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), r.id_teilnehmer1[1]);
     EXPECT_EQ(r.startnr1[1], eintrag.section(' ', 0, 0));
-    EXPECT_EQ(control<Auswahlbox>("Heat1Teilnehmer2l")->currentText(), eintrag);
-    EXPECT_FALSE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+    EXPECT_EQ(c<Auswahlbox>("Heat1Teilnehmer2l")->currentText(), eintrag);
+    EXPECT_FALSE(c<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
     wahl->auswahlSetzen(0);
     EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), 0);
-    EXPECT_TRUE(control<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+    EXPECT_TRUE(c<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
 }

@@ -1,7 +1,7 @@
 #include "platform/maskeneingabefeld.h"
 #include "participants/teamteammitgliedermaske.h"
 #include "platform/twips.h"
-#include "tests/hilfe/teilnehmermaske.h"
+#include "tests/participants/teilnehmermaskentest.h"
 
 #include <QLabel>
 
@@ -11,6 +11,7 @@ class TeamTeammitgliederTest : public Teilnehmermaskentest {
 protected:
     void SetUp() override
     {
+        Teilnehmermaskentest::SetUp();
         dateiAnlegen(QStringLiteral("Team"));
         sql("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Herren', 2), (2, 'Damen', 1);"
             "insert into teams (id_team, id_gruppe, teamname) values (1, 2, 'Falken'), (2, 2, 'Adler'), "
@@ -64,7 +65,7 @@ TEST_F(TeamTeammitgliederTest, TeamwahlLadenSpeichernUndZurueckZurWahl)
     neuesMitglied("o'brien", "sean", "1989", "m", "");
     EXPECT_EQ(zelle("4T", "Name"), "O'BRIEN Sean");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Bitte die Punkte von O'BRIEN Sean eingeben"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Bitte die Punkte von O'BRIEN Sean eingeben"});
     EXPECT_TRUE(feld("punkte")->hasFocus());
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer"), 3);
 
@@ -73,11 +74,11 @@ TEST_F(TeamTeammitgliederTest, TeamwahlLadenSpeichernUndZurueckZurWahl)
     EXPECT_EQ(feld("punkte")->text(), "12,50");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamTeammitglieder") << "back at the team choice";
     EXPECT_EQ(box("Team")->currentIndex(), 0);
     EXPECT_TRUE(box("Team")->isEnabled());
-    const Zeile z = db->lesen("select * from teilnehmer where vorname = 'Sean'").erste();
+    const Zeile z = db().lesen("select * from teilnehmer where vorname = 'Sean'").erste();
     EXPECT_EQ(z["nachname"].alsText(), "O'BRIEN");
     EXPECT_EQ(z["id_team"].alsInt(), 2);
     EXPECT_DOUBLE_EQ(z["punkte"].alsDouble(), 12.5);
@@ -97,14 +98,14 @@ TEST_F(TeamTeammitgliederTest, AnderesTeamUndPunkteOhneWert)
     tippen("Team", "z");
     neuesMitglied("berger", "Tom", "1988", "m", "");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"BERGER Tom ist bereits im Team Bären erfasst"});
+    EXPECT_EQ(meldungstexte(), QStringList{"BERGER Tom ist bereits im Team Bären erfasst"});
     EXPECT_TRUE(feld("nachname")->hasFocus());
 
     tippen("Jahrgang", "1989");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
-    EXPECT_DOUBLE_EQ(db->wert("select punkte from teilnehmer where id_team = 4").alsDouble(), 999.99)
+    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_DOUBLE_EQ(db().wert("select punkte from teilnehmer where id_team = 4").alsDouble(), 999.99)
         << "without points under seeding by placing";
 }
 
@@ -150,19 +151,19 @@ TEST_F(TeamTeammitgliederTest, Schema6NummerImTeam)
 
     neuesMitglied("neu", "Nina", "1995", "w", "5");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Bitte eine Nummer innerhalb des Teams für NEU Nina eingeben"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Bitte eine Nummer innerhalb des Teams für NEU Nina eingeben"});
     EXPECT_TRUE(feld("Startnr")->hasFocus());
     tippen("Startnr", "37");
     EXPECT_EQ(feld("Startnr")->text(), "3");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Die Nummer 3 ist doppelt vorhanden"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Die Nummer 3 ist doppelt vorhanden"});
     tippen("Startnr", "2");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(zaehlen("select nr_im_team from teilnehmer where nachname = 'NEU'"), 2);
-    EXPECT_TRUE(db->wert("select startnr from teilnehmer where nachname = 'NEU'").istNull());
+    EXPECT_TRUE(db().wert("select startnr from teilnehmer where nachname = 'NEU'").istNull());
 }
 
 TEST_F(TeamTeammitgliederTest, StartnummernVorhandenSperrenNichtDasHinzufuegen)
@@ -180,19 +181,19 @@ TEST_F(TeamTeammitgliederTest, StartnummernVorhandenSperrenNichtDasHinzufuegen)
     EXPECT_FALSE(c("Teilnehmer_entfernen")->isEnabled());
     neuesMitglied("neu", "Nina", "1995", "w", "5");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Bitte eine Startnummer für NEU Nina eingeben"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Bitte eine Startnummer für NEU Nina eingeben"});
     tippen("Startnr", "30");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Die Startnummer 30 ist bereits vergeben"}) << "held in another team";
+    EXPECT_EQ(meldungstexte(), QStringList{"Die Startnummer 30 ist bereits vergeben"}) << "held in another team";
     tippen("Startnr", "11");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Die Startnummer 11 ist doppelt vorhanden"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Die Startnummer 11 ist doppelt vorhanden"});
     tippen("Startnr", "13");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(zaehlen("select startnr from teilnehmer where nachname = 'NEU'"), 13);
 }
 

@@ -7,6 +7,7 @@
 #include "devices/geraeteverbindung.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/geraetesimulator.h"
 
 #include <QElapsedTimer>
@@ -19,16 +20,16 @@
 
 namespace {
 
-class VerbindungTest : public ::testing::Test {
+class VerbindungTest : public Maskentest {
 protected:
-    QTemporaryDir ordner;
-    Meldungsabfang abfang;
-    Torvida f{ordner.path()};
-    Torvidazustand& z = f.zustand();
-    Geraetesteuerung& g = f.geraete();
+    Geraetesteuerung& g() const { return f->geraete(); }
     Geraetesimulator sim;
 
-    void SetUp() override { ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString(); }
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
 
     // The device answers `antwort` shortly after the program has written something.
     void antwortetMit(const QString& antwort, Geraetesimulator::Zeilenende ende = Geraetesimulator::Zeilenende::CR)
@@ -45,14 +46,7 @@ protected:
             Meldung(titel, text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
         };
         m.eingabeZeigen = [this](bool sichtbar) { eingabeSichtbar = sichtbar; };
-        return ZeitmessungVerbinden(z, g, m);
-    }
-    std::vector<QString> meldungen() const
-    {
-        std::vector<QString> texte;
-        for (const auto& m : abfang.meldungen())
-            texte.push_back(m.text);
-        return texte;
+        return ZeitmessungVerbinden(z(), g(), m);
     }
 
     bool eingabeSichtbar = false;
@@ -84,30 +78,30 @@ TEST(Pause, WartetMindestensDieZeitUndLaesstEreignisseDurch)
 
 TEST_F(VerbindungTest, MicrogateAntwortetUndDerTitelNenntDasGeraet)
 {
-    z.AnzahlZeitmessgeraete = 1;
-    z.GeraetRot = GeraetMicrogate;
-    z.SchnittstelleRot = sim.programSeite();
-    z.ZielfeldRot = QStringLiteral("11l");
-    z.LetzteStartnrBlau = 7;
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = GeraetMicrogate;
+    z().SchnittstelleRot = sim.programSeite();
+    z().ZielfeldRot = QStringLiteral("11l");
+    z().LetzteStartnrBlau = 7;
     antwortetMit(QStringLiteral("\x16R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
 
     const Verbindungsergebnis e = verbinden();
     EXPECT_EQ(sim.empfangen(13), QByteArray("\x16R X1239999S\r"));
     EXPECT_EQ(e.ausgang, Verbindungsausgang::Verbunden) << abfang.meldungen().size();
     EXPECT_EQ(e.titel, "Zeiterfassung online (Microgate REI2)");
-    EXPECT_TRUE(z.ZeiterfassungOnline);
-    EXPECT_TRUE(z.WiederVerbinden);
-    EXPECT_TRUE(g.SPort_r.istOffen());
+    EXPECT_TRUE(z().ZeiterfassungOnline);
+    EXPECT_TRUE(z().WiederVerbinden);
+    EXPECT_TRUE(g().SPort_r.istOffen());
     // Every run starts from a clean device state.
-    EXPECT_TRUE(z.ZielfeldRot.isEmpty());
-    EXPECT_EQ(z.LetzteStartnrBlau, 0);
+    EXPECT_TRUE(z().ZielfeldRot.isEmpty());
+    EXPECT_EQ(z().LetzteStartnrBlau, 0);
 
     const Verbindungsergebnis t = verbinden(false, false);
     EXPECT_EQ(t.ausgang, Verbindungsausgang::Getrennt);
     EXPECT_EQ(t.titel, "Zeiterfassung");
-    EXPECT_FALSE(z.ZeiterfassungOnline);
-    EXPECT_TRUE(z.WiederVerbinden);
-    EXPECT_FALSE(g.SPort_r.istOffen());
+    EXPECT_FALSE(z().ZeiterfassungOnline);
+    EXPECT_TRUE(z().WiederVerbinden);
+    EXPECT_FALSE(g().SPort_r.istOffen());
 }
 
 TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
@@ -134,11 +128,11 @@ TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         abfang.leeren();
-        z.GeraetRot = fall.geraetRot;
-        z.SchnittstelleRot = fall.schnittstelleRot;
-        z.GeraetBlau = fall.geraetBlau;
-        z.SchnittstelleBlau = fall.schnittstelleBlau;
-        z.AnzahlZeitmessgeraete = fall.geraete;
+        z().GeraetRot = fall.geraetRot;
+        z().SchnittstelleRot = fall.schnittstelleRot;
+        z().GeraetBlau = fall.geraetBlau;
+        z().SchnittstelleBlau = fall.schnittstelleBlau;
+        z().AnzahlZeitmessgeraete = fall.geraete;
         if (!fall.antwort.isEmpty())
             antwortetMit(fall.antwort);
         const Verbindungsergebnis e = verbinden();
@@ -146,18 +140,18 @@ TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
         ASSERT_EQ(abfang.meldungen().size(), 1u);
         EXPECT_EQ(abfang.meldungen()[0].titel, "Verbinden");
         EXPECT_EQ(abfang.meldungen()[0].text, fall.meldung);
-        EXPECT_FALSE(z.ZeiterfassungOnline);
-        EXPECT_FALSE(g.SPort_r.istOffen());
-        EXPECT_FALSE(g.SPort_b.istOffen());
+        EXPECT_FALSE(z().ZeiterfassungOnline);
+        EXPECT_FALSE(g().SPort_r.istOffen());
+        EXPECT_FALSE(g().SPort_b.istOffen());
         sim.empfangen(1, 50); // what was sent is of no interest here
     }
 }
 
 TEST_F(VerbindungTest, EingabeVerbindetDasTeamSofortUndZeigtDasEingabefeld)
 {
-    z.AnzahlZeitmessgeraete = 1;
-    z.GeraetRot = GeraetAlgeTimy;
-    z.SchnittstelleRot = QStringLiteral("Eingabe");
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = GeraetAlgeTimy;
+    z().SchnittstelleRot = QStringLiteral("Eingabe");
     QElapsedTimer uhr;
     uhr.start();
     const Verbindungsergebnis e = verbinden(true);
@@ -174,41 +168,41 @@ TEST_F(VerbindungTest, EingabeVerbindetDasTeamSofortUndZeigtDasEingabefeld)
 
 TEST_F(VerbindungTest, ZweiTimyUeberUsbMitIndexNullUndEins)
 {
-    z.AnzahlZeitmessgeraete = 2;
-    z.GeraetRot = z.GeraetBlau = GeraetAlgeTimy;
-    z.SchnittstelleRot = z.SchnittstelleBlau = QStringLiteral("TimyUSB");
-    g.TimyUSB_r.anzahlSetzen(2);
-    g.TimyUSB_b.anzahlSetzen(2);
+    z().AnzahlZeitmessgeraete = 2;
+    z().GeraetRot = z().GeraetBlau = GeraetAlgeTimy;
+    z().SchnittstelleRot = z().SchnittstelleBlau = QStringLiteral("TimyUSB");
+    g().TimyUSB_r.anzahlSetzen(2);
+    g().TimyUSB_b.anzahlSetzen(2);
     // A timer answers its "DTS?" with the time of day.
-    for (UsbTimerEinspeisung* t : {&g.TimyUSB_r, &g.TimyUSB_b})
+    for (UsbTimerEinspeisung* t : {&g().TimyUSB_r, &g().TimyUSB_b})
         QObject::connect(t, &UsbTimer::zeileEmpfangen, t, [] {}); // keeps the signal connected
     QTimer antwort;
     QObject::connect(&antwort, &QTimer::timeout, [this] {
-        if (g.TimyUSB_r.istOffen()) g.TimyUSB_r.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
-        if (g.TimyUSB_b.istOffen()) g.TimyUSB_b.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
+        if (g().TimyUSB_r.istOffen()) g().TimyUSB_r.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
+        if (g().TimyUSB_b.istOffen()) g().TimyUSB_b.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
     });
     antwort.start(100);
 
     const Verbindungsergebnis e = verbinden();
     EXPECT_EQ(e.ausgang, Verbindungsausgang::Verbunden);
     EXPECT_EQ(e.titel, "Zeiterfassung online (rot: Alge Timy / blau: Alge Timy)");
-    EXPECT_EQ(g.TimyUSB_r.offenerIndex(), 0);
-    EXPECT_EQ(g.TimyUSB_b.offenerIndex(), 1);
+    EXPECT_EQ(g().TimyUSB_r.offenerIndex(), 0);
+    EXPECT_EQ(g().TimyUSB_b.offenerIndex(), 1);
     const QStringList befehle{QStringLiteral("EMU0\r"), QStringLiteral("DTS?\r")};
-    EXPECT_EQ(g.TimyUSB_r.gesendet(), befehle);
-    EXPECT_EQ(g.TimyUSB_b.gesendet(), befehle);
+    EXPECT_EQ(g().TimyUSB_r.gesendet(), befehle);
+    EXPECT_EQ(g().TimyUSB_b.gesendet(), befehle);
 }
 
 TEST_F(VerbindungTest, ModusDWarntZweimalUndVerbindetTrotzdem)
 {
-    z.Bewerbsart = QStringLiteral("PS");
-    z.Moduszeiterfassung = QStringLiteral("D");
-    z.UebernahmeModus = QStringLiteral("STARTNR");
-    z.AnzahlZeitmessgeraete = 2;
-    z.GeraetRot = GeraetAlgeTdc;
-    z.SchnittstelleRot = sim.programSeite();
-    z.GeraetBlau = GeraetAlgeTdc;
-    z.SchnittstelleBlau = QStringLiteral("/dev/kein-port");
+    z().Bewerbsart = QStringLiteral("PS");
+    z().Moduszeiterfassung = QStringLiteral("D");
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    z().AnzahlZeitmessgeraete = 2;
+    z().GeraetRot = GeraetAlgeTdc;
+    z().SchnittstelleRot = sim.programSeite();
+    z().GeraetBlau = GeraetAlgeTdc;
+    z().SchnittstelleBlau = QStringLiteral("/dev/kein-port");
     antwortetMit(QStringLiteral("DTF12:00:00"));
     verbinden();
     ASSERT_EQ(abfang.meldungen().size(), 3u);
@@ -219,70 +213,70 @@ TEST_F(VerbindungTest, ModusDWarntZweimalUndVerbindetTrotzdem)
 
 TEST_F(VerbindungTest, ZeilenWerdenProtokolliertUndEineUnlesbareHaeltDieNaechsteNichtAuf)
 {
-    z.AnzahlZeitmessgeraete = 1;
-    z.GeraetRot = GeraetAlgeTdc;
-    z.SchnittstelleRot = sim.programSeite();
-    z.AktiveMaske = QStringLiteral("TeamZeiterfassung");
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = GeraetAlgeTdc;
+    z().SchnittstelleRot = sim.programSeite();
+    z().AktiveMaske = QStringLiteral("TeamZeiterfassung");
     std::vector<std::tuple<QString, int, double>> gespeichert;
     int markiert = 0;
-    g.anschluss.zeitSpeichern = [&](const QString& c, int n, double t) { gespeichert.emplace_back(c, n, t); };
-    g.anschluss.zeitfeldMarkieren = [&] { ++markiert; };
-    f.protokollZeigen();
+    g().anschluss.zeitSpeichern = [&](const QString& c, int n, double t) { gespeichert.emplace_back(c, n, t); };
+    g().anschluss.zeitfeldMarkieren = [&] { ++markiert; };
+    f->protokollZeigen();
     antwortetMit(QStringLiteral("DTF12:00:00"));
     ASSERT_EQ(verbinden(true).ausgang, Verbindungsausgang::Verbunden);
 
     // A start number of letters, then a valid start number and a run time, all in one write.
     ASSERT_TRUE(sim.schreiben("nABCD\rn0012\r 0012 RT  00:00:23.45\r"));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !gespeichert.empty(); }));
-    EXPECT_EQ(z.LetzteStartnrRot, 12);
+    EXPECT_EQ(z().LetzteStartnrRot, 12);
     EXPECT_EQ(markiert, 1);
     ASSERT_EQ(gespeichert.size(), 1u);
     EXPECT_EQ(std::get<0>(gespeichert[0]), "r");
     EXPECT_EQ(std::get<1>(gespeichert[0]), 12);
     EXPECT_DOUBLE_EQ(std::get<2>(gespeichert[0]), 23.45);
-    const QString log = f.protokoll()->text();
+    const QString log = f->protokoll()->text();
     EXPECT_TRUE(log.contains(sim.programSeite().left(5) + " - nABCD")) << log.toStdString();
     EXPECT_TRUE(log.contains("verworfen")) << log.toStdString();
     EXPECT_TRUE(log.contains(" - n0012"));
-    EXPECT_TRUE(g.empfangspuffer(true).isEmpty());
+    EXPECT_TRUE(g().empfangspuffer(true).isEmpty());
 
     // A port that talks without ever ending a line cannot grow the buffer without bound.
     ASSERT_TRUE(sim.schreiben(QByteArray(Geraetesteuerung::MaxPuffer + 10, 'x')));
     Geraetesimulator::warten(200);
-    EXPECT_LE(g.empfangspuffer(true).size(), Geraetesteuerung::MaxPuffer);
+    EXPECT_LE(g().empfangspuffer(true).size(), Geraetesteuerung::MaxPuffer);
 }
 
 TEST_F(VerbindungTest, EinGezogenesKabelWirdBemerktUndSpaeterGehtEsWieder)
 {
-    z.AnzahlZeitmessgeraete = 1;
-    z.GeraetRot = GeraetAlgeTdc;
-    z.SchnittstelleRot = sim.programSeite();
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = GeraetAlgeTdc;
+    z().SchnittstelleRot = sim.programSeite();
     QString verloren;
-    g.anschluss.verbindungVerloren = [&](const QString& text) { verloren = text; };
+    g().anschluss.verbindungVerloren = [&](const QString& text) { verloren = text; };
     antwortetMit(QStringLiteral("DTF12:00:00"));
     ASSERT_EQ(verbinden().ausgang, Verbindungsausgang::Verbunden);
 
     sim.beenden();
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !verloren.isEmpty(); }, 3000));
-    EXPECT_FALSE(g.SPort_r.istOffen());
+    EXPECT_FALSE(g().SPort_r.istOffen());
     EXPECT_TRUE(verloren.contains("unterbrochen"));
     EXPECT_TRUE(abfang.meldungen().empty()); // no box from a device event
 
     ASSERT_TRUE(sim.starten());
-    z.SchnittstelleRot = sim.programSeite();
+    z().SchnittstelleRot = sim.programSeite();
     antwortetMit(QStringLiteral("DTF12:00:00"));
     EXPECT_EQ(verbinden().ausgang, Verbindungsausgang::Verbunden);
 }
 
 TEST_F(VerbindungTest, TestknopfDerEinstellungen)
 {
-    f.geraete().portliste = [this] { return QStringList{sim.programSeite()}; };
-    f.show();
-    f.menuepunkt(QStringLiteral("OptionenEinstellungen"));
-    auto* geraet = f.findChild<Auswahlbox*>(QStringLiteral("Zeitmessgeraet_rot"));
-    auto* schnittstelle = f.findChild<Auswahlbox*>(QStringLiteral("Schnittstelle_rot"));
-    auto* status = f.findChild<QLabel*>(QStringLiteral("Label005"));
-    auto* test = f.findChild<QPushButton*>(QStringLiteral("Test_Schnittstelle_rot"));
+    f->geraete().portliste = [this] { return QStringList{sim.programSeite()}; };
+    f->show();
+    f->menuepunkt(QStringLiteral("OptionenEinstellungen"));
+    auto* geraet = f->findChild<Auswahlbox*>(QStringLiteral("Zeitmessgeraet_rot"));
+    auto* schnittstelle = f->findChild<Auswahlbox*>(QStringLiteral("Schnittstelle_rot"));
+    auto* status = f->findChild<QLabel*>(QStringLiteral("Label005"));
+    auto* test = f->findChild<QPushButton*>(QStringLiteral("Test_Schnittstelle_rot"));
     ASSERT_TRUE(geraet && schnittstelle && status && test);
 
     QTest::mouseClick(test, Qt::LeftButton);
@@ -292,14 +286,14 @@ TEST_F(VerbindungTest, TestknopfDerEinstellungen)
 
     geraet->auswahlSetzen(geraet->findText(GeraetAlgeTdc));
     schnittstelle->auswahlSetzen(schnittstelle->findText(sim.programSeite()));
-    const QString vorher = z.GeraetRot;
+    const QString vorher = z().GeraetRot;
     antwortetMit(QStringLiteral("DTF12:00:00"));
     QTest::mouseClick(test, Qt::LeftButton);
     EXPECT_EQ(sim.empfangen(5), QByteArray("DTF?\r"));
     EXPECT_EQ(status->text(), "Verbindung in Ordnung");
-    EXPECT_EQ(z.GeraetRot, vorher);
-    EXPECT_EQ(z.SchnittstelleRot, sim.programSeite());
-    EXPECT_FALSE(g.SPort_r.istOffen());
+    EXPECT_EQ(z().GeraetRot, vorher);
+    EXPECT_EQ(z().SchnittstelleRot, sim.programSeite());
+    EXPECT_FALSE(g().SPort_r.istOffen());
 
     // Silence: the message, and the label stays empty.
     QTest::mouseClick(test, Qt::LeftButton);

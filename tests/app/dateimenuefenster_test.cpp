@@ -3,8 +3,8 @@
 #include "app/einstellungsdatei.h"
 #include "app/torvidafenster.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,10 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "tests/hilfe/menue.h"
 
 namespace {
-
 
 // Items the menu rules set, reachable or not, in one line: "+Name" reachable, "-Name" not.
 void menuesPruefen(Torvida& f, const QStringList& erwartet)
@@ -30,37 +28,7 @@ void menuesPruefen(Torvida& f, const QStringList& erwartet)
         EXPECT_EQ(erreichbar(f, e.mid(1)), e.startsWith(u'+')) << e.toStdString();
 }
 
-class DateimenueTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        programm = QDir(ordner.path()).filePath(QStringLiteral("programm"));
-        daten = QDir(ordner.path()).filePath(QStringLiteral("daten"));
-        QDir().mkpath(programm);
-        QDir().mkpath(daten);
-        auto vorlage = Verbindung::anlegen(QDir(programm).filePath(QStringLiteral("KandarelP.mdb")));
-        BewerbsschemaAnlegen(*vorlage);
-        f = std::make_unique<Torvida>(programm);
-        f->show();
-    }
-    void oeffnen(const QString& pfad)
-    {
-        DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
-    }
-    Verbindung& db() { return *f->zustand().BewerbVerbindung; }
-    void sql(const QString& p, std::initializer_list<QString> anweisungen)
-    {
-        auto v = Verbindung::oeffnen(p);
-        for (const QString& a : anweisungen)
-            v->ausfuehren(a);
-    }
-
-    EigenerBenutzerordner benutzer;
-    QTemporaryDir ordner;
-    QString programm, daten;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
-};
+class DateimenueTest : public Maskentest {};
 
 TEST_F(DateimenueTest, NeueUndLeereDateiJeArt)
 {

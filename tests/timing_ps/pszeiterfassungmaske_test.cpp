@@ -4,7 +4,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
-#include "tests/hilfe/programmfenster.h"
+#include "tests/hilfe/maskentest.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/pszeiterfassungmaske.h"
 
@@ -20,23 +20,11 @@
 
 namespace {
 
-class PSZeiterfassungTest : public Programmfenster {
+class PSZeiterfassungTest : public Maskentest {
 protected:
-    Torvidazustand& z() { return f->zustand(); }
-    QString text(const QString& name)
-    {
-        if (auto* l = control<QLabel>(name))
-            return l->text();
-        if (auto* e = control<QLineEdit>(name))
-            return e->text();
-        if (auto* a = control<Auswahlbox>(name))
-            return a->currentText();
-        ADD_FAILURE() << name.toStdString();
-        return {};
-    }
     QColor haelfte(int n, char seite)
     {
-        auto* h = control<QFrame>(QStringLiteral("FramePSHeat%1Teilnehmera%2").arg(n).arg(seite));
+        auto* h = c<QFrame>(QStringLiteral("FramePSHeat%1Teilnehmera%2").arg(n).arg(seite));
         return h->palette().color(QPalette::Window);
     }
     PSZeiterfassungsmaske* maske() { return dynamic_cast<PSZeiterfassungsmaske*>(f->aktiveMaske()); }
@@ -122,14 +110,14 @@ TEST_F(PSZeiterfassungTest, KandarelStartlisteWirdZuPaaren)
         EXPECT_EQ(l.aktuell, 2) << "the first pair with a racer without any run";
     }
 
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
     z().AnzeigeLaeufer = "o";
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     EXPECT_EQ(f->titel(), "Zeiterfassung");
-    EXPECT_EQ(control<Auswahlbox>("PSHeatRennen")->count(), 3);
-    EXPECT_TRUE(control<QFrame>("FramePSHeat3")->isVisible());
-    EXPECT_FALSE(control<QFrame>("FramePSHeat4")->isVisible());
+    EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 3);
+    EXPECT_TRUE(c<QFrame>("FramePSHeat3")->isVisible());
+    EXPECT_FALSE(c<QFrame>("FramePSHeat4")->isVisible());
     EXPECT_EQ(z().AktuellesRennen, 0);
     // Pair 1: both runs of the left racer, the right one out in run 1.
     EXPECT_EQ(text("PSHeat1Rennen"), "Startnummer 1 / 2");
@@ -140,13 +128,13 @@ TEST_F(PSZeiterfassungTest, KandarelStartlisteWirdZuPaaren)
     EXPECT_EQ(text("PSHeat1Zeit1r"), "");
     EXPECT_EQ(text("PSHeat1Zeitr"), "");
     EXPECT_EQ(haelfte(1, 'l'), QColor(0, 255, 0));
-    EXPECT_FALSE(control<QWidget>("PSHeat1Auss2r")->isEnabled()) << "out in run 1";
-    EXPECT_FALSE(control<QWidget>("PSHeat1Color")->isVisible()) << "no course swap on such a file";
+    EXPECT_FALSE(c<QWidget>("PSHeat1Auss2r")->isEnabled()) << "out in run 1";
+    EXPECT_FALSE(c<QWidget>("PSHeat1Color")->isVisible()) << "no course swap on such a file";
     // Start number 3 alone.
     EXPECT_EQ(text("PSHeat2Teilnehmerr"), "---");
     EXPECT_EQ(text("PSHeat2Startnummerr"), "");
-    EXPECT_FALSE(control<QWidget>("PSHeat2Auss1r")->isEnabled());
-    EXPECT_TRUE(control<QWidget>("PSHeat2Auss2l")->isEnabled());
+    EXPECT_FALSE(c<QWidget>("PSHeat2Auss1r")->isEnabled());
+    EXPECT_TRUE(c<QWidget>("PSHeat2Auss2l")->isEnabled());
     EXPECT_EQ(haelfte(2, 'r'), f->palette().color(QPalette::Button));
     EXPECT_EQ(text("PSHeat2Zeit1l"), "45,00");
     EXPECT_EQ(text("PSHeatAnzahl"), "") << "no counter on such a file";
@@ -179,11 +167,11 @@ TEST_F(PSZeiterfassungTest, PSHeatlisteMitGruppenKursregelUndErstemHeat)
                           "ergcode,zeit) values (1,8,1,1,1,?,7,30)",
                           {id});
     }
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     // Heats whose racers are both known, in bracket order, each with the group's prefix.
-    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
+    auto* auswahl = c<Auswahlbox>("PSHeatRennen");
     ASSERT_EQ(auswahl->count(), 4);
     EXPECT_EQ(auswahl->itemText(0), "Damen:  1/4 Finale  –  Rennen 1");
     EXPECT_EQ(z().Heatliste[0].schluessel, "192001099001");
@@ -194,11 +182,11 @@ TEST_F(PSZeiterfassungTest, PSHeatlisteMitGruppenKursregelUndErstemHeat)
     // Course rule "k": participant 2 (start number 12) before participant 1 (18) starts red.
     EXPECT_EQ(db().wert("select lauf from psheats where rennen=2 and rundederletzten=8").alsText(), "b");
     EXPECT_EQ(db().wert("select lauf from psheats where rennen=1 and rundederletzten=8").alsText(), "r");
-    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>("PSHeatnachunten")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("PSHeatnachoben")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("PSHeatnachunten")->isEnabled());
     // One row per run: the frame holds its run-2 cells and the result row.
-    EXPECT_NE(control<QWidget>("PSHeat4Auss2r"), nullptr);
-    EXPECT_NE(control<QWidget>("PSHeat4Diffr"), nullptr);
+    EXPECT_NE(c<QWidget>("PSHeat4Auss2r"), nullptr);
+    EXPECT_NE(c<QWidget>("PSHeat4Diffr"), nullptr);
 }
 
 namespace {
@@ -220,7 +208,7 @@ QString achterFeld(const QString& ordner, int durchgaenge = 1)
 
 TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
 {
-    oeffnen(achterFeld(ordner.path(), 2));
+    ASSERT_TRUE(oeffnen(achterFeld(ordner.path(), 2)));
     f->menuepunkt("BearbeitenStartnummern");
     QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
     z().AnzeigeLaeufer = "o";
@@ -229,7 +217,7 @@ TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AnzahlRennen, 4);
     EXPECT_EQ(text("PSHeat1Auss1l"), " ") << "online an open run waits for the device";
-    auto farbe = [&](const char* feld) { return control<QLineEdit>(feld)->palette().color(QPalette::Base); };
+    auto farbe = [&](const char* feld) { return c<QLineEdit>(feld)->palette().color(QPalette::Base); };
     const QColor hellrot(255, 219, 219), hellblau(219, 219, 255);
 
     // The first open heat takes both courses' next times.
@@ -286,7 +274,7 @@ protected:
     }
     void tippen(const QString& feld, const QString& eingabe)
     {
-        auto* e = control<QLineEdit>(feld);
+        auto* e = c<QLineEdit>(feld);
         ASSERT_NE(e, nullptr) << feld.toStdString();
         QTest::mouseClick(e, Qt::LeftButton);
         ASSERT_TRUE(e->hasFocus()) << feld.toStdString();
@@ -299,7 +287,7 @@ protected:
     }
     void waehlen(const QString& feld, const QString& buchstabe)
     {
-        auto* a = control<Auswahlbox>(feld);
+        auto* a = c<Auswahlbox>(feld);
         ASSERT_NE(a, nullptr) << feld.toStdString();
         a->lineEdit()->setFocus();
         a->lineEdit()->selectAll();
@@ -317,7 +305,7 @@ protected:
     }
     void psOeffnen(int durchgaenge, const char* anzeige)
     {
-        oeffnen(achterFeld(ordner.path(), durchgaenge));
+        ASSERT_TRUE(oeffnen(achterFeld(ordner.path(), durchgaenge)));
         f->menuepunkt("BearbeitenStartnummern");
         QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
         z().AnzeigeLaeufer = anzeige;
@@ -354,7 +342,7 @@ TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
     EXPECT_EQ(zeile(r), std::nullopt);
 
     // Key filter: only digits, colon and comma reach the box.
-    auto* feld = control<QLineEdit>("PSHeat1Zeit2l");
+    auto* feld = c<QLineEdit>("PSHeat1Zeit2l");
     QTest::mouseClick(feld, Qt::LeftButton);
     QTest::keyClicks(feld, "1a.-2 ,3:");
     EXPECT_EQ(feld->text(), "12,3:");
@@ -409,7 +397,7 @@ TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
     // Heat 1 as drawn starts red; "b" shows participant 2 left.
     const int teilnehmer1 = db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt();
     ASSERT_NE(links(), teilnehmer1);
-    auto* bild = control<QLabel>("PSHeat1Color");
+    auto* bild = c<QLabel>("PSHeat1Color");
     ASSERT_TRUE(bild->isVisible());
     QTest::mouseClick(bild, Qt::LeftButton);
     // The stored course stays that of participant 1, who now runs blue and is shown left.
@@ -424,14 +412,14 @@ TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
     tippen("PSHeat1Zeit1l", "30,00");
     EXPECT_FALSE(bild->isVisible());
 
-    QTest::mouseClick(control<QPushButton>("PSZeiterfassung_verwerfen"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSZeiterfassung_verwerfen"), Qt::LeftButton);
     EXPECT_EQ(z().AktiveMaske, "");
     EXPECT_EQ(f->titel(), "");
 }
 
 TEST_F(ErgebniszellenTest, KandarelZeitenAlsTagesbruchteil)
 {
-    oeffnen(kandarelDatei({1, 2}));
+    ASSERT_TRUE(oeffnen(kandarelDatei({1, 2})));
     z().AnzeigeLaeufer = "o";
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
@@ -453,7 +441,7 @@ TEST_F(ErgebniszellenTest, KandarelZeitenAlsTagesbruchteil)
 
 TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
 {
-    oeffnen(achterFeld(ordner.path()));
+    ASSERT_TRUE(oeffnen(achterFeld(ordner.path())));
     f->menuepunkt("BearbeitenStartnummern");
     QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
     ASSERT_EQ(z().AktiveMaske, "");
@@ -462,8 +450,8 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     ASSERT_EQ(z().AnzahlRennen, 4) << "the quarter-finals";
-    auto* auswahl = control<Auswahlbox>("PSHeatRennen");
-    auto* runter = control<QPushButton>("PSHeatnachunten");
+    auto* auswahl = c<Auswahlbox>("PSHeatRennen");
+    auto* runter = c<QPushButton>("PSHeatnachunten");
     // Racer of the blue course on the left, before anything is run.
     EXPECT_EQ(haelfte(1, 'l'), QColor(0, 0, 255));
     EXPECT_EQ(haelfte(1, 'r'), QColor(255, 0, 0));
@@ -507,12 +495,12 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
     // Picking a heat of the first round: its frame shows it decided and locked, nothing is written.
     auswahl->auswahlSetzen(0);
     EXPECT_EQ(z().AktuellesRennen, 0);
-    EXPECT_FALSE(control<QWidget>("PSHeat1Auss1l")->isEnabled()) << "its racers ran in the next round";
-    EXPECT_FALSE(control<QPushButton>("PSHeatnachoben")->isEnabled());
+    EXPECT_FALSE(c<QWidget>("PSHeat1Auss1l")->isEnabled()) << "its racers ran in the next round";
+    EXPECT_FALSE(c<QPushButton>("PSHeatnachoben")->isEnabled());
     EXPECT_TRUE(runter->isEnabled());
     auswahl->auswahlSetzen(11);
     EXPECT_EQ(z().AktuellesRennen, 8) << "the last four stay together";
     EXPECT_EQ(auswahl->currentIndex(), 8);
     EXPECT_FALSE(runter->isEnabled());
-    EXPECT_TRUE(control<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
+    EXPECT_TRUE(c<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
 }

@@ -14,9 +14,8 @@
 
 #include "app/dateimenuefenster.h"
 #include "devices/comprotokollfenster.h"
-#include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
-#include "tests/hilfe/menue.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QDir>
 
@@ -40,28 +39,22 @@ struct Protokollmaske : Maske {
     void vorAllesSchliessen() override { *spur << "vorAllesSchliessen"; }
 };
 
-class TorvidaTest : public ::testing::Test {
-protected:
-    QTemporaryDir ordner;
-    Meldungsabfang abfang;
-};
+class TorvidaTest : public Maskentest {};
 
 } // namespace
 
 TEST_F(TorvidaTest, StartOhneDateiZeigtInfoUndNurDieFreienMenues)
 {
-    Torvida f(ordner.path());
-    f.show();
-    EXPECT_EQ(f.windowTitle(), "KandarelP - Zeitnahme Parallelbewerbe");
-    EXPECT_TRUE(f.infoBox()->isVisible());
-    EXPECT_EQ(f.findChild<QLabel*>("InfoProgramm")->text(), "KandarelP - Zeitnahme Parallelbewerbe");
-    EXPECT_EQ(f.findChild<QLabel*>("InfoVersion")->text(), "Version 2.1.9");
-    EXPECT_EQ(f.titel(), "");
-    EXPECT_EQ(f.zustand().AktiveMaske, "");
-    EXPECT_EQ(f.zustand().Listenfusszeile, "KandarelP - Version 2.1.9");
-    EXPECT_EQ(f.zustand().DBVersionSoll, 5);
-    EXPECT_GE(f.width(), 1010);
-    EXPECT_GE(f.height(), 710);
+    EXPECT_EQ(f->windowTitle(), "KandarelP - Zeitnahme Parallelbewerbe");
+    EXPECT_TRUE(f->infoBox()->isVisible());
+    EXPECT_EQ(f->findChild<QLabel*>("InfoProgramm")->text(), "KandarelP - Zeitnahme Parallelbewerbe");
+    EXPECT_EQ(f->findChild<QLabel*>("InfoVersion")->text(), "Version 2.1.9");
+    EXPECT_EQ(f->titel(), "");
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
+    EXPECT_EQ(f->zustand().Listenfusszeile, "KandarelP - Version 2.1.9");
+    EXPECT_EQ(f->zustand().DBVersionSoll, 5);
+    EXPECT_GE(f->width(), 1010);
+    EXPECT_GE(f->height(), 710);
 
     const QStringList frei{"DateiNeu", "DateiNeuTeam", "DateiNeuPS", "DateiOeffnen", "DateiBeenden",
                            "OptionenEinstellungen", "COM_Protokoll_anzeigen", "Info"};
@@ -69,66 +62,62 @@ TEST_F(TorvidaTest, StartOhneDateiZeigtInfoUndNurDieFreienMenues)
                                "DateiImportierenFIS", "BearbeitenParameter", "Zeiterfassung", "Baumansicht",
                                "ListenGesamtliste", "UrkundenBearbeiten", "AlleTeilnehmerLoeschen"};
     for (const auto& n : frei)
-        EXPECT_TRUE(erreichbar(f, n)) << n.toStdString();
+        EXPECT_TRUE(erreichbar(*f, n)) << n.toStdString();
     for (const auto& n : gesperrt)
-        EXPECT_FALSE(erreichbar(f, n)) << n.toStdString();
-    EXPECT_EQ(f.aktion("DateiOeffnen")->text(), "Öffnen");
-    EXPECT_EQ(f.aktion("AlleTeilnehmerLoeschen")->text(), "alle Teilnehmer löschen");
+        EXPECT_FALSE(erreichbar(*f, n)) << n.toStdString();
+    EXPECT_EQ(f->aktion("DateiOeffnen")->text(), "Öffnen");
+    EXPECT_EQ(f->aktion("AlleTeilnehmerLoeschen")->text(), "alle Teilnehmer löschen");
 }
 
 TEST_F(TorvidaTest, MindestgroesseUndTitelbandBreite)
 {
-    Torvida f(ordner.path());
-    f.show();
-    f.resize(500, 300);
-    EXPECT_EQ(f.size(), QSize(1010, 710));
-    f.resize(1400, 800);
-    EXPECT_EQ(f.findChild<QFrame*>("FrameOben")->width(), 1400);
+    f->resize(500, 300);
+    EXPECT_EQ(f->size(), QSize(1010, 710));
+    f->resize(1400, 800);
+    EXPECT_EQ(f->findChild<QFrame*>("FrameOben")->width(), 1400);
 }
 
 TEST_F(TorvidaTest, FunktionstastenNachMaske)
 {
-    Torvida f(ordner.path());
-    f.show();
     QStringList spur;
     // A screen with a save: F2 saves (Shift ignored), F3 does nothing, Esc discards and closes.
-    f.maskeEinsetzen(std::make_unique<Protokollmaske>(f, &spur), "PSGruppen", "Gruppen bearbeiten");
-    EXPECT_EQ(f.titel(), "Gruppen bearbeiten");
-    QTest::keyClick(&f, Qt::Key_F2);
-    QTest::keyClick(&f, Qt::Key_F2, Qt::ShiftModifier);
-    QTest::keyClick(&f, Qt::Key_F3);
-    QTest::keyClick(&f, Qt::Key_A);
+    f->maskeEinsetzen(std::make_unique<Protokollmaske>(*f, &spur), "PSGruppen", "Gruppen bearbeiten");
+    EXPECT_EQ(f->titel(), "Gruppen bearbeiten");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    QTest::keyClick(f.get(), Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    QTest::keyClick(f.get(), Qt::Key_A);
     EXPECT_EQ(spur, QStringList({"speichern", "speichern"}));
-    QTest::keyClick(&f, Qt::Key_Escape);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(spur.last(), "verwerfen");
-    EXPECT_EQ(f.zustand().AktiveMaske, "");
-    EXPECT_EQ(f.aktiveMaske(), nullptr);
-    EXPECT_EQ(f.titel(), "");
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
+    EXPECT_EQ(f->aktiveMaske(), nullptr);
+    EXPECT_EQ(f->titel(), "");
 
     // A list screen: only Esc acts.
     spur.clear();
-    f.maskeEinsetzen(std::make_unique<Protokollmaske>(f, &spur), "PSRangliste", "Rangliste");
-    QTest::keyClick(&f, Qt::Key_F2);
-    QTest::keyClick(&f, Qt::Key_Escape);
+    f->maskeEinsetzen(std::make_unique<Protokollmaske>(*f, &spur), "PSRangliste", "Rangliste");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(spur, QStringList({"verwerfen"}));
 
     // A participant screen: F3 while its button is enabled, F4 not while disabled; keys reach a
     // focused control of the screen too.
     spur.clear();
     auto* m = static_cast<Protokollmaske*>(
-        f.maskeEinsetzen(std::make_unique<Protokollmaske>(f, &spur), "PSTeilnehmer", "Teilnehmer bearbeiten"));
-    QTest::keyClick(&f, Qt::Key_F3);
-    QTest::keyClick(&f, Qt::Key_F3);
+        f->maskeEinsetzen(std::make_unique<Protokollmaske>(*f, &spur), "PSTeilnehmer", "Teilnehmer bearbeiten"));
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    QTest::keyClick(f.get(), Qt::Key_F3);
     m->neuErlaubt = false;
-    QTest::keyClick(&f, Qt::Key_F3);
-    QTest::keyClick(&f, Qt::Key_F4);
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    QTest::keyClick(f.get(), Qt::Key_F4);
     EXPECT_EQ(spur, QStringList({"neu", "neu"}));
 
     // No screen: no key does anything.
-    f.alleMaskenSchliessen();
+    f->alleMaskenSchliessen();
     spur.clear();
-    QTest::keyClick(&f, Qt::Key_Escape);
-    QTest::keyClick(&f, Qt::Key_F2);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(spur.isEmpty());
 }
 
@@ -150,10 +139,8 @@ struct WarnendeMaske : Maske {
 
 TEST_F(TorvidaTest, EinTastendruckSpeichertEinmalAuchNachEinerWarnung)
 {
-    Torvida f(ordner.path());
-    f.show();
     auto* m = static_cast<WarnendeMaske*>(
-        f.maskeEinsetzen(std::make_unique<WarnendeMaske>(f), "PSGruppen", "Gruppen bearbeiten"));
+        f->maskeEinsetzen(std::make_unique<WarnendeMaske>(*f), "PSGruppen", "Gruppen bearbeiten"));
     m->feld->setFocus();
     QTest::keyClick(m->feld, Qt::Key_F2);
     EXPECT_EQ(m->speicherungen, 1);
@@ -163,52 +150,46 @@ TEST_F(TorvidaTest, EinTastendruckSpeichertEinmalAuchNachEinerWarnung)
 
 TEST_F(TorvidaTest, AlleMaskenSchliessenReihenfolge)
 {
-    Torvida f(ordner.path());
-    f.show();
     QStringList spur;
-    f.maskeEinsetzen(std::make_unique<Protokollmaske>(f, &spur), "TeamGruppen", "Gruppen bearbeiten");
-    f.infoZeigen();
+    f->maskeEinsetzen(std::make_unique<Protokollmaske>(*f, &spur), "TeamGruppen", "Gruppen bearbeiten");
+    f->infoZeigen();
     // Whatever the closed screen did to the menus, the kind step comes last.
-    f.aktivSetzen("Listen", true);
-    f.alleMaskenSchliessen();
+    f->aktivSetzen("Listen", true);
+    f->alleMaskenSchliessen();
     EXPECT_EQ(spur, QStringList({"vorAllesSchliessen", "verwerfen"}));
-    EXPECT_FALSE(f.infoBox()->isVisible());
-    EXPECT_FALSE(f.istAktiv("Listen"));
-    EXPECT_EQ(f.zustand().AktiveMaske, "");
+    EXPECT_FALSE(f->infoBox()->isVisible());
+    EXPECT_FALSE(f->istAktiv("Listen"));
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
 
     // The new-file screen shares its discard with the parameter screen.
     spur.clear();
-    f.maskeEinsetzen(std::make_unique<Protokollmaske>(f, &spur), "DateiNeuPS", "Neuanlage Parallel-Slalom");
-    f.verwerfenHandler("TeamParameter_verwerfen");
+    f->maskeEinsetzen(std::make_unique<Protokollmaske>(*f, &spur), "DateiNeuPS", "Neuanlage Parallel-Slalom");
+    f->verwerfenHandler("TeamParameter_verwerfen");
     EXPECT_TRUE(spur.isEmpty());
-    EXPECT_EQ(f.zustand().AktiveMaske, "DateiNeuPS");
-    EXPECT_EQ(f.titel(), ""); // every discard handler empties the title
-    f.verwerfenHandler("PSParameter_verwerfen");
+    EXPECT_EQ(f->zustand().AktiveMaske, "DateiNeuPS");
+    EXPECT_EQ(f->titel(), ""); // every discard handler empties the title
+    f->verwerfenHandler("PSParameter_verwerfen");
     EXPECT_EQ(spur, QStringList({"verwerfen"}));
-    EXPECT_EQ(f.zustand().AktiveMaske, "");
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
 }
 
 TEST_F(TorvidaTest, MenueWeiterleitungNachBewerbsart)
 {
-    EigenerBenutzerordner benutzer;
-    Torvida f(ordner.path());
     // The team timing screen exists, but needs an open file; without one the item opens nothing.
-    f.zustand().Bewerbsart = "Team";
-    f.menuepunkt("Zeiterfassung");
-    EXPECT_EQ(f.zustand().AktiveMaske, "");
+    f->zustand().Bewerbsart = "Team";
+    f->menuepunkt("Zeiterfassung");
+    EXPECT_EQ(f->zustand().AktiveMaske, "");
     // A file of the other program has one screen: its times are taken on the parallel-slalom one.
     const QString pfad = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"));
-    DateiOeffnenMitAuswahl(f, [&](Torvida&) { return pfad; });
-    f.menuepunkt("Zeiterfassung");
-    EXPECT_EQ(f.zustand().AktiveMaske, "PSZeiterfassung");
-    f.menuepunkt("Info");
-    EXPECT_TRUE(f.infoBox()->isVisibleTo(&f));
+    oeffnen(pfad);
+    f->menuepunkt("Zeiterfassung");
+    EXPECT_EQ(f->zustand().AktiveMaske, "PSZeiterfassung");
+    f->menuepunkt("Info");
+    EXPECT_TRUE(f->infoBox()->isVisibleTo(f.get()));
 }
 
 TEST_F(TorvidaTest, ProtokollfensterNurEinmalUndMitHauptfensterZu)
 {
-    auto* f = new Torvida(ordner.path());
-    f->show();
     f->menuepunkt("COM_Protokoll_anzeigen");
     QPointer<COM_Protokoll> p = f->protokoll();
     ASSERT_TRUE(p);
@@ -221,6 +202,6 @@ TEST_F(TorvidaTest, ProtokollfensterNurEinmalUndMitHauptfensterZu)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(!p || !p->isVisible());
-    delete f;
+    f.reset();
     EXPECT_FALSE(p);
 }

@@ -1,12 +1,12 @@
 #include "setup/teammaske.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
 
-class Teamschirm : public Einrichtung {
+class Teamschirm : public Maskentest {
 protected:
     void datei(const std::vector<QString>& anweisungen = {})
     {
@@ -36,16 +36,8 @@ protected:
             l << liste()->topLevelItem(i)->text(0);
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        const QRect r = liste()->visualItemRect(liste()->topLevelItem(i));
-        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void kopfKlicken(int spalte)
-    {
-        QHeaderView* h = liste()->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(spalte) + 5, 5));
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
+    void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
     // id_gruppe | id_team | teamname | aktplatz | teamnr, by id_team
     QStringList gespeichert()
     {
@@ -128,7 +120,7 @@ TEST_F(Teamschirm, GruppenIdsTeamnummernUndPunkte)
     klicken("Team_neu");
     EXPECT_TRUE(aktiv("Gruppe"));
     EXPECT_EQ(zeile(3)[5], "6");
-    auswaehlen("Gruppe", "h");
+    tippen("Gruppe", "h");
     tippen("TmName", "Neu");
     EXPECT_EQ(texte()[3], "Herren: Neu");
     EXPECT_EQ(zeile(3)[4], "2");
@@ -164,7 +156,7 @@ TEST_F(Teamschirm, HoechstensZweiunddreissigJeGruppe)
     EXPECT_EQ(meldungen(), QStringList());
     f->menuepunkt("BearbeitenTeams");
     klicken("Team_neu"); // the 33rd of Herren, at the end of the list
-    auswaehlen("Gruppe", "H");
+    tippen("Gruppe", "H");
     tippen("TmName", "Neu");
     zeileKlicken(0);
     taste(Qt::Key_F2);

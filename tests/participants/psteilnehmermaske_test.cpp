@@ -1,6 +1,6 @@
 #include "participants/psteilnehmermaske.h"
 #include "platform/twips.h"
-#include "tests/hilfe/teilnehmermaske.h"
+#include "tests/participants/teilnehmermaskentest.h"
 
 #include <QLabel>
 
@@ -8,7 +8,11 @@ namespace {
 
 class PSTeilnehmerTest : public Teilnehmermaskentest {
 protected:
-    void SetUp() override { dateiAnlegen(QStringLiteral("PS")); }
+    void SetUp() override
+    {
+        Teilnehmermaskentest::SetUp();
+        dateiAnlegen(QStringLiteral("PS"));
+    }
     void punkteliste()
     {
         sql("insert into punkteliste (listenart, code, nachname, vorname, geschlecht, jahrgang, verein, verband, punkte) "
@@ -64,10 +68,10 @@ TEST_F(PSTeilnehmerTest, OhneGruppenTippenSpeichernWiederoeffnen)
     EXPECT_EQ(zelle("1T", "Punktesort"), "0012,50");
 
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(f->zustand().AktiveMaske, "") << "without groups a save closes the screen";
     EXPECT_EQ(f->titel(), "");
-    const Zeile z = db->lesen("select * from teilnehmer").erste();
+    const Zeile z = db().lesen("select * from teilnehmer").erste();
     EXPECT_EQ(z["nachname"].alsText(), "MÜLLER");
     EXPECT_EQ(z["vorname"].alsText(), "Anna-Lena Maria");
     EXPECT_EQ(z["jahrgang"].alsInt(), 1990);
@@ -76,7 +80,7 @@ TEST_F(PSTeilnehmerTest, OhneGruppenTippenSpeichernWiederoeffnen)
     EXPECT_DOUBLE_EQ(z["punkte"].alsDouble(), 12.5);
     EXPECT_EQ(z["id_gruppe"].alsInt(), 0);
 
-    oeffnen();
+    editorOeffnen();
     EXPECT_EQ(spalte("Name"), QStringList{"MÜLLER Anna-Lena Maria"});
     EXPECT_EQ(spalte("Punkte"), QStringList{"12,50"});
     EXPECT_EQ(c<QLabel>("Teilnehmer_Anzahl")->text(), "1 Teilnehmer");
@@ -121,15 +125,15 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
         QWidget* fokus = QApplication::focusWidget();
         EXPECT_TRUE(fokus == c(s.fokus) || (fokus && fokus->parent() == c(s.fokus))) << s.text;
         EXPECT_EQ(zaehlen("select count(*) from teilnehmer"), 2) << "nothing written: " << s.text;
-        EXPECT_EQ(db->wert("select vorname from teilnehmer where id_teilnehmer = 2").alsText(), "Eva");
+        EXPECT_EQ(db().wert("select vorname from teilnehmer where id_teilnehmer = 2").alsText(), "Eva");
     }
 
     tippen("punkte", "5");
     abfang.leeren();
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer where id_teilnehmer = 1"), 0);
-    EXPECT_EQ(db->wert("select vorname from teilnehmer where id_teilnehmer = 2").alsText(), "Evi");
+    EXPECT_EQ(db().wert("select vorname from teilnehmer where id_teilnehmer = 2").alsText(), "Evi");
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer where nachname = 'NEU' and vorname = 'Nina' and punkte = 5"), 1);
 }
 
@@ -145,7 +149,7 @@ TEST_F(PSTeilnehmerTest, DoppelterNameLaesstZeileUndFokus)
     tippen("Geschlecht", "w");
     tippen("punkte", "3");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Der Teilnehmer MEIER Anna ist doppelt vorhanden"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Der Teilnehmer MEIER Anna ist doppelt vorhanden"});
     EXPECT_EQ(maske()->aktiveZeile(), "2T");
     EXPECT_TRUE(feld("punkte")->hasFocus());
 }
@@ -179,7 +183,7 @@ TEST_F(PSTeilnehmerTest, GruppenwahlLadenVerwerfenSchliessen)
     EXPECT_EQ(f->titel(), "Teilnehmer bearbeiten");
     EXPECT_EQ(box("TnGruppe")->currentIndex(), 0);
     EXPECT_TRUE(box("TnGruppe")->isEnabled());
-    EXPECT_EQ(db->wert("select vorname from teilnehmer").alsText(), "Tom");
+    EXPECT_EQ(db().wert("select vorname from teilnehmer").alsText(), "Tom");
 
     // A save with a group rebuilds at the choice as well; a group of its own gets the new row.
     tippen("TnGruppe", "D");
@@ -191,7 +195,7 @@ TEST_F(PSTeilnehmerTest, GruppenwahlLadenVerwerfenSchliessen)
     tippen("Geschlecht", "W");
     tippen("punkte", "8");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{});
+    EXPECT_EQ(meldungstexte(), QStringList{});
     EXPECT_EQ(f->zustand().AktiveMaske, "PSTeilnehmer");
     EXPECT_EQ(box("TnGruppe")->currentIndex(), 0);
     EXPECT_EQ(zaehlen("select id_gruppe from teilnehmer where nachname = 'MOSER'"), 2);
@@ -274,12 +278,12 @@ TEST_F(PSTeilnehmerTest, QualifikationszeitEingeben)
 
     tippen("punkte", "0,00");
     verlassen();
-    EXPECT_EQ(meldungen(), QStringList{}) << "0,00 reads as no time and changes nothing";
+    EXPECT_EQ(meldungstexte(), QStringList{}) << "0,00 reads as no time and changes nothing";
     EXPECT_EQ(zelle("3T", "Punktesort"), "0065,00");
 
     tippen("punkte", "");
     verlassen();
-    ASSERT_EQ(meldungen(), QStringList{"Bitte eine gültige Zeit eingeben"});
+    ASSERT_EQ(meldungstexte(), QStringList{"Bitte eine gültige Zeit eingeben"});
     EXPECT_EQ(abfang.meldungen()[0].titel, "KandarelP");
     EXPECT_EQ(zelle("3T", "Punktesort"), "0,00");
 
@@ -304,11 +308,11 @@ TEST_F(PSTeilnehmerTest, LangeWerteBleibenGanzNurGetipptesIstBegrenzt)
         EXPECT_EQ(feld("punkte")->text(), fall.angezeigt) << fall.spalte;
         EXPECT_EQ(zelle("1T", "Punkte"), fall.angezeigt) << fall.spalte;
         taste(Qt::Key_F2);
-        EXPECT_EQ(meldungen(), QStringList{}) << fall.spalte;
-        EXPECT_DOUBLE_EQ(db->wert(QStringLiteral("select %1 from teilnehmer").arg(QLatin1String(fall.spalte))).alsDouble(),
+        EXPECT_EQ(meldungstexte(), QStringList{}) << fall.spalte;
+        EXPECT_DOUBLE_EQ(db().wert(QStringLiteral("select %1 from teilnehmer").arg(QLatin1String(fall.spalte))).alsDouble(),
                          fall.wert);
     }
-    oeffnen();
+    editorOeffnen();
     tippen("punkte", "123456789");
     EXPECT_EQ(feld("punkte")->text(), "1234567");
 }
@@ -330,14 +334,14 @@ TEST_F(PSTeilnehmerTest, StartnummernVorhandenUndNurImportierte)
     EXPECT_FALSE(c("Teilnehmer_entfernen")->isEnabled());
     tippen("Startnr", "5");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Die Startnummer 5 ist bereits vergeben"});
+    EXPECT_EQ(meldungstexte(), QStringList{"Die Startnummer 5 ist bereits vergeben"});
     EXPECT_TRUE(feld("Startnr")->hasFocus());
     taste(Qt::Key_Escape);
 
     // Only imported numbers: the column stays hidden but carries them.
     sql("update teilnehmer set startnr = null");
     f->alleMaskenSchliessen();
-    oeffnen();
+    editorOeffnen();
     EXPECT_EQ(liste()->columnWidth(0), Twips(4230));
     EXPECT_TRUE(liste()->isColumnHidden(4));
     tippen("TnGruppe", "h");

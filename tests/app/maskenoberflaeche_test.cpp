@@ -6,7 +6,7 @@
 #include "app/maskenbau.h"
 #include "platform/maskenoberflaeche.h"
 #include "platform/dateiauswahlfenster.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -70,7 +70,7 @@ std::optional<std::pair<int, int>> bedarf(QWidget* w)
     return std::make_pair(breitesteZeile(k->fontMetrics(), gezeigt(k->text())), platz);
 }
 
-class Oberflaeche : public Einrichtung {
+class Oberflaeche : public Maskentest {
 protected:
     // Captions cut on the window as it stands, one line each.
     QStringList abgeschnitten(const QString& wo)

@@ -5,6 +5,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/inidatei.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/maskentest.h"
 #include "platform/seriell.h"
 
 #include <QCheckBox>
@@ -23,14 +24,14 @@ namespace {
 const QString Platzhalter = QStringLiteral("-- bitte wählen --");
 const QString Fragezeichen = QStringLiteral("-- ??? --");
 
-class EinstellungenTest : public ::testing::Test {
+class EinstellungenTest : public Maskentest {
 protected:
-    QTemporaryDir ordner;
-    Meldungsabfang abfang;
-    std::unique_ptr<Torvida> f;
     QStringList ports{QStringLiteral("ttyS0"), QStringLiteral("ttyS1")};
 
-    QString iniPfad() const { return QDir(ordner.path()).filePath(QStringLiteral("KandarelP.ini")); }
+    // The settings file is read as the program starts: the tests write it first.
+    void SetUp() override { ordnerAnlegen(); }
+
+    QString iniPfad() const { return QDir(programm).filePath(QStringLiteral("KandarelP.ini")); }
     void iniSetzen(const QString& sektion, const QString& schluessel, const QString& wert)
     {
         ASSERT_TRUE(IniDatei(iniPfad()).schreiben(sektion, schluessel, wert));
@@ -43,68 +44,21 @@ protected:
     // Starts the program (reading the settings file as it is now) and opens the screen.
     void starten(int usbTimer = 0)
     {
-        f = std::make_unique<Torvida>(ordner.path());
-        f->geraete().portliste = [this] { return ports; };
-        f->geraete().TimyUSB_r.anzahlSetzen(usbTimer);
-        f->show();
-        aktivieren();
+        programmStarten([this, usbTimer](Torvida& t) {
+            t.geraete().portliste = [this] { return ports; };
+            t.geraete().TimyUSB_r.anzahlSetzen(usbTimer);
+        });
         oeffnen();
     }
-    // Typing and focus need the window to be the active one.
-    void aktivieren()
-    {
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    }
-    void oeffnen() { f->menuepunkt(QStringLiteral("OptionenEinstellungen")); }
+    void oeffnen() { maskeOeffnen(QStringLiteral("OptionenEinstellungen")); }
     Einstellungsmaske* maske() const { return qobject_cast<Einstellungsmaske*>(f->aktiveMaske()); }
-
-    template <typename T = QWidget>
-    T* c(const char* name) const
+    Auswahlbox* box(const char* name) const
     {
-        T* w = f->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
-    Auswahlbox* box(const char* name) const { return c<Auswahlbox>(name); }
-    QString gewaehlt(const char* name) const
-    {
-        Auswahlbox* b = box(name);
-        return b->currentIndex() >= 0 ? b->itemText(b->currentIndex()) : QStringLiteral("<keins>");
-    }
-
-    // The operator steps through the list with the arrow keys to the entry.
-    void waehlen(const char* name, const QString& text)
-    {
-        Auswahlbox* b = box(name);
-        const int ziel = b->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(ziel, 0) << text.toStdString();
-        b->setFocus();
-        for (int i = 0; i < 50 && b->currentIndex() != ziel; ++i)
-            QTest::keyClick(b, b->currentIndex() < ziel ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(b->currentIndex(), ziel);
-    }
-    void tippen(const char* name, const char* text)
-    {
-        Auswahlbox* b = box(name);
-        b->setFocus();
-        b->lineEdit()->selectAll();
-        QTest::keyClicks(b->lineEdit(), QString::fromUtf8(text));
-    }
-    void klicken(const char* name)
-    {
-        auto* w = c<QAbstractButton>(name);
-        if (qobject_cast<QPushButton*>(w))
-            QTest::mouseClick(w, Qt::LeftButton);
-        else
-            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+        auto* b = c<Auswahlbox>(QString::fromLatin1(name));
+        EXPECT_TRUE(b) << name;
+        return b;
     }
     void speichern() { QTest::keyClick(f.get(), Qt::Key_F2); }
-
-    std::string letzteMeldung() const
-    {
-        return abfang.meldungen().empty() ? std::string() : abfang.meldungen().back().text.toStdString();
-    }
     bool offen() const { return f->zustand().AktiveMaske == u"Einstellungen"; }
 };
 
@@ -254,7 +208,7 @@ TEST_F(EinstellungenTest, EinGeraetSpeichertLeereBlaueSchluessel)
 
     // What was saved is what the next start reads.
     Torvidazustand neu;
-    neu.Programmordner = ordner.path();
+    neu.Programmordner = programm;
     EinstellungenLesen(neu);
     EXPECT_EQ(neu.GeraetRot, z.GeraetRot);
     EXPECT_EQ(neu.SchnittstelleRot, z.SchnittstelleRot);
@@ -295,12 +249,11 @@ TEST_F(EinstellungenTest, KdlUndUnbekannteWerte)
     iniSetzen("ONLINE", "WECHSELBUTTON", "1");
     iniSetzen("ONLINE", "ANZEIGELAEUFER", "x");
     iniSetzen("ONLINE", "ÜEBERNAHME", "FOO");
-    f = std::make_unique<Torvida>(ordner.path());
-    f->geraete().portliste = [this] { return ports; };
-    f->zustand().Bewerbsart = "KDL";
-    f->zustand().WechselbuttonAnzeigen = false;
-    f->show();
-    aktivieren();
+    programmStarten([this](Torvida& t) {
+        t.geraete().portliste = [this] { return ports; };
+        t.zustand().Bewerbsart = "KDL";
+        t.zustand().WechselbuttonAnzeigen = false;
+    });
     oeffnen();
 
     EXPECT_FALSE(c<QCheckBox>("Wechselbutton")->isEnabled());
@@ -375,7 +328,7 @@ TEST_F(EinstellungenTest, SchreibfehlerWirdGemeldet)
 {
     starten();
     // A folder in the place of the settings file cannot be written.
-    ASSERT_TRUE(QDir(ordner.path()).mkdir(QStringLiteral("KandarelP.ini")));
+    ASSERT_TRUE(QDir(programm).mkdir(QStringLiteral("KandarelP.ini")));
     waehlen("Zeitmessgeraet_rot", "Alge Timy");
     waehlen("Schnittstelle_rot", "ttyS0");
     waehlen("Zeitmessgeraet_blau", "Alge Timy");

@@ -9,7 +9,7 @@
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
-#include "tests/hilfe/programmfenster.h"
+#include "tests/hilfe/maskentest.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QDir>
@@ -22,15 +22,13 @@
 
 namespace {
 
-class GeraeteZeiterfassung : public Programmfenster {
+class GeraeteZeiterfassung : public Maskentest {
 protected:
     void SetUp() override
     {
-        Programmfenster::SetUp();
+        Maskentest::SetUp();
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
-
-    Torvidazustand& z() { return f->zustand(); }
 
     // Eight racers of a parallel slalom, placement races down to place 8, start numbers drawn.
     void achterFeldOeffnen(int durchgaenge, const char* anzeigeLaeufer = "b")
@@ -44,7 +42,7 @@ protected:
                 v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
                               {QStringLiteral("Läufer%1").arg(i), i});
         }
-        oeffnen(pfad);
+        ASSERT_TRUE(oeffnen(pfad));
         f->menuepunkt("BearbeitenStartnummern");
         QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
         z().AnzeigeLaeufer = QString::fromLatin1(anzeigeLaeufer);
@@ -234,7 +232,7 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
                               {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
         }
     }
-    oeffnen(pfad);
+    ASSERT_TRUE(oeffnen(pfad));
     ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
     f->menuesAuffrischen(Menueauffrischung::Team);
     f->menuepunkt("Zeiterfassung");

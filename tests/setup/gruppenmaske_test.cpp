@@ -1,11 +1,11 @@
 #include "setup/gruppenmaske.h"
-#include "tests/setup/einrichtung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-class Gruppenschirm : public Einrichtung {
+class Gruppenschirm : public Maskentest {
 protected:
     void datei(bool team, const std::vector<QString>& anweisungen = {})
     {
@@ -29,12 +29,7 @@ protected:
         }
         return l;
     }
-    void zeileKlicken(int i)
-    {
-        QTreeWidget* t = liste();
-        const QRect r = t->visualItemRect(t->topLevelItem(i));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     // The stored groups: id | name | sort | startnr_ab ("null" for null), by sort.
     QStringList gespeichert()
     {

@@ -1,6 +1,7 @@
 #include "app/torvidafenster.h"
 #include "devices/comprotokollfenster.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,11 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class ProtokollTest : public ::testing::Test {
+class ProtokollTest : public Maskentest {
 protected:
-    QTemporaryDir ordner;
-    Meldungsabfang abfang;
-    Torvida f{ordner.path()};
 };
 } // namespace
 
@@ -30,11 +28,11 @@ TEST(Protokolleintrag, SchnittstellennameAufFuenfZeichen)
 TEST_F(ProtokollTest, FensterOhneBesitzerUndLeerBeimLaden)
 {
     // A line while the window is closed leaves no trace.
-    ProtokollAnhaengen(f, "COM1  - verloren");
-    EXPECT_FALSE(f.zustand().ProtokollOffen);
+    ProtokollAnhaengen(*f, "COM1  - verloren");
+    EXPECT_FALSE(f->zustand().ProtokollOffen);
 
-    f.menuepunkt("COM_Protokoll_anzeigen");
-    COM_Protokoll* p = f.protokoll();
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    COM_Protokoll* p = f->protokoll();
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->parentWidget(), nullptr);
@@ -42,33 +40,33 @@ TEST_F(ProtokollTest, FensterOhneBesitzerUndLeerBeimLaden)
     EXPECT_FALSE(p->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(p->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(p->minimumSize(), p->maximumSize());
-    EXPECT_TRUE(f.zustand().ProtokollOffen);
+    EXPECT_TRUE(f->zustand().ProtokollOffen);
     EXPECT_EQ(p->text(), "");
     EXPECT_FALSE(p->log()->isReadOnly());
     EXPECT_EQ(p->log()->font().family(), "Courier New");
 
-    ProtokollAnhaengen(f, "COM1  - n0012");
-    ProtokollAnhaengen(f, "USB_b - c0013");
+    ProtokollAnhaengen(*f, "COM1  - n0012");
+    ProtokollAnhaengen(*f, "USB_b - c0013");
     EXPECT_EQ(p->text(), "COM1  - n0012\nUSB_b - c0013\n");
 
     // The item again only brings it to the front.
-    f.menuepunkt("COM_Protokoll_anzeigen");
-    EXPECT_EQ(f.protokoll(), p);
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    EXPECT_EQ(f->protokoll(), p);
     EXPECT_EQ(p->text(), "COM1  - n0012\nUSB_b - c0013\n");
 
     // Its own button closes it; the next opening starts empty.
     QTest::mouseClick(p->findChild<QPushButton*>("COM_Protokoll_Schliessen"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.protokoll(), nullptr);
-    EXPECT_FALSE(f.zustand().ProtokollOffen);
-    f.menuepunkt("COM_Protokoll_anzeigen");
-    EXPECT_EQ(f.protokoll()->text(), "");
+    EXPECT_EQ(f->protokoll(), nullptr);
+    EXPECT_FALSE(f->zustand().ProtokollOffen);
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    EXPECT_EQ(f->protokoll()->text(), "");
 }
 
 TEST_F(ProtokollTest, NeuesteZeileSichtbarUndGetippterTextBleibt)
 {
-    f.menuepunkt("COM_Protokoll_anzeigen");
-    COM_Protokoll* p = f.protokoll();
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    COM_Protokoll* p = f->protokoll();
     for (int i = 0; i < 200; ++i)
         p->eintragAnhaengen(QStringLiteral("COM1  - %1").arg(i));
     QScrollBar* leiste = p->log()->verticalScrollBar();
@@ -84,8 +82,8 @@ TEST_F(ProtokollTest, NeuesteZeileSichtbarUndGetippterTextBleibt)
 
 TEST_F(ProtokollTest, AlteZeilenFallenBeiDerGrenzeWeg)
 {
-    f.menuepunkt("COM_Protokoll_anzeigen");
-    COM_Protokoll* p = f.protokoll();
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    COM_Protokoll* p = f->protokoll();
     EXPECT_EQ(p->log()->maximumBlockCount(), COM_Protokoll::MaxZeilen);
     const int grenze = 300;
     p->zeilengrenzeSetzen(grenze);

@@ -6,6 +6,7 @@
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
 #include "platform/meldung.h"
+#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/geraetesimulator.h"
 
 #include <QComboBox>
@@ -17,16 +18,13 @@
 #include <memory>
 
 namespace {
-class GeraeteTest : public ::testing::Test {
+class GeraeteTest : public Maskentest {
 protected:
-    QTemporaryDir ordner;
-    Meldungsabfang abfang;
-    Torvida f{ordner.path()};
 
     template <typename T>
     T* neu(const char* name)
     {
-        auto* w = new T(f.maskenflaeche());
+        auto* w = new T(f->maskenflaeche());
         w->setObjectName(QString::fromLatin1(name));
         return w;
     }
@@ -38,12 +36,12 @@ TEST_F(GeraeteTest, TaktSchreibtLaufzeitInsZielfeld)
     auto* rot = neu<QLineEdit>("Heat1Zeit2l");
     auto* blau = neu<QLineEdit>("Heat2Zeit2r");
     auto stand = std::make_shared<std::int64_t>(0);
-    Geraetesteuerung& g = f.geraete();
-    LaufzeitfelderLeihen(g.anschluss, *f.maskenflaeche());
+    Geraetesteuerung& g = f->geraete();
+    LaufzeitfelderLeihen(g.anschluss, *f->maskenflaeche());
     g.uhren.zaehlerstand = [stand] { return *stand; };
     g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
 
-    Torvidazustand& z = f.zustand();
+    Torvidazustand& z = f->zustand();
     z.Bewerbsart = "Team";
     z.ZielfeldRot = "12l";
     z.ZielfeldBlau = "22r";
@@ -66,27 +64,27 @@ TEST_F(GeraeteTest, StreckeBelegtSperrtDieNavigation)
     auswahl->addItems({"1", "2", "3", "4", "5", "6"});
     auto* hoch = neu<QPushButton>("PSHeatnachoben");
     auto* runter = neu<QPushButton>("PSHeatnachunten");
-    Torvidazustand& z = f.zustand();
+    Torvidazustand& z = f->zustand();
     z.Bewerbsart = "PS";
     z.AnzahlRennen = 6;
-    NavigationLeihen(f.geraete().anschluss, *auswahl, *hoch, *runter);
+    NavigationLeihen(f->geraete().anschluss, *auswahl, *hoch, *runter);
 
     // Offline the flag changes and the controls do not.
-    f.geraete().streckeBelegtSetzen("b", true);
+    f->geraete().streckeBelegtSetzen("b", true);
     EXPECT_TRUE(z.StreckeBelegtBlau);
     EXPECT_TRUE(auswahl->isEnabled() && hoch->isEnabled() && runter->isEnabled());
 
     z.ZeiterfassungOnline = true;
-    f.geraete().streckeBelegtSetzen("r", true);
+    f->geraete().streckeBelegtSetzen("r", true);
     EXPECT_FALSE(auswahl->isEnabled() || hoch->isEnabled() || runter->isEnabled());
-    f.geraete().streckeBelegtSetzen("r", false);
+    f->geraete().streckeBelegtSetzen("r", false);
     EXPECT_FALSE(auswahl->isEnabled()); // blue still runs
-    f.geraete().streckeBelegtSetzen("b", false);
+    f->geraete().streckeBelegtSetzen("b", false);
     EXPECT_TRUE(auswahl->isEnabled());
     EXPECT_FALSE(hoch->isEnabled());
     EXPECT_TRUE(runter->isEnabled());
     auswahl->setCurrentIndex(2);
-    f.geraete().streckeBelegtSetzen("b", false);
+    f->geraete().streckeBelegtSetzen("b", false);
     EXPECT_TRUE(hoch->isEnabled());
     EXPECT_FALSE(runter->isEnabled());
 }
@@ -97,11 +95,11 @@ TEST_F(GeraeteTest, SimulatorBisInsProtokoll)
 {
     Geraetesimulator sim;
     ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    Torvidazustand& z = f.zustand();
+    Torvidazustand& z = f->zustand();
     z.AktiveMaske = "TeamZeiterfassung";
     z.GeraetRot = "Alge TdC 8000/8001";
     z.SchnittstelleRot = "COM7";
-    f.menuepunkt("COM_Protokoll_anzeigen");
+    f->menuepunkt("COM_Protokoll_anzeigen");
 
     SeriellerPort port; // a port of its own: the window's ports feed the device road
     QString puffer;
@@ -110,7 +108,7 @@ TEST_F(GeraeteTest, SimulatorBisInsProtokoll)
         puffer += Cp1252Lesen(port.lesen());
         const Geraetefamilie familie = FamilieVonGeraet(z.GeraetRot);
         while (auto zeile = NaechsteZeile(puffer, familie)) {
-            ProtokollAnhaengen(f, ProtokolleintragSeriell(z.SchnittstelleRot, *zeile));
+            ProtokollAnhaengen(*f, ProtokolleintragSeriell(z.SchnittstelleRot, *zeile));
             Telegrammkontext k;
             k.AktiveMaske = z.AktiveMaske;
             erkannt.push_back(TelegrammErkennen(*zeile, Empfangsweg::SeriellRot, familie, k));
@@ -125,7 +123,7 @@ TEST_F(GeraeteTest, SimulatorBisInsProtokoll)
     // A line split over several reads counts when its CR arrives.
     ASSERT_TRUE(sim.schreiben("p0013bRT  00:01:02.034\r", 4, 15));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return erkannt.size() >= 6; }));
-    EXPECT_EQ(f.protokoll()->text(), "COM7  - n0012\n"
+    EXPECT_EQ(f->protokoll()->text(), "COM7  - n0012\n"
                                      "COM7  -  0012 C0  12:00:01.2345 00\n"
                                      "COM7  -  0012 C1  12:00:24.78 00\n"
                                      "COM7  -  0012 RT  00:00:23.45   \n"

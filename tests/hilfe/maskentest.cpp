@@ -1,0 +1,211 @@
+#include "tests/hilfe/maskentest.h"
+
+#include "app/dateimenuefenster.h"
+#include "tests/hilfe/meldungstexte.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+void zeichenTippen(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(w, ch.toLatin1());
+            continue;
+        }
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &druck);
+        QKeyEvent los(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &los);
+    }
+}
+
+bool erreichbar(Torvida& f, const QString& name)
+{
+    QAction* a = f.aktion(name);
+    if (!a || !a->isEnabled() || !a->isVisible())
+        return false;
+    for (QObject* o = a->parent(); o; o = o->parent())
+        if (auto* menue = qobject_cast<QMenu*>(o); menue && !menue->menuAction()->isEnabled())
+            return false;
+    return true;
+}
+
+void Maskentest::SetUp()
+{
+    ordnerAnlegen();
+    programmStarten();
+}
+
+void Maskentest::ordnerAnlegen()
+{
+    programm = QDir(ordner.path()).filePath(QStringLiteral("programm"));
+    daten = QDir(ordner.path()).filePath(QStringLiteral("daten"));
+    QDir().mkpath(programm);
+    QDir().mkpath(daten);
+    // The template the build generates beside the program.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb"),
+                            QDir(programm).filePath(QStringLiteral("KandarelP.mdb"))));
+}
+
+void Maskentest::programmStarten(const std::function<void(Torvida&)>& vorher)
+{
+    f = std::make_unique<Torvida>(programm);
+    f->zustand().Datenordner = daten + u'/';
+    if (vorher)
+        vorher(*f);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+}
+
+bool Maskentest::oeffnen(const QString& pfad)
+{
+    DateiOeffnenMitAuswahl(*f, [pfad](Torvida&) { return pfad; });
+    return f->zustand().DateiOffen;
+}
+
+void Maskentest::maskeOeffnen(const QString& menuepunkt) { f->menuepunkt(menuepunkt); }
+
+void Maskentest::maskeAnzeigen(const QString& schluessel) { f->maskeAnzeigen(schluessel); }
+
+void Maskentest::sql(const QString& pfad, const QStringList& anweisungen)
+{
+    auto v = Verbindung::oeffnen(pfad);
+    for (const QString& a : anweisungen)
+        v->ausfuehren(a);
+}
+
+void Maskentest::tippen(const QString& name, const QString& text, bool leeren)
+{
+    QWidget* w = c(name);
+    ASSERT_TRUE(w) << name.toStdString();
+    // A selection box takes the typed letters as a choice: typed over, never emptied first.
+    if (auto* b = qobject_cast<Auswahlbox*>(w)) {
+        b->lineEdit()->setFocus(Qt::TabFocusReason);
+        if (leeren)
+            b->lineEdit()->selectAll();
+        zeichenTippen(b->lineEdit(), text);
+        return;
+    }
+    auto* e = qobject_cast<QLineEdit*>(w);
+    ASSERT_TRUE(e) << name.toStdString();
+    e->setFocus(Qt::TabFocusReason);
+    if (leeren) {
+        e->selectAll();
+        if (!e->text().isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+    }
+    zeichenTippen(e, text);
+}
+
+void Maskentest::einfuegen(const QString& name, const QString& text)
+{
+    auto* e = c<QLineEdit>(name);
+    ASSERT_TRUE(e) << name.toStdString();
+    e->selectAll();
+    e->insert(text);
+}
+
+void Maskentest::verlassen(const QString& nach)
+{
+    QWidget* w = c(nach);
+    ASSERT_TRUE(w) << nach.toStdString();
+    w->setFocus(Qt::TabFocusReason);
+}
+
+void Maskentest::klicken(const QString& name)
+{
+    auto* b = c<QAbstractButton>(name);
+    ASSERT_TRUE(b) << name.toStdString();
+    const bool knopf = qobject_cast<QPushButton*>(b) != nullptr;
+    QTest::mouseClick(b, Qt::LeftButton, {}, knopf ? b->rect().center() : QPoint(6, b->height() / 2));
+}
+
+void Maskentest::waehlen(const QString& name, const QString& text)
+{
+    auto* b = c<Auswahlbox>(name);
+    ASSERT_TRUE(b) << name.toStdString();
+    const int ziel = b->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(ziel, 0) << text.toStdString();
+    b->setFocus();
+    for (int i = 0; i < 50 && b->currentIndex() != ziel; ++i)
+        QTest::keyClick(b, b->currentIndex() < ziel ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(b->currentIndex(), ziel);
+}
+
+void Maskentest::taste(Qt::Key k, Qt::KeyboardModifiers mit)
+{
+    QWidget* ziel = QApplication::focusWidget();
+    if (!ziel)
+        ziel = f->aktiveMaske() ? static_cast<QWidget*>(f->aktiveMaske()) : f.get();
+    QTest::keyClick(ziel, k, mit);
+}
+
+void Maskentest::zeileKlicken(QTreeWidget* l, int position)
+{
+    ASSERT_TRUE(l);
+    QTreeWidgetItem* e = l->topLevelItem(position);
+    ASSERT_TRUE(e) << position;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(e).center());
+}
+
+void Maskentest::kopfKlicken(QTreeWidget* l, int spalte)
+{
+    ASSERT_TRUE(l);
+    QHeaderView* h = l->header();
+    const QPoint p(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+}
+
+bool Maskentest::an(const QString& name) const { return c<QAbstractButton>(name)->isChecked(); }
+
+bool Maskentest::aktiv(const QString& name) const { return c(name)->isEnabled(); }
+
+QString Maskentest::text(const QString& name) const
+{
+    QWidget* w = c(name);
+    if (auto* a = qobject_cast<Auswahlbox*>(w))
+        return a->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    ADD_FAILURE() << "kein Text: " << name.toStdString();
+    return {};
+}
+
+int Maskentest::index(const QString& name) const { return c<QComboBox>(name)->currentIndex(); }
+
+QString Maskentest::gewaehlt(const QString& name) const
+{
+    auto* b = c<Auswahlbox>(name);
+    return b->currentIndex() >= 0 ? b->itemText(b->currentIndex()) : QStringLiteral("<keins>");
+}
+
+QStringList Maskentest::spalte(Berichtsliste* l, const QString& schluessel)
+{
+    QStringList r;
+    for (int i = 0; i < l->anzahl(); ++i)
+        r << l->text(l->zeilenschluessel(i), schluessel);
+    return r;
+}
+
+QStringList Maskentest::meldungen() { return MeldungstexteAbholen(abfang); }
+
+QStringList Maskentest::meldungstexte() const
+{
+    QStringList r;
+    for (const auto& m : abfang.meldungen())
+        r << m.text;
+    return r;
+}
+
+std::string Maskentest::letzteMeldung() const
+{
+    return abfang.meldungen().empty() ? std::string() : abfang.meldungen().back().text.toStdString();
+}

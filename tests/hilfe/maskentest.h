@@ -1,0 +1,127 @@
+#pragma once
+// The one fixture of every screen test: the program in a folder of its own (the template beside it,
+// a data folder, per-user settings of its own, every message box recorded and answered), opened on a
+// competition file, a screen opened by its menu item or key, controls found by name and driven by
+// key and mouse as the operator drives them.
+//
+//   class Teamschirm : public Maskentest {};
+//   TEST_F(Teamschirm, Speichern)
+//   {
+//       ASSERT_TRUE(oeffnen(TeamDateiAnlegen(daten)));
+//       maskeOeffnen("BearbeitenTeams");
+//       tippen("TmName", "");
+//       abfang.antwortenVormerken({Antwort::Nein}); // a question would be answered "Nein"
+//       taste(Qt::Key_F2);
+//       EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Bitte einen Namen für das 1. Team eingeben"});
+//   }
+#include "app/maske.h"
+#include "app/torvidafenster.h"
+#include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/benutzerordner.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/qtausgabe.h"
+
+// What screen tests look at besides: the common controls, keys and mouse.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+// Key by key into `w`; characters beyond ASCII arrive as the keyboard sends them, as text without a key code.
+void zeichenTippen(QWidget* w, const QString& text);
+
+// The menu item `name` can be reached: it is there, visible, and every menu above it is enabled.
+bool erreichbar(Torvida& f, const QString& name);
+
+class Maskentest : public ::testing::Test {
+protected:
+    // The folders and the program started. A test that sets things up before the program starts
+    // (the settings file, device stubs) overrides SetUp with ordnerAnlegen() alone.
+    void SetUp() override;
+    // `programm` with the template the build generates beside the program, and `daten`.
+    void ordnerAnlegen();
+
+    // The main window on `programm`, set up by `vorher` before it is shown (device stubs and the
+    // like), then shown and made the active window, as typing and focus need.
+    void programmStarten(const std::function<void(Torvida&)>& vorher = {});
+    // Opens a competition file as the open dialog would; whether it is open now.
+    bool oeffnen(const QString& pfad);
+    // A screen through its menu item ("BearbeitenTeams"), or by its key ("PSGruppen") as the
+    // program's own steps open it.
+    void maskeOeffnen(const QString& menuepunkt);
+    void maskeAnzeigen(const QString& schluessel);
+    Maske* maske() const { return f->aktiveMaske(); }
+    Torvidazustand& z() const { return f->zustand(); }
+    Verbindung& db() const { return *f->zustand().BewerbVerbindung; }
+    int zaehlen(const QString& sql) const { return db().wert(sql).alsInt(); }
+    // Statements run on a file that is not open in the program (rows before opening it).
+    static void sql(const QString& pfad, const QStringList& anweisungen);
+
+    // A control by its name: in the active screen first, then anywhere in the window; null if none.
+    template <typename T = QWidget>
+    T* c(const QString& name) const;
+
+    // The operator puts the cursor into a field or selection box (leaving the one before),
+    // empties it unless `leeren` is false, and types.
+    void tippen(const QString& name, const QString& text, bool leeren = true);
+    // Text that arrives without being typed, as pasting gives it.
+    void einfuegen(const QString& name, const QString& text);
+    // The cursor moves on to another control.
+    void verlassen(const QString& nach);
+    // A click on the button's own face (its indicator, for options and check boxes).
+    void klicken(const QString& name);
+    // Steps through a selection box's list with the arrow keys to the entry `text`.
+    void waehlen(const QString& name, const QString& text);
+    // A key to the control with the focus (the active screen, the window when none has it).
+    void taste(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier);
+    // A click on a row (from 0) or a column head of a list.
+    void zeileKlicken(QTreeWidget* l, int position);
+    void kopfKlicken(QTreeWidget* l, int spalte);
+
+    bool an(const QString& name) const;     // check box or option checked
+    bool aktiv(const QString& name) const;  // enabled
+    QString text(const QString& name) const; // of a label, field, button or selection box
+    int index(const QString& name) const;   // of a selection box
+    QString gewaehlt(const QString& name) const; // the chosen entry of a selection box, "<keins>" for none
+    // One column of a list, row by row.
+    static QStringList spalte(Berichtsliste* l, const QString& schluessel);
+
+    // The boxes shown so far as "titel|text", forgotten once read.
+    QStringList meldungen();
+    // The texts of all boxes shown so far, kept.
+    QStringList meldungstexte() const;
+    std::string letzteMeldung() const;
+
+    EigenerBenutzerordner benutzer;
+    QTemporaryDir ordner;
+    QString programm, daten;
+    Meldungsabfang abfang;
+    std::unique_ptr<Torvida> f;
+};
+
+template <typename T>
+T* Maskentest::c(const QString& name) const
+{
+    if (!f)
+        return nullptr;
+    if (Maske* m = f->aktiveMaske())
+        if (T* w = m->template findChild<T*>(name))
+            return w;
+    return f->findChild<T*>(name);
+}
