@@ -4,15 +4,15 @@
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "app/zeittext.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/datenbank.h"
-#include "platform/meldung.h"
-#include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
+#include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
@@ -678,7 +678,6 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    Torvidazustand& z = zustand();
     Zellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
     if (eigen.zeit->isReadOnly() || !m_ereignisseAktiv)

@@ -81,7 +81,7 @@ private:
     void zeitVerlassen(int rahmen, int lauf, int seite);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
     void nachEingabe(int rahmen); // frames from `rahmen` on shown as stored
-    void rahmenAbAnzeigen(int ab); // the frames from `ab` on that hold a heat
+    void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
     void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
     void verbindenKlick(); // PSVerbinden.Click
     void zeitmessungVerbinden(); // PSZeitmessungVerbinden
@@ -100,6 +100,6 @@ private:
     int m_speichertiefe = 0;
     bool m_neuFuellen = false;
     bool m_rahmenZeigen = false;
-    bool m_bereit = false; // built: the heat picker may show heats
+    bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
 };

@@ -9,11 +9,11 @@
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 #include "timing_team/laeuferergebnis.h"
 
 #include <QFocusEvent>

@@ -92,6 +92,6 @@ private:
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
-    bool m_bereit = false; // built: the race picker may show races
+    bool m_bereit = false;          // built: the race picker may show races
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
 };
