@@ -48,37 +48,23 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_zentrale = new QWidget(this);
     setCentralWidget(m_zentrale);
 
-    m_oben = new QFrame(m_zentrale);
-    m_oben->setObjectName(QStringLiteral("FrameOben"));
-    m_oben->setGeometry(TwipsRect(0, 0, 15015, 495));
+    m_oben = Rahmen(m_zentrale, QStringLiteral("FrameOben"), QString(), 0, 0, 15015, 495);
     hintergrund(m_oben, Titelbandfarbe);
-    m_titel = new QLabel(m_oben);
-    m_titel->setObjectName(QStringLiteral("FrameTitel"));
-    m_titel->setGeometry(TwipsRect(0, 120, 13815, 375));
+    m_titel = Beschriftung(m_oben, QStringLiteral("FrameTitel"), QString(), 0, 120, 13815, 375);
     m_titel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_titel->setFont(Arial(11.25));
-    QPalette tp = m_titel->palette();
-    tp.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    m_titel->setPalette(tp);
+    Textfarbe(m_titel, QColor(0, 128, 0));
 
     m_flaeche = new QWidget(m_zentrale);
     m_flaeche->setObjectName(QStringLiteral("Maskenflaeche"));
     m_flaeche->setGeometry(TwipsRect(0, 480, 15015, 9135));
 
-    m_info = new QFrame(m_zentrale);
-    m_info->setObjectName(QStringLiteral("FrameInfo"));
-    m_info->setGeometry(TwipsRect(7440, 6360, 4095, 2535));
-    auto* programm = new QLabel(Programmtitel + Fenstertitelzusatz, m_info);
-    programm->setObjectName(QStringLiteral("InfoProgramm"));
-    programm->setGeometry(TwipsRect(120, 240, 3975, 255));
-    programm->setFont(Arial(9.75, true));
-    auto* version = new QLabel(Versionstext, m_info);
-    version->setObjectName(QStringLiteral("InfoVersion"));
-    version->setGeometry(TwipsRect(120, 600, 1815, 255));
-    version->setFont(MsSansSerif());
-    auto* ok = new QPushButton(QStringLiteral("ok"), m_info);
-    ok->setObjectName(QStringLiteral("Info_ok"));
-    ok->setGeometry(TwipsRect(2880, 2040, 975, 255));
+    m_info = Rahmen(m_zentrale, QStringLiteral("FrameInfo"), QString(), 7440, 6360, 4095, 2535);
+    Beschriftung(m_info, QStringLiteral("InfoProgramm"), Programmtitel + Fenstertitelzusatz, 120, 240, 3975, 255)
+        ->setFont(Arial(9.75, true));
+    Beschriftung(m_info, QStringLiteral("InfoVersion"), Versionstext, 120, 600, 1815, 255)->setFont(MsSansSerif());
+    auto* ok = Knopf(m_info, QStringLiteral("Info_ok"), QStringLiteral("ok"), 2880, 2040, 975, 255);
+    ok->setFont(QFont()); // unlike the screens' buttons, in the window's own font
     connect(ok, &QPushButton::clicked, m_info, &QWidget::hide);
     m_info->hide();
 

@@ -114,9 +114,6 @@ struct Torvidazustand {
     bool Hochformat = true;
 
     // Flags shared by several handlers
-    bool ZeiterfassungBereit = false;
-    bool EreignisseAktiv = false;
-    bool ErgebnisseSchreiben = false;
     bool GruppenauswahlBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;

@@ -5,6 +5,7 @@
 // what their timing screen's list entry carries beyond the race itself.
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
+#include "bracket/rennkopf.h"
 #include "platform/datenbank.h"
 
 #include <QString>
@@ -132,15 +133,8 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
     const Ergebnis zeilen = m_v.lesen(sql, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
     const Zeile& z = zeilen.erste();
     Eintrag e;
-    e.schluessel = schluessel;
-    e.id_gruppe = z["id_gruppe"].alsInt();
-    e.gsort = z["gsort"].alsInt();
-    e.rundederletzten = z["rundederletzten"].alsInt();
-    e.umplatz = z["umplatz"].alsInt();
-    e.rennen = z["rennen"].alsInt();
-    e.lauf = z["lauf"].alsText();
-    e.gruppenpraefix = Gruppenpraefix(z["gruppenname"].alsText());
-    e.bezeichnung = Heatbezeichnung(e.gruppenpraefix, e.rundederletzten, e.umplatz, e.rennen);
+    RennkopfFuellen(e, z);
+    e.schluessel = schluessel; // sorted by the bracket's group, which a row without groups does not name
     e.erledigt = false;
     fuellen(e, z, r);
 

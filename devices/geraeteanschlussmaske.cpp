@@ -29,6 +29,17 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
     return true;
 }
 
+void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
+                              std::function<void()> trennen)
+{
+    a.verbindungVerloren = [&fenster, &knopf, trennen = std::move(trennen)](const QString& text) {
+        if (knopf.text() != u"Trennen")
+            return;
+        trennen();
+        fenster.titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
+    };
+}
+
 void LaufzeitfelderLeihen(Zeiterfassungsanschluss& a, QWidget& maske)
 {
     // The screen looks among its own controls; it empties `a` before it goes.

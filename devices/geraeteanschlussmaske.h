@@ -15,6 +15,11 @@ struct Zeiterfassungsanschluss;
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen = {});
 
+// A device lost while connected disconnects the screen as its button would (`trennen`) and names
+// the device in the title; with the button reading "Verbinden" nothing happens.
+void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
+                              std::function<void()> trennen);
+
 // Running times go into the time boxes of `maske` by their control names.
 void LaufzeitfelderLeihen(Zeiterfassungsanschluss& a, QWidget& maske);
 

@@ -75,6 +75,15 @@ void Pause(double sekunden)
     schleife.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+QString Zeiterfassungstitel(const Torvidazustand& z)
+{
+    if (!z.ZeiterfassungOnline)
+        return QStringLiteral("Zeiterfassung");
+    return z.AnzahlZeitmessgeraete == 2
+               ? QStringLiteral("Zeiterfassung online (rot: %1 / blau: %2)").arg(z.GeraetRot, z.GeraetBlau)
+               : QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot);
+}
+
 Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g, const Verbindungsmaske& m)
 {
     z.Handeingabefeld.clear();
@@ -103,7 +112,7 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
         z.ZeiterfassungOnline = false;
         if (m.eingabeZeigen && m.team)
             m.eingabeZeigen(false);
-        return {Verbindungsausgang::Getrennt, QStringLiteral("Zeiterfassung")};
+        return {Verbindungsausgang::Getrennt, Zeiterfassungstitel(z)};
     }
 
     if (!m.team && z.Bewerbsart == u"PS" && z.Moduszeiterfassung == u"D") {
@@ -154,9 +163,7 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
 
     z.ZeiterfassungOnline = true;
     z.WiederVerbinden = true;
-    const QString titel = zweiGeraete ? QStringLiteral("Zeiterfassung online (rot: %1 / blau: %2)").arg(z.GeraetRot, z.GeraetBlau)
-                                      : QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot);
-    return {Verbindungsausgang::Verbunden, titel};
+    return {Verbindungsausgang::Verbunden, Zeiterfassungstitel(z)};
 }
 
 QString VerbindungTesten(Torvidazustand& z, Geraetesteuerung& g, bool rotStrecke, const QString& geraet,

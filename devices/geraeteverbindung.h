@@ -42,6 +42,10 @@ struct Verbindungsergebnis {
     QString titel; // caption of FrameTitel after connecting or disconnecting
 };
 
+// The title of a timing screen: "Zeiterfassung", or while connected "Zeiterfassung online (<device>)"
+// with one device and "Zeiterfassung online (rot: <device> / blau: <device>)" with two.
+QString Zeiterfassungstitel(const Torvidazustand& z);
+
 // The connect button's routine, both screens: resets the device state, then connects the red and
 // (with two devices) the blue course, or disconnects them. A refusal has shown its warning and
 // left nothing open.

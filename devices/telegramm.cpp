@@ -220,18 +220,22 @@ Telegramm tagHeuerErkennen(const QString& zeile, const Telegrammkontext& k)
         t.mitStartnummer = true;
         return t;
     };
-    std::optional<Telegramm> fehler;
-
-    if (kopf == u"ID ")
-        return art(F, 1, Zeilenart::Antwort);
-    if (tn && bedingungL && (istKanal('1') || istKanal('4'))) {
+    // A line of channel 1 (blue course) or 4 (red course) with its start number in characters 4 to 7.
+    auto mitKurs = [&](int regelBlau, int regelRot, Zeilenart a) {
         const bool blau = istKanal('1');
-        Telegramm t = mitNummer(blau ? 2 : 3, Zeilenart::Start, 4, 7, fehler);
+        std::optional<Telegramm> fehler;
+        Telegramm t = mitNummer(blau ? regelBlau : regelRot, a, 4, 7, fehler);
         if (fehler)
             return *fehler;
         t.Laufkennung = blau ? QStringLiteral("b") : QStringLiteral("r");
         return t;
-    }
+    };
+    std::optional<Telegramm> fehler;
+
+    if (kopf == u"ID ")
+        return art(F, 1, Zeilenart::Antwort);
+    if (tn && bedingungL && (istKanal('1') || istKanal('4')))
+        return mitKurs(2, 3, Zeilenart::Start);
     if (tn && istKanal('2'))
         return art(F, 4, Zeilenart::Ignoriert);
     if (tn && istKanal('3'))
@@ -243,14 +247,8 @@ Telegramm tagHeuerErkennen(const QString& zeile, const Telegrammkontext& k)
         t.Laufkennung = kursNachStartnummer(t.startnr, k);
         return mitZeit(t, zeichen(zeile, 21, 27));
     }
-    if (tn && bedingungD && (istKanal('1') || istKanal('4'))) {
-        const bool blau = istKanal('1');
-        Telegramm t = mitNummer(blau ? 7 : 8, Zeilenart::Startnummer, 4, 7, fehler);
-        if (fehler)
-            return *fehler;
-        t.Laufkennung = blau ? QStringLiteral("b") : QStringLiteral("r");
-        return t;
-    }
+    if (tn && bedingungD && (istKanal('1') || istKanal('4')))
+        return mitKurs(7, 8, Zeilenart::Startnummer);
     if (kopf == u"DR " && bedingungD) {
         Telegramm t = mitNummer(9, Zeilenart::Differenz, 9, 12, fehler);
         if (fehler)

@@ -4,14 +4,15 @@
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "app/zeittext.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/datenbank.h"
-#include "platform/meldung.h"
-#include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
+#include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
+#include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
+#include "platform/twips.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
@@ -33,7 +34,8 @@
 class Zeitfeld : public Textfeld {
 public:
     explicit Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) {}
-    std::function<void()> beiFokusverlust;
+    // On every loss of the focus, whatever took it (Textfeld's beiFokusverlust skips boxes and menus).
+    std::function<void()> beiJedemFokusverlust;
 
 protected:
     void focusInEvent(QFocusEvent* e) override
@@ -56,8 +58,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override
     {
         Textfeld::focusOutEvent(e);
-        if (beiFokusverlust)
-            beiFokusverlust();
+        if (beiJedemFokusverlust)
+            beiJedemFokusverlust();
     }
 
 private:
@@ -163,8 +165,9 @@ void PSZeiterfassungAnzeigen(Torvida& f)
     if (!z.BewerbVerbindung)
         return;
     z.AnzahlRennen = 0;
-    z.ZeiterfassungBereit = false;
-    z.EreignisseAktiv = false;
+    // The screen this one replaces takes nothing more over while it goes.
+    if (auto* vorher = qobject_cast<PSZeiterfassungsmaske*>(f.aktiveMaske()))
+        vorher->anhalten();
     f.alleMaskenSchliessen();
     Heatlistenladung liste =
         z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
@@ -172,12 +175,8 @@ void PSZeiterfassungAnzeigen(Torvida& f)
         Meldung(QStringLiteral("Zeiterfassung"), liste.fehler, Meldungssymbol::Information);
         return;
     }
-    QString titel = QStringLiteral("Zeiterfassung");
-    if (z.ZeiterfassungOnline)
-        titel = z.AnzahlZeitmessgeraete == 1
-                    ? QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot)
-                    : QStringLiteral("Zeiterfassung online (rot: %1 / blau: %2)").arg(z.GeraetRot, z.GeraetBlau);
-    f.maskeEinsetzen(std::make_unique<PSZeiterfassungsmaske>(f, std::move(liste)), Maskenschluessel, titel);
+    f.maskeEinsetzen(std::make_unique<PSZeiterfassungsmaske>(f, std::move(liste)), Maskenschluessel,
+                     Zeiterfassungstitel(z));
 }
 
 PSZeiterfassungsmaske::PSZeiterfassungsmaske(Torvida& fenster, Heatlistenladung liste)
@@ -185,7 +184,13 @@ PSZeiterfassungsmaske::PSZeiterfassungsmaske(Torvida& fenster, Heatlistenladung 
 {
 }
 
-PSZeiterfassungsmaske::~PSZeiterfassungsmaske() { fenster().geraete().anschluss = {}; }
+PSZeiterfassungsmaske::~PSZeiterfassungsmaske()
+{
+    // Once discarded the screen has taken its call-backs back itself, and those now set may be a
+    // reopened screen's.
+    if (m_bereit)
+        fenster().geraete().anschluss = {};
+}
 
 void PSZeiterfassungsmaske::aufbauen()
 {
@@ -235,22 +240,21 @@ void PSZeiterfassungsmaske::aufbauen()
     };
 
     // Every outcome box starts at " " online, at "Zeit" offline; nothing is stored while filling.
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int zeitIndex = z.ZeitIndex;
     for (auto& r : m_rahmen)
         for (auto& lauf : r.zelle)
             for (Zellwidgets& c : lauf)
                 if (c.auss)
                     c.auss->auswahlSetzen(z.ZeiterfassungOnline ? 0 : zeitIndex);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 
     z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_liste.aktuell);
     {
         const QSignalBlocker sperre(m_auswahl);
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
-    z.ZeiterfassungBereit = true;
-    z.ErgebnisseSchreiben = false;
+    m_bereit = true;
     heatAuswahl();
     rahmenSichtbarkeit();
     show();
@@ -291,12 +295,7 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
             k.angezeigteLaeufer.push_back({h->startnr2.trimmed().toInt(), linksRot ? QStringLiteral("b") : QStringLiteral("r")});
         }
     };
-    a.verbindungVerloren = [this](const QString& text) {
-        if (m_verbinden->text() != u"Trennen")
-            return;
-        zeitmessungVerbinden();
-        fenster().titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
-    };
+    VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
 }
 
 void PSZeiterfassungsmaske::verbindenKlick()
@@ -307,16 +306,11 @@ void PSZeiterfassungsmaske::verbindenKlick()
 
 void PSZeiterfassungsmaske::zeitmessungVerbinden()
 {
-    Torvidazustand& z = zustand();
     if (!VerbindenUmschalten(fenster(), *m_verbinden, false))
         return;
-    z.EreignisseAktiv = false;
-    for (int n = 1; n <= 4; ++n)
-        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
-            rahmenAnzeigen(n);
-    if (z.Bewerbsart == BewerbsartPS)
-        heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = false;
+    anzeigeAuffrischen(1);
+    m_ereignisseAktiv = true;
     zeitfeldMarkieren();
 }
 
@@ -337,7 +331,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     --m_speichertiefe;
     if (!h)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int rahmen = *h - z.AktuellesRennen + 1;
     if (rahmen >= 1 && rahmen <= 4)
         rahmenAnzeigen(rahmen);
@@ -348,7 +342,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         nachUnten();
     if (eigeneDatei)
         heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -401,7 +395,7 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
             Platzieren(c.zeit, QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + b, s == 0 ? 6000 : 6960, oben, 735, 285,
                        Arial(9));
             c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            c.zeit->beiFokusverlust = [this, n, lauf, s] { zeitVerlassen(n, lauf, s); };
+            c.zeit->beiJedemFokusverlust = [this, n, lauf, s] { zeitVerlassen(n, lauf, s); };
         }
     }
     if (laeufe == 2) {
@@ -421,22 +415,16 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
 void PSZeiterfassungsmaske::heatAuswahl()
 {
     Torvidazustand& z = zustand();
-    if (!z.ZeiterfassungBereit)
+    if (!m_bereit)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
     if (m_auswahl->currentIndex() != z.AktuellesRennen) {
         const QSignalBlocker sperre(m_auswahl);
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
-    z.ErgebnisseSchreiben = false;
-    for (int n = 1; n <= 4; ++n)
-        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
-            rahmenAnzeigen(n);
-    z.ErgebnisseSchreiben = true;
-    if (z.Bewerbsart == BewerbsartPS)
-        heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    anzeigeAuffrischen(1);
+    m_ereignisseAktiv = true;
     navigationSetzen();
 }
 
@@ -463,7 +451,7 @@ void PSZeiterfassungsmaske::nachUnten()
 void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
 {
     Torvidazustand& z = zustand();
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int heatindex = z.AktuellesRennen + rahmen - 1;
     if (heatindex < 0 || heatindex >= z.AnzahlRennen)
         return;
@@ -571,8 +559,8 @@ void PSZeiterfassungsmaske::nachAnzeige()
 PSLaufergebnis PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
 {
     Torvidazustand& z = zustand();
-    const bool aktiv = z.EreignisseAktiv;
-    z.EreignisseAktiv = false;
+    const bool aktiv = m_ereignisseAktiv;
+    m_ereignisseAktiv = false;
     PSLaufergebnis erg;
     ++m_speichertiefe;
     try {
@@ -582,14 +570,9 @@ PSLaufergebnis PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, in
         throw;
     }
     --m_speichertiefe;
-    const int heatindex = z.AktuellesRennen + rahmen - 1;
-    for (int n = rahmen; n <= 4; ++n)
-        if (heatindex + n - rahmen < z.AnzahlRennen)
-            rahmenAnzeigen(n);
-    if (z.Bewerbsart == BewerbsartPS)
-        heatAnzahlAnzeigen();
+    anzeigeAuffrischen(rahmen);
     nachAnzeige();
-    z.EreignisseAktiv = aktiv;
+    m_ereignisseAktiv = aktiv;
     return erg;
 }
 
@@ -609,7 +592,7 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
                                                   "and umplatz=? and rennen=?"),
                                    {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
     rahmenAnzeigen(rahmen);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lauf, int seite)
@@ -651,9 +634,9 @@ std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lau
 void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
 {
     Torvidazustand& z = zustand();
-    if (!z.EreignisseAktiv)
+    if (!m_ereignisseAktiv)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     Zellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
     const int gewaehlt = eigen.auss->currentIndex();
@@ -675,7 +658,7 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
                    Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
                != Antwort::Ja) {
         eigen.auss->auswahlSetzen(0);
-        z.EreignisseAktiv = true;
+        m_ereignisseAktiv = true;
         return;
     }
     if (folge.handeingabe) {
@@ -690,33 +673,44 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
         if (feld->isEnabled())
             feld->setFocus();
     }
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    Torvidazustand& z = zustand();
     Zellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
-    if (eigen.zeit->isReadOnly() || !z.EreignisseAktiv)
+    if (eigen.zeit->isReadOnly() || !m_ereignisseAktiv)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
     if (!e) {
         nachEingabe(rahmen);
         return;
     }
     speichern(PSZeitRegeln(*e).auftrag, rahmen);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void PSZeiterfassungsmaske::nachEingabe(int rahmen)
 {
-    Torvidazustand& z = zustand();
-    for (int n = rahmen; n <= 4; ++n)
+    rahmenAbAnzeigen(rahmen);
+    m_ereignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
+{
+    const Torvidazustand& z = zustand();
+    for (int n = ab; n <= 4; ++n)
         if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
             rahmenAnzeigen(n);
-    z.EreignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::anzeigeAuffrischen(int ab)
+{
+    rahmenAbAnzeigen(ab);
+    if (zustand().Bewerbsart == BewerbsartPS)
+        heatAnzahlAnzeigen();
 }
 
 void PSZeiterfassungsmaske::verwerfen()
@@ -727,8 +721,8 @@ void PSZeiterfassungsmaske::verwerfen()
         zeitmessungVerbinden();
     fenster().geraete().anschluss = {};
     // Focus leaving a time box while the screen goes stores nothing.
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     z.ZeiterfassungAnzeige = {};
-    z.ZeiterfassungBereit = false;
+    m_bereit = false;
     schliessen();
 }

@@ -35,13 +35,19 @@ public:
     void heatAuswahl();
     void nachOben();  // PSHeatnachoben.Click
     void nachUnten(); // PSHeatnachunten.Click (the device road runs it directly)
-    // PSHeat<n>Anzeigen for the heat now in frame n; leaves EreignisseAktiv cleared.
+    // PSHeat<n>Anzeigen for the heat now in frame n; leaves the controls' changes unstored.
     void rahmenAnzeigen(int rahmen);
     // PSZeitfeldMarkieren(AktuellesRennen).
     void zeitfeldMarkieren();
     void heatAnzahlAnzeigen(); // PSHeatAnzahlAnzeigen
     // PSHeat<n>Color.Click
     void kursTauschen(int rahmen);
+    // Nothing more is stored from the controls, as while the screen goes.
+    void anhalten()
+    {
+        m_bereit = false;
+        m_ereignisseAktiv = false;
+    }
 
     // The store step of one run result, then the frames from `rahmen` on shown again and the
     // counter refreshed: the road of the result cells and of a device time.
@@ -75,6 +81,8 @@ private:
     void zeitVerlassen(int rahmen, int lauf, int seite);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
     void nachEingabe(int rahmen); // frames from `rahmen` on shown as stored
+    void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
+    void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
     void verbindenKlick(); // PSVerbinden.Click
     void zeitmessungVerbinden(); // PSZeitmessungVerbinden
     void geraeteAnschliessen();
@@ -92,4 +100,6 @@ private:
     int m_speichertiefe = 0;
     bool m_neuFuellen = false;
     bool m_rahmenZeigen = false;
+    bool m_bereit = false;          // built: the heat picker may show heats
+    bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
 };

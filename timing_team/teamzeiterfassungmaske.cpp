@@ -7,12 +7,13 @@
 #include "app/zeittext.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
+#include "devices/geraeteverbindung.h"
 #include "devices/onlinezeit.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 #include "timing_team/laeuferergebnis.h"
 
 #include <QFocusEvent>
@@ -107,26 +108,24 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
     if (!z.BewerbVerbindung)
         return; // the menu item is enabled only with a file open
     z.AnzahlRennen = 0;
-    z.ZeiterfassungBereit = false;
-    z.EreignisseAktiv = false;
+    // The screen this one replaces takes nothing more over while it goes.
+    if (auto* vorher = qobject_cast<TeamZeiterfassungMaske*>(f.aktiveMaske()))
+        vorher->anhalten();
     f.alleMaskenSchliessen();
-    QString titel = QStringLiteral("Zeiterfassung");
-    if (z.ZeiterfassungOnline)
-        titel = z.AnzahlZeitmessgeraete == 1
-                    ? QStringLiteral("Zeiterfassung online (") + z.GeraetRot + QLatin1Char(')')
-                    : QStringLiteral("Zeiterfassung online (rot: ") + z.GeraetRot + QStringLiteral(" / blau: ")
-                          + z.GeraetBlau + QLatin1Char(')');
-    f.maskeEinsetzen(std::make_unique<TeamZeiterfassungMaske>(f), QStringLiteral("TeamZeiterfassung"), titel);
+    f.maskeEinsetzen(std::make_unique<TeamZeiterfassungMaske>(f), QStringLiteral("TeamZeiterfassung"),
+                     Zeiterfassungstitel(z));
 }
 
 TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) { }
 
 TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
 {
-    // The call-backs point into this screen.
-    if (zustand().ZeiterfassungBereit)
+    // The call-backs point into this screen. Once discarded it has taken them back itself, and
+    // those now set may be a reopened screen's.
+    if (m_bereit) {
         zustand().ZeiterfassungAnzeige = {};
-    fenster().geraete().anschluss = {};
+        fenster().geraete().anschluss = {};
+    }
 }
 
 TeamZeiterfassungMaske::Zelle& TeamZeiterfassungMaske::zelle(int f, int k, int s)
@@ -179,20 +178,19 @@ void TeamZeiterfassungMaske::aufbauen()
     for (const TeamRennen& e : z.Rennliste)
         m_heatRennen->addItem(e.bezeichnung);
 
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     for (Rahmen& r : m_rahmen)
         for (int k = 0; k < paare(); ++k)
             for (Zelle& c : r.zellen[static_cast<size_t>(k)])
                 ErgcodeListeFuellen(z, *c.auss);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 
     z.ZeiterfassungAnzeige = {[this] { auswahlNeuFuellen(); }, [this] { rahmenZeigen(); }};
     {
         const QSignalBlocker sperre(m_heatRennen);
         m_heatRennen->auswahlSetzen(z.AktuellesRennen);
     }
-    z.ZeiterfassungBereit = true;
-    z.ErgebnisseSchreiben = false;
+    m_bereit = true;
     heatRennenKlick();
     if (z.AnzahlRennen == 1)
         m_rahmen[1].rahmen->hide();
@@ -229,12 +227,7 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
                 }
         }
     };
-    a.verbindungVerloren = [this](const QString& text) {
-        if (m_verbinden->text() != u"Trennen")
-            return;
-        zeitmessungVerbinden();
-        fenster().titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
-    };
+    VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
 }
 
 void TeamZeiterfassungMaske::verbindenKlick()
@@ -257,7 +250,7 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     for (int f = 1; f <= 2; ++f)
         if (z.AktuellesRennen + f - 1 < z.AnzahlRennen)
             heatAnzeigen(f, z.AktuellesRennen + f - 1);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
     zeitfeldMarkieren(z.AktuellesRennen);
 }
 
@@ -269,13 +262,13 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     const std::optional<int> r = OnlineZeitTeam(z, ziel, {kurs, startnr, zeit});
     if (!r)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     if (*r == z.AktuellesRennen)
         heatAnzeigen(1, *r);
     else if (*r == z.AktuellesRennen + 1)
         heatAnzeigen(2, *r);
     heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void TeamZeiterfassungMaske::rahmenBauen(int f)
@@ -331,9 +324,9 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
 void TeamZeiterfassungMaske::heatRennenKlick()
 {
     Torvidazustand& z = zustand();
-    if (!z.ZeiterfassungBereit)
+    if (!m_bereit)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int gewaehlt = m_heatRennen->currentIndex();
     if (z.AnzahlRennen == 0 || gewaehlt < 0) {
         for (Rahmen& r : m_rahmen)
@@ -341,7 +334,7 @@ void TeamZeiterfassungMaske::heatRennenKlick()
         m_hoch->setEnabled(false);
         m_runter->setEnabled(false);
         heatAnzahlAnzeigen();
-        z.EreignisseAktiv = true;
+        m_ereignisseAktiv = true;
         return;
     }
     z.AktuellesRennen = gewaehlt == z.AnzahlRennen - 1 && gewaehlt > 0 ? z.AnzahlRennen - 2 : gewaehlt;
@@ -349,7 +342,6 @@ void TeamZeiterfassungMaske::heatRennenKlick()
         const QSignalBlocker sperre(m_heatRennen);
         m_heatRennen->setCurrentIndex(z.AktuellesRennen);
     }
-    z.ErgebnisseSchreiben = false;
     m_rahmen[0].rahmen->show();
     heatAnzeigen(1, z.AktuellesRennen);
     if (z.AktuellesRennen + 1 < z.AnzahlRennen) {
@@ -358,9 +350,8 @@ void TeamZeiterfassungMaske::heatRennenKlick()
     } else {
         m_rahmen[1].rahmen->hide();
     }
-    z.ErgebnisseSchreiben = true;
     heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
     m_hoch->setEnabled(z.AktuellesRennen != 0);
     m_runter->setEnabled(z.AktuellesRennen < z.AnzahlRennen - 2);
 }
@@ -389,9 +380,9 @@ void TeamZeiterfassungMaske::auswahlNeuFuellen()
         for (int i = 0; i < z.AnzahlRennen; ++i)
             m_heatRennen->addItem(z.Rennliste[static_cast<size_t>(i)].bezeichnung);
     }
-    const bool aktiv = z.EreignisseAktiv;
+    const bool aktiv = m_ereignisseAktiv;
     m_heatRennen->auswahlSetzen(vorher);
-    z.EreignisseAktiv = aktiv;
+    m_ereignisseAktiv = aktiv;
 }
 
 void TeamZeiterfassungMaske::rahmenZeigen()
@@ -406,7 +397,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
 {
     Torvidazustand& z = zustand();
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     Rennanzeige a;
     try {
         a = RennanzeigeBerechnen(z, rennindex, f);
@@ -511,9 +502,9 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
-    if (!z.EreignisseAktiv)
+    if (!m_ereignisseAktiv)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     const QString text = zelle(f, k, s).laeufer->currentText();
@@ -529,15 +520,15 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
         Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
     }
     heatAnzeigen(f, rennindex);
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
-    if (!z.EreignisseAktiv)
+    if (!m_ereignisseAktiv)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
     Zelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
@@ -550,7 +541,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
                        Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
                    != Antwort::Ja) {
             c.auss->auswahlSetzen(ErgGeraetezeit);
-            z.EreignisseAktiv = true;
+            m_ereignisseAktiv = true;
             return;
         }
         if (ein.index == z.ZeitIndex) {
@@ -566,16 +557,16 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     }
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
     Zelle& c = zelle(f, k, s);
-    if (c.zeit->isReadOnly() || !z.EreignisseAktiv)
+    if (c.zeit->isReadOnly() || !m_ereignisseAktiv)
         return;
-    z.EreignisseAktiv = false;
+    m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
     const auto zeit = ZeitLesen(c.zeit->text());
     if (!zeit && !c.zeit->text().trimmed().isEmpty()) {
@@ -591,7 +582,7 @@ void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
     }
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
-    z.EreignisseAktiv = true;
+    m_ereignisseAktiv = true;
 }
 
 void TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
@@ -655,8 +646,8 @@ void TeamZeiterfassungMaske::verwerfen()
     // A time typed into the box that has the focus is taken over before the screen goes.
     if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); feld && feld->property("zelle").isValid())
         zeitfeldVerlassen(feld);
-    z.EreignisseAktiv = false;
-    z.ZeiterfassungBereit = false;
+    m_ereignisseAktiv = false;
+    m_bereit = false;
     z.ZeiterfassungAnzeige = {};
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")

@@ -37,6 +37,12 @@ public:
     void heatAnzahlAnzeigen();
     void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
     void laufWechseln(int rahmen); // Heat<f>Color.Click
+    // Nothing more is stored from the controls, as while the screen goes.
+    void anhalten()
+    {
+        m_bereit = false;
+        m_ereignisseAktiv = false;
+    }
 
     // The working rows of a frame as last shown.
     const Rennanzeige& anzeige(int rahmen) const { return m_rahmen[static_cast<size_t>(rahmen - 1)].anzeige; }
@@ -86,4 +92,6 @@ private:
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
+    bool m_bereit = false;          // built: the race picker may show races
+    bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
 };
