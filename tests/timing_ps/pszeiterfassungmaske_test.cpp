@@ -1,3 +1,4 @@
+#include "devices/geraete.h"
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
@@ -503,4 +504,29 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
     EXPECT_EQ(auswahl->currentIndex(), 8);
     EXPECT_FALSE(runter->isEnabled());
     EXPECT_TRUE(c<QWidget>("PSHeat4Auss1l")->isEnabled()) << "a final is never locked";
+}
+
+// Reopening the screen over itself: the closed one is deleted later, after the new one has lent its
+// call-backs to the devices; its going must not take them back.
+TEST_F(PSZeiterfassungTest, WiederOeffnenBehaeltDieGeraeteanbindung)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort) values (1,'Damen',1)");
+        for (int i = 1; i <= 2; ++i)
+            v->ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,vorname,id_gruppe,startnr) "
+                          "values (?,?,'Eva',1,?)",
+                          {i, QStringLiteral("N%1").arg(i), 10 + i});
+        v->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                      "id_teilnehmer2) values (1,2,1,1,'r',1,2)");
+    }
+    ASSERT_TRUE(oeffnen(pfad));
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_TRUE(maske());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f->geraete().anschluss.zeitSpeichern);
+    EXPECT_TRUE(f->geraete().anschluss.laufzeitZeigen);
 }

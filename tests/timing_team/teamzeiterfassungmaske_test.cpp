@@ -1,3 +1,4 @@
+#include "devices/geraete.h"
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
@@ -338,4 +339,18 @@ TEST_F(TeamZeiterfassungTest, FuenfStarterUndLaeuferwahl)
     wahl->auswahlSetzen(0);
     EXPECT_EQ(db().wert("select id_teilnehmer12 from teamaufstellung").alsInt(), 0);
     EXPECT_TRUE(c<Auswahlbox>("Heat1Teilnehmer4l")->eintraege().contains(eintrag));
+}
+
+// Reopening the screen over itself: the closed one is deleted later, after the new one has lent its
+// call-backs to the devices and the race list; its going must not take them back.
+TEST_F(TeamZeiterfassungTest, WiederOeffnenBehaeltDieGeraeteanbindung)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_TRUE(maske());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f->geraete().anschluss.zeitSpeichern);
+    EXPECT_TRUE(f->geraete().anschluss.laufzeitZeigen);
+    EXPECT_TRUE(z().ZeiterfassungAnzeige.rahmenZeigen);
 }
