@@ -117,7 +117,6 @@ struct Torvidazustand {
     bool ZeiterfassungBereit = false;
     bool EreignisseAktiv = false;
     bool ErgebnisseSchreiben = false;
-    bool GruppenauswahlBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;
     int ImportAuswahlIndex = 0;
