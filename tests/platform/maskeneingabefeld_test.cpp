@@ -5,6 +5,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Key by key as the operator types: "\b" is Backspace, any other character its own key.
+void tippen(QWidget& feld, const char* text)
+{
+    for (QChar c : QString::fromUtf8(text)) {
+        if (c == u'\b')
+            QTest::keyClick(&feld, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, &feld, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
 // The entry field's rules, driven by keys: the operator's text after the program set `gesetzt`,
 // the cursor went `links` places left (or all was selected), `getippt` was typed, `eingefuegt`
 // pasted with Ctrl+V and `danach` typed.
@@ -45,18 +60,18 @@ TEST(Textfeld, TippenUndEinfuegenNachGrenzeUndFilter)
         feld.show();
         feld.setFocus();
         feld.setText(QString::fromUtf8(f.gesetzt));
-        EXPECT_EQ(feld.text(), QString::fromUtf8(f.gesetzt)) << "the program's text is never cut";
+        EXPECT_EQ(feld.text().toStdString(), f.gesetzt) << "the program's text is never cut";
         if (f.links < 0)
             feld.selectAll();
         for (int i = 0; i < f.links; ++i)
             QTest::keyClick(&feld, Qt::Key_Left);
-        QTest::keyClicks(&feld, QString::fromUtf8(f.getippt));
+        tippen(feld, f.getippt);
         if (*f.eingefuegt) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(f.eingefuegt));
             QTest::keyClick(&feld, Qt::Key_V, Qt::ControlModifier);
         }
-        QTest::keyClicks(&feld, QString::fromUtf8(f.danach));
-        EXPECT_EQ(feld.text(), QString::fromUtf8(f.ergebnis))
+        tippen(feld, f.danach);
+        EXPECT_EQ(feld.text().toStdString(), f.ergebnis)
             << f.gesetzt << " | " << f.getippt << " | " << f.eingefuegt << " | " << f.danach;
     }
 }
