@@ -53,8 +53,8 @@ void Teilnehmereditor::punktelisteErkennen()
 
 QLabel* Teilnehmereditor::label(int nr, const QString& text, int links, int oben, int breite)
 {
-    m_label[nr] = Beschriftung(this, QStringLiteral("Label%1").arg(nr, 3, 10, QLatin1Char('0')), text, links, oben,
-                               breite);
+    m_label[nr] =
+        Beschriftung(this, QStringLiteral("Label%1").arg(nr, 3, 10, QLatin1Char('0')), text, links, oben, breite);
     return m_label[nr];
 }
 
@@ -113,8 +113,8 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     }
     label(10, a.punkteText, 480, y0 + 2445, 1800);
     const bool zeit = ZeitModus(m_schirm, auslosungnach());
-    m_punkte = textfeld(QStringLiteral("punkte"), 1600, y0 + 2400, 900,
-                        zeit ? Zeichenfilter::Zeit : Zeichenfilter::Punkte, 7);
+    m_punkte =
+        textfeld(QStringLiteral("punkte"), 1600, y0 + 2400, 900, zeit ? Zeichenfilter::Zeit : Zeichenfilter::Punkte, 7);
     m_punkte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_punkte->setEnabled(true); // locked only with the rest of the entry row
 
@@ -132,8 +132,8 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
         m_tabelle->spalteHinzufuegen(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), 0);
     m_tabelle->setEnabled(false);
 
-    m_neu = Knopf(this, QStringLiteral("Teilnehmer_neu"), a.neuText, 480, a.knoepfeOben, a.neuBreite, 375,
-                  knopfschrift());
+    m_neu =
+        Knopf(this, QStringLiteral("Teilnehmer_neu"), a.neuText, 480, a.knoepfeOben, a.neuBreite, 375, knopfschrift());
     m_neu->setEnabled(false);
     m_entfernen = Knopf(this, QStringLiteral("Teilnehmer_entfernen"), QStringLiteral("Entfernen (F4)"), 2600,
                         a.knoepfeOben, 1455, 375, knopfschrift());

@@ -109,7 +109,7 @@ protected:
     Textfeld* m_vorname = nullptr;
     Auswahlbox* m_geschlecht = nullptr;
     Textfeld* m_verein = nullptr;
-    Auswahlbox* m_verband = nullptr;    // with a points list
+    Auswahlbox* m_verband = nullptr; // with a points list
     Textfeld* m_verbandTB = nullptr; // without
     Textfeld* m_punkte = nullptr;
     Berichtsliste* m_tabelle = nullptr;

@@ -102,8 +102,7 @@ QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, in
     return k;
 }
 
-Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
-                     double punkte)
+Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, double punkte)
 {
     return platzieren(new Berichtsliste(eltern), name, links, oben, breite, hoehe, Arial(punkte));
 }

@@ -27,7 +27,7 @@ struct Ablehnung;
 // the screen's, the face drawn is its stand-in (Schriftersatz, mapped at start-up).
 QFont Schrift(const QString& name, double punkte, bool fett = false);
 QFont Arial(double punkte, bool fett = false);
-QFont MsSansSerif(bool fett = false, double punkte = 8.25); // 8.25 pt, the buttons' font
+QFont MsSansSerif(bool fett = false, double punkte = 8.25); // the buttons' font
 
 // The colour a label's caption is drawn in.
 void Textfarbe(QWidget* w, const QColor& farbe);
@@ -51,6 +51,7 @@ QCheckBox* Haken(QWidget* eltern, const QString& name, const QString& text, int 
                  int hoehe = 255);
 QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
                    int breite = 1455, int hoehe = 375, bool fett = false);
+// A button in a font the screen names.
 QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                    int hoehe, const QFont& schrift);
 // A report list; its columns are added by the screen.
