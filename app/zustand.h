@@ -114,7 +114,6 @@ struct Torvidazustand {
     bool Hochformat = true;
 
     // Flags shared by several handlers
-    bool GruppenauswahlBereit = false;
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;
     int ImportAuswahlIndex = 0;

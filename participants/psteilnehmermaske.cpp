@@ -30,7 +30,7 @@ void PSTeilnehmer::aufbauen()
     int y0 = 450;
     if (z.AnzahlGruppen > 0) {
         m_gruppe = kopfauswahlAufbauen(QStringLiteral("Gruppe"), QStringLiteral("TnGruppe"), 2775);
-        z.GruppenauswahlBereit = false;
+        m_gruppenauswahlBereit = false;
         z.Gruppentabelle = GruppenLaden(db());
         for (const Gruppeneintrag& g : z.Gruppentabelle)
             m_gruppe->addItem(g.gruppenname);
@@ -38,7 +38,7 @@ void PSTeilnehmer::aufbauen()
         m_gruppe->auswahlSetzen(0);
         y0 = 1050;
     }
-    z.GruppenauswahlBereit = true;
+    m_gruppenauswahlBereit = true;
 
     const int modus = auslosungnach();
     Anordnung a;
@@ -67,9 +67,9 @@ void PSTeilnehmer::aufbauen()
 
 void PSTeilnehmer::gruppeLaden()
 {
-    Torvidazustand& z = zustand();
-    if (!z.GruppenauswahlBereit)
+    if (!m_gruppenauswahlBereit)
         return;
+    Torvidazustand& z = zustand();
     const bool gruppen = z.AnzahlGruppen > 0;
     if (gruppen && (!m_gruppe || m_gruppe->currentIndex() <= 0))
         return;
@@ -115,7 +115,7 @@ void PSTeilnehmer::verwerfen()
 void PSTeilnehmer::vorAllesSchliessen()
 {
     Torvidazustand& z = zustand();
-    z.GruppenauswahlBereit = false;
+    m_gruppenauswahlBereit = false;
     if (z.AnzahlGruppen >= 1 && m_gruppe)
         m_gruppe->auswahlSetzen(0);
     sucheAbschalten();

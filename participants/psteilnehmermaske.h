@@ -22,4 +22,5 @@ private:
     void gruppeLaden(); // TnGruppe.Click
 
     Auswahlbox* m_gruppe = nullptr;
+    bool m_gruppenauswahlBereit = false; // the box is filled: a choice loads its group
 };

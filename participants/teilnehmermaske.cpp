@@ -2,12 +2,11 @@
 
 #include "app/programm.h"
 #include "app/torvidafenster.h"
-#include "platform/maskeneingabefeld.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 #include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,20 +14,9 @@
 
 namespace {
 
-QFont arial9()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    return f;
-}
-
-QFont knopfschrift(bool fett)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    f.setBold(fett);
-    return f;
-}
+// The lists of these screens in Arial 9, their buttons in MS Sans Serif 8.
+constexpr double Listenschrift = 9;
+QFont knopfschrift(bool fett = false) { return MsSansSerif(fett, 8); }
 
 // Columns 1 to 5 of the active row are highlighted.
 constexpr int HervorhebenBis = 4;
@@ -65,33 +53,22 @@ void Teilnehmereditor::punktelisteErkennen()
 
 QLabel* Teilnehmereditor::label(int nr, const QString& text, int links, int oben, int breite)
 {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QStringLiteral("Label%1").arg(nr, 3, 10, QLatin1Char('0')));
-    l->setFont(arial9());
-    l->setGeometry(TwipsRect(links, oben, breite, 255));
-    m_label[nr] = l;
-    return l;
+    m_label[nr] =
+        Beschriftung(this, QStringLiteral("Label%1").arg(nr, 3, 10, QLatin1Char('0')), text, links, oben, breite);
+    return m_label[nr];
 }
 
-Eingabefeld* Teilnehmereditor::textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter)
+Textfeld* Teilnehmereditor::textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter,
+                                     int hoechstlaenge)
 {
-    auto* t = new Eingabefeld(this);
-    t->setObjectName(name);
-    t->setFont(arial9());
-    t->setGeometry(TwipsRect(links, oben, breite, 285));
-    t->filter = filter;
+    Textfeld* t = Eingabe(this, name, links, oben, breite, 285, hoechstlaenge, filter);
     t->setEnabled(false);
     return t;
 }
 
 Auswahlbox* Teilnehmereditor::auswahlbox(const QString& name, int links, int oben, int breite)
 {
-    auto* b = new Auswahlbox(this);
-    b->setObjectName(name);
-    b->setFont(arial9());
-    b->setEditable(true);
-    b->move(Twips(links), Twips(oben));
-    b->resize(Twips(breite), b->sizeHint().height());
+    Auswahlbox* b = Auswahl(this, name, {}, links, oben, breite, 0);
     EintragZuBuchstabeVerbinden(*b);
     b->setEnabled(false);
     return b;
@@ -112,9 +89,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     label(2, QStringLiteral("Code/DSV-Id"), 480, y0 + 45, 1800);
     m_code = textfeld(QStringLiteral("Code"), 1600, y0, 1200, Zeichenfilter::Alle);
     label(3, a.startnrText, 4700, y0 + 45, 1800);
-    m_startnr = textfeld(QStringLiteral("Startnr"), 5800, y0, 500, Zeichenfilter::Ziffern);
-    if (a.startnrLaenge > 0)
-        m_startnr->laengeBegrenzen(a.startnrLaenge);
+    m_startnr = textfeld(QStringLiteral("Startnr"), 5800, y0, 500, Zeichenfilter::Ziffern, a.startnrLaenge);
     label(4, QStringLiteral("Nachname"), 480, y0 + 645, 1800);
     m_nachname = textfeld(QStringLiteral("nachname"), 1600, y0 + 600, 2700, Zeichenfilter::Grossbuchstaben);
     label(5, QStringLiteral("Jahrgang"), 4700, y0 + 645, 800);
@@ -138,16 +113,12 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     }
     label(10, a.punkteText, 480, y0 + 2445, 1800);
     const bool zeit = ZeitModus(m_schirm, auslosungnach());
-    m_punkte = textfeld(QStringLiteral("punkte"), 1600, y0 + 2400, 900,
-                        zeit ? Zeichenfilter::Zeit : Zeichenfilter::Punkte);
+    m_punkte =
+        textfeld(QStringLiteral("punkte"), 1600, y0 + 2400, 900, zeit ? Zeichenfilter::Zeit : Zeichenfilter::Punkte, 7);
     m_punkte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_punkte->laengeBegrenzen(7);
     m_punkte->setEnabled(true); // locked only with the rest of the entry row
 
-    m_tabelle = new Berichtsliste(this);
-    m_tabelle->setObjectName(QStringLiteral("TmgTabelle"));
-    m_tabelle->setFont(arial9());
-    m_tabelle->setGeometry(TwipsRect(480, y0 + 3120, 6500, a.listenhoehe));
+    m_tabelle = Liste(this, QStringLiteral("TmgTabelle"), 480, y0 + 3120, 6500, a.listenhoehe, Listenschrift);
     const int nummerBreite = a.nummerSichtbar ? 600 : 0;
     m_tabelle->spalteHinzufuegen(QStringLiteral("Name"), QStringLiteral("Name"), a.nameBreite - nummerBreite);
     m_tabelle->spalteHinzufuegen(QStringLiteral("Geschlecht"), QStringLiteral("m/w"), 500, Qt::AlignHCenter);
@@ -161,37 +132,23 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
         m_tabelle->spalteHinzufuegen(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), 0);
     m_tabelle->setEnabled(false);
 
-    m_neu = new QPushButton(a.neuText, this);
-    m_neu->setObjectName(QStringLiteral("Teilnehmer_neu"));
-    m_neu->setFont(knopfschrift(false));
-    m_neu->setGeometry(TwipsRect(480, a.knoepfeOben, a.neuBreite, 375));
+    m_neu =
+        Knopf(this, QStringLiteral("Teilnehmer_neu"), a.neuText, 480, a.knoepfeOben, a.neuBreite, 375, knopfschrift());
     m_neu->setEnabled(false);
-    m_entfernen = new QPushButton(QStringLiteral("Entfernen (F4)"), this);
-    m_entfernen->setObjectName(QStringLiteral("Teilnehmer_entfernen"));
-    m_entfernen->setFont(knopfschrift(false));
-    m_entfernen->setGeometry(TwipsRect(2600, a.knoepfeOben, 1455, 375));
+    m_entfernen = Knopf(this, QStringLiteral("Teilnehmer_entfernen"), QStringLiteral("Entfernen (F4)"), 2600,
+                        a.knoepfeOben, 1455, 375, knopfschrift());
     m_entfernen->setEnabled(false);
     if (a.anzahlZeigen) {
-        m_anzahl = new QLabel(this);
-        m_anzahl->setObjectName(QStringLiteral("Teilnehmer_Anzahl"));
-        m_anzahl->setFont(arial9());
+        m_anzahl = Beschriftung(this, QStringLiteral("Teilnehmer_Anzahl"), QString(), 4100, a.knoepfeOben, 2880);
         m_anzahl->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        m_anzahl->setGeometry(TwipsRect(4100, a.knoepfeOben, 2880, 255));
     }
-    m_speichern = new QPushButton(QStringLiteral("Speichern (F2)"), this);
-    m_speichern->setObjectName(m_schluessel + QStringLiteral("_speichern"));
-    m_speichern->setFont(knopfschrift(true));
-    m_speichern->setGeometry(TwipsRect(480, a.speichernOben, 1455, 375));
-    m_verwerfen = new QPushButton(QStringLiteral("Schließen (Esc)"), this);
-    m_verwerfen->setObjectName(m_schluessel + QStringLiteral("_verwerfen"));
-    m_verwerfen->setFont(knopfschrift(false));
-    m_verwerfen->setGeometry(TwipsRect(5545, a.speichernOben, 1455, 375));
+    m_speichern = Knopf(this, m_schluessel + QStringLiteral("_speichern"), QStringLiteral("Speichern (F2)"), 480,
+                        a.speichernOben, 1455, 375, knopfschrift(true));
+    m_verwerfen = Knopf(this, m_schluessel + QStringLiteral("_verwerfen"), QStringLiteral("Schließen (Esc)"), 5545,
+                        a.speichernOben, 1455, 375, knopfschrift());
 
     label(11, m_punktelistentitel, 8280, 1095, 5500);
-    m_treffer = new Berichtsliste(this);
-    m_treffer->setObjectName(QStringLiteral("PktTabelle"));
-    m_treffer->setFont(arial9());
-    m_treffer->setGeometry(TwipsRect(8280, 1395, 5800, 6000));
+    m_treffer = Liste(this, QStringLiteral("PktTabelle"), 8280, 1395, 5800, 6000, Listenschrift);
     m_treffer->spalteHinzufuegen(QStringLiteral("Name"), QStringLiteral("Name"), 3600);
     m_treffer->spalteHinzufuegen(QStringLiteral("Geschlecht"), QStringLiteral("m/w"), 500, Qt::AlignHCenter);
     m_treffer->spalteHinzufuegen(QStringLiteral("Jahrgang"), QStringLiteral("Jg."), 600, Qt::AlignHCenter);
@@ -314,7 +271,7 @@ void Teilnehmereditor::anzahlZeigen()
 
 void Teilnehmereditor::eingabeLeerenUndSperren()
 {
-    for (Eingabefeld* t : {m_code, m_startnr, m_nachname, m_vorname, m_jahrgang, m_verein, m_punkte})
+    for (Textfeld* t : {m_code, m_startnr, m_nachname, m_vorname, m_jahrgang, m_verein, m_punkte})
         t->clear();
     m_geschlecht->auswahlSetzen(0);
     if (m_verband) {

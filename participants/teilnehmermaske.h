@@ -8,12 +8,13 @@
 #include "participants/teilnehmerbearbeitung.h"
 #include "participants/teilnehmerspeichern.h"
 #include "participants/teilnehmerzeile.h"
+#include "platform/zeichenfilter.h"
 
 #include <functional>
 #include <vector>
 
 class Auswahlbox;
-class Eingabefeld;
+class Textfeld;
 class Berichtsliste;
 class QLabel;
 class QPushButton;
@@ -101,16 +102,16 @@ protected:
     QString m_schluessel;
 
     QLabel* m_label[12] = {};
-    Eingabefeld* m_code = nullptr;
-    Eingabefeld* m_startnr = nullptr;
-    Eingabefeld* m_nachname = nullptr;
-    Eingabefeld* m_jahrgang = nullptr;
-    Eingabefeld* m_vorname = nullptr;
+    Textfeld* m_code = nullptr;
+    Textfeld* m_startnr = nullptr;
+    Textfeld* m_nachname = nullptr;
+    Textfeld* m_jahrgang = nullptr;
+    Textfeld* m_vorname = nullptr;
     Auswahlbox* m_geschlecht = nullptr;
-    Eingabefeld* m_verein = nullptr;
-    Auswahlbox* m_verband = nullptr;    // with a points list
-    Eingabefeld* m_verbandTB = nullptr; // without
-    Eingabefeld* m_punkte = nullptr;
+    Textfeld* m_verein = nullptr;
+    Auswahlbox* m_verband = nullptr; // with a points list
+    Textfeld* m_verbandTB = nullptr; // without
+    Textfeld* m_punkte = nullptr;
     Berichtsliste* m_tabelle = nullptr;
     QPushButton* m_neu = nullptr;
     QPushButton* m_entfernen = nullptr;
@@ -121,7 +122,8 @@ protected:
 
 private:
     QLabel* label(int nr, const QString& text, int links, int oben, int breite);
-    Eingabefeld* textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter);
+    Textfeld* textfeld(const QString& name, int links, int oben, int breite, Zeichenfilter filter,
+                       int hoechstlaenge = 0);
     Auswahlbox* auswahlbox(const QString& name, int links, int oben, int breite);
 
     // The list shows all rows in their order, or one row as it now is.

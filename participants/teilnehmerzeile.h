@@ -1,6 +1,6 @@
 #pragma once
 // One row of the participant list both editing screens share, and the rules for what is typed
-// into it: display name, first-name capitals, number formats, key filters, the row limit.
+// into it: display name, first-name capitals, number formats, the row limit.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,10 +36,6 @@ QString Anzeigename(const QString& nachname, const QString& vorname);
 
 // A capital after the start, "-", blank, "," and "."; nothing becomes small.
 QString VornameGrossschreiben(const QString& text);
-
-// A typed character as a field takes it: the capital, the character itself, or nothing.
-enum class Zeichenfilter { Alle, Grossbuchstaben, Ziffern, Punkte, Zeit };
-QString ZeichenFiltern(const QString& getippt, Zeichenfilter filter);
 
 // Digits with at most one decimal comma, at least one digit; nothing for anything else.
 std::optional<double> ZahlLesen(const QString& text);

@@ -40,7 +40,7 @@ QFont Schrift(const QString& name, double punkte, bool fett)
 
 QFont Arial(double punkte, bool fett) { return Schrift(QStringLiteral("Arial"), punkte, fett); }
 
-QFont MsSansSerif(bool fett) { return Schrift(QStringLiteral("MS Sans Serif"), 8.25, fett); }
+QFont MsSansSerif(bool fett, double punkte) { return Schrift(QStringLiteral("MS Sans Serif"), punkte, fett); }
 
 void Textfarbe(QWidget* w, const QColor& farbe)
 {
@@ -73,6 +73,8 @@ Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& ein
     auto* a = new Auswahlbox(eltern);
     a->setEditable(editierbar);
     platzieren(a, name, links, oben, breite, hoehe, Arial(9));
+    if (hoehe <= 0)
+        a->resize(a->width(), a->sizeHint().height());
     a->addItems(eintraege);
     {
         const QSignalBlocker sperre(a);
@@ -89,14 +91,20 @@ QCheckBox* Haken(QWidget* eltern, const QString& name, const QString& text, int 
 QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                    int hoehe, bool fett)
 {
-    auto* k = platzieren(new QPushButton(text, eltern), name, links, oben, breite, hoehe, MsSansSerif(fett));
+    return Knopf(eltern, name, text, links, oben, breite, hoehe, MsSansSerif(fett));
+}
+
+QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
+                   int hoehe, const QFont& schrift)
+{
+    auto* k = platzieren(new QPushButton(text, eltern), name, links, oben, breite, hoehe, schrift);
     k->setAutoDefault(false);
     return k;
 }
 
-Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
+Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, double punkte)
 {
-    return platzieren(new Berichtsliste(eltern), name, links, oben, breite, hoehe, Arial(8.25));
+    return platzieren(new Berichtsliste(eltern), name, links, oben, breite, hoehe, Arial(punkte));
 }
 
 QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite, int hoehe)

@@ -3,37 +3,50 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
 // A validator checks only what the operator types or pastes, unlike maxLength, which also cuts
-// the text set by the program. A longer text the program set may be edited, but not lengthened.
+// the text set by the program. Past the limit, a paste is cut to fit (the end of what it brings
+// goes) and a typed character is refused; a longer text the program set may be edited, but not
+// lengthened.
 class Laengengrenze : public QValidator {
 public:
-    Laengengrenze(int zeichen, QLineEdit* feld, const qsizetype& bisher)
+    Laengengrenze(int zeichen, QLineEdit* feld, const QString& bisher)
         : QValidator(feld), m_zeichen(zeichen), m_feld(*feld), m_bisher(bisher)
     {
     }
-    State validate(QString& text, int&) const override
+    State validate(QString& text, int& stelle) const override
     {
         // The program's setText starts the field's undo history afresh; an edit has one. Were the
         // program's text refused, the field would let the next edit through unchecked.
         if (!m_feld.isUndoAvailable())
             return Acceptable;
-        return text.size() <= m_zeichen || text.size() <= m_bisher ? Acceptable : Invalid;
+        const qsizetype erlaubt = std::max<qsizetype>(m_zeichen, m_bisher.size());
+        const qsizetype zuviel = text.size() - erlaubt;
+        if (zuviel <= 0)
+            return Acceptable;
+        // What was inserted ends at the cursor; its end goes. An edit that keeps nothing of what it
+        // brought is refused, so the field stays as it was.
+        if (stelle < zuviel)
+            return Invalid;
+        text.remove(stelle - zuviel, zuviel);
+        stelle -= static_cast<int>(zuviel);
+        return text == m_bisher ? Invalid : Acceptable;
     }
 
 private:
     int m_zeichen;
     const QLineEdit& m_feld;
-    const qsizetype& m_bisher; // length before this edit
+    const QString& m_bisher; // the text before this edit
 };
 
 } // namespace
 
 Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, Zeichenfilter zeichen) : QLineEdit(eltern), filter(zeichen)
 {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_laenge = t.size(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_bisher = t; });
     laengeBegrenzen(hoechstlaenge);
 }
 
@@ -41,7 +54,7 @@ void Textfeld::laengeBegrenzen(int zeichen)
 {
     m_laengengrenze = zeichen;
     delete validator();
-    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, this, m_laenge) : nullptr);
+    setValidator(zeichen > 0 ? new Laengengrenze(zeichen, this, m_bisher) : nullptr);
 }
 
 void Textfeld::keyPressEvent(QKeyEvent* ereignis)

@@ -2,9 +2,10 @@
 // The one entry field of every screen: it limits what the operator types or pastes, never what the
 // program sets. A typed character goes through the field's filter (a capital, the character itself,
 // or nothing); shortcuts (copy, paste, undo) pass, and what they bring is checked on saving. The
-// length limit holds for typing and pasting; a longer text the program set stays whole (a loaded
-// 10:02,35 is not cut to 10:02,3 on its way back into the row) and may be edited, but not lengthened.
-#include "participants/teilnehmerzeile.h"
+// length limit holds for typing and pasting: a typed character past it is refused, a paste is cut
+// to fit. A longer text the program set stays whole (a loaded 10:02,35 is not cut to 10:02,3 on
+// its way back into the row) and may be edited, but not lengthened.
+#include "platform/zeichenfilter.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -18,7 +19,7 @@ public:
     // Leaving for another control of the window; not a message box, a menu or a closing screen.
     std::function<void()> beiFokusverlust;
 
-    // At most this many characters typed or pasted; 0 for no limit.
+    // At most this many characters typed or pasted (a paste is cut to fit); 0 for no limit.
     void laengeBegrenzen(int zeichen);
     int laengengrenze() const { return m_laengengrenze; }
 
@@ -28,12 +29,5 @@ protected:
 
 private:
     int m_laengengrenze = 0;
-    qsizetype m_laenge = 0; // of the text as it stood after its last change
-};
-
-// The participant screens' name for it. A class and not an alias, as they declare it ahead as one.
-class Eingabefeld : public Textfeld {
-    Q_OBJECT
-public:
-    using Textfeld::Textfeld;
+    QString m_bisher; // the text as it stood after its last change
 };

@@ -145,7 +145,7 @@ TEST_F(TeamTeammitgliederTest, Schema6NummerImTeam)
     tippen("Team", "d");
     EXPECT_TRUE(feld("Startnr")->isVisible());
     EXPECT_TRUE(feld("Startnr")->isEnabled());
-    EXPECT_EQ(c<Eingabefeld>("Startnr")->laengengrenze(), 1);
+    EXPECT_EQ(c<Textfeld>("Startnr")->laengengrenze(), 1);
     EXPECT_EQ(spalte("Nachname"), (QStringList{"M2", "M1"})) << "by number within the team";
     EXPECT_EQ(spalte("Startnummer"), (QStringList{"1", "3"}));
 

@@ -1,5 +1,6 @@
 #include "participants/teilnehmerzeile.h"
 #include "platform/datenbank.h"
+#include "platform/zeichenfilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,77 @@
+#include "platform/maskeneingabefeld.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Key by key as the operator types: "\b" is Backspace, any other character its own key.
+void tippen(QWidget& feld, const char* text)
+{
+    for (QChar c : QString::fromUtf8(text)) {
+        if (c == u'\b')
+            QTest::keyClick(&feld, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, &feld, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+// The entry field's rules, driven by keys: the operator's text after the program set `gesetzt`,
+// the cursor went `links` places left (or all was selected), `getippt` was typed, `eingefuegt`
+// pasted with Ctrl+V and `danach` typed.
+TEST(Textfeld, TippenUndEinfuegenNachGrenzeUndFilter)
+{
+    using Z = Zeichenfilter;
+    const struct {
+        int grenze;
+        Z filter;
+        const char* gesetzt;
+        int links; // -1: all selected
+        const char* getippt;
+        const char* eingefuegt;
+        const char* danach;
+        const char* ergebnis;
+    } faelle[] = {
+        // Typed past the limit: refused, the rest of the text stays.
+        {5, Z::Alle, "", 0, "abcdefg", "", "", "abcde"},
+        // A paste is cut to fit, and the limit still holds for the next key.
+        {5, Z::Alle, "", 0, "ab", "cdefgh", "x", "abcde"},
+        // Pasted in the middle, the end of the paste goes, not the end of the text.
+        {5, Z::Alle, "abcd", 2, "", "XYZ", "", "abXcd"},
+        // Pasted over a selection: what it replaces makes room.
+        {7, Z::Zeit, "1:02,35", -1, "", "10:02,356", "", "10:02,3"},
+        // The program's longer text stays whole; the next typed character is refused, also once
+        // the text was shortened to the limit; pasted over, it is not lengthened.
+        {7, Z::Zeit, "10:02,35", 0, "9", "", "", "10:02,35"},
+        {7, Z::Zeit, "10:02,35", 0, "\b9", "", "", "10:02,3"},
+        {7, Z::Zeit, "10:02,35", -1, "", "1:00,00.99", "", "1:00,00."},
+        // The filter applies to typed characters; a paste is checked on saving.
+        {3, Z::Ziffern, "", 0, "1a2b34", "", "", "123"},
+        {3, Z::Ziffern, "", 0, "", "1a2b", "", "1a2"},
+        {0, Z::Grossbuchstaben, "", 0, "müller-ß", "", "", "MÜLLER-ß"},
+        {0, Z::Alle, "", 0, "", "ohne Grenze bleibt alles", "", "ohne Grenze bleibt alles"},
+    };
+    for (const auto& f : faelle) {
+        Textfeld feld(nullptr, f.grenze, f.filter);
+        feld.show();
+        feld.setFocus();
+        feld.setText(QString::fromUtf8(f.gesetzt));
+        EXPECT_EQ(feld.text().toStdString(), f.gesetzt) << "the program's text is never cut";
+        if (f.links < 0)
+            feld.selectAll();
+        for (int i = 0; i < f.links; ++i)
+            QTest::keyClick(&feld, Qt::Key_Left);
+        tippen(feld, f.getippt);
+        if (*f.eingefuegt) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(f.eingefuegt));
+            QTest::keyClick(&feld, Qt::Key_V, Qt::ControlModifier);
+        }
+        tippen(feld, f.danach);
+        EXPECT_EQ(feld.text().toStdString(), f.ergebnis)
+            << f.gesetzt << " | " << f.getippt << " | " << f.eingefuegt << " | " << f.danach;
+    }
+}
