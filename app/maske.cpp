@@ -1,8 +1,6 @@
 #include "app/maske.h"
 
-#include "app/texthilfen.h"
 #include "app/torvidafenster.h"
-#include "platform/maskenauswahlbox.h"
 
 Maske::Maske(Torvida& fenster, QWidget* eltern) : QWidget(eltern), m_fenster(fenster) {}
 
@@ -19,12 +17,3 @@ QWidget* Maske::ersterFokus() const
 }
 
 void Maske::schliessen() { m_fenster.maskeEntfernen(this); }
-
-void EintragZuBuchstabeVerbinden(Auswahlbox& box)
-{
-    box.beiAenderung = [&box] {
-        if (box.count() == 0)
-            return;
-        box.auswahlSetzen(EintragZuBuchstabe(box.eintraege(), box.auswahlIndex(), box.eingabetext()).value_or(0));
-    };
-}

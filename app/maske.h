@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class Auswahlbox;
 class Torvida;
 struct Torvidazustand;
 
@@ -42,6 +41,3 @@ protected:
 private:
     Torvida& m_fenster;
 };
-
-// Makes type-ahead the change handler of an editable selection box: the hit, or the first entry.
-void EintragZuBuchstabeVerbinden(Auswahlbox& box);

@@ -4,7 +4,7 @@
 
 #include "app/programm.h"
 #include "app/rangliste.h"
-#include "bracket/rennliste.h"
+#include "app/rennliste.h"
 
 #include <QString>
 #include <array>
@@ -113,7 +113,7 @@ struct Torvidazustand {
     std::vector<Ranglisteneintrag> Ranglistentabelle; // index 0 unused, places 1 .. 32
     bool Hochformat = true;
 
-    // Flags shared by several handlers
+    // The import screens' last choices, kept from one opening to the next
     int ImportAnzahl = 0;
     int ImportDisziplinIndex = 0;
     int ImportAuswahlIndex = 0;

@@ -1,5 +1,6 @@
 #include "bracket_view/baumansichtmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "bracket_view/baumansichtdruck.h"

@@ -1,5 +1,6 @@
 #include "devices/einstellungsmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/einstellungsdatei.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"

@@ -1,5 +1,6 @@
 #include "import/kandarelimportmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "import/importfenster.h"

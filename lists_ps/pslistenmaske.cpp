@@ -1,5 +1,6 @@
 #include "lists_ps/pslistenmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/torvidafenster.h"
 #include "lists_ps/listengruppen.h"

@@ -1,5 +1,6 @@
 #include "lists_team/teamlistenmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "lists_team/teamlisten.h"
 #include "platform/maskenauswahlbox.h"

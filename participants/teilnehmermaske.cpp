@@ -1,5 +1,6 @@
 #include "participants/teilnehmermaske.h"
 
+#include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/torvidafenster.h"
 #include "platform/datenbank.h"

@@ -2,7 +2,7 @@
 // The control kit below every screen: each kind of control is built here, once, at its twips place,
 // with its name and the font the screens give it (platform/maskenoberflaeche maps the font names to
 // installed faces). A screen says what goes where; how a caption, a field or a button is made is the
-// kit's. Also the head every list screen opens with, and the save of a list screen.
+// kit's.
 #include "platform/maskeneingabefeld.h"
 
 #include <QString>
@@ -21,7 +21,6 @@ class QRadioButton;
 class QWidget;
 class Auswahlbox;
 class Berichtsliste;
-struct Ablehnung;
 
 // A font by the name the screen gives it ("Arial", "MS Sans Serif", "Courier New"); the name stays
 // the screen's, the face drawn is its stand-in (Schriftersatz, mapped at start-up).
@@ -63,21 +62,3 @@ QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int l
 // A group box: its caption (Arial 8) sits in its border.
 QGroupBox* Gruppenrahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben,
                          int breite, int hoehe);
-
-// The head of a list screen: the group choice ("Gruppe", only when `gruppen` is given), "PDF ausgeben"
-// and "Schließen (Esc)" named after `praefix`, and the list below them with its hidden first column.
-struct Listenkopfteile {
-    Auswahlbox* gruppe = nullptr;
-    QPushButton* drucken = nullptr;
-    QPushButton* schliessen = nullptr;
-    Berichtsliste* liste = nullptr;
-};
-Listenkopfteile Listenkopfbauen(QWidget* maske, const QString& praefix, const std::optional<QStringList>& gruppen,
-                                const QString& listenname, int listenbreite);
-// Only the two buttons of that head, for a list screen without a list.
-Listenkopfteile Listenknoepfe(QWidget* maske, const QString& praefix);
-
-// The save of a list screen: a refusal of the checks is shown and nothing is written; else
-// `schreiben` runs, and a file that refuses it is reported after `fehlertext`. True once written.
-bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
-                    const QString& fehlertext);

@@ -1,5 +1,6 @@
 #include "setup/gruppenmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenberichtsliste.h"
 #include "platform/maskenbausteine.h"

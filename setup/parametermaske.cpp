@@ -1,5 +1,6 @@
 #include "setup/parametermaske.h"
 
+#include "app/maskenteile.h"
 #include "app/bewerbsdatei.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"

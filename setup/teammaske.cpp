@@ -1,5 +1,6 @@
 #include "setup/teammaske.h"
 
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenauswahlbox.h"

@@ -1,5 +1,6 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"

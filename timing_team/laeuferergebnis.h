@@ -4,7 +4,7 @@
 // sums and winner and the hand-over to the bracket engine, all in one transaction. The race list
 // and the timing screen's call-backs follow only after the commit; on a failure the file and the
 // list stay as they were and the database error is thrown on.
-#include "bracket/rennliste.h"
+#include "app/rennliste.h"
 
 struct Torvidazustand;
 class Verbindung;

@@ -2,7 +2,7 @@
 // What the team timing screen shows, computed from the stored rows: the race list, the members a
 // racer slot offers, one racer slot with its stored result, and a whole race frame with its pair
 // results, totals and winner. No widget: the screen shows these values as they come.
-#include "bracket/rennliste.h"
+#include "app/rennliste.h"
 #include "timing_team/teamwertung.h"
 
 #include <QString>

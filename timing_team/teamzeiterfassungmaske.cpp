@@ -1,5 +1,6 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"

@@ -1,4 +1,4 @@
-#include "app/maske.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "platform/maskenauswahlbox.h"
 
