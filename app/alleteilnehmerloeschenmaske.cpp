@@ -17,8 +17,8 @@ void AlleTeilnehmerLoeschenAnzeigen(Torvida& f)
 
 namespace {
 
-QLabel* beschriftung(QWidget* eltern, const QString& name, const QString& text, const QColor& farbe, int links, int oben,
-                     int breite, int hoehe)
+QLabel* beschriftung(QWidget* eltern, const QString& name, const QString& text, const QColor& farbe, int links,
+                     int oben, int breite, int hoehe)
 {
     QLabel* l = Beschriftung(eltern, name, text, links, oben, breite, hoehe);
     l->setFont(Arial(9, true));
@@ -38,20 +38,23 @@ QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text, bo
 
 void AlleTeilnehmerLoeschenMaske::aufbauen()
 {
-    QLabel* achtung = beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0), 1080, 1820, 3375, 255);
+    QLabel* achtung =
+        beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0), 1080, 1820, 3375, 255);
     QFont unterstrichen = achtung->font();
     unterstrichen.setUnderline(true);
     achtung->setFont(unterstrichen);
 
-    const QString text = zustand().Bewerbsart == BewerbsartTeam
-                             ? QStringLiteral("Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann "
-                                              "nicht rückgängig gemacht werden.")
-                             : QStringLiteral("Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig "
-                                              "gemacht werden.");
+    const QString text =
+        zustand().Bewerbsart == BewerbsartTeam
+            ? QStringLiteral("Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann "
+                             "nicht rückgängig gemacht werden.")
+            : QStringLiteral("Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig "
+                             "gemacht werden.");
     beschriftung(this, "Label02", text, QColor(255, 0, 0), 1080, 2060, 2535, 975)->setWordWrap(true);
 
-    connect(knopf(this, "AlleTeilnehmerLoeschen_speichern", QStringLiteral("Teilnehmer löschen (F2)"), true, 1080, 2295),
-            &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::speichern);
+    connect(
+        knopf(this, "AlleTeilnehmerLoeschen_speichern", QStringLiteral("Teilnehmer löschen (F2)"), true, 1080, 2295),
+        &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::speichern);
     connect(knopf(this, "AlleTeilnehmerLoeschen_schliessen", QStringLiteral("Abbruch (Esc)"), false, 4560, 2055),
             &QPushButton::clicked, this, &AlleTeilnehmerLoeschenMaske::verwerfen);
 }
@@ -71,8 +74,9 @@ void AlleTeilnehmerLoeschenMaske::speichern()
             throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("keine Datei geöffnet"));
         AlleTeilnehmerLoeschen(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartTeam);
     } catch (const Datenbankfehler& f) {
-        Meldung(titel, QStringLiteral("Die Teilnehmer konnten nicht gelöscht werden; die Datei bleibt unverändert.\n\n")
-                           + f.text(),
+        Meldung(titel,
+                QStringLiteral("Die Teilnehmer konnten nicht gelöscht werden; die Datei bleibt unverändert.\n\n")
+                    + f.text(),
                 Meldungssymbol::Warnung);
         return;
     }

@@ -142,7 +142,8 @@ void tabelleNeuAnlegen(Verbindung& v, const QString& name, const QString& sql)
                                   {name}))
         anhaenge << ohneDeutsch(z[0].alsText());
     const bool mitFolge = !v.lesen(QStringLiteral("select 1 from sqlite_master where name = 'sqlite_sequence'")).leer();
-    const Wert folge = mitFolge ? v.wert(QStringLiteral("select seq from sqlite_sequence where name = ?"), {name}) : Wert();
+    const Wert folge =
+        mitFolge ? v.wert(QStringLiteral("select seq from sqlite_sequence where name = ?"), {name}) : Wert();
 
     v.ausfuehren(QStringLiteral("drop table \"%1\"").arg(name));
     v.ausfuehren(QStringLiteral("alter table \"%1\" rename to \"%2\"").arg(neu, name));
@@ -223,15 +224,22 @@ Dateibefund BewerbsartErmitteln(Verbindung& v)
 
 namespace {
 
-void oeffnenMelden(const QString& text) { Meldung(QStringLiteral("Datei öffnen"), text, Meldungssymbol::Ausrufezeichen); }
+void oeffnenMelden(const QString& text)
+{
+    Meldung(QStringLiteral("Datei öffnen"), text, Meldungssymbol::Ausrufezeichen);
+}
 
-QString dateiText(const Torvidazustand& z) { return QStringLiteral("Die Datei '") + z.Bewerbsdateiname + QLatin1Char('\''); }
+QString dateiText(const Torvidazustand& z)
+{
+    return QStringLiteral("Die Datei '") + z.Bewerbsdateiname + QLatin1Char('\'');
+}
 
 // The engine's "database is locked" tells an operator nothing.
 QString belegtText(const Torvidazustand& z)
 {
-    return dateiText(z) + QStringLiteral(" wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
-                                         "Bitte das andere Programm schließen und die Datei erneut öffnen.");
+    return dateiText(z)
+           + QStringLiteral(" wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
+                            "Bitte das andere Programm schließen und die Datei erneut öffnen.");
 }
 
 QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
@@ -243,7 +251,8 @@ QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
         return dateiText(z) + QStringLiteral(" ist eine Jet-Datenbank und kann von ") + Programmtitel
                + QStringLiteral(" nicht geöffnet werden");
     case A::KeineDatenbank:
-        return dateiText(z) + QStringLiteral(" ist keine ") + Programmtitel + QStringLiteral("- und keine Kandarel-Datei");
+        return dateiText(z) + QStringLiteral(" ist keine ") + Programmtitel
+               + QStringLiteral("- und keine Kandarel-Datei");
     case A::Belegt: return belegtText(z);
     case A::KeinZugriff:
     case A::Sql: break;
@@ -311,8 +320,9 @@ void psParameterLaden(Torvidazustand& z, Verbindung& v)
 void kandarelParameterLaden(Torvidazustand& z, Verbindung& v)
 {
     z.Veranstaltungsort = v.wert(QStringLiteral("select ort from tblBewerb")).alsText();
-    const Ergebnis d = v.lesen(QStringLiteral("select bewerbsbezeichnung, datum_rangliste from tblDisziplin where dtyp = ?"),
-                               {KandarelDtypSlalom});
+    const Ergebnis d =
+        v.lesen(QStringLiteral("select bewerbsbezeichnung, datum_rangliste from tblDisziplin where dtyp = ?"),
+                {KandarelDtypSlalom});
     z.Bewerbsbezeichnung = d.erste()["bewerbsbezeichnung"].alsText();
     z.Veranstaltungsdatum = d.erste()["datum_rangliste"].alsText();
     z.Durchgaenge = 2;
@@ -357,8 +367,9 @@ Oeffnungsergebnis BewerbsdateiOeffnen(Torvidazustand& z, const QString& pfad)
     } catch (const Datenbankfehler& f) {
         if (f.art() == Datenbankfehler::Art::Belegt)
             return abweisen(belegtText(z));
-        return abweisen(dateiText(z) + QStringLiteral(" konnte nicht auf den aktuellen Stand gebracht werden "
-                                                      "und bleibt unverändert.\n\n")
+        return abweisen(dateiText(z)
+                        + QStringLiteral(" konnte nicht auf den aktuellen Stand gebracht werden "
+                                         "und bleibt unverändert.\n\n")
                         + f.text());
     }
 
@@ -368,8 +379,9 @@ Oeffnungsergebnis BewerbsdateiOeffnen(Torvidazustand& z, const QString& pfad)
             return abweisen(dateiText(z) + QStringLiteral(" ist keine ") + Programmtitel
                             + QStringLiteral("- und keine Kandarel-Datei"));
         case Dateibefund::KandarelUnbrauchbar:
-            return abweisen(dateiText(z) + QStringLiteral(" ist keine verwendbare Kandarel-Datei (Slalom mit 2 "
-                                                          "Durchgängen, Teilnehmer ausgelost)"));
+            return abweisen(dateiText(z)
+                            + QStringLiteral(" ist keine verwendbare Kandarel-Datei (Slalom mit 2 "
+                                             "Durchgängen, Teilnehmer ausgelost)"));
         case Dateibefund::OhneParameter:
             // Treated as not open; the next open or the end of the program would release it anyway.
             z.BewerbVerbindung->schliessen();

@@ -24,19 +24,19 @@ int BewerbsschemaAktualisieren(Verbindung& v, int sollVersion);
 bool StandardkollationenHerstellen(Verbindung& v);
 
 enum class Dateibefund {
-    Team,                 // a row in teambewerb
-    PS,                   // a row in psbewerb
-    Kandarel,             // a usable file of the other program (kind KDL)
-    OhneParameter,        // own file whose parameter tables are both empty
-    KandarelUnbrauchbar,  // file of the other program without two-run slalom or drawn racers
-    Fremd,                // none of teambewerb, psbewerb, tblBewerb
+    Team,                // a row in teambewerb
+    PS,                  // a row in psbewerb
+    Kandarel,            // a usable file of the other program (kind KDL)
+    OhneParameter,       // own file whose parameter tables are both empty
+    KandarelUnbrauchbar, // file of the other program without two-run slalom or drawn racers
+    Fremd,               // none of teambewerb, psbewerb, tblBewerb
 };
 Dateibefund BewerbsartErmitteln(Verbindung& v);
 
 enum class Oeffnungsergebnis {
-    Geoeffnet,      // kind, parameters and connection set; the caller enables closing
-    OhneParameter,  // own file without parameter row: nothing loaded, treated as not open
-    Abgewiesen,     // refused with a message; no file open
+    Geoeffnet,     // kind, parameters and connection set; the caller enables closing
+    OhneParameter, // own file without parameter row: nothing loaded, treated as not open
+    Abgewiesen,    // refused with a message; no file open
 };
 
 // Opens the file at `pfad` into the state: path fields, per-user folder, connection, upgrade,

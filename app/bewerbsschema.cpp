@@ -13,10 +13,7 @@ const QString GanzNull = QStringLiteral("integer default 0");
 const QString Dezimal = QStringLiteral("real");
 const QString Wahr = QStringLiteral("integer"); // truth value: 1 yes, 0 no
 
-Spaltendefinition sp(const char* name, const QString& typ, int ab = 0)
-{
-    return {QString::fromLatin1(name), typ, ab};
-}
+Spaltendefinition sp(const char* name, const QString& typ, int ab = 0) { return {QString::fromLatin1(name), typ, ab}; }
 
 std::vector<Spaltendefinition> rennschluessel()
 {
@@ -32,45 +29,53 @@ std::vector<Tabellendefinition> tabellenErzeugen()
     t.push_back({QStringLiteral("version"), {sp("version", QStringLiteral("integer not null"))}, {}, {}, {}});
 
     t.push_back({QStringLiteral("teambewerb"),
-                 {sp("bewerbsbezeichnung", Text), sp("veranstaltungsort", Text), sp("veranstaltungsdatum", Text),
-                  sp("startnummernvergabe", Ganz), sp("startreihenfolge", Ganz), sp("anzahlstarter", Ganz),
-                  sp("geschlecht1", Ganz), sp("geschlecht2", Ganz), sp("geschlecht3", Ganz),
-                  sp("geschlecht4", Ganz), sp("geschlecht5", Ganz), sp("auslosungnach", Ganz),
-                  sp("teampunkteherren", Ganz), sp("teampunktedamen", Ganz), sp("punktgleichheit", Ganz),
-                  sp("penaltyzeit", Dezimal), sp("ausfahrenbisplatz", Ganz), sp("logo3ausgeben", Wahr),
-                  sp("logo3hoehe", Ganz), sp("gesamtzahlheats", GanzNull, 5)},
-                 {}, {}, {}});
+                 {sp("bewerbsbezeichnung", Text),  sp("veranstaltungsort", Text),     sp("veranstaltungsdatum", Text),
+                  sp("startnummernvergabe", Ganz), sp("startreihenfolge", Ganz),      sp("anzahlstarter", Ganz),
+                  sp("geschlecht1", Ganz),         sp("geschlecht2", Ganz),           sp("geschlecht3", Ganz),
+                  sp("geschlecht4", Ganz),         sp("geschlecht5", Ganz),           sp("auslosungnach", Ganz),
+                  sp("teampunkteherren", Ganz),    sp("teampunktedamen", Ganz),       sp("punktgleichheit", Ganz),
+                  sp("penaltyzeit", Dezimal),      sp("ausfahrenbisplatz", Ganz),     sp("logo3ausgeben", Wahr),
+                  sp("logo3hoehe", Ganz),          sp("gesamtzahlheats", GanzNull, 5)},
+                 {},
+                 {},
+                 {}});
 
     t.push_back({QStringLiteral("psbewerb"),
                  {sp("bewerbsbezeichnung", Text), sp("veranstaltungsort", Text), sp("veranstaltungsdatum", Text),
                   sp("durchgaenge", Ganz), sp("auslosungnach", Ganz), sp("laufdg1", Text, 3),
                   sp("penaltyzeit", Dezimal), sp("ausfahrenbisplatz", Ganz), sp("logo3ausgeben", Wahr),
                   sp("logo3hoehe", Ganz), sp("moduszeiterfassung", Text, 5), sp("gesamtzahlheats", GanzNull, 5)},
-                 {}, {}, {}});
+                 {},
+                 {},
+                 {}});
 
     t.push_back({QStringLiteral("gruppen"),
-                 {sp("id_gruppe", QStringLiteral("integer primary key")), sp("gruppenname", Text),
-                  sp("sort", Ganz), sp("startnr_ab", Ganz, 2)},
-                 {}, {}, {}});
+                 {sp("id_gruppe", QStringLiteral("integer primary key")), sp("gruppenname", Text), sp("sort", Ganz),
+                  sp("startnr_ab", Ganz, 2)},
+                 {},
+                 {},
+                 {}});
 
     t.push_back({QStringLiteral("teams"),
-                 {sp("id_gruppe", GanzNull), sp("id_team", QStringLiteral("integer primary key")),
-                  sp("teamname", Text), sp("aktplatz", Ganz), sp("teamnr", GanzNull, 4)},
-                 {}, {}, {}});
-
-    t.push_back({QStringLiteral("teilnehmer"),
-                 {sp("id_teilnehmer", QStringLiteral("integer primary key autoincrement")),
-                  sp("id_gruppe", GanzNull), sp("id_team", GanzNull), sp("nachname", Text), sp("vorname", Text),
-                  sp("geschlecht", Text), sp("jahrgang", Ganz), sp("verein", Text), sp("verband", Text),
-                  sp("code", Text), sp("punkte", Dezimal), sp("qualizeit", Dezimal), sp("startnr", Ganz),
-                  sp("startnr_import", Ganz, 2), sp("nr_im_team", Ganz, 4)},
+                 {sp("id_gruppe", GanzNull), sp("id_team", QStringLiteral("integer primary key")), sp("teamname", Text),
+                  sp("aktplatz", Ganz), sp("teamnr", GanzNull, 4)},
                  {},
-                 // "none" may be null or 0; only real numbers must be unique
-                 {{QStringLiteral("startnr_import"),
-                   QStringLiteral("create unique index startnr_import on teilnehmer (startnr_import asc) "
-                                  "where startnr_import <> 0"),
-                   2}},
-                 {TeilnehmerIdSperreSql()}});
+                 {},
+                 {}});
+
+    t.push_back(
+        {QStringLiteral("teilnehmer"),
+         {sp("id_teilnehmer", QStringLiteral("integer primary key autoincrement")), sp("id_gruppe", GanzNull),
+          sp("id_team", GanzNull), sp("nachname", Text), sp("vorname", Text), sp("geschlecht", Text),
+          sp("jahrgang", Ganz), sp("verein", Text), sp("verband", Text), sp("code", Text), sp("punkte", Dezimal),
+          sp("qualizeit", Dezimal), sp("startnr", Ganz), sp("startnr_import", Ganz, 2), sp("nr_im_team", Ganz, 4)},
+         {},
+         // "none" may be null or 0; only real numbers must be unique
+         {{QStringLiteral("startnr_import"),
+           QStringLiteral("create unique index startnr_import on teilnehmer (startnr_import asc) "
+                          "where startnr_import <> 0"),
+           2}},
+         {TeilnehmerIdSperreSql()}});
 
     {
         std::vector<Spaltendefinition> s = rennschluessel();
@@ -114,16 +119,15 @@ std::vector<Tabellendefinition> tabellenErzeugen()
         t.push_back({QStringLiteral("pszeiten"), s, {}, {}, {}});
     }
 
-    t.push_back({QStringLiteral("punkteliste"),
-                 {sp("listenart", Text), sp("code", Text), sp("nachname", Text), sp("vorname", Text),
-                  sp("geschlecht", Text), sp("jahrgang", Ganz), sp("verein", Text), sp("verband", Text),
-                  sp("punkte", Dezimal)},
-                 {},
-                 // an index of its own (not a table constraint), so the names-list import can drop it
-                 {{QStringLiteral("Primarykey"),
-                   QStringLiteral("create unique index Primarykey on punkteliste (listenart, code, nachname, vorname)"),
-                   0}},
-                 {}});
+    t.push_back(
+        {QStringLiteral("punkteliste"),
+         {sp("listenart", Text), sp("code", Text), sp("nachname", Text), sp("vorname", Text), sp("geschlecht", Text),
+          sp("jahrgang", Ganz), sp("verein", Text), sp("verband", Text), sp("punkte", Dezimal)},
+         {},
+         // an index of its own (not a table constraint), so the names-list import can drop it
+         {{QStringLiteral("Primarykey"),
+           QStringLiteral("create unique index Primarykey on punkteliste (listenart, code, nachname, vorname)"), 0}},
+         {}});
 
     {
         std::vector<Spaltendefinition> s;
@@ -192,11 +196,10 @@ void BewerbsschemaAnlegen(Verbindung& v)
 
 QString XtblUrkundeErzeugenSql()
 {
-    return QStringLiteral(
-        "create table XtblUrkunde (Disziplin integer not null, id integer not null, "
-        "TxText text collate NOCASE not null, TxFont text collate NOCASE not null, "
-        "TxAlign integer not null, TxVpos integer not null, TxHpos integer not null, "
-        "primary key (Disziplin, id))");
+    return QStringLiteral("create table XtblUrkunde (Disziplin integer not null, id integer not null, "
+                          "TxText text collate NOCASE not null, TxFont text collate NOCASE not null, "
+                          "TxAlign integer not null, TxVpos integer not null, TxHpos integer not null, "
+                          "primary key (Disziplin, id))");
 }
 
 int NeueTeilnehmerId(Verbindung& v)
@@ -209,6 +212,9 @@ int NeueTeilnehmerId(Verbindung& v)
 
 Wert StartnrImportWert(int startnr) { return startnr > 0 ? Wert(startnr) : Wert(); }
 
-int KandarelHundertstel(const Wert& netto) { return static_cast<int>(std::llround(netto.alsDouble() * KandarelHundertstelJeTag)); }
+int KandarelHundertstel(const Wert& netto)
+{
+    return static_cast<int>(std::llround(netto.alsDouble() * KandarelHundertstelJeTag));
+}
 
 double KandarelNetto(double sekunden) { return sekunden / KandarelSekundenJeTag; }

@@ -34,17 +34,17 @@ enum Ergebniscode : int {
 };
 
 // ---- Sentinels --------------------------------------------------------------------------------
-inline constexpr int KeineGruppe = 0;        // id_gruppe of teams/participants without groups
-inline constexpr int PlatzUnbekannt = -1;    // bracket slot whose team/participant is not known yet
-inline constexpr int PlatzFreilos = 0;       // bracket slot without anybody: a bye
-inline constexpr int SiegerOffen = 0;        // sieger while the race is undecided
-inline constexpr int SiegerTotesRennen = 999; // psheats.sieger: dead heat in a one-run final
+inline constexpr int KeineGruppe = 0;                           // id_gruppe of teams/participants without groups
+inline constexpr int PlatzUnbekannt = -1;                       // bracket slot whose team/participant is not known yet
+inline constexpr int PlatzFreilos = 0;                          // bracket slot without anybody: a bye
+inline constexpr int SiegerOffen = 0;                           // sieger while the race is undecided
+inline constexpr int SiegerTotesRennen = 999;                   // psheats.sieger: dead heat in a one-run final
 inline constexpr int GesperrteTeilnehmerId = SiegerTotesRennen; // never handed out as id_teilnehmer
 
-inline constexpr double PunkteOhneWert = 9999.99;       // no points (PS CSV import, names list)
-inline constexpr double PunkteOhneTeamImport = 1000.0;  // no points of a team member (team CSV import)
-inline constexpr double PunkteOhneTeamEditor = 999.99;  // no points typed in the team-members editor
-inline constexpr double QualizeitOhne = 999.0;          // no qualification time (PS CSV import)
+inline constexpr double PunkteOhneWert = 9999.99;      // no points (PS CSV import, names list)
+inline constexpr double PunkteOhneTeamImport = 1000.0; // no points of a team member (team CSV import)
+inline constexpr double PunkteOhneTeamEditor = 999.99; // no points typed in the team-members editor
+inline constexpr double QualizeitOhne = 999.0;         // no qualification time (PS CSV import)
 
 inline const QString ListenartKopfzeile = QStringLiteral("VER"); // punkteliste: the list's header row
 inline const QString ListenartNamen = QStringLiteral("NAM");     // punkteliste: names-and-points list
@@ -55,13 +55,13 @@ inline const QString HilfsdateiKompaktierung = QStringLiteral("HelpCompress.mdb"
 // ---- Schema of our own files ------------------------------------------------------------------
 struct Spaltendefinition {
     QString name;
-    QString typ;        // SQL type with default/collation, as created
-    int abVersion = 0;  // schema version that added the column
+    QString typ;       // SQL type with default/collation, as created
+    int abVersion = 0; // schema version that added the column
 };
 
 struct Indexdefinition {
     QString name;
-    QString sql;        // create statement
+    QString sql; // create statement
     int abVersion = 0;
 };
 

@@ -1,5 +1,5 @@
-#include "platform/maskenoberflaeche.h"
 #include "app/torvidafenster.h"
+#include "platform/maskenoberflaeche.h"
 
 #include <QApplication>
 

@@ -31,12 +31,26 @@ void MenuesNachArt(Torvidazustand& z, Menueleiste& m)
         m.aktivSetzen(QStringLiteral("UrkundenBearbeiten"), true);
         return;
     }
-    for (const char* name :
-         {"DateiImportieren", "DateiImportierenDSV", "DateiImportierenFIS", "DateiImportierenCSV",
-          "DateiImportierenKandarel", "Bearbeiten", "BearbeitenParameter", "BearbeitenGruppen", "BearbeitenTeams",
-          "BearbeitenTeammitglieder", "BearbeitenStartnummern", "Baumansicht", "Listen", "ListenTeamliste",
-          "ListenPaarungsliste", "ListenRangliste", "AlleTeilnehmerLoeschen", "Urkunden", "UrkundenBearbeiten",
-          "UrkundenDruck"})
+    for (const char* name : {"DateiImportieren",
+                             "DateiImportierenDSV",
+                             "DateiImportierenFIS",
+                             "DateiImportierenCSV",
+                             "DateiImportierenKandarel",
+                             "Bearbeiten",
+                             "BearbeitenParameter",
+                             "BearbeitenGruppen",
+                             "BearbeitenTeams",
+                             "BearbeitenTeammitglieder",
+                             "BearbeitenStartnummern",
+                             "Baumansicht",
+                             "Listen",
+                             "ListenTeamliste",
+                             "ListenPaarungsliste",
+                             "ListenRangliste",
+                             "AlleTeilnehmerLoeschen",
+                             "Urkunden",
+                             "UrkundenBearbeiten",
+                             "UrkundenDruck"})
         m.aktivSetzen(QString::fromLatin1(name), false);
     m.aktivSetzen(QStringLiteral("Zeiterfassung"), z.DateiOffen && z.Bewerbsart == BewerbsartKDL);
 }
@@ -90,7 +104,8 @@ void mitTeilnehmern(Torvidazustand& z, Verbindung& v, Menueleiste& m, const QStr
     }
     m.aktivSetzen(QStringLiteral("ListenRangliste"), finale);
     m.aktivSetzen(QStringLiteral("UrkundenDruck"), finale && z.UrkundenVorhanden);
-    z.StartnummernVorhanden = zaehlen(v, QStringLiteral("select count(*) as anz from teilnehmer where startnr is not null")) > 0;
+    z.StartnummernVorhanden =
+        zaehlen(v, QStringLiteral("select count(*) as anz from teilnehmer where startnr is not null")) > 0;
     alle(m, {"Zeiterfassung", "Baumansicht", "ListenPaarungsliste"}, z.StartnummernVorhanden);
     m.aktivSetzen(QStringLiteral("AlleTeilnehmerLoeschen"), true);
     z.ImportStartnummernVorhanden =
@@ -134,8 +149,9 @@ void PSMenuesFreigeben(Torvidazustand& z, Menueleiste& m)
             return;
         }
         if (z.AnzahlGruppen != 0) {
-            const int leer = zaehlen(*v, QStringLiteral("select count(*) as anz from gruppen g where not exists "
-                                                        "(select 1 from teilnehmer t where t.id_gruppe = g.id_gruppe)"));
+            const int leer =
+                zaehlen(*v, QStringLiteral("select count(*) as anz from gruppen g where not exists "
+                                           "(select 1 from teilnehmer t where t.id_gruppe = g.id_gruppe)"));
             m.aktivSetzen(QStringLiteral("DateiImportierenKandarel"), leer > 0);
             m.aktivSetzen(QStringLiteral("BearbeitenGruppen"), true);
         } else {

@@ -53,8 +53,8 @@ bool linie(PdfBox box, int x1, int y1, int x2, int y2)
 // Two rules of pen width 1, at y and y + 5, across the page.
 bool doppellinie(PdfBox box, int y, int rechts)
 {
-    return PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y, rechts, y) &&
-           PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y + 5, rechts, y + 5);
+    return PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y, rechts, y)
+           && PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y + 5, rechts, y + 5);
 }
 
 } // namespace
@@ -100,8 +100,9 @@ QString PdfDateinameErmitteln(const Torvidazustand& z, const QString& listenname
             return nummeriert;
     }
     Meldung(QStringLiteral("PDF-Ausgabe nicht möglich"),
-            QStringLiteral("Die PDF-Datei\n%1\nkann nicht geschrieben werden, auch nicht unter den Namen mit (1) bis (%2).\n\n"
-                           "Bitte die Dateien in anderen Programmen schließen oder den Ordner freigeben.")
+            QStringLiteral(
+                "Die PDF-Datei\n%1\nkann nicht geschrieben werden, auch nicht unter den Namen mit (1) bis (%2).\n\n"
+                "Bitte die Dateien in anderen Programmen schließen oder den Ordner freigeben.")
                 .arg(QDir::toNativeSeparators(pfad))
                 .arg(PdfNamensgrenze),
             Meldungssymbol::Ausrufezeichen);
@@ -121,8 +122,8 @@ PdfBox PdfDokumentErzeugen(const Torvidazustand& z, const QString& listenname, c
     if (gut) {
         // The name was tested just now; a failure would show at BeginDoc.
         SetStrProp(box, PdfDateiname, pfad);
-        gut = (!querformat || PdfZahlSetzen(box, PdfAusrichtung, *querformat ? 1 : 0)) &&
-              PdfFehlerPruefen(BeginDoc(box));
+        gut =
+            (!querformat || PdfZahlSetzen(box, PdfAusrichtung, *querformat ? 1 : 0)) && PdfFehlerPruefen(BeginDoc(box));
     }
     if (!gut) {
         FreeBox(box);
@@ -136,8 +137,8 @@ int PdfBandhoehe(const Torvidazustand& z, bool bandErlaubt)
     return z.Logo3Ausgeben && bandErlaubt ? 10 * z.Logo3Hoehe : 0;
 }
 
-bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& untertitel, int32_t seite,
-                     bool querformat, bool bandErlaubt, const PdfUhr& uhr, int verbandslogoOben)
+bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& untertitel, int32_t seite, bool querformat,
+                     bool bandErlaubt, const PdfUhr& uhr, int verbandslogoOben)
 {
     const Seitenmasse m = masse(querformat);
 
@@ -156,33 +157,31 @@ bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& unterti
     }
 
     // Title, subtitle and the double rule.
-    if (!(PdfTextSetzen(box, PdfSchriftart, QStringLiteral("Arial")) && PdfZahlSetzen(box, PdfSchriftgroesse, 16) &&
-          PdfZahlSetzen(box, PdfFett, 1) && PdfZahlSetzen(box, PdfStiftfarbe, 0) &&
-          PdfFehlerPruefen(DrawText(box, 130, 110, m.titelRechts, 0, PdfZentriert, 0, z.Bewerbsbezeichnung)) &&
-          PdfFehlerPruefen(DrawText(box, 130, 245, m.titelRechts, 0, PdfZentriert, 0, untertitel)) &&
-          doppellinie(box, 315, m.rechts) && PdfZahlSetzen(box, PdfSchriftgroesse, 10)))
+    if (!(PdfTextSetzen(box, PdfSchriftart, QStringLiteral("Arial")) && PdfZahlSetzen(box, PdfSchriftgroesse, 16)
+          && PdfZahlSetzen(box, PdfFett, 1) && PdfZahlSetzen(box, PdfStiftfarbe, 0)
+          && PdfFehlerPruefen(DrawText(box, 130, 110, m.titelRechts, 0, PdfZentriert, 0, z.Bewerbsbezeichnung))
+          && PdfFehlerPruefen(DrawText(box, 130, 245, m.titelRechts, 0, PdfZentriert, 0, untertitel))
+          && doppellinie(box, 315, m.rechts) && PdfZahlSetzen(box, PdfSchriftgroesse, 10)))
         return false;
 
     // Footer, moved up over the band where the band is shown.
     const int a = bandGezeigt ? m.fussOhneBand - band : m.fussOhneBand;
     const QDateTime jetzt = uhr ? uhr() : QDateTime::currentDateTime();
-    return PdfZahlSetzen(box, PdfSchriftgroesse, 10) &&
-           PdfFehlerPruefen(TextOut(box, 100, a, z.Veranstaltungsort + QStringLiteral(" / ") + z.Veranstaltungsdatum)) &&
-           PdfFehlerPruefen(DrawText(box, 150, a, m.rechts, 0, PdfRechts, 0, QStringLiteral("Seite %1").arg(seite))) &&
-           doppellinie(box, a + 45, m.rechts) && PdfZahlSetzen(box, PdfFett, 0) &&
-           PdfZahlSetzen(box, PdfSchriftgroesse, 8) &&
-           PdfFehlerPruefen(DrawText(box, 100, a + 65, m.rechts, 0, PdfZentriert, 0, z.Listenfusszeile)) &&
-           doppellinie(box, a + 110, m.rechts) && PdfZahlSetzen(box, PdfFett, 1) &&
-           PdfZahlSetzen(box, PdfSchriftgroesse, 10) &&
-           PdfFehlerPruefen(TextOut(box, 100, a + 130,
-                                    QStringLiteral("Ausdruck: ") + jetzt.toString(QStringLiteral("dd.MM.yyyy")) +
-                                        QStringLiteral(" / ") + jetzt.toString(QStringLiteral("hh:mm"))));
+    return PdfZahlSetzen(box, PdfSchriftgroesse, 10)
+           && PdfFehlerPruefen(
+               TextOut(box, 100, a, z.Veranstaltungsort + QStringLiteral(" / ") + z.Veranstaltungsdatum))
+           && PdfFehlerPruefen(DrawText(box, 150, a, m.rechts, 0, PdfRechts, 0, QStringLiteral("Seite %1").arg(seite)))
+           && doppellinie(box, a + 45, m.rechts) && PdfZahlSetzen(box, PdfFett, 0)
+           && PdfZahlSetzen(box, PdfSchriftgroesse, 8)
+           && PdfFehlerPruefen(DrawText(box, 100, a + 65, m.rechts, 0, PdfZentriert, 0, z.Listenfusszeile))
+           && doppellinie(box, a + 110, m.rechts) && PdfZahlSetzen(box, PdfFett, 1)
+           && PdfZahlSetzen(box, PdfSchriftgroesse, 10)
+           && PdfFehlerPruefen(TextOut(box, 100, a + 130,
+                                       QStringLiteral("Ausdruck: ") + jetzt.toString(QStringLiteral("dd.MM.yyyy"))
+                                           + QStringLiteral(" / ") + jetzt.toString(QStringLiteral("hh:mm"))));
 }
 
-bool PdfDruck::querformat() const
-{
-    return baumansicht && !z.Hochformat;
-}
+bool PdfDruck::querformat() const { return baumansicht && !z.Hochformat; }
 
 bool PdfDruckBeginnen(PdfDruck& d, const QString& listenname, const QString& titel)
 {
@@ -192,8 +191,8 @@ bool PdfDruckBeginnen(PdfDruck& d, const QString& listenname, const QString& tit
         d.box = d.v.dokument;
         return true;
     }
-    d.box = PdfDokumentErzeugen(d.z, listenname, titel,
-                                d.baumansicht ? std::optional<bool>(d.querformat()) : std::nullopt);
+    d.box =
+        PdfDokumentErzeugen(d.z, listenname, titel, d.baumansicht ? std::optional<bool>(d.querformat()) : std::nullopt);
     return d.box != 0;
 }
 
@@ -209,8 +208,9 @@ bool PdfSeiteBeginnen(PdfDruck& d)
     bool gut = true;
     if (d.baumansicht) {
         if (d.v.seite > 1)
-            gut = PdfFehlerPruefen(d.v.anhaengen && d.ersteSeite && d.querformat() ? NewSection(d.box, PdfAusrichtung, 0)
-                                                                                  : NewPage(d.box));
+            gut =
+                PdfFehlerPruefen(d.v.anhaengen && d.ersteSeite && d.querformat() ? NewSection(d.box, PdfAusrichtung, 0)
+                                                                                 : NewPage(d.box));
     } else if (d.v.anhaengen && d.ersteSeite && !d.z.Hochformat) {
         // A landscape bracket chart came before: this list begins a portrait section.
         gut = PdfFehlerPruefen(NewSection(d.box, 0, 0));
@@ -239,11 +239,11 @@ bool PdfGruppenueberschrift(PdfDruck& d, int gruppe, const QString& gruppenname)
         const int rechts = masse(d.querformat()).titelRechts;
         if (d.letzteGruppe != 0)
             d.y += 50;
-        if (!(PdfZahlSetzen(d.box, PdfFett, 1) && PdfZahlSetzen(d.box, PdfSchriftgroesse, 10) &&
-              PdfZahlSetzen(d.box, PdfTextfarbe, 0) &&
-              PdfFehlerPruefen(DrawText(d.box, 100, d.y, rechts, 0, PdfRechts, 0, gruppenname)) &&
-              PdfZahlSetzen(d.box, PdfStiftbreite, 3) && PdfZahlSetzen(d.box, PdfStiftfarbe, 0) &&
-              linie(d.box, rechts - TextWidth(d.box, gruppenname), d.y + 38, rechts, d.y + 38)))
+        if (!(PdfZahlSetzen(d.box, PdfFett, 1) && PdfZahlSetzen(d.box, PdfSchriftgroesse, 10)
+              && PdfZahlSetzen(d.box, PdfTextfarbe, 0)
+              && PdfFehlerPruefen(DrawText(d.box, 100, d.y, rechts, 0, PdfRechts, 0, gruppenname))
+              && PdfZahlSetzen(d.box, PdfStiftbreite, 3) && PdfZahlSetzen(d.box, PdfStiftfarbe, 0)
+              && linie(d.box, rechts - TextWidth(d.box, gruppenname), d.y + 38, rechts, d.y + 38)))
             return false;
         // The chart's boxes begin beside the heading, at the same height.
         d.letzteGruppe = gruppe;
@@ -251,9 +251,9 @@ bool PdfGruppenueberschrift(PdfDruck& d, int gruppe, const QString& gruppenname)
     }
     if (d.letzteGruppe != 0)
         d.y += 30;
-    if (!(PdfZahlSetzen(d.box, PdfFett, 1) && PdfZahlSetzen(d.box, PdfSchriftgroesse, 10) &&
-          PdfFehlerPruefen(TextOut(d.box, d.gruppenX, d.y, gruppenname)) && PdfZahlSetzen(d.box, PdfStiftbreite, 3) &&
-          linie(d.box, d.gruppenX, d.y + 38, d.gruppenX + TextWidth(d.box, gruppenname), d.y + 38)))
+    if (!(PdfZahlSetzen(d.box, PdfFett, 1) && PdfZahlSetzen(d.box, PdfSchriftgroesse, 10)
+          && PdfFehlerPruefen(TextOut(d.box, d.gruppenX, d.y, gruppenname)) && PdfZahlSetzen(d.box, PdfStiftbreite, 3)
+          && linie(d.box, d.gruppenX, d.y + 38, d.gruppenX + TextWidth(d.box, gruppenname), d.y + 38)))
         return false;
     d.letzteGruppe = gruppe;
     d.y += 53;

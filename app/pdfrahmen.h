@@ -23,9 +23,9 @@ using PdfUhr = std::function<QDateTime()>;
 
 // Handed to every list printer, by reference.
 struct PdfVerkettung {
-    bool anhaengen = false; // true: draw into `dokument`; false: a document and file of one's own
-    PdfBox dokument = 0;    // the caller's open document (only when anhaengen)
-    int32_t seite = 0;      // pages written so far; each page adds 1 and shows the new value
+    bool anhaengen = false;   // true: draw into `dokument`; false: a document and file of one's own
+    PdfBox dokument = 0;      // the caller's open document (only when anhaengen)
+    int32_t seite = 0;        // pages written so far; each page adds 1 and shows the new value
     bool abgebrochen = false; // set when a PDF call failed: the document is lost, stop printing
     PdfUhr uhr;               // empty: the system clock
 };
@@ -59,8 +59,8 @@ int PdfBandhoehe(const Torvidazustand& z, bool bandErlaubt = true);
 
 // Header and footer of one page: logos, title, subtitle, rules, place and date, page number, footer
 // line and print time; the picture band when allowed and present. Leaves Arial 10 bold, pen width 1.
-bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& untertitel, int32_t seite,
-                     bool querformat, bool bandErlaubt = true, const PdfUhr& uhr = {}, int verbandslogoOben = 90);
+bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& untertitel, int32_t seite, bool querformat,
+                     bool bandErlaubt = true, const PdfUhr& uhr = {}, int verbandslogoOben = 90);
 
 struct PdfSpaltenkopf {
     QString text;

@@ -6,12 +6,12 @@
 #include <QString>
 
 struct Ranglisteneintrag {
-    QString schluessel;     // sort key, beginning with the place as three digits ("005Bergfalken")
+    QString schluessel; // sort key, beginning with the place as three digits ("005Bergfalken")
     short platz = 0;
-    QString name;           // team name, or the racer's "Familienname Vorname"
-    QString geschlecht;     // "W" or "M"
+    QString name;       // team name, or the racer's "Familienname Vorname"
+    QString geschlecht; // "W" or "M"
     short jahrgang = 0;
     QString verein;
     QString verband;
-    QString mitglieder;     // team members' names
+    QString mitglieder; // team members' names
 };

@@ -15,7 +15,7 @@ struct HeatEintrag {
     int umplatz = 0;
     int rennen = 0;
     QString bezeichnung; // Heatbezeichnung
-    QString lauf; // "r" or "b": course of slot 1 in run 1
+    QString lauf;        // "r" or "b": course of slot 1 in run 1
     bool erledigt = false;
     int id_teilnehmer1 = 0;
     QString startnr1;

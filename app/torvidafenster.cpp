@@ -73,7 +73,8 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Torvida::laufzeitTakt);
     m_timer->start();
-    m_geraete = new Geraetesteuerung(m_z, [this](const QString& eintrag) { ProtokollAnhaengen(*this, eintrag); }, this);
+    m_geraete = new Geraetesteuerung(
+        m_z, [this](const QString& eintrag) { ProtokollAnhaengen(*this, eintrag); }, this);
     connect(this, &Torvida::laufzeitTakt, m_geraete, &Geraetesteuerung::laufzeitTakt);
 
     menueleisteAufbauen();
@@ -255,14 +256,9 @@ void Torvida::menuesFreigeben() { MenuesNachArt(m_z, *this); }
 void Torvida::menuesAuffrischen(Menueauffrischung art)
 {
     switch (art) {
-    case Menueauffrischung::Keine:
-        break;
-    case Menueauffrischung::Team:
-        TeamMenuesFreigeben(m_z, *this);
-        break;
-    case Menueauffrischung::PS:
-        PSMenuesFreigeben(m_z, *this);
-        break;
+    case Menueauffrischung::Keine: break;
+    case Menueauffrischung::Team: TeamMenuesFreigeben(m_z, *this); break;
+    case Menueauffrischung::PS: PSMenuesFreigeben(m_z, *this); break;
     case Menueauffrischung::NachArt:
         if (m_z.Bewerbsart == u"Team")
             TeamMenuesFreigeben(m_z, *this);
@@ -355,9 +351,7 @@ bool Torvida::tasteVerarbeiten(int taste)
         if (zeile->tasten == Tasten::F2F3F4 && maske->entfernenMoeglich())
             maske->entfernen();
         break;
-    case Qt::Key_Escape:
-        maske->verwerfen();
-        break;
+    case Qt::Key_Escape: maske->verwerfen(); break;
     }
     return true;
 }

@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <vector>
 #include <memory>
+#include <vector>
 
 class COM_Protokoll;
 class Geraetesteuerung;

@@ -130,8 +130,7 @@ double TextAlsZeit(const QString& text, bool melden)
         return *zeit;
     if (!melden)
         return -1;
-    Meldung(Programmtitel,
-            QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben"),
+    Meldung(Programmtitel, QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben"),
             Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
     return 0;
 }

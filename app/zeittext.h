@@ -9,7 +9,8 @@ inline constexpr double ZeitHoechstwert = 1e7;
 // Finite and within ZeitHoechstwert either way.
 bool ZeitLesbar(double sekunden);
 
-// "" for 0 and for a value that is not a readable time; "5,50" below a minute; "1:05,30" from 60,00 on. Hundredths round half up as written in decimal.
+// "" for 0 and for a value that is not a readable time; "5,50" below a minute; "1:05,30" from 60,00 on. Hundredths
+// round half up as written in decimal.
 QString ZeitAlsText(double sekunden, const QString& modus = QStringLiteral("rnd"));
 
 // Seconds of "12,5", "12.5", "1:05,30". "" gives 0. An invalid text gives -1, or, with `melden`,

@@ -109,7 +109,7 @@ struct Torvidazustand {
     std::vector<HeatEintrag> Heatliste;
     int AnzahlRennen = 0;
     int AktuellesRennen = 0;
-    Rennlistenanzeige ZeiterfassungAnzeige; // set by the timing screen on show
+    Rennlistenanzeige ZeiterfassungAnzeige;           // set by the timing screen on show
     std::vector<Ranglisteneintrag> Ranglistentabelle; // index 0 unused, places 1 .. 32
     bool Hochformat = true;
 

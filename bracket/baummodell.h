@@ -19,7 +19,7 @@ struct Rennidentitaet {
 
 // Slot values beside an id (Platzkennung).
 inline constexpr int PlatzNochOffen = -1; // the race feeding the slot is not decided
-inline constexpr int PlatzLeer = 0; // a bye
+inline constexpr int PlatzLeer = 0;       // a bye
 
 // A slot of a race.
 struct Rennziel {

@@ -50,9 +50,9 @@ std::optional<Weitergabe> eintragen(Verbindung& v, Baumtabelle& t, const Rennzie
         zuweisungen << spalte + QStringLiteral("=?");
         werte.push_back(id);
     }
-    v.ausfuehren(
-        QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(','))) + Rennbedingung,
-        mitSchluessel(std::move(werte), r));
+    v.ausfuehren(QStringLiteral("update %1 set %2").arg(t.tabelle(), zuweisungen.join(QLatin1Char(',')))
+                     + Rennbedingung,
+                 mitSchluessel(std::move(werte), r));
 
     int slot1 = gelesen.erste()[0].alsInt();
     int slot2 = gelesen.erste()[1].alsInt();

@@ -20,9 +20,9 @@ inline const QString Rennbedingung =
 class Baumtabelle {
 public:
     virtual ~Baumtabelle() = default;
-    virtual QString tabelle() const = 0; // "psheats", "teamaufstellung"
+    virtual QString tabelle() const = 0;            // "psheats", "teamaufstellung"
     virtual QString slotspalte(int slot) const = 0; // column of slot 1 or 2
-    virtual QString neuerLauf() const = 0; // course of a new row
+    virtual QString neuerLauf() const = 0;          // course of a new row
     // Columns written together with a value entered into a slot (racers of a team); none by default.
     virtual std::vector<std::pair<QString, int>> mitschreiben(int /*slot*/, int /*wert*/) { return {}; }
     // Both slots of the race now hold entrants.
@@ -63,7 +63,7 @@ public:
 
 protected:
     virtual QString zeiterfassung() const = 0; // key of the timing screen that shows the list
-    virtual bool mitGruppen() const = 0; // the competition has groups with entrants
+    virtual bool mitGruppen() const = 0;       // the competition has groups with entrants
     // Columns of the race row, after "a.", that a new entry needs beyond group, race and course.
     virtual QString eintragsspalten() const = 0;
     // A new entry: the rest of its fields, from the race row.

@@ -21,7 +21,7 @@ bool nachfragen(const QString& titel, const QString& frage)
 
 } // namespace
 
-Startnummernmaske::Startnummernmaske(Torvida& fenster, Startnummernart art) : Maske(fenster), m_art(std::move(art)) { }
+Startnummernmaske::Startnummernmaske(Torvida& fenster, Startnummernart art) : Maske(fenster), m_art(std::move(art)) {}
 
 void Startnummernmaske::aufbauen()
 {
@@ -30,11 +30,11 @@ void Startnummernmaske::aufbauen()
     const bool mitZeiten = z.AnzahlZeiten >= 1;
 
     if (z.StartnummernVorhanden) {
-        QLabel* warnung = Beschriftung(this, QStringLiteral("Label001"),
-                                       mitZeiten
-                                           ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
-                                           : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
-                                       480, 2600, 7000);
+        QLabel* warnung =
+            Beschriftung(this, QStringLiteral("Label001"),
+                         mitZeiten ? QStringLiteral("Achtung: es sind bereits Zeiten und Startnummern vorhanden!")
+                                   : QStringLiteral("Achtung: es sind bereits Startnummern vorhanden!"),
+                         480, 2600, 7000);
         warnung->setFont(Arial(9, true));
         Textfarbe(warnung, Qt::red);
 

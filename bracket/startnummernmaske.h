@@ -27,7 +27,7 @@ public:
     Startnummernmaske(Torvida& fenster, Startnummernart art);
 
     void aufbauen() override;
-    void speichern() override; // <praefix>Startnummern_speichern.Click
+    void speichern() override;    // <praefix>Startnummern_speichern.Click
     void startnummernEntfernen(); // <praefix>Startnummern_entfernen.Click
 
 private:

@@ -18,10 +18,10 @@ QString imTeam(const QString& name) { return QStringLiteral("Im Team ") + name; 
 
 double bestePunkte(Verbindung& v, int id_team, const QString& geschlecht, int zaehlen)
 {
-    const Ergebnis punkte = v.lesen(
-        QStringLiteral("select punkte from teilnehmer where id_team=? and geschlecht collate DEUTSCH=? "
-                       "order by punkte,id_teilnehmer"),
-        {id_team, geschlecht});
+    const Ergebnis punkte =
+        v.lesen(QStringLiteral("select punkte from teilnehmer where id_team=? and geschlecht collate DEUTSCH=? "
+                               "order by punkte,id_teilnehmer"),
+                {id_team, geschlecht});
     double summe = 0.0;
     for (int i = 0; i < zaehlen; ++i)
         summe += i < punkte.anzahl() ? punkte[i][0].alsDouble() : FehlendePunkte;
@@ -103,7 +103,8 @@ Teampruefung TeamPruefen(const Torvidazustand& z, Verbindung& v, int id_team, co
 std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schema, int teamnr, int id_team,
                                                         bool importBehalten, int& position)
 {
-    const QString nachPunkten = QStringLiteral(" order by punkte,nachname collate DEUTSCH,vorname collate DEUTSCH,id_teilnehmer");
+    const QString nachPunkten =
+        QStringLiteral(" order by punkte,nachname collate DEUTSCH,vorname collate DEUTSCH,id_teilnehmer");
     const auto lesen = [&](const QString& klausel) {
         return v.lesen(QStringLiteral("select id_teilnehmer,startnr_import,nr_im_team from teilnehmer where id_team=?")
                            + klausel,
@@ -134,15 +135,17 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
     case 7: {
         int p = 0;
         for (const Zeile& r :
-             lesen(schema == 3 ? nachPunkten
-                               : QStringLiteral(" order by geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
-                                              "vorname collate DEUTSCH,id_teilnehmer")))
+             lesen(schema == 3
+                       ? nachPunkten
+                       : QStringLiteral(" order by geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
+                                        "vorname collate DEUTSCH,id_teilnehmer")))
             geben(r, teamnr * 10 + ++p);
         break;
     }
     case SchemaFortlaufend:
         for (const char* g : {"W", "M"})
-            for (const Zeile& r : lesen(QStringLiteral(" and geschlecht collate DEUTSCH='%1'").arg(QLatin1String(g)) + nachPunkten))
+            for (const Zeile& r :
+                 lesen(QStringLiteral(" and geschlecht collate DEUTSCH='%1'").arg(QLatin1String(g)) + nachPunkten))
                 geben(r, position++);
         break;
     case SchemaManuell:

@@ -75,8 +75,8 @@ bool kasten(PdfBox box, int x, int oben, int breite)
 bool leererBaum(PdfBox box, const Baumraster& r, int t, int nb, int umplatz)
 {
     const int kb = r.kastenBreite();
-    if (!(PdfZahlSetzen(box, PdfStiftbreite, 2) && PdfZahlSetzen(box, PdfStiftfarbe, Kastenrand) &&
-          PdfZahlSetzen(box, PdfFuellfarbe, Kastenfuellung)))
+    if (!(PdfZahlSetzen(box, PdfStiftbreite, 2) && PdfZahlSetzen(box, PdfStiftfarbe, Kastenrand)
+          && PdfZahlSetzen(box, PdfFuellfarbe, Kastenfuellung)))
         return false;
     for (int k = 0; k < Rundenzahl(nb); ++k) {
         const int runde = nb >> k;
@@ -91,12 +91,11 @@ bool leererBaum(PdfBox box, const Baumraster& r, int t, int nb, int umplatz)
     }
     const int x = r.spalteX(1);
     const int sieger = SiegerOben(t, r.p, nb);
-    return kasten(box, x, sieger, kb) && kasten(box, x, sieger + ZweiterAbstand, kb) &&
-           PdfZahlSetzen(box, PdfFett, 1) && PdfZahlSetzen(box, PdfSchriftgroesse, 10) &&
-           PdfZahlSetzen(box, PdfTextfarbe, Kastenrand) &&
-           PdfFehlerPruefen(TextOut(box, x + r.w - 90, sieger - 3, QStringLiteral("%1.").arg(umplatz))) &&
-           PdfFehlerPruefen(TextOut(box, x + r.w - 90, sieger + 52, QStringLiteral("%1.").arg(umplatz + 1))) &&
-           PdfZahlSetzen(box, PdfTextfarbe, Schwarz);
+    return kasten(box, x, sieger, kb) && kasten(box, x, sieger + ZweiterAbstand, kb) && PdfZahlSetzen(box, PdfFett, 1)
+           && PdfZahlSetzen(box, PdfSchriftgroesse, 10) && PdfZahlSetzen(box, PdfTextfarbe, Kastenrand)
+           && PdfFehlerPruefen(TextOut(box, x + r.w - 90, sieger - 3, QStringLiteral("%1.").arg(umplatz)))
+           && PdfFehlerPruefen(TextOut(box, x + r.w - 90, sieger + 52, QStringLiteral("%1.").arg(umplatz + 1)))
+           && PdfZahlSetzen(box, PdfTextfarbe, Schwarz);
 }
 
 bool slotSchreiben(PdfBox box, const Baumraster& r, int x, int oben, const QString& text)
@@ -124,8 +123,8 @@ bool slotsSchreiben(PdfBox box, const Baumraster& r, int t, const Baum& baum)
             continue;
         const int k = Rundenzahl(nb) - Rundenzahl(runde);
         const int x = r.spalteX(runde);
-        if (!(slotSchreiben(box, r, x, KastenOben(t, r.p, k, 2 * (s.rennen - 1)), s.text1) &&
-              slotSchreiben(box, r, x, KastenOben(t, r.p, k, 2 * s.rennen - 1), s.text2)))
+        if (!(slotSchreiben(box, r, x, KastenOben(t, r.p, k, 2 * (s.rennen - 1)), s.text1)
+              && slotSchreiben(box, r, x, KastenOben(t, r.p, k, 2 * s.rennen - 1), s.text2)))
             return false;
         if (runde == 2)
             zweiter = s.sieger != 0 && s.sieger == s.id1 ? s.text2 : s.text1;
@@ -134,10 +133,7 @@ bool slotsSchreiben(PdfBox box, const Baumraster& r, int t, const Baum& baum)
 }
 
 // Portrait holds blocks down to 2610, landscape to 1740, each less the footer band.
-int seitengrenze(const PdfDruck& d)
-{
-    return (d.querformat() ? 1740 : 2610) - PdfBandhoehe(d.z, d.bandErlaubt);
-}
+int seitengrenze(const PdfDruck& d) { return (d.querformat() ? 1740 : 2610) - PdfBandhoehe(d.z, d.bandErlaubt); }
 
 bool drucken(PdfDruck& d, const std::vector<Gruppenbaeume>& alle)
 {
@@ -158,8 +154,8 @@ bool drucken(PdfDruck& d, const std::vector<Gruppenbaeume>& alle)
                     return false;
                 ersterBlock = false;
             }
-            if (gb.gruppe.id_gruppe != 0 && gb.gruppe.id_gruppe != d.letzteGruppe &&
-                !PdfGruppenueberschrift(d, gb.gruppe.id_gruppe, gb.gruppe.gruppenname))
+            if (gb.gruppe.id_gruppe != 0 && gb.gruppe.id_gruppe != d.letzteGruppe
+                && !PdfGruppenueberschrift(d, gb.gruppe.id_gruppe, gb.gruppe.gruppenname))
                 return false;
             const int t = d.y;
             if (!(leererBaum(d.box, raster, t, nb, baum.umplatz) && slotsSchreiben(d.box, raster, t, baum)))
@@ -188,11 +184,11 @@ bool TextEinpassen(PdfBox box, int maxBreite, int x1, int y1, int x2, int y2, co
         }
         // A name that does not fit even at the smallest size is cut rather than shrunk to nothing.
         if (!passt)
-            zeile = TextKuerzen(groesse, maxBreite - 1, text,
-                                [box](int, const QString& t) { return TextWidth(box, t); });
+            zeile =
+                TextKuerzen(groesse, maxBreite - 1, text, [box](int, const QString& t) { return TextWidth(box, t); });
     }
-    return PdfFehlerPruefen(DrawText(box, x1, y1, x2, y2, PdfLinks, PdfZeileImKasten, zeile)) &&
-           PdfZahlSetzen(box, PdfSchriftgroesse, SlotSchrift);
+    return PdfFehlerPruefen(DrawText(box, x1, y1, x2, y2, PdfLinks, PdfZeileImKasten, zeile))
+           && PdfZahlSetzen(box, PdfSchriftgroesse, SlotSchrift);
 }
 
 bool BaumLinieZeichnen(PdfBox box, int x, int y, int abstand)
@@ -201,9 +197,9 @@ bool BaumLinieZeichnen(PdfBox box, int x, int y, int abstand)
     const int c1 = static_cast<int>(std::nearbyint(y + 17.5));
     const int c2 = static_cast<int>(std::nearbyint(y + 17.5 + abstand));
     const int cm = static_cast<int>(std::nearbyint(y + 17.5 + abstand / 2.0));
-    return PdfZahlSetzen(box, PdfStiftfarbe, Schwarz) && linie(box, x + 1, c1, x + 50, c1) &&
-           linie(box, x, c2, x + 50, c2) && linie(box, x + 50, cm, x + 100, cm) && linie(box, x + 50, c1, x + 50, c2) &&
-           PdfZahlSetzen(box, PdfStiftfarbe, Kastenrand);
+    return PdfZahlSetzen(box, PdfStiftfarbe, Schwarz) && linie(box, x + 1, c1, x + 50, c1)
+           && linie(box, x, c2, x + 50, c2) && linie(box, x + 50, cm, x + 100, cm) && linie(box, x + 50, c1, x + 50, c2)
+           && PdfZahlSetzen(box, PdfStiftfarbe, Kastenrand);
 }
 
 int32_t BaumansichtDrucken(Torvidazustand& z, PdfVerkettung& v)

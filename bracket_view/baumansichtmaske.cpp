@@ -6,11 +6,11 @@
 #include "bracket_view/baumansichtdruck.h"
 #include "bracket_view/baumdaten.h"
 #include "bracket_view/baumgeometrie.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 
 #include <QFontMetrics>
 #include <QFrame>

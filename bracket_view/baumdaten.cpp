@@ -15,7 +15,8 @@ struct Baumtabellenname {
 
 Baumtabellenname tabelle(bool team)
 {
-    return team ? Baumtabellenname{QStringLiteral("teamaufstellung"), QStringLiteral("id_team1"), QStringLiteral("id_team2")}
+    return team ? Baumtabellenname{QStringLiteral("teamaufstellung"), QStringLiteral("id_team1"),
+                                   QStringLiteral("id_team2")}
                 : Baumtabellenname{QStringLiteral("psheats"), QStringLiteral("id_teilnehmer1"),
                                    QStringLiteral("id_teilnehmer2")};
 }
@@ -47,15 +48,16 @@ std::vector<int> BaeumeDerGruppe(Verbindung& v, bool team, std::optional<int> gr
     const QString bedingung = gruppe ? QStringLiteral(" and id_gruppe = ?") : QString();
     const Werte g = gruppe ? Werte{*gruppe} : Werte{};
     std::vector<int> baeume;
-    for (const Zeile& u : v.lesen(QStringLiteral("select distinct umplatz from %1 where umplatz is not null%2 order by umplatz")
-                                      .arg(t.tabelle, bedingung),
-                                  g)) {
+    for (const Zeile& u :
+         v.lesen(QStringLiteral("select distinct umplatz from %1 where umplatz is not null%2 order by umplatz")
+                     .arg(t.tabelle, bedingung),
+                 g)) {
         const int umplatz = u[0].alsInt();
         Werte werte{umplatz};
         werte.insert(werte.end(), g.begin(), g.end());
-        const Ergebnis sieger = v.lesen(
-            QStringLiteral("select %1 from %2 where umplatz = ? and rundederletzten = 1%3").arg(t.slot1, t.tabelle, bedingung),
-            werte);
+        const Ergebnis sieger = v.lesen(QStringLiteral("select %1 from %2 where umplatz = ? and rundederletzten = 1%3")
+                                            .arg(t.slot1, t.tabelle, bedingung),
+                                        werte);
         if (!sieger.leer() && !sieger.erste()[0].istNull() && sieger.erste()[0].alsInt() == PlatzLeer)
             break;
         baeume.push_back(umplatz);
@@ -97,11 +99,13 @@ QString SlottextLesen(Verbindung& v, bool team, int wert)
         return Freilostext;
     const Ergebnis r =
         team ? v.lesen(QStringLiteral("select teamnr as nummer, teamname as name from teams where id_team = ?"), {wert})
-             : v.lesen(QStringLiteral("select startnr as nummer, ifnull(nachname, '') || ' ' || ifnull(vorname, '') as name "
-                                      "from teilnehmer where id_teilnehmer = ?"),
-                       {wert});
+             : v.lesen(
+                 QStringLiteral("select startnr as nummer, ifnull(nachname, '') || ' ' || ifnull(vorname, '') as name "
+                                "from teilnehmer where id_teilnehmer = ?"),
+                 {wert});
     if (r.leer())
         return {};
     const Wert& nummer = r.erste()["nummer"];
-    return Slottext(nummer.istZahl() ? QString::number(nummer.alsInt64()) : nummer.alsText(), r.erste()["name"].alsText());
+    return Slottext(nummer.istZahl() ? QString::number(nummer.alsInt64()) : nummer.alsText(),
+                    r.erste()["name"].alsText());
 }

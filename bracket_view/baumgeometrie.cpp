@@ -84,7 +84,8 @@ int Baumraster::spalteX(int rundederletzten) const
     if (rundederletzten < 1)
         return 150;
     // Rounds after the first: one step to the right each, the winner one step after the final.
-    const int schritte = std::bit_width(static_cast<unsigned>(erste)) - std::bit_width(static_cast<unsigned>(rundederletzten));
+    const int schritte =
+        std::bit_width(static_cast<unsigned>(erste)) - std::bit_width(static_cast<unsigned>(rundederletzten));
     return 150 + w * std::max(0, schritte);
 }
 
@@ -111,7 +112,4 @@ int SiegerOben(int t, int p, int nb) { return t + p * (nb - 1) / 2; }
 
 int Blockhoehe(int p, int nb) { return p * nb + 20; }
 
-int Rundenzahl(int nb)
-{
-    return nb < 2 ? 0 : std::bit_width(static_cast<unsigned>(nb)) - 1;
-}
+int Rundenzahl(int nb) { return nb < 2 ? 0 : std::bit_width(static_cast<unsigned>(nb)) - 1; }

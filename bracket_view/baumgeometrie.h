@@ -47,9 +47,9 @@ QString TextKuerzen(int schriftgroesse, int maxBreite, const QString& text, cons
 
 // Row pitch and column step that a group's main bracket chooses by its first round.
 struct Baumraster {
-    int erste = 2;  // first round of the main bracket
-    int p = 88;     // row pitch
-    int w = 550;    // column step; boxes are w - 100 wide
+    int erste = 2; // first round of the main bracket
+    int p = 88;    // row pitch
+    int w = 550;   // column step; boxes are w - 100 wide
 
     int kastenBreite() const { return w - 100; }
     // Column of a round (2 the final, 1 the winner boxes).

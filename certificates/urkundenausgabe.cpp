@@ -74,8 +74,8 @@ QString TeilnehmerZweizeilig(const QString& m)
     return m; // one member, or none: one line
 }
 
-std::vector<std::pair<QString, QString>> Platzhalterwerte(bool team, const Urkunde& u, const QString& veranstaltungsdatum,
-                                                          const QDate& heute)
+std::vector<std::pair<QString, QString>> Platzhalterwerte(bool team, const Urkunde& u,
+                                                          const QString& veranstaltungsdatum, const QDate& heute)
 {
     std::vector<std::pair<QString, QString>> w{
         {QStringLiteral("<Platz>"), u.platz},
@@ -170,8 +170,8 @@ QString UrkundenAusgeben(Torvidazustand& z, const Urkundenauswahl& auswahl, cons
             }
             for (int i : genommen) {
                 if (const Ranglisteneintrag* e = eintrag(z, i))
-                    urkunden.push_back({QString::number(e->platz), e->name, team ? e->mitglieder : e->verein,
-                                        g.gruppenname});
+                    urkunden.push_back(
+                        {QString::number(e->platz), e->name, team ? e->mitglieder : e->verein, g.gruppenname});
             }
         }
         layout = UrkundenlayoutLesen(v, z.Disziplincode);

@@ -34,8 +34,8 @@ struct Urkunde {
 };
 
 // Placeholders of the kind, each with its value for one certificate, in the order they are replaced.
-std::vector<std::pair<QString, QString>> Platzhalterwerte(bool team, const Urkunde& u, const QString& veranstaltungsdatum,
-                                                          const QDate& heute);
+std::vector<std::pair<QString, QString>> Platzhalterwerte(bool team, const Urkunde& u,
+                                                          const QString& veranstaltungsdatum, const QDate& heute);
 // Every occurrence of every placeholder replaced; replaced text is not looked at again.
 QString PlatzhalterErsetzen(const QString& text, const std::vector<std::pair<QString, QString>>& werte);
 // The member list on two lines, broken at the ", " nearest to 60 % of its length.

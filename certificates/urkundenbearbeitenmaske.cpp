@@ -1,17 +1,17 @@
 #include "certificates/urkundenbearbeitenmaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "certificates/urkundenzeichnen.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -37,13 +37,24 @@ const QString OberkanteBild = QStringLiteral("gemessen von oben zur Oberkante Bi
 QStringList platzhalter(bool team)
 {
     if (team)
-        return {QStringLiteral(" "), QStringLiteral("<Teamname>"), QStringLiteral("<Teilnehmer>"),
-                QStringLiteral("<Teilnehmer zweizeilig>"), QStringLiteral("<Teilnehmer einer pro Zeile>"),
-                QStringLiteral("<Gruppe>"), QStringLiteral("<Disziplin>"), QStringLiteral("<Platz>"),
-                QStringLiteral("<Veranstaltungsdatum>"), QStringLiteral("<Datum>")};
-    return {QStringLiteral(" "),         QStringLiteral("<Vorname Name>"), QStringLiteral("<Verein>"),
-            QStringLiteral("<Gruppe>"),  QStringLiteral("<Disziplin>"),    QStringLiteral("<Platz>"),
-            QStringLiteral("<Veranstaltungsdatum>"), QStringLiteral("<Datum>")};
+        return {QStringLiteral(" "),
+                QStringLiteral("<Teamname>"),
+                QStringLiteral("<Teilnehmer>"),
+                QStringLiteral("<Teilnehmer zweizeilig>"),
+                QStringLiteral("<Teilnehmer einer pro Zeile>"),
+                QStringLiteral("<Gruppe>"),
+                QStringLiteral("<Disziplin>"),
+                QStringLiteral("<Platz>"),
+                QStringLiteral("<Veranstaltungsdatum>"),
+                QStringLiteral("<Datum>")};
+    return {QStringLiteral(" "),
+            QStringLiteral("<Vorname Name>"),
+            QStringLiteral("<Verein>"),
+            QStringLiteral("<Gruppe>"),
+            QStringLiteral("<Disziplin>"),
+            QStringLiteral("<Platz>"),
+            QStringLiteral("<Veranstaltungsdatum>"),
+            QStringLiteral("<Datum>")};
 }
 
 QLabel* klein(QWidget* eltern, const char* name, const QString& text, int links, int oben, int breite)
@@ -101,9 +112,9 @@ void Urkundenbearbeitenmaske::aufbauen()
     m_ausgabeSchrift = Beschriftung(this, "UrkundeAusgabeSchrift", QStringLiteral(" "), 3600, 1470, 4095);
     m_ausgabeSchrift->setFont(Arial(9, true));
     Beschriftung(this, "Label01", QStringLiteral("Ausrichtung"), 600, 1900, 1095);
-    m_ausrichtung = Auswahl(this, "UrkundeAusrichtung",
-                            {QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts")}, 1800,
-                            1860, 1455);
+    m_ausrichtung =
+        Auswahl(this, "UrkundeAusrichtung",
+                {QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts")}, 1800, 1860, 1455);
     Beschriftung(this, "Label02", QStringLiteral("Position"), 600, 2370, 735);
     Beschriftung(this, "Label03", QStringLiteral("vertikal"), 1800, 2370, 900);
     m_vertikal = Eingabe(this, "Urkundevertikal", 2760, 2340, 735);
@@ -240,8 +251,8 @@ void Urkundenbearbeitenmaske::aktiveAnzeigen()
     if (!z)
         return;
     const Urkundenzeile w = z->werte;
-    for (QWidget* c : std::initializer_list<QWidget*>{m_entfernen, m_text, m_feld, m_schrift, m_ausrichtung,
-                                                      m_vertikal, m_horizontal})
+    for (QWidget* c : std::initializer_list<QWidget*>{m_entfernen, m_text, m_feld, m_schrift, m_ausrichtung, m_vertikal,
+                                                      m_horizontal})
         c->setEnabled(true);
     m_liste->hervorheben(z->schluessel(), true, HervorhebenBis);
     m_intern = true;
@@ -283,8 +294,8 @@ void Urkundenbearbeitenmaske::ohneAktiveZeile()
     m_vertikal->setText(QString());
     m_horizontal->setText(QString());
     m_intern = false;
-    for (QWidget* c : std::initializer_list<QWidget*>{m_entfernen, m_text, m_feld, m_schrift, m_ausrichtung,
-                                                      m_vertikal, m_horizontal})
+    for (QWidget* c : std::initializer_list<QWidget*>{m_entfernen, m_text, m_feld, m_schrift, m_ausrichtung, m_vertikal,
+                                                      m_horizontal})
         c->setEnabled(false);
     m_label[0]->setText(QStringLiteral("Text"));
     for (QWidget* c : std::initializer_list<QWidget*>{m_label[1], m_label[2], m_label[4], m_label[5], m_bildbreite,
@@ -380,8 +391,8 @@ void Urkundenbearbeitenmaske::Urkunde_kopieren_Click()
         return;
     }
     auto frage = [](const QString& text) {
-        return Meldung(QStringLiteral("Auswahl Disziplin"), text, Meldungssymbol::Keins, Meldungsknoepfe::JaNein) ==
-               Antwort::Ja;
+        return Meldung(QStringLiteral("Auswahl Disziplin"), text, Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+               == Antwort::Ja;
     };
     std::optional<int> code;
     if (quelle.eigeneDatei) {
@@ -439,8 +450,8 @@ void Urkundenbearbeitenmaske::speichern()
         UrkundenlayoutSchreiben(*z.BewerbVerbindung, z.Disziplincode, {m_querformat->isChecked(), zeilen, 0});
     } catch (const Datenbankfehler& e) {
         Meldung(Programmtitel,
-                QStringLiteral("Die Urkunde konnte nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") +
-                    e.text(),
+                QStringLiteral("Die Urkunde konnte nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")
+                    + e.text(),
                 Meldungssymbol::Ausrufezeichen);
         return;
     }

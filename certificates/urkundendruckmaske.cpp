@@ -34,11 +34,13 @@ void Urkundendruckmaske::aufbauen()
     Beschriftung(this, "Label08", QStringLiteral("horizontal"), 1320, 2410, 900);
     m_horizontal = Eingabe(this, "UrkundeVersatzhorizontal", 2400, 2380, 735);
     Beschriftung(this, "Label09", QStringLiteral("(1/10 mm)"), 3240, 2410, 855);
-    auto* ausgeben = Knopf(this, "Urkunde_ausgeben", QStringLiteral("Ausgabe Urkunde (F2)"), 600, 3340, 2535, 375, true);
+    auto* ausgeben =
+        Knopf(this, "Urkunde_ausgeben", QStringLiteral("Ausgabe Urkunde (F2)"), 600, 3340, 2535, 375, true);
     auto* schliessenKnopf = Knopf(this, "Urkunde_schliessen", QStringLiteral("Schließen (Esc)"), 4080, 3340, 2055);
 
     m_raenge->setText(QStringLiteral("10"));
-    const bool gruppen = z.Bewerbsart == BewerbsartTeam ? z.AnzahlGruppenMitTeams > 0 : z.AnzahlGruppenMitTeilnehmern > 0;
+    const bool gruppen =
+        z.Bewerbsart == BewerbsartTeam ? z.AnzahlGruppenMitTeams > 0 : z.AnzahlGruppenMitTeilnehmern > 0;
     proGruppe->setVisible(gruppen);
     m_sortierung->auswahlSetzen(1);
     m_vertikal->setText(QStringLiteral("0"));
@@ -55,10 +57,7 @@ Urkundenauswahl Urkundendruckmaske::auswahl() const
     return {m_raenge->text(), m_sortierung->auswahlIndex() == 0, m_vertikal->text(), m_horizontal->text()};
 }
 
-void Urkundendruckmaske::Urkunde_ausgeben_Click()
-{
-    letzteDatei = UrkundenAusgeben(zustand(), auswahl(), rangliste);
-}
+void Urkundendruckmaske::Urkunde_ausgeben_Click() { letzteDatei = UrkundenAusgeben(zustand(), auswahl(), rangliste); }
 
 void UrkundenDruckAnzeigen(Torvida& f)
 {

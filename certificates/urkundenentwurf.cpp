@@ -12,20 +12,13 @@ Entwurfszeile entwurfszeile(int id, const Urkundenzeile& w)
 const QString& wert(const Entwurfszeile& z, int schluessel)
 {
     switch (schluessel) {
-    case 0:
-        return z.werte.text;
-    case 1:
-        return z.werte.schrift;
-    case 2:
-        return z.werte.ausrichtung;
-    case 3:
-        return z.werte.vertikal;
-    case 4:
-        return z.werte.horizontal;
-    case 5:
-        return z.vertikalSortiert;
-    default:
-        return z.horizontalSortiert;
+    case 0: return z.werte.text;
+    case 1: return z.werte.schrift;
+    case 2: return z.werte.ausrichtung;
+    case 3: return z.werte.vertikal;
+    case 4: return z.werte.horizontal;
+    case 5: return z.vertikalSortiert;
+    default: return z.horizontalSortiert;
     }
 }
 
@@ -158,8 +151,8 @@ std::optional<QString> Urkundenentwurf::ausrichtungSetzen(int eintrag)
 void Urkundenentwurf::hinzufuegen(const QString& schrift)
 {
     const int id = ++m_hoechsteId;
-    m_zeilen.push_back(entwurfszeile(id, {QString(), schrift, QStringLiteral("links"), QStringLiteral("0"),
-                                          QStringLiteral("0")}));
+    m_zeilen.push_back(
+        entwurfszeile(id, {QString(), schrift, QStringLiteral("links"), QStringLiteral("0"), QStringLiteral("0")}));
     sortieren();
     m_aktiv = QStringLiteral("T%1").arg(id);
 }

@@ -11,7 +11,7 @@
 struct Entwurfszeile {
     int id = 0;
     Urkundenzeile werte;
-    QString vertikalSortiert;   // sort texts of the two positions ("00150")
+    QString vertikalSortiert; // sort texts of the two positions ("00150")
     QString horizontalSortiert;
     QString schluessel() const { return QStringLiteral("T%1").arg(id); }
 };

@@ -61,12 +61,9 @@ QString BildmassText(const QString& breite, const QString& hoehe)
 QString AusrichtungWort(int code)
 {
     switch (code) {
-    case 0:
-        return QStringLiteral("links");
-    case 2:
-        return QStringLiteral("zentr.");
-    default:
-        return QStringLiteral("rechts");
+    case 0: return QStringLiteral("links");
+    case 2: return QStringLiteral("zentr.");
+    default: return QStringLiteral("rechts");
     }
 }
 
@@ -140,8 +137,8 @@ bool BildnameImOrdner(const QString& name)
 
 QString BildnameAbgelehntText(const QString& name)
 {
-    return QStringLiteral("Bild '") + name +
-           QStringLiteral("' muss eine Datei im Ordner der Bewerbsdatei sein, ohne Ordnerangabe!");
+    return QStringLiteral("Bild '") + name
+           + QStringLiteral("' muss eine Datei im Ordner der Bewerbsdatei sein, ohne Ordnerangabe!");
 }
 
 bool UrkundentabelleVorhanden(Verbindung& v) { return v.tabelleVorhanden(Urkundentabelle); }
@@ -193,7 +190,8 @@ int kurz(const QString& text) { return static_cast<int>(GeradeRunden(NumerischLe
 
 } // namespace
 
-std::optional<QString> UrkundenlayoutPruefen(const std::vector<Urkundenzeile>& zeilen, const QString& bewerbsverzeichnis)
+std::optional<QString> UrkundenlayoutPruefen(const std::vector<Urkundenzeile>& zeilen,
+                                             const QString& bewerbsverzeichnis)
 {
     for (const Urkundenzeile& z : zeilen) {
         const QString von = QStringLiteral(" von '") + z.text + QLatin1Char('\'');
@@ -218,8 +216,8 @@ std::optional<QString> UrkundenlayoutPruefen(const std::vector<Urkundenzeile>& z
         if (z.text.size() > UrkundeTextlaenge)
             return QStringLiteral("Text") + von + QStringLiteral(" ist länger als %1 Zeichen").arg(UrkundeTextlaenge);
         if (z.schrift.size() > UrkundeSchriftlaenge)
-            return QStringLiteral("Darstellung") + von +
-                   QStringLiteral(" ist länger als %1 Zeichen").arg(UrkundeSchriftlaenge);
+            return QStringLiteral("Darstellung") + von
+                   + QStringLiteral(" ist länger als %1 Zeichen").arg(UrkundeSchriftlaenge);
     }
     return std::nullopt;
 }
@@ -255,10 +253,10 @@ Kopierquelle KopierquelleLesen(Verbindung& v)
         q.psZeile = ps && v.wert(QStringLiteral("select count(*) from psbewerb")).alsInt() > 0;
         return q;
     }
-    const Ergebnis e = v.lesen(QStringLiteral(
-        "select distinct d.aktiv as aktiv, t.dtyp as dtyp, t.dname as dname from tblDisziplin d "
-        "inner join tblDisziplinTypen t on d.dtyp = t.dtyp "
-        "where t.dtyp in (select Disziplin from XtblUrkunde) order by t.dtyp"));
+    const Ergebnis e =
+        v.lesen(QStringLiteral("select distinct d.aktiv as aktiv, t.dtyp as dtyp, t.dname as dname from tblDisziplin d "
+                               "inner join tblDisziplinTypen t on d.dtyp = t.dtyp "
+                               "where t.dtyp in (select Disziplin from XtblUrkunde) order by t.dtyp"));
     for (const Zeile& r : e)
         q.disziplinen.push_back({r["aktiv"].alsBool(), r["dtyp"].alsInt(), r["dname"].alsText().trimmed()});
     return q;

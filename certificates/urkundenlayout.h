@@ -75,7 +75,8 @@ bool UrkundentabelleVorhanden(Verbindung& v);
 Urkundenlayout UrkundenlayoutLesen(Verbindung& v, int disziplin);
 
 // The save's checks, row by row in list order; the first failure's message, or nothing.
-std::optional<QString> UrkundenlayoutPruefen(const std::vector<Urkundenzeile>& zeilen, const QString& bewerbsverzeichnis);
+std::optional<QString> UrkundenlayoutPruefen(const std::vector<Urkundenzeile>& zeilen,
+                                             const QString& bewerbsverzeichnis);
 
 // Replaces the layout of the discipline (creating the table on the first save), all or nothing.
 // Rows get the ids 1 .. n in the given order; the rows must have passed the checks.
@@ -88,10 +89,10 @@ struct KandarelDisziplin {
     QString dname;
 };
 struct Kopierquelle {
-    bool eigeneDatei = false;  // teambewerb or psbewerb present
-    bool hatUrkunden = false;  // XtblUrkunde present
-    bool teamZeile = false;    // teambewerb holds a row
-    bool psZeile = false;      // psbewerb holds a row
+    bool eigeneDatei = false;                   // teambewerb or psbewerb present
+    bool hatUrkunden = false;                   // XtblUrkunde present
+    bool teamZeile = false;                     // teambewerb holds a row
+    bool psZeile = false;                       // psbewerb holds a row
     std::vector<KandarelDisziplin> disziplinen; // other program: disciplines whose type has a layout
 };
 Kopierquelle KopierquelleLesen(Verbindung& v);

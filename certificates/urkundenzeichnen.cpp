@@ -29,8 +29,9 @@ bool textZeichnen(Urkundenseite& s, const Urkundenzeile& zeile)
     const Schriftangabe schrift = SchriftLesen(zeile.schrift);
     const QString name = schrift.name.trimmed().isEmpty() ? QStringLiteral("Arial") : schrift.name;
     const int32_t groesse = static_cast<int32_t>(std::clamp<long long>(GeradeRunden(schrift.groesse), 1, 1000));
-    if (!(PdfTextSetzen(s.box, PdfSchriftart, name) && PdfZahlSetzen(s.box, PdfFett, schrift.fett ? 1 : 0) &&
-          PdfZahlSetzen(s.box, PdfKursiv, schrift.kursiv ? 1 : 0) && PdfZahlSetzen(s.box, PdfSchriftgroesse, groesse)))
+    if (!(PdfTextSetzen(s.box, PdfSchriftart, name) && PdfZahlSetzen(s.box, PdfFett, schrift.fett ? 1 : 0)
+          && PdfZahlSetzen(s.box, PdfKursiv, schrift.kursiv ? 1 : 0)
+          && PdfZahlSetzen(s.box, PdfSchriftgroesse, groesse)))
         return false;
     const int32_t breite = zeile.ausrichtung == u"zentr." ? TextWidth(s.box, zeile.text) : 0;
     const Textspanne sp = TextspanneBerechnen(zeile.ausrichtung, zahl(zeile.horizontal), breite, s.querformat);
@@ -59,15 +60,17 @@ bool bildZeichnen(Urkundenseite& s, const Urkundenzeile& zeile)
         return true;
     }
     if (s.melden && !BildtypZugelassen(name)) {
-        warnen(s, name, QStringLiteral("Nur folgende Bild-Dateitypen zugelassen: BMP, JPG, ICO, WMF oder EMF") +
-                            nichtAusgegeben);
+        warnen(s, name,
+               QStringLiteral("Nur folgende Bild-Dateitypen zugelassen: BMP, JPG, ICO, WMF oder EMF")
+                   + nichtAusgegeben);
         return true;
     }
     const QString typ = Bildtyp(name);
     if (typ == u"wmf" || typ == u"emf") {
-        warnen(s, name, QStringLiteral("Bild-Datei ") + name +
-                            QStringLiteral(": Bilder im Format WMF oder EMF können nicht ausgegeben werden") +
-                            nichtAusgegeben);
+        warnen(s, name,
+               QStringLiteral("Bild-Datei ") + name
+                   + QStringLiteral(": Bilder im Format WMF oder EMF können nicht ausgegeben werden")
+                   + nichtAusgegeben);
         return true;
     }
     // A damaged picture costs its own place only, not the document.

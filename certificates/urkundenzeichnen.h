@@ -14,10 +14,10 @@ struct Torvidazustand;
 struct Urkundenseite {
     PdfBox box = 0;
     bool querformat = false;
-    int versatzVertikal = 0;   // added to text rows only
+    int versatzVertikal = 0; // added to text rows only
     int versatzHorizontal = 0;
-    bool melden = false;       // preview: a missing picture or a type not allowed is reported
-    QString bildordner;        // the competition file's folder
+    bool melden = false; // preview: a missing picture or a type not allowed is reported
+    QString bildordner;  // the competition file's folder
     // Bottom of the last picture row, the lower bound handed with each text row.
     int untergrenze = 0;
     // Pictures reported once per document (the output draws the same row on every page).

@@ -1,7 +1,7 @@
 #include "devices/einstellungsmaske.h"
 
-#include "app/maskenteile.h"
 #include "app/einstellungsdatei.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "app/zustand.h"
@@ -9,9 +9,9 @@
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
 #include "devices/telegramm.h"
+#include "platform/inidatei.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
-#include "platform/inidatei.h"
 #include "platform/meldung.h"
 #include "platform/seriell.h"
 #include "platform/twips.h"
@@ -88,7 +88,8 @@ void OptionenEinstellungen_Click(Torvida& fenster)
 Einstellungsmaske::Einstellungsmaske(Torvida& fenster) : Maske(fenster)
 {
     ordnerWaehlen = [](QWidget* eltern, const QString& start) {
-        const QString ordner = QFileDialog::getExistingDirectory(eltern, QStringLiteral("Datenverzeichnis wählen"), start);
+        const QString ordner =
+            QFileDialog::getExistingDirectory(eltern, QStringLiteral("Datenverzeichnis wählen"), start);
         return ordner.isEmpty() ? QString() : QDir::toNativeSeparators(ordner);
     };
 }
@@ -112,23 +113,23 @@ void Einstellungsmaske::aufbauen()
     // Timing devices
     auto* frame2 = Gruppenrahmen(this, QStringLiteral("Frame002"), QStringLiteral("Zeitnahmegeräte"), 480,
                                  2040 - Maskenoben, 13815, 2175);
-    m_einGeraet = Haken(frame2, QStringLiteral("EinZeitmessgeraet"), QStringLiteral("ein Zeitmessgerät für beide Läufe"),
-                        360, 360, 3615);
+    m_einGeraet = Haken(frame2, QStringLiteral("EinZeitmessgeraet"),
+                        QStringLiteral("ein Zeitmessgerät für beide Läufe"), 360, 360, 3615);
     m_label001 = label(frame2, "Label001", QStringLiteral("Zeitmessgerät für roten Lauf"), 360, 885);
     m_statusRot = label(frame2, "Label005", QString(), 9760, 885);
     m_geraetRot = liste(frame2, "Zeitmessgeraet_rot", 2960, 840, 2850);
     Beschriftung(frame2, QStringLiteral("Label002"), QStringLiteral("Schnittstelle"), 6080, 885, 1095);
     m_schnittstelleRot = liste(frame2, "Schnittstelle_rot", 7260, 840, 1200);
-    auto* testRot = Knopf(frame2, QStringLiteral("Test_Schnittstelle_rot"), QStringLiteral("Test"), 8760, 840, 700, 350,
-                          true);
+    auto* testRot =
+        Knopf(frame2, QStringLiteral("Test_Schnittstelle_rot"), QStringLiteral("Test"), 8760, 840, 700, 350, true);
     connect(testRot, &QPushButton::clicked, this, [this] { verbindungTesten(true); });
     m_label003 = label(frame2, "Label003", QStringLiteral("Zeitmessgerät für blauen Lauf"), 360, 1485);
     m_statusBlau = label(frame2, "Label006", QString(), 9760, 1485);
     m_geraetBlau = liste(frame2, "Zeitmessgeraet_blau", 2960, 1440, 2850);
     m_label004 = Beschriftung(frame2, QStringLiteral("Label004"), QStringLiteral("Schnittstelle"), 6080, 1485, 1095);
     m_schnittstelleBlau = liste(frame2, "Schnittstelle_blau", 7260, 1440, 1200);
-    m_testBlau = Knopf(frame2, QStringLiteral("Test_Schnittstelle_blau"), QStringLiteral("Test"), 8760, 1440, 700, 350,
-                       true);
+    m_testBlau =
+        Knopf(frame2, QStringLiteral("Test_Schnittstelle_blau"), QStringLiteral("Test"), 8760, 1440, 700, 350, true);
     connect(m_testBlau, &QPushButton::clicked, this, [this] { verbindungTesten(false); });
     for (QLabel* status : {m_statusRot, m_statusBlau})
         Textfarbe(status, QColor(0, 0, 255));
@@ -147,19 +148,20 @@ void Einstellungsmaske::aufbauen()
     QFrame* frame4 = Rahmen(frame3, QStringLiteral("Frame004"), QString(), 60, 800, 10000, 1060);
     label(frame4, "Label007", QStringLiteral("Anzeige der Läufer (PS)"), 300, 0);
     const char* anzeigeNamen[] = {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3"};
-    const QString anzeigeTexte[] = {QStringLiteral("links blau / rechts rot"), QStringLiteral("links rot / rechts blau"),
+    const QString anzeigeTexte[] = {QStringLiteral("links blau / rechts rot"),
+                                    QStringLiteral("links rot / rechts blau"),
                                     QStringLiteral("links der Obere im Baum")};
     for (int i = 0; i < 3; ++i)
         m_anzeige[i] = Option(frame4, QString::fromLatin1(anzeigeNamen[i]), anzeigeTexte[i], 2600, 300 * i, 5000);
     QFrame* frame5 = Rahmen(frame3, QStringLiteral("Frame005"), QString(), 60, 1900, 10000, 700);
     label(frame5, "Label008", QStringLiteral("Übernahme online-Zeiten"), 300, 0);
-    m_uebernahme[0] = Option(frame5, QStringLiteral("UebOnlineZeiten1"), QStringLiteral("auf nächsten freien Platz"), 2600,
-                             0, 5000);
+    m_uebernahme[0] =
+        Option(frame5, QStringLiteral("UebOnlineZeiten1"), QStringLiteral("auf nächsten freien Platz"), 2600, 0, 5000);
     m_uebernahme[1] = Option(frame5, QStringLiteral("UebOnlineZeiten2"),
                              QStringLiteral("Zuordnung und Prüfung der Startnummer"), 2600, 300, 5000);
 
-    auto* speichernKnopf = Knopf(this, QStringLiteral("OptionenEinstellungen_speichern"), QStringLiteral("Speichern (F2)"),
-                                 360, 7920 - Maskenoben, 1455, 375, true);
+    auto* speichernKnopf = Knopf(this, QStringLiteral("OptionenEinstellungen_speichern"),
+                                 QStringLiteral("Speichern (F2)"), 360, 7920 - Maskenoben, 1455, 375, true);
     auto* verwerfenKnopf = Knopf(this, QStringLiteral("OptionenEinstellungen_verwerfen"),
                                  QStringLiteral("Verwerfen (Esc)"), 6240, 7920 - Maskenoben);
     connect(speichernKnopf, &QPushButton::clicked, this, &Einstellungsmaske::speichern);
@@ -222,7 +224,8 @@ void Einstellungsmaske::schnittstelleClick(Auswahlbox* schnittstelle, Auswahlbox
 void Einstellungsmaske::einZeitmessgeraetClick()
 {
     const bool blau = !m_einGeraet->isChecked();
-    m_label001->setText(blau ? QStringLiteral("Zeitmessgerät für roten Lauf") : QStringLiteral("Zeitmessgerät für beide Läufe"));
+    m_label001->setText(blau ? QStringLiteral("Zeitmessgerät für roten Lauf")
+                             : QStringLiteral("Zeitmessgerät für beide Läufe"));
     m_label003->setVisible(blau);
 
     // Both modes share the first two device entries; a device of the other mode falls back.
@@ -240,7 +243,8 @@ void Einstellungsmaske::einZeitmessgeraetClick()
     } else {
         m_geraetRot->addItem(GeraetAlgeTimy);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_geraetBlau, m_label004, m_schnittstelleBlau, m_testBlau, m_statusBlau})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_geraetBlau, m_label004, m_schnittstelleBlau, m_testBlau, m_statusBlau})
         w->setVisible(blau);
     if (blau) {
         const int usb = usbTimer();
@@ -270,7 +274,8 @@ void Einstellungsmaske::verbindungTesten(bool rot)
     Geraetesteuerung& g = fenster().geraete();
     // The blue test takes the only timer there is; connecting always takes the second.
     const int usbIndex = rot || g.TimyUSB_b.anzahlGeraete() == 1 ? 0 : 1;
-    const QString fehler = VerbindungTesten(zustand(), g, rot, geraet->currentText(), schnittstelle->currentText(), usbIndex);
+    const QString fehler =
+        VerbindungTesten(zustand(), g, rot, geraet->currentText(), schnittstelle->currentText(), usbIndex);
     if (!fehler.isEmpty())
         return melden(fehler);
     status->setText(QStringLiteral("Verbindung in Ordnung"));

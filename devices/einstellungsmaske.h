@@ -24,8 +24,8 @@ public:
     explicit Einstellungsmaske(Torvida& fenster);
 
     void aufbauen() override;
-    void speichern() override;   // OptionenEinstellungen_speichern.Click
-    void verwerfen() override;   // OptionenEinstellungen_verwerfen.Click
+    void speichern() override; // OptionenEinstellungen_speichern.Click
+    void verwerfen() override; // OptionenEinstellungen_verwerfen.Click
 
     // The folder pick of "Suchen": the chosen folder, or empty when cancelled. Tests replace it.
     std::function<QString(QWidget* eltern, const QString& start)> ordnerWaehlen;

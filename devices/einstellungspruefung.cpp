@@ -73,8 +73,7 @@ std::vector<Iniwert> EinstellungenSchreibliste(const Torvidazustand& z, const Ei
         {S::Time, S::InterfaceB, blauSchnittstelle},
     };
     if (z.Bewerbsart != u"KDL")
-        liste.push_back({S::Online, S::Wechselbutton,
-                         a.wechselbutton ? QStringLiteral("1") : QStringLiteral("0")});
+        liste.push_back({S::Online, S::Wechselbutton, a.wechselbutton ? QStringLiteral("1") : QStringLiteral("0")});
     liste.push_back({S::Online, S::Anzeigelaeufer, anzeigeLaeuferWert(a.anzeigeLaeufer)});
     liste.push_back({S::Online, S::Uebernahme, uebernahmeWert(z, a.uebernahme)});
     return liste;

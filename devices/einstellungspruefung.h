@@ -28,8 +28,9 @@ struct Einstellungsauswahl {
     bool einGeraet = false;
     Listenwahl geraetRot, schnittstelleRot, geraetBlau, schnittstelleBlau;
     bool wechselbutton = true;
-    int anzeigeLaeufer = 0; // 1 "links blau / rechts rot", 2 "links rot / rechts blau", 3 "links der Obere im Baum", 0 none
-    int uebernahme = 0;     // 1 "auf nächsten freien Platz", 2 "Zuordnung und Prüfung der Startnummer", 0 none
+    int anzeigeLaeufer =
+        0;              // 1 "links blau / rechts rot", 2 "links rot / rechts blau", 3 "links der Obere im Baum", 0 none
+    int uebernahme = 0; // 1 "auf nächsten freien Platz", 2 "Zuordnung und Prüfung der Startnummer", 0 none
 };
 
 struct Einstellungsfehler {

@@ -69,17 +69,14 @@ struct Ausfuehrung {
             if (z.AktiveMaske == TeamMaske || z.Moduszeiterfassung == u"L")
                 loslaufen();
             break;
-        case Geraetefamilie::Keine:
-            break;
+        case Geraetefamilie::Keine: break;
         }
     }
 
     void ausfuehren() const
     {
         switch (t.art) {
-        case Zeilenart::Antwort:
-            z.GeraetAntwort = true;
-            break;
+        case Zeilenart::Antwort: z.GeraetAntwort = true; break;
         case Zeilenart::Startnummer:
             if (t.familie == Geraetefamilie::TagHeuer) {
                 // Difference mode: the racer is named, the course stays as it is.
@@ -101,9 +98,7 @@ struct Ausfuehrung {
                 leeren();
             }
             break;
-        case Zeilenart::Start:
-            start();
-            break;
+        case Zeilenart::Start: start(); break;
         case Zeilenart::Laufzeit:
         case Zeilenart::Differenz:
             // ALGE passes a line without course on; TAG Heuer and Microgate place a time only
@@ -117,8 +112,7 @@ struct Ausfuehrung {
             speichern();
             break;
         case Zeilenart::Ignoriert:
-        case Zeilenart::Unlesbar:
-            break;
+        case Zeilenart::Unlesbar: break;
         }
     }
 };

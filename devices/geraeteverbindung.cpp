@@ -105,9 +105,15 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
     };
 
     if (!m.verbinden) {
-        if (z.SchnittstelleRot == TimyUsb) g.TimyUSB_r.schliessen(); else g.SPort_r.schliessen();
+        if (z.SchnittstelleRot == TimyUsb)
+            g.TimyUSB_r.schliessen();
+        else
+            g.SPort_r.schliessen();
         if (zweiGeraete) {
-            if (z.SchnittstelleBlau == TimyUsb) g.TimyUSB_b.schliessen(); else g.SPort_b.schliessen();
+            if (z.SchnittstelleBlau == TimyUsb)
+                g.TimyUSB_b.schliessen();
+            else
+                g.SPort_b.schliessen();
         }
         z.ZeiterfassungOnline = false;
         if (m.eingabeZeigen && m.team)
@@ -117,8 +123,9 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
 
     if (!m.team && z.Bewerbsart == u"PS" && z.Moduszeiterfassung == u"D") {
         if (z.GeraetRot == GeraetAlgeTdc && z.UebernahmeModus == u"STARTNR")
-            warnen(QStringLiteral("Bei der Alge TdC 8000/8001 kann bei Differenzzeitmessung die Zuordnung der "
-                                  "Zeiten nur automatisch erfolgen. Bitte vorab in den Optionen->Einstellungen ändern!"));
+            warnen(
+                QStringLiteral("Bei der Alge TdC 8000/8001 kann bei Differenzzeitmessung die Zuordnung der "
+                               "Zeiten nur automatisch erfolgen. Bitte vorab in den Optionen->Einstellungen ändern!"));
         if (zweiGeraete)
             warnen(QStringLiteral("Für die Differenzzeitmessung muss für beide Läufe ein gemeinsames Zeitmessgerät "
                                   "verwendet werden. Bitte vorab in den Optionen->Einstellungen ändern!"));

@@ -28,11 +28,11 @@ void Pause(double sekunden);
 
 // What a connect or disconnect does to the timing screen that asked for it.
 struct Verbindungsmaske {
-    bool team = false;                   // team screen: "Eingabe" is typed telegrams, no mode-D warnings
-    bool verbinden = false;              // the button reads "Verbinden"
+    bool team = false;      // team screen: "Eingabe" is typed telegrams, no mode-D warnings
+    bool verbinden = false; // the button reads "Verbinden"
     std::function<void(const QString& titel, const QString& text)> warnen; // warning box
-    std::function<void(bool sichtbar)> eingabeZeigen; // COMEingabe with its two buttons
-    std::function<void(const QString& strecke)> streckeFreigeben; // StreckeBelegtSetzen(strecke, false)
+    std::function<void(bool sichtbar)> eingabeZeigen;                      // COMEingabe with its two buttons
+    std::function<void(const QString& strecke)> streckeFreigeben;          // StreckeBelegtSetzen(strecke, false)
 };
 
 enum class Verbindungsausgang { Verbunden, Getrennt, Abgelehnt };

@@ -4,13 +4,10 @@
 
 namespace {
 
-bool psSchirm(const QString& bewerbsart)
-{
-    return bewerbsart == u"PS" || bewerbsart == u"KDL";
-}
+bool psSchirm(const QString& bewerbsart) { return bewerbsart == u"PS" || bewerbsart == u"KDL"; }
 
-void kursBedienen(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben,
-                  bool belegt, bool& loeschen, const QString& zielfeld, int uhr)
+void kursBedienen(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben, bool belegt,
+                  bool& loeschen, const QString& zielfeld, int uhr)
 {
     if (belegt) {
         const QString name = ZeitfeldName(z.Bewerbsart, zielfeld);
@@ -53,8 +50,8 @@ void LaufzeitTakt(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschre
     kursBedienen(z, uhren, schreiben, z.StreckeBelegtBlau, z.LaufzeitBlauLoeschen, z.ZielfeldBlau, StoppuhrBlau);
 }
 
-std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke,
-                                                       bool wert, int listenindex)
+std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke, bool wert,
+                                                       int listenindex)
 {
     bool anderer;
     if (strecke == u"r") {

@@ -32,5 +32,5 @@ struct Navigationsfreigabe {
 // Sets the flag of course `strecke` ("r"; any other letter is blue). While the devices are
 // connected the result says how the navigation must stand, `listenindex` being the picker's
 // position; offline nothing changes on the screen.
-std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke,
-                                                       bool wert, int listenindex);
+std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke, bool wert,
+                                                       int listenindex);

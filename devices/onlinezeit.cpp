@@ -49,7 +49,8 @@ bool hatZeile(Verbindung& db, const TeamRennen& r, const Platz& p)
 {
     return db.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung,
                    rennwerte(r, teamId(r, p), laeufer(r, p)))
-               .alsInt() != 0;
+               .alsInt()
+           != 0;
 }
 
 std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
@@ -118,10 +119,11 @@ bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilne
     Werte w = heatwerte(h);
     w.push_back(lauf);
     w.push_back(teilnehmer);
-    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung +
-                       QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung
+                       + QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
                    w)
-               .alsInt() != 0;
+               .alsInt()
+           != 0;
 }
 
 // The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
@@ -267,8 +269,8 @@ std::optional<int> heatzeitAblegen(Torvidazustand& z, int& autoRennen, int& auto
         return std::nullopt;
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
     const int lauf = autoLauf;
-    const std::optional<int> slot = automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs))
-                                                : slotNachStartnummer(h, lauf, t);
+    const std::optional<int> slot =
+        automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs)) : slotNachStartnummer(h, lauf, t);
     if (!slot || heatLaeufer(h, *slot) == 0 || vorhanden(h, lauf, heatLaeufer(h, *slot)))
         return std::nullopt;
     ablegen(h, lauf, *slot);
@@ -304,9 +306,12 @@ std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& a
             return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
                                           "teilnehmer=?"),
                            {KandarelDtypSlalom, lauf, id})
-                       .alsInt() != 0;
+                       .alsInt()
+                   != 0;
         },
-        [&](const HeatEintrag& h, int lauf, int slot) { psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false); });
+        [&](const HeatEintrag& h, int lauf, int slot) {
+            psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
+        });
 }
 
 bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)
@@ -326,9 +331,10 @@ bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int
     const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(h)];
     const int id1 = heat.id_teilnehmer1, id2 = heat.id_teilnehmer2;
     if (autoLauf == 1) {
-        const int zeilen = db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer in (?,?)"),
-                                   {KandarelDtypSlalom, id1, id2})
-                               .alsInt();
+        const int zeilen =
+            db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer in (?,?)"),
+                    {KandarelDtypSlalom, id1, id2})
+                .alsInt();
         return (zeilen == 2 && id1 > 0 && id2 > 0) || (zeilen == 1 && (id1 == 0 || id2 == 0));
     }
     int summe = 0;

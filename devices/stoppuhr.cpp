@@ -5,8 +5,7 @@
 
 std::int64_t MonotonerZaehlerstand()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -28,8 +27,7 @@ double StoppuhrLesen(Stoppuhrzustand& s, int uhr)
     const std::int64_t stand = s.zaehlerstand();
     if (s.Zaehlerfrequenz <= 0)
         return 0;
-    const double sekunden =
-        static_cast<double>(stand - s.Stoppuhren[uhr] - 8) / static_cast<double>(s.Zaehlerfrequenz);
+    const double sekunden = static_cast<double>(stand - s.Stoppuhren[uhr] - 8) / static_cast<double>(s.Zaehlerfrequenz);
     return std::round(sekunden * 1e9) / 1e9;
 }
 

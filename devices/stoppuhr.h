@@ -15,7 +15,7 @@ std::int64_t MonotonerZaehlerstand();
 std::int64_t MonotoneZaehlerfrequenz();
 
 struct Stoppuhrzustand {
-    std::int64_t Zaehlerfrequenz = 0;       // ticks per second, read again at every start and reading
+    std::int64_t Zaehlerfrequenz = 0;         // ticks per second, read again at every start and reading
     std::array<std::int64_t, 6> Stoppuhren{}; // counter reading at the last start of each slot
     // The counter; the program keeps the steady clock, tests turn their own.
     std::function<std::int64_t()> zaehlerstand = &MonotonerZaehlerstand;

@@ -44,15 +44,9 @@ std::optional<double> zeitfeldLesen(const QString& feld)
     return zeit;
 }
 
-QString zeitFehler(const QString& feld)
-{
-    return QStringLiteral("Zeit nicht lesbar: \"%1\"").arg(feld);
-}
+QString zeitFehler(const QString& feld) { return QStringLiteral("Zeit nicht lesbar: \"%1\"").arg(feld); }
 
-QString startnummerFehler(const QString& feld)
-{
-    return QStringLiteral("Startnummer nicht lesbar: \"%1\"").arg(feld);
-}
+QString startnummerFehler(const QString& feld) { return QStringLiteral("Startnummer nicht lesbar: \"%1\"").arg(feld); }
 
 // Blue when the number is the one announced last on blue, else red when on red, else none.
 QString kursNachStartnummer(int n, const Telegrammkontext& k)
@@ -349,8 +343,7 @@ Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamili
     if (weg == Empfangsweg::UsbRot || weg == Empfangsweg::UsbBlau)
         return algeErkennen(zeile, weg, kontext);
     switch (familie) {
-    case Geraetefamilie::Alge:
-        return algeErkennen(zeile, weg, kontext);
+    case Geraetefamilie::Alge: return algeErkennen(zeile, weg, kontext);
     case Geraetefamilie::TagHeuer:
         if (weg == Empfangsweg::SeriellRot)
             return tagHeuerErkennen(zeile, kontext);
@@ -359,10 +352,8 @@ Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamili
     case Geraetefamilie::Microgate:
         if (weg == Empfangsweg::SeriellRot)
             return microgateErkennen(zeile, kontext);
-        return art(familie, 1,
-                   zeichen(zeile, 2, 15) == u"R XE1239999R 3" ? Zeilenart::Antwort : Zeilenart::Ignoriert);
-    case Geraetefamilie::Keine:
-        break;
+        return art(familie, 1, zeichen(zeile, 2, 15) == u"R XE1239999R 3" ? Zeilenart::Antwort : Zeilenart::Ignoriert);
+    case Geraetefamilie::Keine: break;
     }
     return art(Geraetefamilie::Keine, 0, Zeilenart::Ignoriert);
 }

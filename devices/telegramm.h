@@ -52,19 +52,19 @@ enum class Zeilenart {
     Laufzeit,    // a racer's run time
     Differenz,   // finish difference of the slower racer (parallel slalom, mode "D")
     Ignoriert,
-    Unlesbar,    // a field that must be a number or a time is not one: drop the line
+    Unlesbar, // a field that must be a number or a time is not one: drop the line
 };
 
 struct Telegramm {
     Zeilenart art = Zeilenart::Ignoriert;
     Geraetefamilie familie = Geraetefamilie::Keine;
-    int regel = 0;          // row of the device's table that decided
-    QString Laufkennung;    // "r", "b" or "" when the line names no course
+    int regel = 0;       // row of the device's table that decided
+    QString Laufkennung; // "r", "b" or "" when the line names no course
     int startnr = 0;
-    bool mitStartnummer = false; // false for an ALGE "C3" start, which carries none
-    double zeit = 0;             // seconds
+    bool mitStartnummer = false;   // false for an ALGE "C3" start, which carries none
+    double zeit = 0;               // seconds
     bool nurZeitUeberNull = false; // only a time above 0 may be stored (Microgate, TAG difference)
-    QString grund;               // why a line is unreadable, for the log
+    QString grund;                 // why a line is unreadable, for the log
 };
 
 Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,

@@ -5,8 +5,8 @@
 
 #include "devices/telegramm.h"
 
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Takes the next complete line out of `puffer`, or nothing while no CR has arrived.

@@ -23,8 +23,8 @@ Fortschritt Importfortschritt::funktion()
 {
     return [this](int erledigt, int gesamt) {
         if (!m_dialog) {
-            m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("Import läuft ..."), QString(), 0, gesamt,
-                                                         &m_fenster);
+            m_dialog =
+                std::make_unique<QProgressDialog>(QStringLiteral("Import läuft ..."), QString(), 0, gesamt, &m_fenster);
             m_dialog->setWindowTitle(Programmtitel);
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setCancelButton(nullptr);
@@ -46,13 +46,15 @@ void DateiImportierenDSVKlick(Torvida& f)
     Torvidazustand& z = f.zustand();
     if (!z.BewerbVerbindung)
         return;
-    const QString pfad = ImportdateiWaehlen(f, QStringLiteral("DSV-Punkteliste wählen"), QStringLiteral("Punkteliste (*.txt)"));
+    const QString pfad =
+        ImportdateiWaehlen(f, QStringLiteral("DSV-Punkteliste wählen"), QStringLiteral("Punkteliste (*.txt)"));
     if (pfad.isEmpty())
         return;
     const std::optional<QStringList> zeilen = TextdateiLesen(pfad, false);
     if (!zeilen) {
         Meldung(QStringLiteral("Import abgebrochen"),
-                QStringLiteral("Die Datei '") + QFileInfo(pfad).fileName() + QStringLiteral("' kann nicht gelesen werden"),
+                QStringLiteral("Die Datei '") + QFileInfo(pfad).fileName()
+                    + QStringLiteral("' kann nicht gelesen werden"),
                 Meldungssymbol::Ausrufezeichen);
         return;
     }
@@ -63,10 +65,11 @@ void DateiImportierenDSVKlick(Torvida& f)
         try {
             e = VerbandslisteSpeichern(*z.BewerbVerbindung, liste, fortschritt.funktion());
         } catch (const Datenbankfehler& fehler) {
-            e = Importwarnung(QStringLiteral("Import abgebrochen"),
-                              QStringLiteral("Die Punkteliste kann nicht gespeichert werden, die bisherige Liste bleibt "
-                                             "unverändert (")
-                                  + fehler.text() + QLatin1Char(')'));
+            e = Importwarnung(
+                QStringLiteral("Import abgebrochen"),
+                QStringLiteral("Die Punkteliste kann nicht gespeichert werden, die bisherige Liste bleibt "
+                               "unverändert (")
+                    + fehler.text() + QLatin1Char(')'));
         }
     }
     ImportergebnisZeigen(e);

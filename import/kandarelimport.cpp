@@ -10,9 +10,9 @@
 
 QString Disziplinkuerzel(const QString& dname)
 {
-    static const std::pair<const char*, const char*> tabelle[] = {
-        {"Abfahrt", "dh"}, {"Super-G", "sg"},      {"Riesenslalom", "gs"},
-        {"Slalom", "sl"},  {"K.O.-Slalom", "ks"}, {"Parallelslalom", "ps"}};
+    static const std::pair<const char*, const char*> tabelle[] = {{"Abfahrt", "dh"},      {"Super-G", "sg"},
+                                                                  {"Riesenslalom", "gs"}, {"Slalom", "sl"},
+                                                                  {"K.O.-Slalom", "ks"},  {"Parallelslalom", "ps"}};
     for (const auto& [name, kuerzel] : tabelle)
         if (dname == QLatin1String(name))
             return QString::fromLatin1(kuerzel);
@@ -45,9 +45,9 @@ std::shared_ptr<Verbindung> KandareldateiOeffnen(const QString& pfad, QString& m
 std::vector<Gruppeneintrag> LeereGruppen(Verbindung& bewerb)
 {
     std::vector<Gruppeneintrag> gruppen;
-    for (const Zeile& z : bewerb.lesen(QStringLiteral(
-             "select id_gruppe, gruppenname, sort from gruppen g where not exists "
-             "(select 1 from teilnehmer t where t.id_gruppe = g.id_gruppe) order by sort")))
+    for (const Zeile& z :
+         bewerb.lesen(QStringLiteral("select id_gruppe, gruppenname, sort from gruppen g where not exists "
+                                     "(select 1 from teilnehmer t where t.id_gruppe = g.id_gruppe) order by sort")))
         gruppen.push_back({z[0].alsInt(), z[1].alsText(), z[2].alsInt(), 0});
     return gruppen;
 }
@@ -55,9 +55,9 @@ std::vector<Gruppeneintrag> LeereGruppen(Verbindung& bewerb)
 std::vector<Kandareldisziplin> KandarelDisziplinen(Verbindung& imp)
 {
     std::vector<Kandareldisziplin> d;
-    for (const Zeile& z : imp.lesen(QStringLiteral(
-             "select d.dtyp, t.dname from tblDisziplin d join tblDisziplinTypen t on t.dtyp = d.dtyp "
-             "where d.aktiv <> 0 order by d.dtyp")))
+    for (const Zeile& z : imp.lesen(
+             QStringLiteral("select d.dtyp, t.dname from tblDisziplin d join tblDisziplinTypen t on t.dtyp = d.dtyp "
+                            "where d.aktiv <> 0 order by d.dtyp")))
         d.push_back({z[0].alsInt(), z[1].alsText(), Disziplinkuerzel(z[1].alsText())});
     return d;
 }
@@ -120,7 +120,8 @@ QString abfrage(Verbindung& imp, const Kandarelimport& a, Werte& werte)
     if (besterLauf)
         sql += QStringLiteral("and z.ergcode = 0 ");
     sql += QStringLiteral("group by t.code, t.sex, t.nachname, t.vorname, t.verein, t.nation, t.jahrgang, "
-                          "t.startnr%1, t.pkte%1").arg(s);
+                          "t.startnr%1, t.pkte%1")
+               .arg(s);
     if (mitSvid)
         sql += QStringLiteral(", t.svid");
     return sql + QStringLiteral(" order by 1");
@@ -157,13 +158,13 @@ Importergebnis KandarelTeilnehmerUebernehmen(Verbindung& bewerb, Verbindung& imp
             bewerb.ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, "
                                              "jahrgang, verein, verband, code, punkte, qualizeit, startnr_import) "
                                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {idGruppe, r["nachname"], r["vorname"], r["sex"], r["jahrgang"],
-                               r["verein"].alsText(), r["nation"].alsText(), code, r["punkte"].alsDouble(), qualizeit,
-                               startnr});
+                              {idGruppe, r["nachname"], r["vorname"], r["sex"], r["jahrgang"], r["verein"].alsText(),
+                               r["nation"].alsText(), code, r["punkte"].alsDouble(), qualizeit, startnr});
         } catch (const Datenbankfehler&) {
-            return Importwarnung(QStringLiteral("Import nicht möglich"),
-                                 AbbruchText(r["nachname"].alsText(), r["vorname"].alsText(),
-                                             QStringLiteral("Import abgebrochen, es wurde kein Teilnehmer übernommen!")));
+            return Importwarnung(
+                QStringLiteral("Import nicht möglich"),
+                AbbruchText(r["nachname"].alsText(), r["vorname"].alsText(),
+                            QStringLiteral("Import abgebrochen, es wurde kein Teilnehmer übernommen!")));
         }
         ++anzahl;
     }
@@ -175,8 +176,8 @@ Importergebnis KandarelTeilnehmerUebernehmen(Verbindung& bewerb, Verbindung& imp
     e.fertig = true;
     e.importiert = anzahl;
     e.titel = KandarelTitel;
-    e.text = a.mitGruppen ? QString::number(anzahl) + QStringLiteral(" Teilnehmer für die Gruppe ") + a.gruppe.gruppenname
-                                + QStringLiteral(" übernommen")
+    e.text = a.mitGruppen ? QString::number(anzahl) + QStringLiteral(" Teilnehmer für die Gruppe ")
+                                + a.gruppe.gruppenname + QStringLiteral(" übernommen")
                           : QString::number(anzahl) + QStringLiteral(" Teilnehmer übernommen");
     return e;
 }

@@ -4,10 +4,10 @@
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "import/importfenster.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -33,8 +33,8 @@ void DateiImportierenKandarelAnzeigen(Torvida& f)
     f.alleMaskenSchliessen();
     if (!f.zustand().BewerbVerbindung)
         return;
-    const QString pfad = ImportdateiWaehlen(f, QStringLiteral("Kandarel-Datei wählen"),
-                                            QStringLiteral("Kandarel-Bewerb (*.mdb)"));
+    const QString pfad =
+        ImportdateiWaehlen(f, QStringLiteral("Kandarel-Datei wählen"), QStringLiteral("Kandarel-Bewerb (*.mdb)"));
     if (pfad.isEmpty())
         return;
     QString meldung;
@@ -89,8 +89,8 @@ void Kandarelimportmaske::aufbauen()
     r += 600;
     Beschriftung(this, "Label006", QStringLiteral("Auswahl aus"), 480, r + 45, 1800, 255);
     m_auswahlart = box(this, "ImpAuswertungnach",
-                       {Bitte, QStringLiteral("allen Teilnehmern"), QStringLiteral("Kategorie"), QStringLiteral("Gruppe"),
-                        QStringLiteral("Klasse")},
+                       {Bitte, QStringLiteral("allen Teilnehmern"), QStringLiteral("Kategorie"),
+                        QStringLiteral("Gruppe"), QStringLiteral("Klasse")},
                        r, 2000);
     m_auswahlart->beiAuswahl = [this] { auswahlartGewaehlt(); };
     m_auswahlart->auswahlSetzen(z.ImportAuswahlIndex >= 0 && z.ImportAuswahlIndex <= 4 ? z.ImportAuswahlIndex : 0);
@@ -103,8 +103,9 @@ void Kandarelimportmaske::aufbauen()
     m_namen->hide();
 
     r += 1000;
-    connect(Knopf(this, "DateiImportierenKandarel_speichern", QStringLiteral("Speichern (F2)"), 360, r, 1455, 375, true),
-            &QPushButton::clicked, this, &Kandarelimportmaske::speichern);
+    connect(
+        Knopf(this, "DateiImportierenKandarel_speichern", QStringLiteral("Speichern (F2)"), 360, r, 1455, 375, true),
+        &QPushButton::clicked, this, &Kandarelimportmaske::speichern);
     connect(Knopf(this, "DateiImportierenKandarel_verwerfen", QStringLiteral("Verwerfen (Esc)"), 6240, r, 1455, 375),
             &QPushButton::clicked, this, &Kandarelimportmaske::verwerfen);
 

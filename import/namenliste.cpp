@@ -62,10 +62,9 @@ Importergebnis NamenlisteImportieren(Verbindung& v, Spaltenzuordnung z, const QS
         }
         const QString code = feld(Ziel::Code).left(10);
         try {
-            einfuegen.ausfuehren({ListenartNamen, code.isEmpty() ? QStringLiteral(" ") : code,
-                                  Grossschreiben(nachname), vorname, *geschlecht, jahrgang.jahrgang,
-                                  textOderNull(feld(Ziel::Verein)), textOderNull(feld(Ziel::Verband).left(10)),
-                                  punkte});
+            einfuegen.ausfuehren({ListenartNamen, code.isEmpty() ? QStringLiteral(" ") : code, Grossschreiben(nachname),
+                                  vorname, *geschlecht, jahrgang.jahrgang, textOderNull(feld(Ziel::Verein)),
+                                  textOderNull(feld(Ziel::Verband).left(10)), punkte});
         } catch (const Datenbankfehler&) {
             return Importwarnung(ImportNichtMoeglich,
                                  AbbruchText(nachname, vorname,

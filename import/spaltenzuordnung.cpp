@@ -17,8 +17,8 @@ QStringList aliase(Ziel ziel)
     case Ziel::Verein: return {QStringLiteral("verein"), QStringLiteral("association")};
     case Ziel::Jahrgang: return {QStringLiteral("jahrgang"), QStringLiteral("jg"), QStringLiteral("born")};
     case Ziel::Verband:
-        return {QStringLiteral("verband"), QStringLiteral("nation"), QStringLiteral("nat"), QStringLiteral("v/g"),
-                QStringLiteral("nvg"), QStringLiteral("verbandskürzel")};
+        return {QStringLiteral("verband"), QStringLiteral("nation"), QStringLiteral("nat"),
+                QStringLiteral("v/g"),     QStringLiteral("nvg"),    QStringLiteral("verbandskürzel")};
     case Ziel::Punkte: return {QStringLiteral("listenpkt"), QStringLiteral("pnt"), QStringLiteral("punkte")};
     case Ziel::Zeit: return {QStringLiteral("zeit"), QStringLiteral("gesamt")};
     case Ziel::Startnummer:
@@ -84,7 +84,7 @@ QString Zieltitel(Ziel ziel)
 
 std::vector<Ziel> NamenlistenZiele()
 {
-    return {Ziel::Code, Ziel::Nachname, Ziel::Vorname, Ziel::Geschlecht,
+    return {Ziel::Code,   Ziel::Nachname, Ziel::Vorname, Ziel::Geschlecht,
             Ziel::Verein, Ziel::Jahrgang, Ziel::Verband, Ziel::Punkte};
 }
 
@@ -93,8 +93,8 @@ std::vector<Ziel> TeilnehmerZiele(bool team, int auslosungnach, int startnummern
     std::vector<Ziel> z{Ziel::Gruppe};
     if (team)
         z.push_back(Ziel::Team);
-    for (Ziel s : {Ziel::Code, Ziel::Nachname, Ziel::Vorname, Ziel::Geschlecht, Ziel::Verein, Ziel::Jahrgang,
-                   Ziel::Verband})
+    for (Ziel s :
+         {Ziel::Code, Ziel::Nachname, Ziel::Vorname, Ziel::Geschlecht, Ziel::Verein, Ziel::Jahrgang, Ziel::Verband})
         z.push_back(s);
     if (team) {
         z.push_back(Ziel::Punkte);

@@ -9,8 +9,21 @@
 #include <vector>
 
 enum class Ziel {
-    Gruppe, Team, Code, Nachname, Vorname, Geschlecht, Verein, Jahrgang, Verband, Punkte, Zeit,
-    Setzliste, Teamplatz, PlatzImTeam, Startnummer
+    Gruppe,
+    Team,
+    Code,
+    Nachname,
+    Vorname,
+    Geschlecht,
+    Verein,
+    Jahrgang,
+    Verband,
+    Punkte,
+    Zeit,
+    Setzliste,
+    Teamplatz,
+    PlatzImTeam,
+    Startnummer
 };
 
 struct Zuordnungszeile {
@@ -41,8 +54,8 @@ std::vector<Ziel> TeilnehmerZiele(bool team, int auslosungnach, int startnummern
 
 // At least three headings are needed; fewer (or an empty file) refuse the file.
 inline constexpr int MindestSpalten = 3;
-inline const QString KeineSpaltenText = QStringLiteral(
-    "keine Spalten gefunden, das Trennzeichen für die Spalten muss Semikolon oder Tabstopp sein");
+inline const QString KeineSpaltenText =
+    QStringLiteral("keine Spalten gefunden, das Trennzeichen für die Spalten muss Semikolon oder Tabstopp sein");
 inline const QString ImportNichtMoeglich = QStringLiteral("Import nicht möglich");
 
 // Reads the heading line, finds the separator and pairs every row automatically. Nothing when the

@@ -1,18 +1,18 @@
 #include "import/spaltenzuordnungsmaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "import/importfenster.h"
 #include "import/namenliste.h"
 #include "import/teilnehmerimport.h"
 #include "import/textdatei.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/meldung.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -38,8 +38,8 @@ void oeffnen(Torvida& f, CsvImportart art)
     if (!f.zustand().BewerbVerbindung
         || (f.zustand().Bewerbsart != BewerbsartTeam && f.zustand().Bewerbsart != BewerbsartPS))
         return;
-    const QString pfad = ImportdateiWaehlen(f, QStringLiteral("CSV-Datei wählen"),
-                                            QStringLiteral("EXCEL-Dateien (*.csv *.txt)"));
+    const QString pfad =
+        ImportdateiWaehlen(f, QStringLiteral("CSV-Datei wählen"), QStringLiteral("EXCEL-Dateien (*.csv *.txt)"));
     if (pfad.isEmpty())
         return;
     const std::optional<QStringList> zeilen = TextdateiLesen(pfad, true);
@@ -95,8 +95,9 @@ void Spaltenzuordnungsmaske::aufbauen()
     connect(Knopf(this, "Spalte_zuordnen", QStringLiteral("zuordnen"), 4892, 3810, 855, 375), &QPushButton::clicked,
             this, &Spaltenzuordnungsmaske::zuordnen);
 
-    connect(Knopf(this, (praefix + "_speichern").constData(), QStringLiteral("Speichern (F2)"), 840, 5020, 1455, 375, true),
-            &QPushButton::clicked, this, &Spaltenzuordnungsmaske::speichern);
+    connect(
+        Knopf(this, (praefix + "_speichern").constData(), QStringLiteral("Speichern (F2)"), 840, 5020, 1455, 375, true),
+        &QPushButton::clicked, this, &Spaltenzuordnungsmaske::speichern);
     connect(Knopf(this, (praefix + "_verwerfen").constData(), QStringLiteral("Verwerfen (Esc)"), 5880, 5020, 1455, 375),
             &QPushButton::clicked, this, &Spaltenzuordnungsmaske::verwerfen);
 

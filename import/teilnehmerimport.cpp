@@ -70,7 +70,8 @@ public:
         QString text = QString::number(importiert) + QStringLiteral(" von ") + QString::number(gelesen)
                        + QStringLiteral(" Teilnehmer importiert!");
         if (vorhanden > 0)
-            text += QStringLiteral(" (") + QString::number(vorhanden) + QStringLiteral(" Teilnehmer bereits vorhanden)");
+            text +=
+                QStringLiteral(" (") + QString::number(vorhanden) + QStringLiteral(" Teilnehmer bereits vorhanden)");
         e.titel = vorhanden > 0 && !art.team ? TitelLang : TitelKurz;
         e.text = MitBericht(text, bericht);
         return e;
@@ -102,8 +103,9 @@ private:
             melden(QStringLiteral(" nicht importiert, da keine Gruppe vorhanden"));
             return std::nullopt;
         }
-        const Ergebnis gefunden = v.lesen(
-            QStringLiteral("select id_gruppe from gruppen where gruppenname = ? collate DEUTSCH order by sort"), {name});
+        const Ergebnis gefunden =
+            v.lesen(QStringLiteral("select id_gruppe from gruppen where gruppenname = ? collate DEUTSCH order by sort"),
+                    {name});
         if (!gefunden.leer())
             return gefunden.erste()[0].alsInt();
         v.ausfuehren(QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort) values (?, ?, ?)"),
@@ -243,8 +245,9 @@ private:
                     " nicht importiert, da bei den Teilnehmern unterschiedliche Platzierung für das Team angegeben"));
         } else {
             idTeam = ++hoechstesTeam;
-            v.ausfuehren(QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"),
-                         {*idGruppe, idTeam, teamname, teamplatz});
+            v.ausfuehren(
+                QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"),
+                {*idGruppe, idTeam, teamname, teamplatz});
         }
         if (mitPlatz
             && v.wert(QStringLiteral("select count(*) from teilnehmer where id_team = ? and nr_im_team = ?"),
@@ -262,9 +265,18 @@ private:
         }
         QString sql = QStringLiteral("insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, geschlecht, "
                                      "jahrgang, verein, verband, code, punkte, qualizeit, startnr_import, startnr");
-        Werte werte{neueId(), idTeam, Grossschreiben(nachname), vorname, geschlecht, jahrgang,
-                    textOderNull(feld(Ziel::Verein)), textOderNull(feld(Ziel::Verband).left(10)),
-                    textOderNull(feld(Ziel::Code).left(10)), punkte, 0.0, startnr};
+        Werte werte{neueId(),
+                    idTeam,
+                    Grossschreiben(nachname),
+                    vorname,
+                    geschlecht,
+                    jahrgang,
+                    textOderNull(feld(Ziel::Verein)),
+                    textOderNull(feld(Ziel::Verband).left(10)),
+                    textOderNull(feld(Ziel::Code).left(10)),
+                    punkte,
+                    0.0,
+                    startnr};
         if (mitPlatz) {
             sql += QStringLiteral(", nr_im_team) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?)");
             werte.push_back(platzImTeam);

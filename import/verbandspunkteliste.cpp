@@ -89,7 +89,8 @@ Importergebnis VerbandslisteSpeichern(Verbindung& v, const Verbandsliste& liste,
 {
     if (!liste.istListe)
         return Importwarnung(QStringLiteral("Import abgebrochen"), KeinePunktelisteText);
-    const QString unveraendert = QStringLiteral("\r\nImport abgebrochen, die bisherige Punkteliste bleibt unverändert!");
+    const QString unveraendert =
+        QStringLiteral("\r\nImport abgebrochen, die bisherige Punkteliste bleibt unverändert!");
 
     Transaktion t(v);
     v.ausfuehren(QStringLiteral("delete from punkteliste"));
@@ -110,8 +111,8 @@ Importergebnis VerbandslisteSpeichern(Verbindung& v, const Verbandsliste& liste,
             return Importwarnung(QStringLiteral("Import abgebrochen"),
                                  zeile + QStringLiteral(": Jahrgang oder Punkte sind keine Zahl.") + unveraendert);
         try {
-            einfuegen.ausfuehren({liste.art, e.code, e.nachname, e.vorname, e.geschlecht, *jahrgang, e.verein,
-                                  e.verband, *punkte});
+            einfuegen.ausfuehren(
+                {liste.art, e.code, e.nachname, e.vorname, e.geschlecht, *jahrgang, e.verein, e.verband, *punkte});
         } catch (const Datenbankfehler&) {
             return Importwarnung(QStringLiteral("Import abgebrochen"),
                                  zeile + QStringLiteral(" steht doppelt in der Liste.") + unveraendert);
@@ -124,8 +125,9 @@ Importergebnis VerbandslisteSpeichern(Verbindung& v, const Verbandsliste& liste,
     Importergebnis r;
     r.fertig = true;
     r.titel = QStringLiteral("Liste importiert");
-    r.text = (liste.art == u"LSV" ? QStringLiteral("Schüler-Punkteliste vom ") : QStringLiteral("Aktiven-Punkteliste vom "))
-             + liste.datum + QStringLiteral(" importiert");
+    r.text =
+        (liste.art == u"LSV" ? QStringLiteral("Schüler-Punkteliste vom ") : QStringLiteral("Aktiven-Punkteliste vom "))
+        + liste.datum + QStringLiteral(" importiert");
     r.importiert = gesamt;
     return r;
 }

@@ -11,7 +11,7 @@ class Verbindung;
 
 struct Punktelisteneintrag {
     QString code, nachname, vorname, geschlecht, jahrgang, verein, verband, punkte; // as cut from the line
-    int zeile = 0; // line number in the file, from 1
+    int zeile = 0;                                                                  // line number in the file, from 1
 };
 
 struct Verbandsliste {

@@ -32,4 +32,4 @@ Gesamtlistenteile GesamtlisteVerfuegbar(Torvidazustand& z);
 // Writes Bewerbsdateiname-Ergebnisliste.pdf (or a numbered name). False when no file could be
 // written or a part failed: the user has been told, and no half document is left.
 bool GesamtlisteDrucken(Torvidazustand& z, const Gesamtlistenteile& teile, const Gesamtlistendrucker& drucker,
-                           const PdfUhr& uhr = {});
+                        const PdfUhr& uhr = {});

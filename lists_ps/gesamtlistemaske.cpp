@@ -5,8 +5,8 @@
 #include "app/torvidafenster.h"
 #include "lists_ps/gesamtliste.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
 #include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
 
 #include <QCheckBox>
 #include <QPushButton>

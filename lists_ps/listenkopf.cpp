@@ -7,9 +7,9 @@
 const std::array<QString, Listenkopffelder>& Listenkopfspalten()
 {
     static const std::array<QString, Listenkopffelder> spalten{
-        "veranstalter",   "ausrichter",       "wertung",    "strecke",      "start",         "ziel",
-        "hdiff",          "laenge",           "schiedsrichter", "trainervertreter", "rennleiter", "streckenchef",
-        "chefzeitnahme",  "torrichterchef",   "kurssetzer", "anzahltore",   "startzeit",     "wetter"};
+        "veranstalter",  "ausrichter",     "wertung",        "strecke",          "start",      "ziel",
+        "hdiff",         "laenge",         "schiedsrichter", "trainervertreter", "rennleiter", "streckenchef",
+        "chefzeitnahme", "torrichterchef", "kurssetzer",     "anzahltore",       "startzeit",  "wetter"};
     return spalten;
 }
 
@@ -45,8 +45,8 @@ void ListenkopfSpeichern(Verbindung& v, const Listenkopf& werte)
         platz << QStringLiteral("?");
     Transaktion t(v);
     v.ausfuehren(QStringLiteral("delete from listenkopf"));
-    v.ausfuehren(QStringLiteral("insert into listenkopf (") + spaltenliste() + QStringLiteral(") values (") +
-                     platz.join(u',') + u')',
+    v.ausfuehren(QStringLiteral("insert into listenkopf (") + spaltenliste() + QStringLiteral(") values (")
+                     + platz.join(u',') + u')',
                  w);
     t.bestaetigen();
 }

@@ -3,9 +3,9 @@
 #include "app/programm.h"
 #include "app/torvidafenster.h"
 #include "platform/datenbank.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
-#include "platform/maskenbausteine.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +16,8 @@ struct Feld {
     const char* beschriftung;
     const char* name;
     int laenge;
-    int zeile;     // 1 .. 10
-    bool rechts;   // right column
+    int zeile;   // 1 .. 10
+    bool rechts; // right column
 };
 
 // In table order; the screen places them by row and column.
@@ -83,15 +83,15 @@ void Listenkopfmaske::aufbauen()
                 continue;
             const int links = f.rechts ? 7400 : 480;
             beschriftung(QString::fromUtf8(f.beschriftung), links, oben);
-            Textfeld* t = Eingabe(this, f.name, links + 1620, oben - 45, f.laenge > 5 || f.laenge == 2 ? 4300 : 600, 285,
-                                  f.laenge);
+            Textfeld* t = Eingabe(this, f.name, links + 1620, oben - 45, f.laenge > 5 || f.laenge == 2 ? 4300 : 600,
+                                  285, f.laenge);
             t->setText(werte[static_cast<size_t>(i)]);
             m_felder[static_cast<size_t>(i)] = t;
         }
         if (zeile == 1) {
             beschriftung(QStringLiteral("Disziplin"), 7400, oben);
             QLabel* art = beschriftung(z.Bewerbsart == u"Team" ? QStringLiteral("Team-Bewerb")
-                                                                : QStringLiteral("Parallel-Slalom"),
+                                                               : QStringLiteral("Parallel-Slalom"),
                                        9020, oben, true);
             art->resize(Twips(2000), art->height());
         }
@@ -100,9 +100,10 @@ void Listenkopfmaske::aufbauen()
             &QPushButton::clicked, this, &Listenkopfmaske::speichern);
     connect(Knopf(this, "BearbeitenListenkopf_verwerfen", QStringLiteral("Verwerfen (Esc)"), 11865, 5400),
             &QPushButton::clicked, this, &Listenkopfmaske::verwerfen);
-    QLabel* hinweis = beschriftung(QStringLiteral("Es müssen nicht alle Felder gefüllt werden.   Nur die Felder, bei denen "
-                                                  "etwas eingegeben worden ist, erscheinen auch im Listenkopf."),
-                                   480, 6275);
+    QLabel* hinweis =
+        beschriftung(QStringLiteral("Es müssen nicht alle Felder gefüllt werden.   Nur die Felder, bei denen "
+                                    "etwas eingegeben worden ist, erscheinen auch im Listenkopf."),
+                     480, 6275);
     hinweis->resize(Twips(12000), hinweis->height());
     QFont kursiv = Arial(9);
     kursiv.setItalic(true);

@@ -25,7 +25,8 @@ bool rechts(PdfBox box, int x1, int x2, int y, const QString& t)
 
 bool zeilenschrift(PdfBox box)
 {
-    return PdfZahlSetzen(box, PdfSchriftgroesse, 9) && PdfZahlSetzen(box, PdfFett, 0) && PdfZahlSetzen(box, PdfKursiv, 0);
+    return PdfZahlSetzen(box, PdfSchriftgroesse, 9) && PdfZahlSetzen(box, PdfFett, 0)
+           && PdfZahlSetzen(box, PdfKursiv, 0);
 }
 
 // A name that is 58 mm or wider at size 9 goes down a point at a time, 0.2 mm lower per point.
@@ -44,16 +45,19 @@ bool nameSchreiben(PdfBox box, int x, int y, const QString& name)
 bool personSchreiben(PdfBox box, int y, const QString& name, const QString& geschlecht, const QString& jahrgang,
                      const QString& verband, const QString& verein)
 {
-    return nameSchreiben(box, 280, y, name) && rechts(box, 150, 900, y, geschlecht) &&
-           rechts(box, 150, 980, y, JahrgangZweistellig(jahrgang)) && text(box, 1000, y, verband.trimmed()) &&
-           text(box, 1160, y, verein.trimmed());
+    return nameSchreiben(box, 280, y, name) && rechts(box, 150, 900, y, geschlecht)
+           && rechts(box, 150, 980, y, JahrgangZweistellig(jahrgang)) && text(box, 1000, y, verband.trimmed())
+           && text(box, 1160, y, verein.trimmed());
 }
 
 std::vector<PdfSpaltenkopf> personenkoepfe(const QString& erste)
 {
-    return {{erste, 120, 235, PdfRechts},          {QStringLiteral("Teilnehmer"), 280, 0, PdfLinks},
-            {QStringLiteral("Ges"), 150, 900, PdfRechts}, {QStringLiteral("Jg"), 150, 980, PdfRechts},
-            {QStringLiteral("VB"), 1000, 0, PdfLinks},   {QStringLiteral("Verein"), 1160, 0, PdfLinks}};
+    return {{erste, 120, 235, PdfRechts},
+            {QStringLiteral("Teilnehmer"), 280, 0, PdfLinks},
+            {QStringLiteral("Ges"), 150, 900, PdfRechts},
+            {QStringLiteral("Jg"), 150, 980, PdfRechts},
+            {QStringLiteral("VB"), 1000, 0, PdfLinks},
+            {QStringLiteral("Verein"), 1160, 0, PdfLinks}};
 }
 
 bool finaleEntschieden(Verbindung& v, int g)
@@ -61,7 +65,8 @@ bool finaleEntschieden(Verbindung& v, int g)
     return v.wert(QStringLiteral("select count(*) as anz from psheats where id_gruppe=? and rundederletzten=2 "
                                  "and umplatz=1 and sieger<>0"),
                   {g})
-               .alsInt() != 0;
+               .alsInt()
+           != 0;
 }
 
 // A result cell of the pairing list: times (and a run not yet made, shown as its course) in the
@@ -90,13 +95,13 @@ bool heatZeilen(PdfDruck& d, const PSPaarung& p, const PSTeilnehmerErgebnis& e1,
     } zeilen[] = {{e1, e2, p.id_teilnehmer1, true}, {e2, e1, p.id_teilnehmer2, false}};
     int y = d.y;
     for (const auto& l : zeilen) {
-        bool gut = zeilenschrift(d.box) && PdfZahlSetzen(d.box, PdfTextfarbe, 0) &&
-                   rechts(d.box, 150, 350, y, l.e.startnr) && PdfZahlSetzen(d.box, PdfFett, p.sieger == l.id) &&
-                   text(d.box, 380, y, l.e.name) && PdfZahlSetzen(d.box, PdfFett, 0) &&
-                   ergebnisZelle(d.box, 1200, y, l.e.ergebnis1, Kurs(p.lauf, l.erster, 1));
+        bool gut = zeilenschrift(d.box) && PdfZahlSetzen(d.box, PdfTextfarbe, 0)
+                   && rechts(d.box, 150, 350, y, l.e.startnr) && PdfZahlSetzen(d.box, PdfFett, p.sieger == l.id)
+                   && text(d.box, 380, y, l.e.name) && PdfZahlSetzen(d.box, PdfFett, 0)
+                   && ergebnisZelle(d.box, 1200, y, l.e.ergebnis1, Kurs(p.lauf, l.erster, 1));
         if (gut && zwei)
-            gut = ergebnisZelle(d.box, 1350, y, l.e.ergebnis2, Kurs(p.lauf, l.erster, 2)) &&
-                  rechts(d.box, 380, 1500, y, ZeitAlsText(l.e.gesamt, QStringLiteral("rnd")));
+            gut = ergebnisZelle(d.box, 1350, y, l.e.ergebnis2, Kurs(p.lauf, l.erster, 2))
+                  && rechts(d.box, 380, 1500, y, ZeitAlsText(l.e.gesamt, QStringLiteral("rnd")));
         if (!(gut && rechts(d.box, 380, zwei ? 1650 : 1350, y, Rueckstand(l.e.gesamt, l.anderer.gesamt))))
             return false;
         y += 43;
@@ -125,15 +130,16 @@ int32_t PSTeilnehmerlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     d.verbandslogoOben = 70;
     d.spaltenkoepfe = personenkoepfe(QStringLiteral("St-Nr"));
     d.spaltenkoepfe.push_back({PSWertueberschrift(z.Auslosungnach, true), 150, 1930, PdfRechts});
-    if (!PdfDruckBeginnen(d, QStringLiteral("Teilnehmerliste"), QStringLiteral("Teilnehmerliste ") + z.Bewerbsdateiname))
+    if (!PdfDruckBeginnen(d, QStringLiteral("Teilnehmerliste"),
+                          QStringLiteral("Teilnehmerliste ") + z.Bewerbsdateiname))
         return PdfDruckAbbrechen(d);
     return geschuetzt(d, [&]() -> int32_t {
         for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
             for (const PSTeilnehmerlistenzeile& t : PSTeilnehmerlisteLesen(z, g.id_gruppe)) {
-                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && zeilenschrift(d.box) &&
-                      rechts(d.box, 120, 235, d.y, t.startnr) &&
-                      personSchreiben(d.box, d.y, t.name, t.geschlecht, t.jahrgang, t.verband, t.verein) &&
-                      rechts(d.box, 150, 1930, d.y, t.wert)))
+                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && zeilenschrift(d.box)
+                      && rechts(d.box, 120, 235, d.y, t.startnr)
+                      && personSchreiben(d.box, d.y, t.name, t.geschlecht, t.jahrgang, t.verband, t.verein)
+                      && rechts(d.box, 150, 1930, d.y, t.wert)))
                     return PdfDruckAbbrechen(d);
                 d.y += 43;
             }
@@ -157,9 +163,10 @@ int32_t PSRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
             const std::vector<int> raenge = PSRaengeAbleiten(z, n);
             for (int j = 1; j <= n; ++j) {
                 const Ranglisteneintrag& e = z.Ranglistentabelle[static_cast<size_t>(j)];
-                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && zeilenschrift(d.box) &&
-                      rechts(d.box, 120, 235, d.y, QString::number(raenge[static_cast<size_t>(j - 1)])) &&
-                      personSchreiben(d.box, d.y, e.name, e.geschlecht, QString::number(e.jahrgang), e.verband, e.verein)))
+                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && zeilenschrift(d.box)
+                      && rechts(d.box, 120, 235, d.y, QString::number(raenge[static_cast<size_t>(j - 1)]))
+                      && personSchreiben(d.box, d.y, e.name, e.geschlecht, QString::number(e.jahrgang), e.verband,
+                                         e.verein)))
                     return PdfDruckAbbrechen(d);
                 d.y += 43;
             }
@@ -175,7 +182,8 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     d.untertitel = QStringLiteral("Paarungsliste");
     d.reserve = 80;
     d.gruppenX = 150;
-    d.spaltenkoepfe = {{QStringLiteral("St-Nr"), 150, 350, PdfRechts}, {QStringLiteral("Teilnehmer"), 380, 0, PdfLinks}};
+    d.spaltenkoepfe = {{QStringLiteral("St-Nr"), 150, 350, PdfRechts},
+                       {QStringLiteral("Teilnehmer"), 380, 0, PdfLinks}};
     if (zwei)
         d.spaltenkoepfe.insert(d.spaltenkoepfe.end(), {{QStringLiteral("DG1"), 380, 1200, PdfRechts},
                                                        {QStringLiteral("DG2"), 380, 1350, PdfRechts},
@@ -194,16 +202,18 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     return PdfDruckAbbrechen(d);
                 const QString runde = Rundenueberschrift(p);
                 if (runde != letzteRunde) {
-                    if (!(PdfZahlSetzen(d.box, PdfSchriftgroesse, 10) && PdfZahlSetzen(d.box, PdfFett, 1) &&
-                          PdfZahlSetzen(d.box, PdfKursiv, 0) && text(d.box, 150, d.y, runde)))
+                    if (!(PdfZahlSetzen(d.box, PdfSchriftgroesse, 10) && PdfZahlSetzen(d.box, PdfFett, 1)
+                          && PdfZahlSetzen(d.box, PdfKursiv, 0) && text(d.box, 150, d.y, runde)))
                         return PdfDruckAbbrechen(d);
                     d.y += 50;
                     letzteRunde = runde;
                 }
-                const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz,
-                                                                              p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 3, &zeiten);
-                const PSTeilnehmerErgebnis e2 = PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz,
-                                                                              p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 4, &zeiten);
+                const PSTeilnehmerErgebnis e1 =
+                    PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz, p.rennen,
+                                                  p.id_teilnehmer1, p.id_teilnehmer2, 3, &zeiten);
+                const PSTeilnehmerErgebnis e2 =
+                    PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz, p.rennen,
+                                                  p.id_teilnehmer2, p.id_teilnehmer1, 4, &zeiten);
                 if (!heatZeilen(d, p, e1, e2, zwei))
                     return PdfDruckAbbrechen(d);
                 d.y += 103;

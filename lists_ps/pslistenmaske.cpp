@@ -4,11 +4,11 @@
 #include "app/programm.h"
 #include "app/torvidafenster.h"
 #include "lists_ps/listengruppen.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/meldung.h"
 
 #include <QPushButton>
 

@@ -16,9 +16,9 @@ class PSListenmaske : public Maske {
     Q_OBJECT
 public:
     struct Art {
-        QString praefix;      // "PSRangliste": controls <praefix>Gruppe, <praefix>_drucken, <praefix>_verwerfen
-        QString tabelle;      // name of the list
-        int tabellenbreite;   // twips
+        QString praefix;    // "PSRangliste": controls <praefix>Gruppe, <praefix>_drucken, <praefix>_verwerfen
+        QString tabelle;    // name of the list
+        int tabellenbreite; // twips
         Listendrucker drucker;
     };
     PSListenmaske(Torvida& fenster, Art art);

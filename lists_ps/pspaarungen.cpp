@@ -10,12 +10,14 @@ const QString Strich = QStringLiteral("  \u2013  ");
 std::vector<PSPaarung> PSPaarungenLesen(Verbindung& v, int id_gruppe)
 {
     std::vector<PSPaarung> liste;
-    for (const Zeile& r : v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2,sieger "
-                                                 "from psheats where id_gruppe=? and id_teilnehmer1>0 and id_teilnehmer2>0 "
-                                                 "order by rundederletzten desc,umplatz desc,rennen"),
-                                  {id_gruppe}))
-        liste.push_back({r["rundederletzten"].alsInt(), r["umplatz"].alsInt(), r["rennen"].alsInt(), r["lauf"].alsText(),
-                         r["id_teilnehmer1"].alsInt(), r["id_teilnehmer2"].alsInt(), r["sieger"].alsInt()});
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2,sieger "
+                                "from psheats where id_gruppe=? and id_teilnehmer1>0 and id_teilnehmer2>0 "
+                                "order by rundederletzten desc,umplatz desc,rennen"),
+                 {id_gruppe}))
+        liste.push_back({r["rundederletzten"].alsInt(), r["umplatz"].alsInt(), r["rennen"].alsInt(),
+                         r["lauf"].alsText(), r["id_teilnehmer1"].alsInt(), r["id_teilnehmer2"].alsInt(),
+                         r["sieger"].alsInt()});
     return liste;
 }
 
@@ -55,5 +57,6 @@ QString Kurs(const QString& lauf, bool teilnehmer1, int durchgang)
 QString Rueckstand(double gesamt, double andererGesamt)
 {
     const std::int64_t d = Hundertstel(gesamt) - Hundertstel(andererGesamt);
-    return d > 0 ? QStringLiteral("+ ") + ZeitAlsText(static_cast<double>(d) / 100.0, QStringLiteral("rnd")) : QString();
+    return d > 0 ? QStringLiteral("+ ") + ZeitAlsText(static_cast<double>(d) / 100.0, QStringLiteral("rnd"))
+                 : QString();
 }

@@ -10,7 +10,7 @@ struct PSPaarung {
     int rundederletzten = 0;
     int umplatz = 0;
     int rennen = 0;
-    QString lauf;  // course of participant 1 in run 1: "r" or "b"
+    QString lauf; // course of participant 1 in run 1: "r" or "b"
     int id_teilnehmer1 = 0;
     int id_teilnehmer2 = 0;
     int sieger = 0;

@@ -29,8 +29,8 @@ void PSPaarungslisteAnzeigen(Torvida& f)
 }
 
 PSPaarungslistemaske::PSPaarungslistemaske(Torvida& fenster)
-    : PSListenmaske(fenster, {QStringLiteral("PSPaarungsliste"), QStringLiteral("PliTabelle"), 10920,
-                              PSPaarungslisteDrucken})
+    : PSListenmaske(fenster,
+                    {QStringLiteral("PSPaarungsliste"), QStringLiteral("PliTabelle"), 10920, PSPaarungslisteDrucken})
 {
 }
 
@@ -53,10 +53,10 @@ void PSPaarungslistemaske::fuellen(int id_gruppe)
     const PSLaufzeiten zeiten(*z.BewerbVerbindung, id_gruppe);
     int n = 0;
     for (const PSPaarung& p : PSPaarungenLesen(*z.BewerbVerbindung, id_gruppe)) {
-        const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(z, id_gruppe, p.rundederletzten, p.umplatz,
-                                                                      p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 1, &zeiten);
-        const PSTeilnehmerErgebnis e2 = PSTeilnehmerErgebnisErmitteln(z, id_gruppe, p.rundederletzten, p.umplatz,
-                                                                      p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 2, &zeiten);
+        const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(
+            z, id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 1, &zeiten);
+        const PSTeilnehmerErgebnis e2 = PSTeilnehmerErgebnisErmitteln(
+            z, id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.id_teilnehmer2, p.id_teilnehmer1, 2, &zeiten);
         QString k = Zeilenschluessel(++n);
         t.zeileHinzufuegen(k, QString());
         t.setzen(k, A, Heatbezeichnung(p));

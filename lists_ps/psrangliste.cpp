@@ -25,10 +25,11 @@ int PSRanglisteErmitteln(Torvidazustand& z, const Gruppeneintrag& gruppe, int bi
 {
     Verbindung& v = *z.BewerbVerbindung;
     const int g = gruppe.id_gruppe;
-    const Ergebnis heats = v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,id_teilnehmer1,id_teilnehmer2,sieger "
-                                                  "from psheats where id_gruppe=? and (rundederletzten=2 or rundederletzten>?) "
-                                                  "order by rundederletzten,umplatz,rennen"),
-                                   {g, z.Ausfahrenbisplatz});
+    const Ergebnis heats =
+        v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,id_teilnehmer1,id_teilnehmer2,sieger "
+                               "from psheats where id_gruppe=? and (rundederletzten=2 or rundederletzten>?) "
+                               "order by rundederletzten,umplatz,rennen"),
+                {g, z.Ausfahrenbisplatz});
 
     std::vector<Ranglisteneintrag> eintraege;
     for (const Zeile& h : heats) {
@@ -50,9 +51,10 @@ int PSRanglisteErmitteln(Torvidazustand& z, const Gruppeneintrag& gruppe, int bi
                     .alsInt();
             if (nichtGestartet != 0)
                 continue;
-            const Ergebnis tn = v.lesen(QStringLiteral("select nachname,vorname,geschlecht,jahrgang,verein,verband,qualizeit "
-                                                       "from teilnehmer where id_gruppe=? and id_teilnehmer=?"),
-                                        {g, t});
+            const Ergebnis tn =
+                v.lesen(QStringLiteral("select nachname,vorname,geschlecht,jahrgang,verein,verband,qualizeit "
+                                       "from teilnehmer where id_gruppe=? and id_teilnehmer=?"),
+                        {g, t});
             // A racer deleted after the draw has nothing to show; the table has room for 32.
             if (tn.leer() || static_cast<int>(eintraege.size()) >= MaxRanglistenplaetze)
                 continue;
@@ -66,7 +68,8 @@ int PSRanglisteErmitteln(Torvidazustand& z, const Gruppeneintrag& gruppe, int bi
             e.verband = r["verband"].alsText();
             e.schluessel = QString::number(platz).rightJustified(3, QLatin1Char('0'));
             if (z.Auslosungnach == 2)
-                e.schluessel += QString::number(Hundertstel(r["qualizeit"].alsDouble())).rightJustified(6, QLatin1Char('0'));
+                e.schluessel +=
+                    QString::number(Hundertstel(r["qualizeit"].alsDouble())).rightJustified(6, QLatin1Char('0'));
             e.schluessel += e.name;
             eintraege.push_back(std::move(e));
         }

@@ -8,8 +8,8 @@
 void PSRanglisteAnzeigen(Torvida& f)
 {
     f.alleMaskenSchliessen();
-    PSListeEinsetzen(f, std::make_unique<PSRanglistemaske>(f), QStringLiteral("PSRangliste"), QStringLiteral("Rangliste"),
-                     QStringLiteral("Ranglisten"));
+    PSListeEinsetzen(f, std::make_unique<PSRanglistemaske>(f), QStringLiteral("PSRangliste"),
+                     QStringLiteral("Rangliste"), QStringLiteral("Ranglisten"));
 }
 
 PSRanglistemaske::PSRanglistemaske(Torvida& fenster)

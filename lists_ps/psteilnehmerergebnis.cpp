@@ -27,9 +27,10 @@ Laufzeile laufLesen(Verbindung& v, const PSLaufzeiten* zeiten, int g, int runde,
             zeit = l->zeit;
         }
     } else {
-        const Ergebnis e = v.lesen(QStringLiteral("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? "
-                                                  "and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
-                                   {g, runde, umplatz, rennen, durchgang, id});
+        const Ergebnis e =
+            v.lesen(QStringLiteral("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? "
+                                   "and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
+                    {g, runde, umplatz, rennen, durchgang, id});
         if (!e.leer()) {
             code = e.erste()["ergcode"].alsInt();
             zeit = e.erste()["zeit"].alsDouble();
@@ -47,14 +48,10 @@ QString laufText(const Laufzeile& l, bool teilnehmer1)
     if (!l.vorhanden)
         return {};
     switch (l.lauf.code) {
-    case ErgEinsNull:
-        return teilnehmer1 ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ");
-    case ErgEinsEins:
-        return QStringLiteral(" 1 ");
-    case ErgNullEins:
-        return teilnehmer1 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
-    default:
-        return Ergebnistext(l.lauf.code, l.lauf.zeit);
+    case ErgEinsNull: return teilnehmer1 ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ");
+    case ErgEinsEins: return QStringLiteral(" 1 ");
+    case ErgNullEins: return teilnehmer1 ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
+    default: return Ergebnistext(l.lauf.code, l.lauf.zeit);
     }
 }
 
@@ -62,9 +59,10 @@ QString laufText(const Laufzeile& l, bool teilnehmer1)
 
 PSLaufzeiten::PSLaufzeiten(Verbindung& v, int id_gruppe)
 {
-    for (const Zeile& r : v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit "
-                                                 "from pszeiten where id_gruppe=? order by rowid"),
-                                  {id_gruppe}))
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit "
+                                "from pszeiten where id_gruppe=? order by rowid"),
+                 {id_gruppe}))
         m_laeufe.try_emplace({r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt(), r[4].alsInt()},
                              Lauf{r[5].alsInt(), r[6].alsDouble()});
 }

@@ -24,7 +24,7 @@ private:
 };
 
 struct PSTeilnehmerErgebnis {
-    QString startnr;   // only in the print forms 3 and 4
+    QString startnr; // only in the print forms 3 and 4
     QString name;
     QString ergebnis1;
     QString ergebnis2; // empty in a one-run event

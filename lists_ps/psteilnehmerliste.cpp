@@ -14,16 +14,11 @@ QString wertText(int auslosungnach, const Zeile& r)
 {
     const double punkte = r["punkte"].alsDouble();
     switch (auslosungnach) {
-    case 1:
-        return zweiStellen(punkte);
-    case 4:
-        return punkte != 0 ? zweiStellen(punkte) : QString();
-    case 2:
-        return ZeitAlsText(r["qualizeit"].alsDouble(), QStringLiteral("rnd"));
-    case 3:
-        return QString::number(std::llround(punkte));
-    default:
-        return {};
+    case 1: return zweiStellen(punkte);
+    case 4: return punkte != 0 ? zweiStellen(punkte) : QString();
+    case 2: return ZeitAlsText(r["qualizeit"].alsDouble(), QStringLiteral("rnd"));
+    case 3: return QString::number(std::llround(punkte));
+    default: return {};
     }
 }
 
@@ -36,8 +31,10 @@ std::vector<PSTeilnehmerlistenzeile> PSTeilnehmerlisteLesen(Torvidazustand& z, i
                             : z.Auslosungnach == 2 ? QStringLiteral("qualizeit,startnr,") + name
                                                    : QStringLiteral("startnr,") + name;
     const Ergebnis zeilen = z.BewerbVerbindung->lesen(
-        QStringLiteral("select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,punkte,qualizeit,startnr "
-                       "from teilnehmer where id_gruppe=? order by ") + ordnung,
+        QStringLiteral(
+            "select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,punkte,qualizeit,startnr "
+            "from teilnehmer where id_gruppe=? order by ")
+            + ordnung,
         {id_gruppe});
     std::vector<PSTeilnehmerlistenzeile> liste;
     liste.reserve(static_cast<size_t>(zeilen.anzahl()));

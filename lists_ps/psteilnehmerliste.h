@@ -7,13 +7,13 @@
 struct Torvidazustand;
 
 struct PSTeilnehmerlistenzeile {
-    QString startnr;    // empty without a start number
-    QString name;       // "Nachname Vorname", each trimmed
+    QString startnr; // empty without a start number
+    QString name;    // "Nachname Vorname", each trimmed
     QString geschlecht;
-    QString jahrgang;   // as stored
-    QString verein;     // trimmed
-    QString verband;    // trimmed
-    QString wert;       // points, qualification time or seeding place, by the draw mode
+    QString jahrgang; // as stored
+    QString verein;   // trimmed
+    QString verband;  // trimmed
+    QString wert;     // points, qualification time or seeding place, by the draw mode
 };
 
 // Points (1, 4) by points, qualification times (2) by time, otherwise by start number; then start

@@ -13,8 +13,8 @@ void PSTeilnehmerlisteAnzeigen(Torvida& f)
 }
 
 PSTeilnehmerlistemaske::PSTeilnehmerlistemaske(Torvida& fenster)
-    : PSListenmaske(fenster, {QStringLiteral("PSTeilnehmerliste"), QStringLiteral("TliTabelle"), 11700,
-                              PSTeilnehmerlisteDrucken})
+    : PSListenmaske(
+        fenster, {QStringLiteral("PSTeilnehmerliste"), QStringLiteral("TliTabelle"), 11700, PSTeilnehmerlisteDrucken})
 {
 }
 
@@ -29,7 +29,8 @@ void PSTeilnehmerlistemaske::spaltenAnlegen(Berichtsliste& t)
     t.spalteHinzufuegen(QStringLiteral("Jahrgang"), QStringLiteral("Jg."), 600, Qt::AlignHCenter);
     t.spalteHinzufuegen(QStringLiteral("Verein"), QStringLiteral("Verein"), 3950);
     t.spalteHinzufuegen(QStringLiteral("Verband"), QStringLiteral("Verband"), 1000);
-    t.spalteHinzufuegen(QStringLiteral("Punkte"), PSWertueberschrift(zustand().Auslosungnach, false), 800, Qt::AlignRight);
+    t.spalteHinzufuegen(QStringLiteral("Punkte"), PSWertueberschrift(zustand().Auslosungnach, false), 800,
+                        Qt::AlignRight);
 }
 
 void PSTeilnehmerlistemaske::fuellen(int id_gruppe)

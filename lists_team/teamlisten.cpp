@@ -5,16 +5,10 @@
 
 namespace {
 
-QString zahlOderLeer(const Wert& w)
-{
-    return w.istNull() || w.alsInt() == 0 ? QString() : w.alsText();
-}
+QString zahlOderLeer(const Wert& w) { return w.istNull() || w.alsInt() == 0 ? QString() : w.alsText(); }
 
 // Both sums shown once either is above 0; "0 : 0" never is.
-QString punktetext(int a, int b)
-{
-    return a > 0 || b > 0 ? QStringLiteral("%1 : %2").arg(a).arg(b) : QString();
-}
+QString punktetext(int a, int b) { return a > 0 || b > 0 ? QStringLiteral("%1 : %2").arg(a).arg(b) : QString(); }
 
 } // namespace
 
@@ -42,13 +36,13 @@ std::vector<Gruppeneintrag> TeamListengruppen(Torvidazustand& z)
 std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe)
 {
     std::vector<TeamPaarung> liste;
-    const Ergebnis rennen = v.lesen(
-        QStringLiteral("select a.*,t1.teamname as name1,t1.teamnr as nr1,t2.teamname as name2,t2.teamnr as nr2 "
-                       "from teamaufstellung a left join teams t1 on t1.id_team=a.id_team1 "
-                       "left join teams t2 on t2.id_team=a.id_team2 "
-                       "where a.id_gruppe=? and a.id_team1>0 and a.id_team2>0 "
-                       "order by a.rundederletzten desc, a.umplatz desc, a.rennen"),
-        {id_gruppe});
+    const Ergebnis rennen =
+        v.lesen(QStringLiteral("select a.*,t1.teamname as name1,t1.teamnr as nr1,t2.teamname as name2,t2.teamnr as nr2 "
+                               "from teamaufstellung a left join teams t1 on t1.id_team=a.id_team1 "
+                               "left join teams t2 on t2.id_team=a.id_team2 "
+                               "where a.id_gruppe=? and a.id_team1>0 and a.id_team2>0 "
+                               "order by a.rundederletzten desc, a.umplatz desc, a.rennen"),
+                {id_gruppe});
     for (const Zeile& r : rennen) {
         TeamPaarung p;
         p.rennen = {id_gruppe, r["rundederletzten"].alsInt(), r["umplatz"].alsInt(), r["rennen"].alsInt()};
@@ -86,7 +80,8 @@ std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe)
 
 std::vector<TeamMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool nrImTeamZuerst)
 {
-    const QString nummern = nrImTeamZuerst ? QStringLiteral("s.nr_im_team, s.startnr") : QStringLiteral("s.startnr, s.nr_im_team");
+    const QString nummern =
+        nrImTeamZuerst ? QStringLiteral("s.nr_im_team, s.startnr") : QStringLiteral("s.startnr, s.nr_im_team");
     const Ergebnis zeilen = v.lesen(
         QStringLiteral("select t.id_team,t.teamname,t.teamnr,s.nachname,s.vorname,s.geschlecht,s.jahrgang,s.verein,"
                        "s.verband,s.punkte,s.startnr,s.nr_im_team from teilnehmer s "

@@ -27,14 +27,14 @@ struct TeamPaar {
 // One race whose two teams are known, as the pairing lists show it.
 struct TeamPaarung {
     Rennidentitaet rennen;
-    QString bezeichnung;     // "1/4 Finale  –  Rennen 3", "Finale um Platz 3"
-    QString teamname1;       // trimmed as stored
+    QString bezeichnung; // "1/4 Finale  –  Rennen 3", "Finale um Platz 3"
+    QString teamname1;   // trimmed as stored
     QString teamnr1;
     QString teamname2;
     QString teamnr2;
-    QString zeit1;           // team times; empty while 0
+    QString zeit1; // team times; empty while 0
     QString zeit2;
-    QString punkte;          // "3 : 2"; empty while neither team has a pair
+    QString punkte; // "3 : 2"; empty while neither team has a pair
     bool sieger1 = false;
     bool sieger2 = false;
     std::vector<TeamPaar> paare;
@@ -56,9 +56,9 @@ struct TeamMitglied {
     QString name;     // "Nachname Vorname", both trimmed
     QString geschlecht;
     QString jahrgang;
-    QString verein;   // trimmed
-    QString verband;  // trimmed
-    QString punkte;   // "12,50"; empty when none
+    QString verein;  // trimmed
+    QString verband; // trimmed
+    QString punkte;  // "12,50"; empty when none
 };
 
 // Members of the group's teams in team order; within a team by start number (or, with

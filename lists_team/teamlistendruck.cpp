@@ -12,8 +12,8 @@ constexpr int KleinsteSchrift = 5;
 
 bool schrift(PdfDruck& d, int groesse, bool fett)
 {
-    return PdfZahlSetzen(d.box, PdfSchriftgroesse, groesse) && PdfZahlSetzen(d.box, PdfFett, fett ? 1 : 0) &&
-           PdfZahlSetzen(d.box, PdfKursiv, 0);
+    return PdfZahlSetzen(d.box, PdfSchriftgroesse, groesse) && PdfZahlSetzen(d.box, PdfFett, fett ? 1 : 0)
+           && PdfZahlSetzen(d.box, PdfKursiv, 0);
 }
 
 // Text in the band x1 .. x2; an empty text draws nothing.
@@ -59,8 +59,8 @@ int32_t TeamRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
             const int n = TeamRanglisteErmitteln(z, g, 99, QStringLiteral("asc"));
             for (int k = 1; k <= n; ++k) {
                 const Ranglisteneintrag& e = z.Ranglistentabelle[static_cast<size_t>(k)];
-                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && schrift(d, 9, false) &&
-                      band(d, 120, 235, PdfRechts, QString::number(e.platz)) && links(d, 280, e.name)))
+                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && schrift(d, 9, false)
+                      && band(d, 120, 235, PdfRechts, QString::number(e.platz)) && links(d, 280, e.name)))
                     return false;
                 d.y += 43;
             }
@@ -73,33 +73,32 @@ int32_t TeamPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
 {
     PdfDruck d(z, v);
     d.untertitel = QStringLiteral("Paarungsliste");
-    d.spaltenkoepfe = {{QStringLiteral("Heat"), 150, 0, PdfLinks},
-                       {QStringLiteral("Teilnehmer"), 150, 840, PdfRechts},
-                       {QStringLiteral("Erg"), 860, 1000, PdfZentriert},
-                       {QStringLiteral("Punkte"), 980, 1120, PdfZentriert},
-                       {QStringLiteral("Erg"), 1100, 1240, PdfZentriert},
-                       {QStringLiteral("Teilnehmer"), 1260, 0, PdfLinks}};
+    d.spaltenkoepfe = {
+        {QStringLiteral("Heat"), 150, 0, PdfLinks},        {QStringLiteral("Teilnehmer"), 150, 840, PdfRechts},
+        {QStringLiteral("Erg"), 860, 1000, PdfZentriert},  {QStringLiteral("Punkte"), 980, 1120, PdfZentriert},
+        {QStringLiteral("Erg"), 1100, 1240, PdfZentriert}, {QStringLiteral("Teilnehmer"), 1260, 0, PdfLinks}};
     d.gruppenX = 150;
     // Room for a whole race of four or five pairs below the line where it begins.
     d.reserve = z.Anzahlstarter == 4 ? 240 : 280;
     return drucken(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname, [&] {
         for (const Gruppeneintrag& g : TeamListengruppen(z)) {
             for (const TeamPaarung& p : TeamPaarungenLesen(*z.BewerbVerbindung, g.id_gruppe)) {
-                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && schrift(d, 10, true) &&
-                      links(d, 150, p.bezeichnung)))
+                if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && schrift(d, 10, true)
+                      && links(d, 150, p.bezeichnung)))
                     return false;
                 d.y += 50;
-                if (!(schrift(d, 10, p.sieger1) && band(d, 150, 840, PdfRechts, p.team1()) &&
-                      schrift(d, 10, false) && band(d, 860, 1000, PdfZentriert, p.zeit1) &&
-                      band(d, 980, 1120, PdfZentriert, p.punkte) && band(d, 1100, 1240, PdfZentriert, p.zeit2) &&
-                      schrift(d, 10, p.sieger2) && links(d, 1260, p.team2()) && schrift(d, 9, false)))
+                if (!(schrift(d, 10, p.sieger1) && band(d, 150, 840, PdfRechts, p.team1()) && schrift(d, 10, false)
+                      && band(d, 860, 1000, PdfZentriert, p.zeit1) && band(d, 980, 1120, PdfZentriert, p.punkte)
+                      && band(d, 1100, 1240, PdfZentriert, p.zeit2) && schrift(d, 10, p.sieger2)
+                      && links(d, 1260, p.team2()) && schrift(d, 9, false)))
                     return false;
                 d.y += 50;
                 for (const TeamPaar& paar : p.paare) {
-                    if (!(band(d, 150, 840, PdfRechts, paar.links.name) &&
-                          band(d, 860, 1000, PdfZentriert, paar.links.ergebnis) &&
-                          band(d, 980, 1120, PdfZentriert, paar.punkte) &&
-                          band(d, 1100, 1240, PdfZentriert, paar.rechts.ergebnis) && links(d, 1260, paar.rechts.name)))
+                    if (!(band(d, 150, 840, PdfRechts, paar.links.name)
+                          && band(d, 860, 1000, PdfZentriert, paar.links.ergebnis)
+                          && band(d, 980, 1120, PdfZentriert, paar.punkte)
+                          && band(d, 1100, 1240, PdfZentriert, paar.rechts.ergebnis)
+                          && links(d, 1260, paar.rechts.name)))
                         return false;
                     d.y += 43;
                 }
@@ -114,10 +113,11 @@ int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
 {
     PdfDruck d(z, v);
     d.untertitel = QStringLiteral("Teamliste");
-    d.spaltenkoepfe = {{QStringLiteral("St-Nr"), 120, 235, PdfRechts},  {QStringLiteral("Teilnehmer"), 280, 0, PdfLinks},
-                       {QStringLiteral("Ges"), 150, 900, PdfRechts},    {QStringLiteral("Jg"), 150, 980, PdfRechts},
-                       {QStringLiteral("VB"), 1000, 0, PdfLinks},       {QStringLiteral("Verein"), 1160, 0, PdfLinks},
-                       {QStringLiteral("Punkte"), 150, 1930, PdfRechts}};
+    d.spaltenkoepfe = {
+        {QStringLiteral("St-Nr"), 120, 235, PdfRechts},  {QStringLiteral("Teilnehmer"), 280, 0, PdfLinks},
+        {QStringLiteral("Ges"), 150, 900, PdfRechts},    {QStringLiteral("Jg"), 150, 980, PdfRechts},
+        {QStringLiteral("VB"), 1000, 0, PdfLinks},       {QStringLiteral("Verein"), 1160, 0, PdfLinks},
+        {QStringLiteral("Punkte"), 150, 1930, PdfRechts}};
     d.gruppenX = 280;
     return drucken(d, QStringLiteral("Teilnehmerliste"), QStringLiteral("Teamliste ") + z.Bewerbsdateiname, [&] {
         // A new team begins a page when its header and a first member no longer fit.
@@ -143,10 +143,10 @@ int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     if (!PdfZahlSetzen(d.box, PdfSchriftgroesse, --groesse))
                         return false;
                 const QString jahr = m.jahrgang.size() >= 3 ? m.jahrgang.mid(2, 2) : QString();
-                if (!((m.name.isEmpty() || PdfFehlerPruefen(TextOut(d.box, 280, d.y + 2 * (9 - groesse), m.name))) &&
-                      PdfZahlSetzen(d.box, PdfSchriftgroesse, 9) && band(d, 150, 900, PdfRechts, m.geschlecht) &&
-                      band(d, 150, 980, PdfRechts, jahr) && links(d, 1000, m.verband) && links(d, 1160, m.verein) &&
-                      band(d, 150, 1930, PdfRechts, m.punkte)))
+                if (!((m.name.isEmpty() || PdfFehlerPruefen(TextOut(d.box, 280, d.y + 2 * (9 - groesse), m.name)))
+                      && PdfZahlSetzen(d.box, PdfSchriftgroesse, 9) && band(d, 150, 900, PdfRechts, m.geschlecht)
+                      && band(d, 150, 980, PdfRechts, jahr) && links(d, 1000, m.verband) && links(d, 1160, m.verein)
+                      && band(d, 150, 1930, PdfRechts, m.punkte)))
                     return false;
                 d.y += 43;
             }

@@ -3,11 +3,11 @@
 #include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "lists_team/teamlisten.h"
-#include "platform/maskenauswahlbox.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
+#include "platform/meldung.h"
 
 #include <QBrush>
 #include <QPushButton>

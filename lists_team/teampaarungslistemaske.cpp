@@ -1,8 +1,8 @@
 #include "lists_team/teampaarungslistemaske.h"
 
 #include "app/torvidafenster.h"
-#include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
+#include "lists_team/teamlistendruck.h"
 #include "platform/maskenberichtsliste.h"
 
 namespace {
@@ -60,6 +60,6 @@ void TeamPaarungslistemaske::fuellen(int id_gruppe)
 
 void TeamPaarungslisteAnzeigen(Torvida& f)
 {
-    TeamlistenmaskeAnzeigen<TeamPaarungslistemaske>(f, QStringLiteral("TeamPaarungsliste"), QStringLiteral("Paarungsliste"),
-                                         QStringLiteral("Paarungslisten"));
+    TeamlistenmaskeAnzeigen<TeamPaarungslistemaske>(f, QStringLiteral("TeamPaarungsliste"),
+                                                    QStringLiteral("Paarungsliste"), QStringLiteral("Paarungslisten"));
 }

@@ -9,9 +9,10 @@ namespace {
 QString mitgliederText(Verbindung& v, int id_team)
 {
     QStringList namen;
-    for (const Zeile& t : v.lesen(QStringLiteral("select vorname,nachname from teilnehmer where id_team=? "
-                                                 "order by trim(nachname) collate DEUTSCH, trim(vorname) collate DEUTSCH"),
-                                  {id_team}))
+    for (const Zeile& t :
+         v.lesen(QStringLiteral("select vorname,nachname from teilnehmer where id_team=? "
+                                "order by trim(nachname) collate DEUTSCH, trim(vorname) collate DEUTSCH"),
+                 {id_team}))
         namen << t["vorname"].alsText().trimmed() + QLatin1Char(' ') + t["nachname"].alsText().trimmed();
     return namen.join(QStringLiteral(", "));
 }
@@ -35,11 +36,11 @@ int TeamRanglisteErmitteln(Torvidazustand& z, const Gruppeneintrag& gruppe, int 
     if (tabelle.size() < MaxRanglistenplaetze + 1)
         tabelle.resize(MaxRanglistenplaetze + 1);
 
-    const Ergebnis rennen = v.lesen(
-        QStringLiteral("select rundederletzten,umplatz,rennen,id_team1,id_team2,sieger from teamaufstellung "
-                       "where id_gruppe=? and (rundederletzten=2 or rundederletzten>?) "
-                       "order by rundederletzten,umplatz,rennen"),
-        {gruppe.id_gruppe, z.Ausfahrenbisplatz});
+    const Ergebnis rennen =
+        v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen,id_team1,id_team2,sieger from teamaufstellung "
+                               "where id_gruppe=? and (rundederletzten=2 or rundederletzten>?) "
+                               "order by rundederletzten,umplatz,rennen"),
+                {gruppe.id_gruppe, z.Ausfahrenbisplatz});
     int n = 0;
     for (const Zeile& r : rennen) {
         const int runde = r["rundederletzten"].alsInt();
@@ -92,5 +93,6 @@ bool TeamFinaleEntschieden(Verbindung& v, int id_gruppe)
     return v.wert(QStringLiteral("select count(*) from teamaufstellung where id_gruppe=? and rundederletzten=2 "
                                  "and umplatz=1 and sieger<>0"),
                   {id_gruppe})
-               .alsInt() > 0;
+               .alsInt()
+           > 0;
 }

@@ -1,8 +1,8 @@
 #include "lists_team/teamranglistemaske.h"
 
 #include "app/torvidafenster.h"
-#include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
+#include "lists_team/teamlistendruck.h"
 #include "lists_team/teamrangliste.h"
 #include "platform/maskenberichtsliste.h"
 
@@ -30,5 +30,5 @@ void TeamRanglistemaske::fuellen(int id_gruppe)
 void TeamRanglisteAnzeigen(Torvida& f)
 {
     TeamlistenmaskeAnzeigen<TeamRanglistemaske>(f, QStringLiteral("TeamRangliste"), QStringLiteral("Rangliste"),
-                                         QStringLiteral("Ranglisten"));
+                                                QStringLiteral("Ranglisten"));
 }

@@ -1,8 +1,8 @@
 #include "lists_team/teamteamlistemaske.h"
 
 #include "app/torvidafenster.h"
-#include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
+#include "lists_team/teamlistendruck.h"
 #include "platform/maskenberichtsliste.h"
 
 namespace {
@@ -67,5 +67,5 @@ void TeamTeamlistemaske::fuellen(int id_gruppe)
 void TeamTeamlisteAnzeigen(Torvida& f)
 {
     TeamlistenmaskeAnzeigen<TeamTeamlistemaske>(f, QStringLiteral("TeamTeamliste"), QStringLiteral("Teamliste"),
-                                         QStringLiteral("Teamlisten"));
+                                                QStringLiteral("Teamlisten"));
 }

@@ -32,11 +32,11 @@ TeamTeilnehmerErgebnis TeamTeilnehmerErgebnisErmitteln(Verbindung& v, const Renn
         e.name = teamseite == 1 ? name + QStringLiteral(" - ") + startnr : startnr + QStringLiteral(" - ") + name;
     }
 
-    const Ergebnis zeit = v.lesen(QStringLiteral("select ergcode,zeit,punkt from teamzeiten where id_gruppe=? "
-                                                 "and rundederletzten=? and umplatz=? and rennen=? and id_team=? "
-                                                 "and id_teilnehmer=?"),
-                                  {rennen.id_gruppe, rennen.rundederletzten, rennen.umplatz, rennen.rennen, id_team,
-                                   id_teilnehmer});
+    const Ergebnis zeit =
+        v.lesen(QStringLiteral("select ergcode,zeit,punkt from teamzeiten where id_gruppe=? "
+                               "and rundederletzten=? and umplatz=? and rennen=? and id_team=? "
+                               "and id_teilnehmer=?"),
+                {rennen.id_gruppe, rennen.rundederletzten, rennen.umplatz, rennen.rennen, id_team, id_teilnehmer});
     if (!zeit.leer()) {
         const Zeile& r = zeit.erste();
         e.ergebnis = TeamErgebnistext(r["ergcode"], r["zeit"].alsDouble());

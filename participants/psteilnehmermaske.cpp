@@ -3,8 +3,8 @@
 #include "app/torvidafenster.h"
 #include "participants/teilnehmerlisten.h"
 #include "participants/teilnehmerspeichern.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
@@ -92,9 +92,11 @@ void PSTeilnehmer::speichern()
     if (geladen()) {
         PSSpeicherauftrag a;
         auftragFuellen(a);
-        a.gruppe = z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
-        if (!speichernAusfuehren(a, [&] { return PSTeilnehmerPruefen(db(), a); }, [&] { PSTeilnehmerSchreiben(db(), a); },
-                                 QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n")))
+        a.gruppe =
+            z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
+        if (!speichernAusfuehren(
+                a, [&] { return PSTeilnehmerPruefen(db(), a); }, [&] { PSTeilnehmerSchreiben(db(), a); },
+                QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n")))
             return;
     }
     verwerfen();

@@ -14,8 +14,8 @@ public:
     explicit PSTeilnehmer(Torvida& f);
 
     void aufbauen() override;
-    void speichern() override;          // PSTeilnehmer_speichern
-    void verwerfen() override;          // PSTeilnehmer_verwerfen
+    void speichern() override; // PSTeilnehmer_speichern
+    void verwerfen() override; // PSTeilnehmer_verwerfen
     void vorAllesSchliessen() override;
 
 private:

@@ -7,9 +7,9 @@
 Punktelisteninfo PunktelisteErkennen(Verbindung& v)
 {
     Punktelisteninfo info;
-    for (const Zeile& z : v.lesen(QStringLiteral(
-             "select code,nachname from punkteliste where listenart collate DEUTSCH='VER' "
-             "order by nachname collate DEUTSCH,vorname collate DEUTSCH"))) {
+    for (const Zeile& z :
+         v.lesen(QStringLiteral("select code,nachname from punkteliste where listenart collate DEUTSCH='VER' "
+                                "order by nachname collate DEUTSCH,vorname collate DEUTSCH"))) {
         info.vorhanden = true;
         const QString code = z["code"].alsText();
         const QString praefix = code == u"LSV"   ? QStringLiteral("DSV-Schülerpunkteliste vom ")
@@ -19,7 +19,8 @@ Punktelisteninfo PunktelisteErkennen(Verbindung& v)
     }
     if (info.vorhanden)
         return info;
-    if (v.wert(QStringLiteral("select count(*) as anz from punkteliste where listenart collate DEUTSCH='NAM'")).alsInt() > 0) {
+    if (v.wert(QStringLiteral("select count(*) as anz from punkteliste where listenart collate DEUTSCH='NAM'")).alsInt()
+        > 0) {
         info.vorhanden = true;
         info.titel = QStringLiteral("Punkte- / Namenliste");
     }
@@ -30,8 +31,9 @@ QStringList PunktelistenVerbaende(Verbindung& v)
 {
     QStringList verbaende;
     // Trimmed before distinct, so that " BSV " and the header row's blank give no entries of their own.
-    for (const Zeile& z : v.lesen(QStringLiteral("select distinct trim(verband) collate DEUTSCH as verband from punkteliste "
-                                                 "where trim(verband)<>'' order by 1")))
+    for (const Zeile& z :
+         v.lesen(QStringLiteral("select distinct trim(verband) collate DEUTSCH as verband from punkteliste "
+                                "where trim(verband)<>'' order by 1")))
         verbaende << z[0].alsText();
     return verbaende;
 }
@@ -39,7 +41,7 @@ QStringList PunktelistenVerbaende(Verbindung& v)
 QString Suchschluessel(const Teilnehmerzeile& z)
 {
     return QStringList{z.nachname, z.vorname, z.geschlecht, VierstelligerJahrgang(z.jahrgang) ? z.jahrgang : QString(),
-                       z.verein, z.verband}
+                       z.verein,   z.verband}
         .join(u'|');
 }
 
@@ -80,9 +82,9 @@ QString PraefixMuster(const QString& text)
 
 std::vector<Treffer> PunktelisteSuchen(Verbindung& v, const Teilnehmerzeile& zeile, const QString& reihenfolge)
 {
-    QString sql = QStringLiteral(
-        "select nachname,vorname,geschlecht,jahrgang,verein,verband,code,punkte from punkteliste "
-        "where listenart collate DEUTSCH<>'VER' ");
+    QString sql =
+        QStringLiteral("select nachname,vorname,geschlecht,jahrgang,verein,verband,code,punkte from punkteliste "
+                       "where listenart collate DEUTSCH<>'VER' ");
     Werte werte;
     auto praefix = [&](const char* spalte, const QString& wert) {
         if (wert.isEmpty())
@@ -126,7 +128,10 @@ Sortierung TrefferSortierung(int spalte)
 {
     switch (spalte) {
     case 0: return {0, false, SuchreihenfolgeNamen};
-    case 1: return {1, true, QStringLiteral(" order by geschlecht collate DEUTSCH desc,nachname collate DEUTSCH,vorname collate DEUTSCH")};
+    case 1:
+        return {1, true,
+                QStringLiteral(
+                    " order by geschlecht collate DEUTSCH desc,nachname collate DEUTSCH,vorname collate DEUTSCH")};
     case 2: return {2, false, QStringLiteral(" order by jahrgang,nachname collate DEUTSCH,vorname collate DEUTSCH")};
     case 3: return {9, false, QStringLiteral(" order by punkte,nachname collate DEUTSCH,vorname collate DEUTSCH")};
     default: return {spalte, false, QString()};

@@ -21,7 +21,8 @@ QStringList PunktelistenVerbaende(Verbindung& v);
 // Look-up key of a row: surname|first name|sex|year (only when four digits)|club|association.
 QString Suchschluessel(const Teilnehmerzeile& zeile);
 
-inline const QString SuchreihenfolgeNamen = QStringLiteral(" order by nachname collate DEUTSCH,vorname collate DEUTSCH");
+inline const QString SuchreihenfolgeNamen =
+    QStringLiteral(" order by nachname collate DEUTSCH,vorname collate DEUTSCH");
 
 // One hit; the cells of `PktTabelle` by its column keys.
 struct Treffer {

@@ -2,8 +2,8 @@
 
 #include "app/torvidafenster.h"
 #include "participants/teilnehmerspeichern.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/datenbank.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
@@ -87,9 +87,9 @@ void TeamTeammitglieder::speichern()
         auftragFuellen(a);
         a.team = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
         a.startnummernvergabe = z.Startnummernvergabe;
-        if (!speichernAusfuehren(a, [&] { return TeammitgliederPruefen(db(), a); },
-                                 [&] { TeammitgliederSchreiben(db(), a); },
-                                 QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n")))
+        if (!speichernAusfuehren(
+                a, [&] { return TeammitgliederPruefen(db(), a); }, [&] { TeammitgliederSchreiben(db(), a); },
+                QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n")))
             return;
     }
     verwerfen();

@@ -1,8 +1,8 @@
 #pragma once
 // Screen "TeamTeammitglieder": the members of one team of a team event, entered and changed in
 // the shared entry row and saved together.
-#include "participants/teilnehmermaske.h"
 #include "participants/teilnehmerlisten.h"
+#include "participants/teilnehmermaske.h"
 
 #include <vector>
 
@@ -17,8 +17,8 @@ public:
     explicit TeamTeammitglieder(Torvida& f);
 
     void aufbauen() override;
-    void speichern() override;          // TeamTeammitglieder_speichern
-    void verwerfen() override;          // TeamTeammitglieder_verwerfen
+    void speichern() override; // TeamTeammitglieder_speichern
+    void verwerfen() override; // TeamTeammitglieder_verwerfen
     void vorAllesSchliessen() override;
 
     const std::vector<Teameintrag>& teamtabelle() const { return m_teams; }

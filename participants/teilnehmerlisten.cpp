@@ -55,8 +55,7 @@ std::vector<Teameintrag> TeamsLaden(Verbindung& v)
     return teams;
 }
 
-std::vector<Teilnehmerzeile> PSTeilnehmerLaden(Verbindung& v, int gruppe, int auslosungnach,
-                                               bool startnummernVorhanden)
+std::vector<Teilnehmerzeile> PSTeilnehmerLaden(Verbindung& v, int gruppe, int auslosungnach, bool startnummernVorhanden)
 {
     // Both column names come from this fixed pair, never from input.
     const QString wert = auslosungnach == 2 ? QStringLiteral("qualizeit") : QStringLiteral("punkte");
@@ -84,12 +83,12 @@ std::vector<Teilnehmerzeile> TeammitgliederLaden(Verbindung& v, int team, bool s
 {
     std::vector<Teilnehmerzeile> zeilen;
     int n = 0;
-    for (const Zeile& z : v.lesen(QStringLiteral(
-                                      "select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,code,"
-                                      "punkte,startnr,nr_im_team from teilnehmer where id_team=? "
-                                      "order by nr_im_team,geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
-                                      "vorname collate DEUTSCH"),
-                                  {team})) {
+    for (const Zeile& z :
+         v.lesen(QStringLiteral("select id_teilnehmer,nachname,vorname,geschlecht,jahrgang,verein,verband,code,"
+                                "punkte,startnr,nr_im_team from teilnehmer where id_team=? "
+                                "order by nr_im_team,geschlecht collate DEUTSCH desc,punkte,nachname collate DEUTSCH,"
+                                "vorname collate DEUTSCH"),
+                 {team})) {
         Teilnehmerzeile t = zeileAus(z, ++n);
         t.punkte = z["punkte"].istNull() ? QString() : Zahltext(z["punkte"].alsDouble(), 2);
         t.punktesort = Sorttext(z["punkte"]);

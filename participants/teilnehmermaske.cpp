@@ -126,7 +126,7 @@ void Teilnehmereditor::eingabeAufbauen(const Anordnung& a)
     m_tabelle->spalteHinzufuegen(QStringLiteral("Jahrgang"), QStringLiteral("Jg."), 600, Qt::AlignHCenter);
     m_tabelle->spalteHinzufuegen(QStringLiteral("Punkte"), a.wertUeberschrift, 800, Qt::AlignRight);
     m_tabelle->spalteHinzufuegen(QStringLiteral("Startnummer"), a.nummerUeberschrift, nummerBreite, Qt::AlignHCenter);
-    const char* versteckt[][2] = {{"tnid", "Tn-Id"},       {"Code", "Code"},     {"Nachname", "Nachname"},
+    const char* versteckt[][2] = {{"tnid", "Tn-Id"},      {"Code", "Code"},     {"Nachname", "Nachname"},
                                   {"Vorname", "Vormane"}, {"Verein", "Verein"}, {"Verband", "Verband"},
                                   {"Punktesort", "PS"}};
     for (const auto& s : versteckt)
@@ -221,7 +221,6 @@ QList<QWidget*> Teilnehmereditor::eingabefelder() const
     felder << (m_verband ? static_cast<QWidget*>(m_verband) : static_cast<QWidget*>(m_verbandTB));
     return felder;
 }
-
 
 // ---- Load ----------------------------------------------------------------------------------------
 

@@ -47,20 +47,20 @@ public:
 protected:
     // Places that differ between the screens.
     struct Anordnung {
-        int y0 = 1050;                 // top of the first entry row
+        int y0 = 1050; // top of the first entry row
         int listenhoehe = 2250;
-        int knoepfeOben = 6720;        // add and remove
-        int speichernOben = 7620;      // save and discard
+        int knoepfeOben = 6720;   // add and remove
+        int speichernOben = 7620; // save and discard
         QString neuText;
         int neuBreite = 1855;
-        QString startnrText;           // caption of Label003
-        int startnrLaenge = 0;         // at most this many characters; 0: no limit
-        QString punkteText;            // caption of Label010
-        QString wertUeberschrift;      // heading of the seeding-value column
-        QString nummerUeberschrift;    // heading of the number column
-        bool nummerSichtbar = false;   // number column shown, name column narrower by its width
-        int nameBreite = 4230;         // name column without the number column
-        bool anzahlZeigen = false;     // label `Teilnehmer_Anzahl`
+        QString startnrText;         // caption of Label003
+        int startnrLaenge = 0;       // at most this many characters; 0: no limit
+        QString punkteText;          // caption of Label010
+        QString wertUeberschrift;    // heading of the seeding-value column
+        QString nummerUeberschrift;  // heading of the number column
+        bool nummerSichtbar = false; // number column shown, name column narrower by its width
+        int nameBreite = 4230;       // name column without the number column
+        bool anzahlZeigen = false;   // label `Teilnehmer_Anzahl`
     };
 
     // Build steps: state back to an empty list, detection of the points list, the controls.
@@ -84,7 +84,8 @@ protected:
     // its row current and focuses its field; a file that refuses a statement is reported after
     // `fehlertext`. True once written.
     void auftragFuellen(Speicherauftrag& a) const;
-    bool speichernAusfuehren(const Speicherauftrag& a, const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
+    bool speichernAusfuehren(const Speicherauftrag& a,
+                             const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
                              const std::function<void()>& schreiben, const QString& fehlertext);
 
     // Rebuilds the screen at its choice, under the same key, closing nothing else.

@@ -43,7 +43,8 @@ nummerPruefen(Verbindung& v, const Speicherauftrag& a, int i, int hoechstens = 3
     const QString startnr = QStringLiteral("Startnr");
     const QString schonVergeben = QStringLiteral("Die Startnummer ") + n + QStringLiteral(" ist bereits vergeben");
     if (a.startnummernVorhanden && n.isEmpty())
-        return ablehnen(i, QStringLiteral("Bitte eine Startnummer für ") + z.name + QStringLiteral(" eingeben"), startnr);
+        return ablehnen(i, QStringLiteral("Bitte eine Startnummer für ") + z.name + QStringLiteral(" eingeben"),
+                        startnr);
     if (!n.isEmpty() && !NummerLesen(n, hoechstens))
         return ablehnen(i, ungueltigText + z.name + QStringLiteral(" eingeben"), startnr);
     if (a.startnummernVorhanden && vergeben(v, QStringLiteral("startnr"), *NummerLesen(n), z, a.geloeschte) > 0)
@@ -68,8 +69,9 @@ std::optional<Teilnehmerablehnung> grunddatenPruefen(const Teilnehmerzeile& z, i
         return ablehnen(i, QStringLiteral("Bitte den Jahrgang für ") + name + QStringLiteral(" eingeben"),
                         QStringLiteral("Jahrgang"));
     if (!VierstelligerJahrgang(z.jahrgang))
-        return ablehnen(i, QStringLiteral("Bitte den Jahrgang von ") + name + QStringLiteral(" als 4-stellige Zahl eingeben"),
-                        QStringLiteral("Jahrgang"));
+        return ablehnen(
+            i, QStringLiteral("Bitte den Jahrgang von ") + name + QStringLiteral(" als 4-stellige Zahl eingeben"),
+            QStringLiteral("Jahrgang"));
     if (z.geschlecht.isEmpty())
         return ablehnen(i, QStringLiteral("Bitte das Geschlecht von ") + name + QStringLiteral(" auswählen"),
                         QStringLiteral("Geschlecht"));
@@ -96,7 +98,8 @@ std::optional<Teilnehmerablehnung> doppeltePruefen(const std::vector<Teilnehmerz
             continue;
         const Teilnehmerzeile& andere = zeilen[static_cast<size_t>(j)];
         if (andere.name == z.name)
-            return ablehnen(-1, QStringLiteral("Der Teilnehmer ") + z.name + QStringLiteral(" ist doppelt vorhanden"), {});
+            return ablehnen(-1, QStringLiteral("Der Teilnehmer ") + z.name + QStringLiteral(" ist doppelt vorhanden"),
+                            {});
         if (nummernPruefen && nummernGleich(andere.startnummer, z.startnummer))
             return ablehnen(-1, nummerText.arg(z.startnummer), {});
     }
@@ -136,14 +139,17 @@ std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSp
             return g;
 
         const QString punkte = QStringLiteral("punkte");
-        const QString platzText = QStringLiteral("Bitte den Platz eingeben, auf den ") + name + QStringLiteral(" gesetzt ist");
-        const QString zahlText = QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben");
-        const QString zeitText =
-            QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" als gültige Zeitangabe ([m:]ss,zh) eingeben");
+        const QString platzText =
+            QStringLiteral("Bitte den Platz eingeben, auf den ") + name + QStringLiteral(" gesetzt ist");
+        const QString zahlText =
+            QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben");
+        const QString zeitText = QStringLiteral("Bitte die Zeit von ") + name
+                                 + QStringLiteral(" als gültige Zeitangabe ([m:]ss,zh) eingeben");
         if (z.punkte.isEmpty() && modus != 4) {
-            const QString text = modus == 1   ? QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben")
-                                 : modus == 2 ? QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" eingeben")
-                                              : platzText;
+            const QString text =
+                modus == 1   ? QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben")
+                : modus == 2 ? QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" eingeben")
+                             : platzText;
             return ablehnen(i, text, punkte);
         }
         if ((modus == 1 || modus == 4) && TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1)
@@ -159,7 +165,8 @@ std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSp
                 return ablehnen(i, zeitText, punkte);
         }
 
-        if (auto d = doppeltePruefen(a.zeilen, i, !n.isEmpty(), QStringLiteral("Die Startnummer %1 ist doppelt vorhanden")))
+        if (auto d =
+                doppeltePruefen(a.zeilen, i, !n.isEmpty(), QStringLiteral("Die Startnummer %1 ist doppelt vorhanden")))
             return d;
     }
     return std::nullopt;
@@ -190,11 +197,11 @@ void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a)
         const Wert nummer = nummerWert(z.startnummer);
         const Wert jahrgang = z.jahrgang.toInt();
         if (z.neu())
-            einfuegen.ausfuehren({a.gruppe, z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code,
-                                  wert, nummer});
+            einfuegen.ausfuehren(
+                {a.gruppe, z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code, wert, nummer});
         else
-            aendern.ausfuehren({z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code, wert, nummer,
-                                z.tnid.toInt()});
+            aendern.ausfuehren({z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code, wert,
+                                nummer, z.tnid.toInt()});
     }
     t.bestaetigen();
 }
@@ -216,8 +223,9 @@ std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const Te
         if (s)
             return s;
         if (imTeam && n.isEmpty())
-            return ablehnen(i, QStringLiteral("Bitte eine Nummer innerhalb des Teams für ") + name + QStringLiteral(" eingeben"),
-                            QStringLiteral("Startnr"));
+            return ablehnen(
+                i, QStringLiteral("Bitte eine Nummer innerhalb des Teams für ") + name + QStringLiteral(" eingeben"),
+                QStringLiteral("Startnr"));
 
         if (auto g = grunddatenPruefen(z, i))
             return g;
@@ -226,17 +234,20 @@ std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const Te
         if (z.punkte.isEmpty() && a.auslosungnach == 1)
             return ablehnen(i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben"), punkte);
         if (TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1 || (!z.punkte.isEmpty() && !ZahlLesen(z.punkte)))
-            return ablehnen(i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben"),
-                            punkte);
+            return ablehnen(
+                i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben"),
+                punkte);
 
-        const Ergebnis anderes = v.lesen(QStringLiteral("select t.teamname from teilnehmer tn,teams t "
-                                                        "where tn.id_team = t.id_team and tn.id_team<>? "
-                                                        "and tn.nachname collate DEUTSCH=? and tn.vorname collate DEUTSCH=? "
-                                                        "and tn.jahrgang=?"),
-                                         {a.team, z.nachname, z.vorname, z.jahrgang.toInt()});
+        const Ergebnis anderes =
+            v.lesen(QStringLiteral("select t.teamname from teilnehmer tn,teams t "
+                                   "where tn.id_team = t.id_team and tn.id_team<>? "
+                                   "and tn.nachname collate DEUTSCH=? and tn.vorname collate DEUTSCH=? "
+                                   "and tn.jahrgang=?"),
+                    {a.team, z.nachname, z.vorname, z.jahrgang.toInt()});
         if (!anderes.leer())
-            return ablehnen(i, name + QStringLiteral(" ist bereits im Team ") + anderes.erste()["teamname"].alsText()
-                                   + QStringLiteral(" erfasst"),
+            return ablehnen(i,
+                            name + QStringLiteral(" ist bereits im Team ") + anderes.erste()["teamname"].alsText()
+                                + QStringLiteral(" erfasst"),
                             QStringLiteral("nachname"));
 
         // Before start numbers exist a typed number is an imported one, unique in the file.
@@ -268,11 +279,11 @@ void TeammitgliederSchreiben(Verbindung& v, const TeamSpeicherauftrag& a)
         const Wert nummer = nummerWert(z.startnummer);
         const Wert jahrgang = z.jahrgang.toInt();
         if (z.neu())
-            v.ausfuehren(QStringLiteral("insert into teilnehmer (id_team,nachname,vorname,geschlecht,jahrgang,verein,"
-                                        "verband,code,punkte,%1) values (?,?,?,?,?,?,?,?,?,?)")
-                             .arg(spalte),
-                         {a.team, z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code, punkte,
-                          nummer});
+            v.ausfuehren(
+                QStringLiteral("insert into teilnehmer (id_team,nachname,vorname,geschlecht,jahrgang,verein,"
+                               "verband,code,punkte,%1) values (?,?,?,?,?,?,?,?,?,?)")
+                    .arg(spalte),
+                {a.team, z.nachname, z.vorname, z.geschlecht, jahrgang, z.verein, z.verband, z.code, punkte, nummer});
         else
             v.ausfuehren(QStringLiteral("update teilnehmer set nachname=?,vorname=?,geschlecht=?,jahrgang=?,verein=?,"
                                         "verband=?,code=?,punkte=?,%1=? where id_teilnehmer=?")

@@ -7,8 +7,8 @@
 
 const QStringList& TmgSpalten()
 {
-    static const QStringList spalten{"Name",     "Geschlecht", "Jahrgang", "Punkte",  "Startnummer", "tnid",
-                                     "Code",     "Nachname",   "Vorname",  "Verein",  "Verband",     "Punktesort"};
+    static const QStringList spalten{"Name", "Geschlecht", "Jahrgang", "Punkte", "Startnummer", "tnid",
+                                     "Code", "Nachname",   "Vorname",  "Verein", "Verband",     "Punktesort"};
     return spalten;
 }
 
@@ -19,8 +19,8 @@ QString& Teilnehmerzeile::feld(const QString& spalte)
 
 const QString& Teilnehmerzeile::feld(const QString& spalte) const
 {
-    const QString* felder[] = {&name, &geschlecht, &jahrgang, &punkte,  &startnummer, &tnid,
-                               &code, &nachname,   &vorname,  &verein,  &verband,     &punktesort};
+    const QString* felder[] = {&name, &geschlecht, &jahrgang, &punkte, &startnummer, &tnid,
+                               &code, &nachname,   &vorname,  &verein, &verband,     &punktesort};
     const qsizetype i = TmgSpalten().indexOf(spalte);
     if (i < 0)
         throw std::out_of_range("unbekannte Spalte " + spalte.toStdString());
@@ -156,8 +156,7 @@ int Mitgliedergrenze(int startnummernvergabe)
     }
 }
 
-bool NeuerTeilnehmerMoeglich(Teilnehmerschirm schirm, int zeilen, bool startnummernVorhanden,
-                             int startnummernvergabe)
+bool NeuerTeilnehmerMoeglich(Teilnehmerschirm schirm, int zeilen, bool startnummernVorhanden, int startnummernvergabe)
 {
     if (schirm == Teilnehmerschirm::PS)
         return zeilen < PSZeilenGrenze && !startnummernVorhanden;

@@ -63,6 +63,5 @@ bool ZeitModus(Teilnehmerschirm schirm, int auslosungnach);
 // Members a team may have on the screen by start-number scheme (7 and unknown schemes: as 5).
 int Mitgliedergrenze(int startnummernvergabe);
 // Whether another row may be added to a list of `zeilen` rows.
-bool NeuerTeilnehmerMoeglich(Teilnehmerschirm schirm, int zeilen, bool startnummernVorhanden,
-                             int startnummernvergabe);
+bool NeuerTeilnehmerMoeglich(Teilnehmerschirm schirm, int zeilen, bool startnummernVorhanden, int startnummernvergabe);
 inline constexpr int PSZeilenGrenze = 32;

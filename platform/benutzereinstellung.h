@@ -4,5 +4,4 @@
 
 QString BenutzerwertLesen(const QString& anwendung, const QString& sektion, const QString& name,
                           const QString& vorgabe);
-bool BenutzerwertSchreiben(const QString& anwendung, const QString& sektion, const QString& name,
-                           const QString& wert);
+bool BenutzerwertSchreiben(const QString& anwendung, const QString& sektion, const QString& name, const QString& wert);

@@ -5,8 +5,7 @@
 #include <QTreeView>
 #include <memory>
 
-QFileDialog* OeffnenDialogErzeugen(QWidget* eltern, const QString& titel, const QString& ordner,
-                                   const QString& filter)
+QFileDialog* OeffnenDialogErzeugen(QWidget* eltern, const QString& titel, const QString& ordner, const QString& filter)
 {
     auto* dialog = new QFileDialog(eltern, titel, ordner, filter);
     // Qt's own dialog on every platform, so that it speaks German and its columns can be set.

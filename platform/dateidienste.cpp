@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <dirent.h>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -79,8 +79,8 @@ const Wert& Zeile::operator[](const QString& name) const
 }
 
 Datenbankfehler::Datenbankfehler(Art art, const QString& text, const QString& sql)
-    : std::runtime_error((sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QStringLiteral("]"))
-                             .toStdString()),
+    : std::runtime_error(
+        (sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QStringLiteral("]")).toStdString()),
       m_art(art), m_text(text), m_sql(sql)
 {
 }
@@ -110,10 +110,8 @@ QString grundform(const QString& gefaltet)
         switch (c.category()) {
         case QChar::Mark_NonSpacing:
         case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-            continue;
-        default:
-            break;
+        case QChar::Mark_Enclosing: continue;
+        default: break;
         }
         switch (c.unicode()) {
         case 0x00DF: r += QStringLiteral("ss"); break; // ß
@@ -242,8 +240,7 @@ Stmt vorbereiten(sqlite3* db, const QString& sql)
         throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("leere Anweisung"), sql);
     for (; rest && *rest; ++rest)
         if (!std::isspace(static_cast<unsigned char>(*rest)) && *rest != ';')
-            throw Datenbankfehler(Datenbankfehler::Art::Sql,
-                                  QStringLiteral("nur eine Anweisung je Aufruf"), sql);
+            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("nur eine Anweisung je Aufruf"), sql);
     return s;
 }
 
@@ -380,9 +377,11 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, bool neu)
     } else {
         switch (DateiartErkennen(pfad)) {
         case Dateiart::Fehlt: throw Datenbankfehler(A::NichtVorhanden, QStringLiteral("Die Datei ist nicht vorhanden"));
-        case Dateiart::Unlesbar: throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei kann nicht gelesen werden"));
+        case Dateiart::Unlesbar:
+            throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei kann nicht gelesen werden"));
         case Dateiart::Jet: throw Datenbankfehler(A::JetDatenbank, QStringLiteral("Die Datei ist eine Jet-Datenbank"));
-        case Dateiart::Andere: throw Datenbankfehler(A::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank"));
+        case Dateiart::Andere:
+            throw Datenbankfehler(A::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank"));
         case Dateiart::Sqlite: break;
         }
         // Writing needs the file and, for the journal, its folder.
@@ -493,7 +492,8 @@ bool Verbindung::spalteVorhanden(const QString& tabelle, const QString& spalte)
     // Column names are case-blind in SQL, so the test is too.
     return wert(QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)"),
                 {tabelle, spalte})
-               .alsInt() > 0;
+               .alsInt()
+           > 0;
 }
 
 bool Verbindung::inTransaktion() const { return sqlite3_get_autocommit(handle(m_db)) == 0; }

@@ -40,7 +40,9 @@ public:
     Wert(const QString& v) : m_wert(v) {}
     Wert(const char* v) : m_wert(QString::fromUtf8(v)) {}
     template <typename T>
-    Wert(const std::optional<T>& v) : Wert(v ? Wert(*v) : Wert()) {}
+    Wert(const std::optional<T>& v) : Wert(v ? Wert(*v) : Wert())
+    {
+    }
 
     bool istNull() const { return std::holds_alternative<std::monostate>(m_wert); }
     bool istText() const { return std::holds_alternative<QString>(m_wert); }
@@ -53,10 +55,7 @@ public:
     double alsDouble() const;
     QString alsText() const;
     bool alsBool() const { return alsDouble() != 0.0; } // any value other than 0 is yes
-    std::optional<int> alsOptInt() const
-    {
-        return istNull() ? std::nullopt : std::optional<int>(alsInt());
-    }
+    std::optional<int> alsOptInt() const { return istNull() ? std::nullopt : std::optional<int>(alsInt()); }
 
     bool operator==(const Wert& o) const { return m_wert == o.m_wert; }
 
@@ -102,12 +101,12 @@ private:
 class Datenbankfehler : public std::runtime_error {
 public:
     enum class Art {
-        Sql,              // a statement failed (syntax, constraint, busy, ...)
-        NichtVorhanden,   // no file at the path
-        KeinZugriff,      // the file exists but cannot be opened for reading and writing
-        KeineDatenbank,   // the file is not a database this program can read
-        JetDatenbank,     // a database file of the Windows-era engine (Jet / ACE)
-        Belegt,           // another program holds a lock on the file
+        Sql,            // a statement failed (syntax, constraint, busy, ...)
+        NichtVorhanden, // no file at the path
+        KeinZugriff,    // the file exists but cannot be opened for reading and writing
+        KeineDatenbank, // the file is not a database this program can read
+        JetDatenbank,   // a database file of the Windows-era engine (Jet / ACE)
+        Belegt,         // another program holds a lock on the file
     };
     Datenbankfehler(Art art, const QString& text, const QString& sql = {});
     Art art() const { return m_art; }

@@ -54,8 +54,7 @@ QString schluesselVon(const QString& zeile, QString* wert = nullptr)
 
 IniDatei::IniDatei(QString pfad) : m_pfad(std::move(pfad)) {}
 
-QString IniDatei::lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe,
-                        int maxLaenge) const
+QString IniDatei::lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe, int maxLaenge) const
 {
     bool inSektion = false;
     for (const QString& zeile : zeilenLesen(m_pfad)) {
@@ -67,8 +66,8 @@ QString IniDatei::lesen(const QString& sektion, const QString& schluessel, const
         QString wert;
         if (inSektion && gleich(schluesselVon(zeile, &wert), schluessel)) {
             wert = wert.trimmed();
-            if (wert.size() >= 2 && ((wert.startsWith(u'"') && wert.endsWith(u'"')) ||
-                                     (wert.startsWith(u'\'') && wert.endsWith(u'\''))))
+            if (wert.size() >= 2
+                && ((wert.startsWith(u'"') && wert.endsWith(u'"')) || (wert.startsWith(u'\'') && wert.endsWith(u'\''))))
                 wert = wert.mid(1, wert.size() - 2);
             return wert.left(maxLaenge);
         }

@@ -12,8 +12,7 @@ public:
 
     // The value (blanks around it and one pair of enclosing quotes removed), cut to maxLaenge
     // characters; `vorgabe`, uncut, when the file, the section or the key is missing.
-    QString lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe,
-                  int maxLaenge) const;
+    QString lesen(const QString& sektion, const QString& schluessel, const QString& vorgabe, int maxLaenge) const;
 
     // Writes one key (creating key, section and file as needed). False when the file could not be written.
     bool schreiben(const QString& sektion, const QString& schluessel, const QString& wert);

@@ -9,7 +9,7 @@ class Auswahlbox : public QComboBox {
 public:
     explicit Auswahlbox(QWidget* eltern = nullptr);
 
-    std::function<void()> beiAuswahl;  // the selection was set
+    std::function<void()> beiAuswahl;   // the selection was set
     std::function<void()> beiAenderung; // the operator typed into the edit field
 
     // Sets the selection (-1: none) and runs beiAuswahl.

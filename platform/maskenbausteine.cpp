@@ -66,8 +66,8 @@ QRadioButton* Option(QWidget* eltern, const QString& name, const QString& text, 
     return platzieren(new QRadioButton(text, eltern), name, links, oben, breite, hoehe, Arial(9));
 }
 
-Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& eintraege, int links, int oben,
-                    int breite, int hoehe, bool editierbar)
+Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& eintraege, int links, int oben, int breite,
+                    int hoehe, bool editierbar)
 {
     auto* a = new Auswahlbox(eltern);
     a->setEditable(editierbar);

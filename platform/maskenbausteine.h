@@ -36,20 +36,20 @@ void Platzieren(QWidget* w, const QString& name, int links, int oben, int breite
 
 // Captions and options in Arial 9, buttons in MS Sans Serif 8.25, lists in Arial 8.25 unless the
 // screen names another size.
-QLabel* Beschriftung(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
-                     int breite = 1900, int hoehe = 255);
+QLabel* Beschriftung(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite = 1900,
+                     int hoehe = 255);
 Textfeld* Eingabe(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe = 285,
                   int hoechstlaenge = 0, Zeichenfilter filter = Zeichenfilter::Alle);
-QRadioButton* Option(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
-                     int breite = 2600, int hoehe = 255);
+QRadioButton* Option(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite = 2600,
+                     int hoehe = 255);
 // No entry is chosen until the program or the operator chooses one. Height 0: the height its font
 // gives it.
 Auswahlbox* Auswahl(QWidget* eltern, const QString& name, const QStringList& eintraege, int links, int oben,
                     int breite = 1150, int hoehe = 315, bool editierbar = true);
 QCheckBox* Haken(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                  int hoehe = 255);
-QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben,
-                   int breite = 1455, int hoehe = 375, bool fett = false);
+QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite = 1455,
+                   int hoehe = 375, bool fett = false);
 // A button in a font the screen names.
 QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, int links, int oben, int breite,
                    int hoehe, const QFont& schrift);
@@ -57,8 +57,7 @@ QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text, in
 Berichtsliste* Liste(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
                      double punkte = 8.25);
 // A frame; with a caption it has a sunken border and the caption on it, without one it is a plain container.
-QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite,
-               int hoehe);
+QFrame* Rahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite, int hoehe);
 // A group box: its caption (Arial 8) sits in its border.
-QGroupBox* Gruppenrahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben,
-                         int breite, int hoehe);
+QGroupBox* Gruppenrahmen(QWidget* eltern, const QString& name, const QString& titel, int links, int oben, int breite,
+                         int hoehe);

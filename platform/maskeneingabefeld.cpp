@@ -84,8 +84,7 @@ void Textfeld::focusOutEvent(QFocusEvent* ereignis)
     QLineEdit::focusOutEvent(ereignis);
     // A message box or a menu taking the window's focus is no move to another control, and a
     // screen that is being closed asks nothing of its fields any more.
-    if (ereignis->reason() == Qt::ActiveWindowFocusReason || ereignis->reason() == Qt::PopupFocusReason
-        || !isVisible())
+    if (ereignis->reason() == Qt::ActiveWindowFocusReason || ereignis->reason() == Qt::PopupFocusReason || !isVisible())
         return;
     if (beiFokusverlust)
         beiFokusverlust();

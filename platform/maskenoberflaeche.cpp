@@ -17,11 +17,8 @@ struct Ersatz {
     const char* ersatz;
 };
 constexpr Ersatz Schriftersaetze[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans"},    {"Microsoft Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
 };
 
 void schriftenZuordnen()

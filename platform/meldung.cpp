@@ -12,16 +12,13 @@ Antwort vorgabe(const Meldungsinhalt& m)
 {
     switch (m.knoepfe) {
     case Meldungsknoepfe::Ok:
-    case Meldungsknoepfe::OkAbbrechen:
-        return Antwort::Ok;
-    default:
-        return Antwort::Ja;
+    case Meldungsknoepfe::OkAbbrechen: return Antwort::Ok;
+    default: return Antwort::Ja;
     }
 }
 } // namespace
 
-Meldungsabfang::Meldungsabfang(Beantworter antworten)
-    : m_antworten(std::move(antworten)), m_vorher(g_abfang)
+Meldungsabfang::Meldungsabfang(Beantworter antworten) : m_antworten(std::move(antworten)), m_vorher(g_abfang)
 {
     g_abfang = this;
 }

@@ -20,8 +20,7 @@ struct Meldungsinhalt {
 
 // Shows the box through the installed display and returns the button pressed. With nothing
 // installed the box goes to the log and the default button (Ok / Ja) answers.
-Antwort Meldung(const QString& titel, const QString& text,
-                Meldungssymbol symbol = Meldungssymbol::Information,
+Antwort Meldung(const QString& titel, const QString& text, Meldungssymbol symbol = Meldungssymbol::Information,
                 Meldungsknoepfe knoepfe = Meldungsknoepfe::Ok);
 
 // The display of boxes for the running program; an empty one removes it.

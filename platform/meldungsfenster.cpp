@@ -25,9 +25,12 @@ Antwort MeldungsfensterZeigen(const Meldungsinhalt& inhalt)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    if (auto* ja = box.button(QMessageBox::Yes)) ja->setText(QStringLiteral("&Ja"));
-    if (auto* nein = box.button(QMessageBox::No)) nein->setText(QStringLiteral("&Nein"));
-    if (auto* abbr = box.button(QMessageBox::Cancel)) abbr->setText(QStringLiteral("Abbrechen"));
+    if (auto* ja = box.button(QMessageBox::Yes))
+        ja->setText(QStringLiteral("&Ja"));
+    if (auto* nein = box.button(QMessageBox::No))
+        nein->setText(QStringLiteral("&Nein"));
+    if (auto* abbr = box.button(QMessageBox::Cancel))
+        abbr->setText(QStringLiteral("Abbrechen"));
     switch (box.exec()) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;

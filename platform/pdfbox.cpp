@@ -85,10 +85,7 @@ Box* finden(PdfBox box)
     return it == b.end() ? nullptr : it->second.get();
 }
 
-QString unbekannteBox(PdfBox box)
-{
-    return QStringLiteral("Ungültiges PDF-Dokument (Nummer %1).").arg(box);
-}
+QString unbekannteBox(PdfBox box) { return QStringLiteral("Ungültiges PDF-Dokument (Nummer %1).").arg(box); }
 
 // A box whose document is begun and not yet finished, or nullptr with the failure text set.
 Box* offeneBox(PdfBox box)
@@ -106,10 +103,7 @@ Box* offeneBox(PdfBox box)
     return b;
 }
 
-QColor farbe(int32_t rgb)
-{
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
+QColor farbe(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 // The metric twins are loaded from their files, so the offscreen platform finds them without fontconfig.
 void schriftenLaden()
@@ -158,10 +152,7 @@ QFont schrift(const Box& b)
 }
 
 // Scale from the reference font to the point size in tenths of a millimetre.
-qreal massstab(const Box& b)
-{
-    return b.groesse * 254.0 / 72.0 / Referenzgroesse;
-}
+qreal massstab(const Box& b) { return b.groesse * 254.0 / 72.0 / Referenzgroesse; }
 
 // Font measures in tenths of a millimetre.
 struct Schriftmasse {
@@ -172,10 +163,7 @@ struct Schriftmasse {
     qreal hoehe() const { return m.height() * s; }
 };
 
-Schriftmasse masse(const Box& b)
-{
-    return {QFontMetricsF(schrift(b)), massstab(b)};
-}
+Schriftmasse masse(const Box& b) { return {QFontMetricsF(schrift(b)), massstab(b)}; }
 
 QPageLayout seitenformat(bool quer)
 {
@@ -253,15 +241,12 @@ int32_t SetNumProp(PdfBox box, int32_t eigenschaft, int32_t wert)
     case PdfStiftfarbe:
         if (wert < 0 || wert > 0xFFFFFF)
             return ungueltig();
-        (eigenschaft == PdfFuellfarbe ? b->fuellfarbe : eigenschaft == PdfTextfarbe ? b->textfarbe : b->stiftfarbe) =
-            farbe(wert);
+        (eigenschaft == PdfFuellfarbe  ? b->fuellfarbe
+         : eigenschaft == PdfTextfarbe ? b->textfarbe
+                                       : b->stiftfarbe) = farbe(wert);
         return 0;
-    case PdfFett:
-        b->fett = wert != 0;
-        return 0;
-    case PdfKursiv:
-        b->kursiv = wert != 0;
-        return 0;
+    case PdfFett: b->fett = wert != 0; return 0;
+    case PdfKursiv: b->kursiv = wert != 0; return 0;
     case PdfSchriftgroesse:
         if (wert < 1 || wert > 1000)
             return ungueltig();
@@ -271,7 +256,8 @@ int32_t SetNumProp(PdfBox box, int32_t eigenschaft, int32_t wert)
         if (wert != 0 && wert != 1)
             return ungueltig();
         if (b->stand != Box::Stand::Neu)
-            return fehlschlag(QStringLiteral("Die Seitenausrichtung kann nur vor Beginn des Dokuments gesetzt werden."));
+            return fehlschlag(
+                QStringLiteral("Die Seitenausrichtung kann nur vor Beginn des Dokuments gesetzt werden."));
         b->quer = wert == 1;
         return 0;
     case PdfStiftbreite:
@@ -279,11 +265,8 @@ int32_t SetNumProp(PdfBox box, int32_t eigenschaft, int32_t wert)
             return ungueltig();
         b->stiftbreite = wert;
         return 0;
-    case PdfKompatibel:
-        b->kompatibel = wert;
-        return 0;
-    default:
-        return fehlschlag(QStringLiteral("Unbekannte PDF-Eigenschaft %1.").arg(eigenschaft));
+    case PdfKompatibel: b->kompatibel = wert; return 0;
+    default: return fehlschlag(QStringLiteral("Unbekannte PDF-Eigenschaft %1.").arg(eigenschaft));
     }
 }
 
@@ -305,8 +288,7 @@ int32_t SetStrProp(PdfBox box, int32_t eigenschaft, const QString& wert)
             return fehlschlag(QStringLiteral("Es ist keine Schriftart angegeben."));
         b->schriftart = wert;
         return 0;
-    default:
-        return fehlschlag(QStringLiteral("Unbekannte PDF-Eigenschaft %1.").arg(eigenschaft));
+    default: return fehlschlag(QStringLiteral("Unbekannte PDF-Eigenschaft %1.").arg(eigenschaft));
     }
 }
 
@@ -456,9 +438,9 @@ int32_t StretchDrawFromFile(PdfBox box, int32_t x1, int32_t y1, int32_t x2, int3
     const QFileInfo info(datei);
     if (!info.isFile())
         return fehlschlag(QStringLiteral("Die Bilddatei %1 wurde nicht gefunden.").arg(name));
-    const QString schluessel = info.absoluteFilePath() + QLatin1Char('|') +
-                               QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
-                               QString::number(info.size());
+    const QString schluessel = info.absoluteFilePath() + QLatin1Char('|')
+                               + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+                               + QString::number(info.size());
     auto it = b->bilder.find(schluessel);
     if (it == b->bilder.end()) {
         if (vektorbild(datei))
@@ -502,7 +484,4 @@ int32_t FreeBox(PdfBox box)
     return 0;
 }
 
-QString GetErrorMsg()
-{
-    return bibliothek().fehler;
-}
+QString GetErrorMsg() { return bibliothek().fehler; }

@@ -53,8 +53,8 @@ int32_t NewSection(PdfBox box, int32_t a, int32_t b);
 int32_t TextOut(PdfBox box, int32_t x, int32_t y, const QString& text);
 // Text in the span x1..x2 (alignment 0 left, 1 right, 2 centred). Code 0: top at y1, each CR LF
 // begins a further line aligned the same way (y2 is not used); code 2: one line centred between y1 and y2.
-int32_t DrawText(PdfBox box, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ausrichtung,
-                 int32_t code, const QString& text);
+int32_t DrawText(PdfBox box, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ausrichtung, int32_t code,
+                 const QString& text);
 // Width of the text in the current font, in tenths of a millimetre (rounded); 0 for an unknown box.
 int32_t TextWidth(PdfBox box, const QString& text);
 

@@ -63,12 +63,18 @@ bool SeriellerPort::einstellungenSetzen(const QString& einstellungen)
 
     QSerialPort::Parity paritaet;
     const QString p = teile.at(1).trimmed().toUpper();
-    if (p == u"N") paritaet = QSerialPort::NoParity;
-    else if (p == u"E") paritaet = QSerialPort::EvenParity;
-    else if (p == u"O") paritaet = QSerialPort::OddParity;
-    else if (p == u"M") paritaet = QSerialPort::MarkParity;
-    else if (p == u"S") paritaet = QSerialPort::SpaceParity;
-    else return false;
+    if (p == u"N")
+        paritaet = QSerialPort::NoParity;
+    else if (p == u"E")
+        paritaet = QSerialPort::EvenParity;
+    else if (p == u"O")
+        paritaet = QSerialPort::OddParity;
+    else if (p == u"M")
+        paritaet = QSerialPort::MarkParity;
+    else if (p == u"S")
+        paritaet = QSerialPort::SpaceParity;
+    else
+        return false;
 
     QSerialPort::DataBits datenbits;
     switch (teile.at(2).trimmed().toInt()) {
@@ -81,10 +87,14 @@ bool SeriellerPort::einstellungenSetzen(const QString& einstellungen)
 
     QSerialPort::StopBits stoppbits;
     const QString s = teile.at(3).trimmed();
-    if (s == u"1") stoppbits = QSerialPort::OneStop;
-    else if (s == u"1.5" || s == u"1,5") stoppbits = QSerialPort::OneAndHalfStop;
-    else if (s == u"2") stoppbits = QSerialPort::TwoStop;
-    else return false;
+    if (s == u"1")
+        stoppbits = QSerialPort::OneStop;
+    else if (s == u"1.5" || s == u"1,5")
+        stoppbits = QSerialPort::OneAndHalfStop;
+    else if (s == u"2")
+        stoppbits = QSerialPort::TwoStop;
+    else
+        return false;
 
     bool gesetzt = m_port->setBaudRate(baud);
     gesetzt = m_port->setParity(paritaet) && gesetzt;
@@ -109,10 +119,7 @@ QByteArray SeriellerPort::lesen()
     return m_port->readAll();
 }
 
-qint64 SeriellerPort::wartendeBytes() const
-{
-    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
-}
+qint64 SeriellerPort::wartendeBytes() const { return m_port->isOpen() ? m_port->bytesAvailable() : 0; }
 
 QStringList SeriellerPort::portnamen()
 {

@@ -9,8 +9,8 @@ std::vector<Gruppenzeile> GruppenLesen(Verbindung& v, bool ps)
     std::vector<Gruppenzeile> zeilen;
     const QString zaehlen = ps ? QStringLiteral("select count(*) as anz from teilnehmer where id_gruppe = ?")
                                : QStringLiteral("select count(*) as anz from teams where id_gruppe = ?");
-    const Ergebnis gruppen =
-        v.lesen(QStringLiteral("select id_gruppe, gruppenname, sort, startnr_ab from gruppen order by sort, id_gruppe"));
+    const Ergebnis gruppen = v.lesen(
+        QStringLiteral("select id_gruppe, gruppenname, sort, startnr_ab from gruppen order by sort, id_gruppe"));
     for (const Zeile& g : gruppen) {
         Gruppenzeile z;
         z.id = g["id_gruppe"].alsInt();
@@ -64,13 +64,13 @@ std::optional<Ablehnung> GruppenPruefen(const std::vector<Gruppenzeile>& zeilen,
             continue;
         if (*startnr < 0)
             return Ablehnung{TitelSpeichernNichtMoeglich,
-                             QStringLiteral("Bitte für die Gruppe ") + z.name +
-                                 QStringLiteral(" die Start-Nr ab als ganze Zahl eingeben"),
+                             QStringLiteral("Bitte für die Gruppe ") + z.name
+                                 + QStringLiteral(" die Start-Nr ab als ganze Zahl eingeben"),
                              Meldungssymbol::Ausrufezeichen, pos};
         if (*startnr < letzteStartnr)
             return Ablehnung{TitelSpeichernNichtMoeglich,
-                             QStringLiteral("Die zu vergebenen Start-Nrn für die Gruppe ") + z.name +
-                                 QStringLiteral(" ist kleiner als die der Gruppe davor"),
+                             QStringLiteral("Die zu vergebenen Start-Nrn für die Gruppe ") + z.name
+                                 + QStringLiteral(" ist kleiner als die der Gruppe davor"),
                              Meldungssymbol::Ausrufezeichen, pos};
         letzteStartnr = *startnr;
     }

@@ -2,8 +2,8 @@
 
 #include "app/maskenteile.h"
 #include "app/torvidafenster.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -67,7 +67,8 @@ void Gruppenmaske::aufbauen()
     } catch (const Datenbankfehler& e) {
         // Without the stored groups a save would drop them: the screen does not open.
         Meldung(QStringLiteral("Gruppen bearbeiten"),
-                QStringLiteral("Die Gruppen können nicht gelesen werden:\n") + e.text(), Meldungssymbol::Ausrufezeichen);
+                QStringLiteral("Die Gruppen können nicht gelesen werden:\n") + e.text(),
+                Meldungssymbol::Ausrufezeichen);
         schliessen();
         return;
     }
@@ -179,9 +180,9 @@ std::vector<Gruppenzeile> Gruppenmaske::zeilenLesen() const
 void Gruppenmaske::speichern()
 {
     const std::vector<Gruppenzeile> zeilen = zeilenLesen();
-    if (ListeSpeichern(GruppenPruefen(zeilen, m_ps),
-                       [&] { GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps); },
-                       QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+    if (ListeSpeichern(
+            GruppenPruefen(zeilen, m_ps), [&] { GruppenSchreiben(*zustand().BewerbVerbindung, zeilen, m_ps); },
+            QStringLiteral("Die Gruppen konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
         verwerfen();
 }
 

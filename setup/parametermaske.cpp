@@ -1,12 +1,12 @@
 #include "setup/parametermaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsdatei.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenauswahlbox.h"
-#include "platform/meldung.h"
 #include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -30,10 +30,7 @@ int BisPlatzIndex(int ausfahrenbisplatz)
     return -1;
 }
 
-bool Parametermaske::neueDatei() const
-{
-    return zustand().AktiveMaske.startsWith(QStringLiteral("DateiNeu"));
-}
+bool Parametermaske::neueDatei() const { return zustand().AktiveMaske.startsWith(QStringLiteral("DateiNeu")); }
 
 int Parametermaske::ersteGesetzte(std::span<QRadioButton* const> optionen)
 {
@@ -183,8 +180,8 @@ void Parametermaske::speichern()
             PSParameterSchreiben(*z.BewerbVerbindung, p, false);
     } catch (const Datenbankfehler& e) {
         Meldung(TitelSpeichernBewerbsdatei,
-                QStringLiteral("Die Parameter konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n") +
-                    e.text(),
+                QStringLiteral("Die Parameter konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")
+                    + e.text(),
                 Meldungssymbol::Ausrufezeichen);
         return;
     }

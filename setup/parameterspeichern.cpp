@@ -162,15 +162,18 @@ Parameterpruefung ParameterPruefen(const Parametertexte& t, bool neueDatei, cons
         // The file belongs into the data folder: a name must not lead out of it.
         if (t.dateiname.contains(u'/') || t.dateiname.contains(u'\\') || t.dateiname.contains(QStringLiteral(".."))) {
             r.ablehnung = ablehnung(
-                S, QStringLiteral("Bitte einen Dateinamen ohne Ordnerangabe (ohne \\, / und ..) für die Bewerbsdatei eingeben"),
+                S,
+                QStringLiteral(
+                    "Bitte einen Dateinamen ohne Ordnerangabe (ohne \\, / und ..) für die Bewerbsdatei eingeben"),
                 Parameterfeld::DateiNeu);
             return r;
         }
         r.dateipfad = NeuerDateipfad(datenordner, t.dateiname);
         if (QFileInfo::exists(r.dateipfad) || QFileInfo(r.dateipfad).isSymLink()) {
-            r.ablehnung = ablehnung(TitelNeuanlageBewerbsdatei,
-                                    QStringLiteral("Die Bewerbsdatei ") + r.dateipfad + QStringLiteral(" existiert bereits"),
-                                    Parameterfeld::Keins);
+            r.ablehnung =
+                ablehnung(TitelNeuanlageBewerbsdatei,
+                          QStringLiteral("Die Bewerbsdatei ") + r.dateipfad + QStringLiteral(" existiert bereits"),
+                          Parameterfeld::Keins);
             return r;
         }
     }
@@ -183,13 +186,15 @@ Parameterpruefung ParameterPruefen(const Parametertexte& t, bool neueDatei, cons
         return r;
     }
     if (t.datum.isEmpty()) {
-        r.ablehnung = ablehnung(S, QStringLiteral("Bitte das Veranstaltungsdatum eingeben"), Parameterfeld::Veranstsdatum);
+        r.ablehnung =
+            ablehnung(S, QStringLiteral("Bitte das Veranstaltungsdatum eingeben"), Parameterfeld::Veranstsdatum);
         return r;
     }
     r.datum = DatumNormalisieren(t.datum);
     if (!r.datum) {
-        r.ablehnung = ablehnung(S, QStringLiteral("Bitte das Veranstaltungsdatum in der Form  Tag.Monat.Jahr  eingeben"),
-                                Parameterfeld::Veranstsdatum);
+        r.ablehnung =
+            ablehnung(S, QStringLiteral("Bitte das Veranstaltungsdatum in der Form  Tag.Monat.Jahr  eingeben"),
+                      Parameterfeld::Veranstsdatum);
         return r;
     }
     if (t.penalty.isEmpty()) {
@@ -220,9 +225,17 @@ Parameterpruefung ParameterPruefen(const Parametertexte& t, bool neueDatei, cons
 
 void PSParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfuegen)
 {
-    const Werte werte{p.Bewerbsbezeichnung, p.Veranstaltungsort, p.Veranstaltungsdatum, p.Durchgaenge,
-                      p.Auslosungnach, p.LaufDG1, PenaltySekunden(p.Penaltyzeit), p.Ausfahrenbisplatz,
-                      p.Logo3Ausgeben ? 1 : 0, p.Logo3Hoehe, p.Moduszeiterfassung};
+    const Werte werte{p.Bewerbsbezeichnung,
+                      p.Veranstaltungsort,
+                      p.Veranstaltungsdatum,
+                      p.Durchgaenge,
+                      p.Auslosungnach,
+                      p.LaufDG1,
+                      PenaltySekunden(p.Penaltyzeit),
+                      p.Ausfahrenbisplatz,
+                      p.Logo3Ausgeben ? 1 : 0,
+                      p.Logo3Hoehe,
+                      p.Moduszeiterfassung};
     Transaktion t(v);
     if (einfuegen)
         v.ausfuehren(QStringLiteral("insert into psbewerb (bewerbsbezeichnung, veranstaltungsort, veranstaltungsdatum, "
@@ -241,11 +254,12 @@ void PSParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfueg
 
 void TeamParameterSchreiben(Verbindung& v, const Bewerbsparameter& p, bool einfuegen)
 {
-    const Werte werte{p.Bewerbsbezeichnung, p.Veranstaltungsort, p.Veranstaltungsdatum, p.Startnummernvergabe,
-                      p.Startreihenfolge, p.Anzahlstarter, p.Geschlecht[0], p.Geschlecht[1], p.Geschlecht[2],
-                      p.Geschlecht[3], p.Geschlecht[4], p.Auslosungnach, p.Teampunkteherren, p.Teampunktedamen,
-                      p.Punktgleichheit, PenaltySekunden(p.Penaltyzeit), p.Ausfahrenbisplatz,
-                      p.Logo3Ausgeben ? 1 : 0, p.Logo3Hoehe};
+    const Werte werte{
+        p.Bewerbsbezeichnung, p.Veranstaltungsort,     p.Veranstaltungsdatum, p.Startnummernvergabe,
+        p.Startreihenfolge,   p.Anzahlstarter,         p.Geschlecht[0],       p.Geschlecht[1],
+        p.Geschlecht[2],      p.Geschlecht[3],         p.Geschlecht[4],       p.Auslosungnach,
+        p.Teampunkteherren,   p.Teampunktedamen,       p.Punktgleichheit,     PenaltySekunden(p.Penaltyzeit),
+        p.Ausfahrenbisplatz,  p.Logo3Ausgeben ? 1 : 0, p.Logo3Hoehe};
     Transaktion t(v);
     if (einfuegen)
         v.ausfuehren(QStringLiteral("insert into teambewerb (bewerbsbezeichnung, veranstaltungsort, "
@@ -271,9 +285,9 @@ std::optional<Parameterablehnung> BewerbsdateiAnlegen(const QString& vorlage, co
 {
     if (!QFileInfo(vorlage).isFile() || !QFile::copy(vorlage, pfad))
         return ablehnung(TitelNeuanlageBewerbsdatei,
-                         QStringLiteral("Auf die Datei Datei ") + Programmtitel +
-                             QStringLiteral(".mdb im Installationspfad von ") + Programmtitel +
-                             QStringLiteral(".exe kann nicht zugriffen werden"),
+                         QStringLiteral("Auf die Datei Datei ") + Programmtitel
+                             + QStringLiteral(".mdb im Installationspfad von ") + Programmtitel
+                             + QStringLiteral(".exe kann nicht zugriffen werden"),
                          Parameterfeld::Keins);
     // The copy carries the template's permissions; the new file must be writable whatever they were.
     QFile::setPermissions(pfad, QFile::permissions(pfad) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
@@ -287,8 +301,8 @@ std::optional<Parameterablehnung> BewerbsdateiAnlegen(const QString& vorlage, co
     } catch (const Datenbankfehler& e) {
         QFile::remove(pfad);
         return ablehnung(TitelNeuanlageBewerbsdatei,
-                         QStringLiteral("Die Bewerbsdatei ") + pfad + QStringLiteral(" konnte nicht angelegt werden:\n") +
-                             e.text(),
+                         QStringLiteral("Die Bewerbsdatei ") + pfad + QStringLiteral(" konnte nicht angelegt werden:\n")
+                             + e.text(),
                          Parameterfeld::Keins);
     }
     return std::nullopt;

@@ -64,8 +64,8 @@ struct Parameterpruefung {
     // Set as soon as their check passed; they stand in their boxes even when a later check refuses.
     std::optional<QString> datum;
     std::optional<QString> penalty;
-    QString dateipfad;               // the new file's path
-    std::optional<int> logo3hoehe;   // nullopt: the field keeps its value
+    QString dateipfad;             // the new file's path
+    std::optional<int> logo3hoehe; // nullopt: the field keeps its value
 };
 
 inline const QString TitelSpeichernBewerbsdatei = QStringLiteral("Speichern Bewerbsdatei nicht möglich");

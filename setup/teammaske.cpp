@@ -4,8 +4,8 @@
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenauswahlbox.h"
-#include "platform/maskenberichtsliste.h"
 #include "platform/maskenbausteine.h"
+#include "platform/maskenberichtsliste.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -24,10 +24,7 @@ const QString Teamnr = QStringLiteral("Teamnr");
 constexpr int HervorhebenBis = 3; // text, women, men, points or place
 } // namespace
 
-QString Teammaske::wertSpalte() const
-{
-    return m_k.nachPlatz ? QStringLiteral("Platz") : QStringLiteral("Punkte");
-}
+QString Teammaske::wertSpalte() const { return m_k.nachPlatz ? QStringLiteral("Platz") : QStringLiteral("Punkte"); }
 
 void Teammaske::aufbauen()
 {
@@ -49,8 +46,8 @@ void Teammaske::aufbauen()
         teams = TeamsLesen(*z.BewerbVerbindung, m_k);
     } catch (const Datenbankfehler& e) {
         // Without the stored teams a save would drop them: the screen does not open.
-        Meldung(QStringLiteral("Teams bearbeiten"), QStringLiteral("Die Teams können nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
+        Meldung(QStringLiteral("Teams bearbeiten"),
+                QStringLiteral("Die Teams können nicht gelesen werden:\n") + e.text(), Meldungssymbol::Ausrufezeichen);
         schliessen();
         return;
     }
@@ -143,8 +140,9 @@ void Teammaske::zeileAnhaengen(const QString& schluessel, const Teamzeile& t)
 
 void Teammaske::zeilentextErneuern(const QString& zeile)
 {
-    m_tabelle->setzen(zeile, Name,
-                      Zeilentext(m_k.mitGruppen ? m_tabelle->text(zeile, Gruppe) : QString(), m_tabelle->text(zeile, Team)));
+    m_tabelle->setzen(
+        zeile, Name,
+        Zeilentext(m_k.mitGruppen ? m_tabelle->text(zeile, Gruppe) : QString(), m_tabelle->text(zeile, Team)));
 }
 
 void Teammaske::TmTabelle_Click()
@@ -275,8 +273,9 @@ std::vector<Teamzeile> Teammaske::zeilenLesen() const
 void Teammaske::speichern()
 {
     const std::vector<Teamzeile> zeilen = zeilenLesen();
-    if (ListeSpeichern(TeamsPruefen(zeilen, m_k), [&] { TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k); },
-                       QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
+    if (ListeSpeichern(
+            TeamsPruefen(zeilen, m_k), [&] { TeamsSchreiben(*zustand().BewerbVerbindung, zeilen, m_k); },
+            QStringLiteral("Die Teams konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")))
         verwerfen();
 }
 

@@ -1,7 +1,7 @@
 #include "setup/teamparametermaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenauswahlbox.h"
@@ -122,11 +122,12 @@ void TeamParametermaske::aufbauen()
     }
 
     Beschriftung(f1, "Label016", QStringLiteral("Berechnung Teampunkte aus"), 9530, 1440, 2500);
-    m_punkteH = Auswahl(f1, "BerPunkteH", {QStringLiteral("1 Herr"), QStringLiteral("2 Herren"), QStringLiteral("3 Herren")},
-                        12100, 1395);
+    m_punkteH =
+        Auswahl(f1, "BerPunkteH", {QStringLiteral("1 Herr"), QStringLiteral("2 Herren"), QStringLiteral("3 Herren")},
+                12100, 1395);
     Beschriftung(f1, "Label017", QStringLiteral("und"), 11665, 1800, 480);
-    m_punkteD = Auswahl(f1, "BerPunkteD", {QStringLiteral("1 Dame"), QStringLiteral("2 Damen"), QStringLiteral("3 Damen")},
-                        12100, 1755);
+    m_punkteD = Auswahl(f1, "BerPunkteD",
+                        {QStringLiteral("1 Dame"), QStringLiteral("2 Damen"), QStringLiteral("3 Damen")}, 12100, 1755);
     for (Auswahlbox* a : {m_punkteH, m_punkteD}) {
         EintragZuBuchstabeVerbinden(*a);
         a->setEnabled(!gesperrt);

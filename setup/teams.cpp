@@ -63,10 +63,10 @@ std::vector<Teamzeile> TeamsLesen(Verbindung& v, const Teamkontext& k)
 {
     std::vector<Teamzeile> zeilen;
     // A team whose group is missing still comes, first, and shows its name alone.
-    const Ergebnis teams = v.lesen(QStringLiteral(
-        "select t.id_gruppe, t.id_team, t.teamname, t.aktplatz, t.teamnr, g.gruppenname, g.sort "
-        "from teams t left join gruppen g on g.id_gruppe = t.id_gruppe "
-        "order by g.sort, t.teamname collate DEUTSCH, t.id_team"));
+    const Ergebnis teams =
+        v.lesen(QStringLiteral("select t.id_gruppe, t.id_team, t.teamname, t.aktplatz, t.teamnr, g.gruppenname, g.sort "
+                               "from teams t left join gruppen g on g.id_gruppe = t.id_gruppe "
+                               "order by g.sort, t.teamname collate DEUTSCH, t.id_team"));
     for (const Zeile& t : teams) {
         Teamzeile z;
         z.idGruppe = t["id_gruppe"].alsInt();
@@ -77,8 +77,8 @@ std::vector<Teamzeile> TeamsLesen(Verbindung& v, const Teamkontext& k)
         z.text = Zeilentext(z.gruppe, z.name);
 
         std::vector<double> damen, herren;
-        for (const Zeile& m : v.lesen(QStringLiteral("select geschlecht, punkte from teilnehmer where id_team = ?"),
-                                      {z.idTeam})) {
+        for (const Zeile& m :
+             v.lesen(QStringLiteral("select geschlecht, punkte from teilnehmer where id_team = ?"), {z.idTeam})) {
             const QString g = m["geschlecht"].alsText().toUpper();
             if (g == u"W")
                 damen.push_back(m["punkte"].alsDouble());
@@ -120,24 +120,24 @@ std::optional<Ablehnung> TeamsPruefen(const std::vector<Teamzeile>& zeilen, cons
         if (z.name.isEmpty())
             return ablehnung(QStringLiteral("Bitte einen Namen für das %1. Team eingeben").arg(i + 1));
         if (k.nachPlatz && z.wert.isEmpty())
-            return ablehnung(QStringLiteral("Bitte den aktuellen Platz der Ranglist für das Team ") + z.name +
-                             QStringLiteral(" eingeben"));
+            return ablehnung(QStringLiteral("Bitte den aktuellen Platz der Ranglist für das Team ") + z.name
+                             + QStringLiteral(" eingeben"));
         // Only a whole number 0 to 99 is a place, also when it was pasted.
         if (k.nachPlatz && !PlatzWert(z.wert))
-            return ablehnung(QStringLiteral("Der aktuelle Platz für das Team ") + z.name +
-                             QStringLiteral(" muss eine ganze Zahl von 0 bis 99 sein"));
+            return ablehnung(QStringLiteral("Der aktuelle Platz für das Team ") + z.name
+                             + QStringLiteral(" muss eine ganze Zahl von 0 bis 99 sein"));
         if (++jeGruppe[k.mitGruppen ? z.gruppe : QString()] > MaxTeamsJeGruppe) {
             if (k.mitGruppen)
-                return ablehnung(QStringLiteral("Pro Gruppe (") + z.gruppe +
-                                 QStringLiteral(") können maximal 32 Teams erfasst werden"));
+                return ablehnung(QStringLiteral("Pro Gruppe (") + z.gruppe
+                                 + QStringLiteral(") können maximal 32 Teams erfasst werden"));
             return ablehnung(QStringLiteral("Es können maximal 32 Teams erfasst werden"), Meldungssymbol::Keins);
         }
         for (size_t j = 0; j < zeilen.size(); ++j) {
             if (j == i || zeilen[j].text != z.text)
                 continue;
             if (k.mitGruppen)
-                return ablehnung(QStringLiteral("Der Teamname ") + z.name + QStringLiteral(" ist innerhalb der Gruppe ") +
-                                 z.gruppe + QStringLiteral(" doppelt vorhanden"));
+                return ablehnung(QStringLiteral("Der Teamname ") + z.name + QStringLiteral(" ist innerhalb der Gruppe ")
+                                 + z.gruppe + QStringLiteral(" doppelt vorhanden"));
             return ablehnung(QStringLiteral("Der Teamname ") + z.text + QStringLiteral(" ist doppelt vorhanden"));
         }
     }
@@ -151,7 +151,6 @@ void TeamsSchreiben(Verbindung& v, const std::vector<Teamzeile>& zeilen, const T
     Befehl einfuegen(v, QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz, teamnr) "
                                        "values (?, ?, ?, ?, ?)"));
     for (const Teamzeile& z : zeilen)
-        einfuegen.ausfuehren(
-            {z.idGruppe, z.idTeam, z.name, k.nachPlatz ? PlatzWert(z.wert).value_or(0) : 0, z.teamnr});
+        einfuegen.ausfuehren({z.idGruppe, z.idTeam, z.name, k.nachPlatz ? PlatzWert(z.wert).value_or(0) : 0, z.teamnr});
     t.bestaetigen();
 }

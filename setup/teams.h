@@ -14,15 +14,15 @@ struct Teamkontext {
 
 // One row of the list, its ten columns.
 struct Teamzeile {
-    QString text;       // "Gruppe: Team", or the name alone
+    QString text; // "Gruppe: Team", or the name alone
     int damen = 0;
     int herren = 0;
-    QString wert;       // team points "1070,50", or the current place as typed
+    QString wert; // team points "1070,50", or the current place as typed
     int idGruppe = 0;
     int idTeam = 0;
-    QString gruppe;     // group name; empty without a group
-    QString name;       // as loaded or exactly as typed
-    QString sortText;   // points with four digits before the comma ("0012,50"), the place with two ("05")
+    QString gruppe;   // group name; empty without a group
+    QString name;     // as loaded or exactly as typed
+    QString sortText; // points with four digits before the comma ("0012,50"), the place with two ("05")
     int teamnr = 0;
 };
 
@@ -39,9 +39,9 @@ struct Teamwertung {
 Teamwertung TeampunkteBerechnen(std::vector<double> damen, std::vector<double> herren, int zaehlenDamen,
                                 int zaehlenHerren);
 
-QString PunkteText(double punkte);      // "0.00" with a decimal comma
-QString PunkteSortText(double punkte);  // "0000.00" with a decimal comma
-QString PlatzSortText(const QString& platz); // "00"; a text that is no number stays as it is
+QString PunkteText(double punkte);                              // "0.00" with a decimal comma
+QString PunkteSortText(double punkte);                          // "0000.00" with a decimal comma
+QString PlatzSortText(const QString& platz);                    // "00"; a text that is no number stays as it is
 QString Zeilentext(const QString& gruppe, const QString& name); // "Gruppe: Name", the name alone without group
 
 // The teams ordered by their group's sort (teams without a group first), then by name.

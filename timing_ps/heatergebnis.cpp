@@ -135,14 +135,11 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
         if (e.rundederletzten == 2 && l1.l > 0 && l1.l == l1.r)
             erg.sieger = HeatTotesRennen;
         return erg;
-    } else if (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r)
-               || (differenzmodus && l2.l == 0)) {
+    } else if (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r) || (differenzmodus && l2.l == 0)) {
         sieger = HeatSeite::Links;
-    } else if (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r)
-               || (differenzmodus && l2.r == 0)) {
+    } else if (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r) || (differenzmodus && l2.r == 0)) {
         sieger = HeatSeite::Rechts;
-    } else if (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r)
-               || (differenzmodus && l1.l == 0)) {
+    } else if (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r) || (differenzmodus && l1.l == 0)) {
         sieger = HeatSeite::Links;
     } else {
         sieger = HeatSeite::Rechts;

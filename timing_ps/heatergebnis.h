@@ -21,13 +21,13 @@ struct HeatLauf {
 
 struct HeatEingabe {
     QString modus = QStringLiteral("L"); // Moduszeiterfassung: "L" run times, "D" finish difference
-    int durchgaenge = 1;                  // runs per heat, 1 or 2
-    bool kandarel = false;                // a file of the other program: no penalties, no bracket
-    std::int64_t penalty = 0;             // in hundredths
+    int durchgaenge = 1;                 // runs per heat, 1 or 2
+    bool kandarel = false;               // a file of the other program: no penalties, no bracket
+    std::int64_t penalty = 0;            // in hundredths
     int rundederletzten = 0;
-    int id_links = 0;  // racer shown left (0: empty slot)
-    int id_rechts = 0; // racer shown right
-    std::array<HeatLauf, 2> links{};  // run 1 at [0], run 2 at [1]
+    int id_links = 0;                // racer shown left (0: empty slot)
+    int id_rechts = 0;               // racer shown right
+    std::array<HeatLauf, 2> links{}; // run 1 at [0], run 2 at [1]
     std::array<HeatLauf, 2> rechts{};
 };
 
@@ -39,9 +39,9 @@ struct HeatErgebnis {
     bool komplett = false;
     std::int64_t summeLinks = 0; // hundredths
     std::int64_t summeRechts = 0;
-    std::int64_t differenz = 0;                   // larger total minus smaller (two runs only)
-    HeatSeite differenzSeite = HeatSeite::Keine;  // the side with the larger total
-    bool zwangssiegLinks = false;                 // the opponent went out in run 2
+    std::int64_t differenz = 0;                  // larger total minus smaller (two runs only)
+    HeatSeite differenzSeite = HeatSeite::Keine; // the side with the larger total
+    bool zwangssiegLinks = false;                // the opponent went out in run 2
     bool zwangssiegRechts = false;
     // Complete heat of an own file: what goes into `sieger` and to the bracket engine. 0 and 0:
     // undecided; HeatTotesRennen and 0: dead heat of a one-run final.

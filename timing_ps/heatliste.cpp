@@ -12,9 +12,10 @@ const QString Voll = QStringLiteral("Die Zeiterfassung kann höchstens %1 Heats 
 
 int pszeitenZaehlen(Verbindung& v, const HeatEintrag& h)
 {
-    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
-                                 "umplatz=? and rennen=?"),
-                  {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+    return v
+        .wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
+                             "umplatz=? and rennen=?"),
+              {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
         .alsInt();
 }
 
@@ -131,7 +132,8 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
             oeffnen(s);
         } else {
             const HeatEintrag& h = l.heats.back();
-            if ((ungerade && (h.id_teilnehmer1 != 0 || h.id_teilnehmer2 != 0)) || (!ungerade && h.id_teilnehmer2 != 0)) {
+            if ((ungerade && (h.id_teilnehmer1 != 0 || h.id_teilnehmer2 != 0))
+                || (!ungerade && h.id_teilnehmer2 != 0)) {
                 schliessen();
                 oeffnen(s);
             }

@@ -9,8 +9,8 @@
 
 struct Heatlistenladung {
     std::vector<HeatEintrag> heats;
-    int aktuell = 0;  // the heat to show first
-    QString fehler;   // set when the list cannot be shown; nothing else is then valid
+    int aktuell = 0; // the heat to show first
+    QString fehler;  // set when the list cannot be shown; nothing else is then valid
 };
 
 // Own file: psheats in bracket order. With course rule "k" a heat whose participant 2 has the lower

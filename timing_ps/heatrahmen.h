@@ -12,10 +12,10 @@ enum class Rahmenfarbe { Rot, Blau, Knopfflaeche, Gruen, Fenster, Tooltip, HellR
 
 // One racer's cells of one run: outcome box and time box.
 struct PSZelle {
-    int index = 0;         // outcome entry shown (the stored ergcode)
-    QString text;          // time box
-    bool gesperrt = true;  // time box read-only
-    bool aktiv = false;    // both boxes enabled
+    int index = 0;        // outcome entry shown (the stored ergcode)
+    QString text;         // time box
+    bool gesperrt = true; // time box read-only
+    bool aktiv = false;   // both boxes enabled
     Rahmenfarbe hintergrund = Rahmenfarbe::Fenster;
     Rahmenfarbe schrift = Rahmenfarbe::Rot; // course of the racer in this run
 };
@@ -29,8 +29,8 @@ struct PSSeite {
 struct Heatrahmenbild {
     int heatindex = -1; // -1: the frame shows no heat
     QString rennen;
-    std::array<PSSeite, 2> seite;                 // 0 left, 1 right
-    std::array<std::array<PSZelle, 2>, 2> zelle;  // [run - 1][side]
+    std::array<PSSeite, 2> seite;                // 0 left, 1 right
+    std::array<std::array<PSZelle, 2>, 2> zelle; // [run - 1][side]
     bool wechselSichtbar = false;
     bool wechselAktiv = false;
     int wechselBild = 102; // 102: red half left, 105: blue half left

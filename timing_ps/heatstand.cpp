@@ -21,11 +21,11 @@ PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, i
         }
         return l;
     }
-    for (const Zeile& r : v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from pszeiten where id_gruppe=? and "
-                                                 "rundederletzten=? and umplatz=? and rennen=? and durchgang=? and "
-                                                 "id_teilnehmer=?"),
-                                  {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, durchgang,
-                                   id_teilnehmer})) {
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from pszeiten where id_gruppe=? and "
+                                "rundederletzten=? and umplatz=? and rennen=? and durchgang=? and "
+                                "id_teilnehmer=?"),
+                 {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, durchgang, id_teilnehmer})) {
         l.vorhanden = true;
         l.ergcode = r["ergcode"].alsInt();
         l.zeit = r["zeit"].alsDouble();
@@ -36,8 +36,9 @@ PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, i
 
 int PSHeatTeilnehmer1(Verbindung& v, const HeatEintrag& heat)
 {
-    return v.wert(QStringLiteral("select id_teilnehmer1 from psheats") + Rennbedingung,
-                  {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen})
+    return v
+        .wert(QStringLiteral("select id_teilnehmer1 from psheats") + Rennbedingung,
+              {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen})
         .alsInt();
 }
 
@@ -49,8 +50,7 @@ std::optional<std::int64_t> PSPenalty(const Torvidazustand& z)
     return Hundertstel(*p);
 }
 
-HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat,
-                               std::int64_t penalty)
+HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty)
 {
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
     HeatEingabe e;
@@ -95,7 +95,7 @@ void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const
     Transaktion t(v);
     v.ausfuehren(QStringLiteral("update psheats set sieger=?") + Rennbedingung,
                  {ergebnis.sieger, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
-    PSSiegerWeitergeben(z, true, ergebnis.sieger, ergebnis.verlierer, heat.id_gruppe, heat.gsort,
-                        heat.rundederletzten, heat.umplatz, heat.rennen);
+    PSSiegerWeitergeben(z, true, ergebnis.sieger, ergebnis.verlierer, heat.id_gruppe, heat.gsort, heat.rundederletzten,
+                        heat.umplatz, heat.rennen);
     t.bestaetigen();
 }

@@ -27,8 +27,7 @@ std::optional<std::int64_t> PSPenalty(const Torvidazustand& z);
 
 // The inputs of the heat result from the stored rows, with the heat's left racer (`id_teilnehmer1`
 // of the entry) on the left and score codes from the left racer's view.
-HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat,
-                               std::int64_t penalty);
+HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty);
 
 // One of the heat's racers has a result in the next round of the group (any bracket).
 bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat);

@@ -44,8 +44,7 @@ void tblzeitSchreiben(Verbindung& v, int durchgang, int id, const PSZeilenziel& 
         return;
     }
     // Fifteen decimals, as the other program reads its fractions of a day.
-    const Wert netto = ziel.zeit == 0 ? Wert()
-                                      : Wert(QString::number(KandarelNetto(ziel.zeit), 'f', 15).toDouble());
+    const Wert netto = ziel.zeit == 0 ? Wert() : Wert(QString::number(KandarelNetto(ziel.zeit), 'f', 15).toDouble());
     const int code = ziel.ergcode.value_or(ziel.neuerCode);
     if (v.wert(QStringLiteral("select count(*) from tblZeit") + bedingung, schluessel).alsInt() == 0)
         v.ausfuehren(QStringLiteral("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) "

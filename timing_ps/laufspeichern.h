@@ -15,15 +15,15 @@ struct PSZeilenziel {
     Art art = Art::Unveraendert;
     std::optional<int> ergcode; // nothing: an existing row keeps its code, a new one gets `neuerCode`
     int neuerCode = 0;
-    double zeit = 0;             // official time (tblZeit: the run time; 0 writes netto null)
+    double zeit = 0;               // official time (tblZeit: the run time; 0 writes netto null)
     std::optional<double> zeit_el; // device time; nothing keeps it (a new row gets 0)
 };
 
 struct PSLaufauftrag {
     HeatEintrag heat; // the entry as shown (left racer first)
     int durchgang = 1;
-    std::array<int, 2> id{};               // the racer and its opponent
-    std::array<PSZeilenziel, 2> ziel{};    // their rows, in the same order
+    std::array<int, 2> id{};            // the racer and its opponent
+    std::array<PSZeilenziel, 2> ziel{}; // their rows, in the same order
 };
 
 struct PSLaufergebnis {

@@ -1,7 +1,7 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
 #include "app/zeittext.h"
@@ -204,13 +204,11 @@ void PSZeiterfassungsmaske::aufbauen()
         TextAlsZeit(z.Penaltyzeit, true);
     m_penalty = p.value_or(0);
 
-    m_verbinden = Knopf(this, "PSVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
-                                                                   : QStringLiteral("Verbinden"),
-                        240, 140);
+    m_verbinden = Knopf(this, "PSVerbinden",
+                        z.ZeiterfassungOnline ? QStringLiteral("Trennen") : QStringLiteral("Verbinden"), 240, 140);
     connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_auswahl = Auswahl(this, QStringLiteral("PSHeatRennen"), {}, 4200, 140, 5415, 315, false);
-    auto* schliessenKnopf =
-        Knopf(this, "PSZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
+    auto* schliessenKnopf = Knopf(this, "PSZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
     connect(schliessenKnopf, &QPushButton::clicked, this, [this] { verwerfen(); });
     m_hoch = Knopf(this, "PSHeatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615);
     m_runter = Knopf(this, "PSHeatnachunten", QStringLiteral("▼"), 14160, 8060, 615, 615);
@@ -272,7 +270,9 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     a.zeitfeldMarkieren = [this] { zeitfeldMarkieren(); };
     LaufzeitfelderLeihen(a, *this);
     NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
-    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
+    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
+        geraetezeitAblegen(kurs, startnr, zeit);
+    };
     // The heat that takes the next time names the racers of a difference line; the racers on show
     // name the course of a Microgate start.
     a.kontextErgaenzen = [&z](Telegrammkontext& k) {
@@ -292,8 +292,10 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
                 continue;
             const bool lauf2 = i == z.AutoRennen && z.AutoLauf == 2;
             const bool linksRot = (h->lauf == u"r") != lauf2;
-            k.angezeigteLaeufer.push_back({h->startnr1.trimmed().toInt(), linksRot ? QStringLiteral("r") : QStringLiteral("b")});
-            k.angezeigteLaeufer.push_back({h->startnr2.trimmed().toInt(), linksRot ? QStringLiteral("b") : QStringLiteral("r")});
+            k.angezeigteLaeufer.push_back(
+                {h->startnr1.trimmed().toInt(), linksRot ? QStringLiteral("r") : QStringLiteral("b")});
+            k.angezeigteLaeufer.push_back(
+                {h->startnr2.trimmed().toInt(), linksRot ? QStringLiteral("b") : QStringLiteral("r")});
         }
     };
     VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
@@ -372,15 +374,17 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
         innen->setAutoFillBackground(false);
         hintergrund(innen, palette().color(QPalette::Button));
         innen->setAutoFillBackground(true);
-        r.startnr[s] = beschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295,
-                                    Arial(15, true), Qt::AlignHCenter | Qt::AlignTop);
+        r.startnr[s] = beschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295, Arial(15, true),
+                                    Qt::AlignHCenter | Qt::AlignTop);
         r.name[s] = beschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 740, 170, 3800, 255, Arial(11, true));
         r.verein[s] = beschriftung(innen, h + QStringLiteral("Verein") + b, 740, 470, 3800, 255, Arial(10));
     }
     const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
     QStringList liste{" ", "NaS", "NiZ", "Dis"};
     if (z.Bewerbsart == BewerbsartPS)
-        liste << "1:0" << "1:1" << "0:1";
+        liste << "1:0"
+              << "1:1"
+              << "0:1";
     liste << "Zeit" << QStringLiteral("LöZt");
     int oben = laeufe == 1 ? 800 : 600;
     for (int lauf = 1; lauf <= laeufe; ++lauf, oben += 400) {
@@ -502,19 +506,20 @@ void PSZeiterfassungsmaske::zeitfeldMarkieren()
 {
     Torvidazustand& z = zustand();
     PSZeitfeldMarkieren(z, m_bilder, z.AktuellesRennen, [this](int n, int lauf, int s) {
-        const Zellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)]
-                                       [static_cast<size_t>(s)];
+        const Zellwidgets& c =
+            m_rahmen[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
         return c.zeit ? c.zeit->text() : QString();
     });
     const QPalette& system = palette();
     for (int n = 0; n < 4; ++n)
         for (int lauf = 0; lauf < 2; ++lauf)
             for (int s = 0; s < 2; ++s)
-                if (Zeitfeld* feld = m_rahmen[static_cast<size_t>(n)].zelle[static_cast<size_t>(lauf)]
-                                             [static_cast<size_t>(s)].zeit)
+                if (Zeitfeld* feld =
+                        m_rahmen[static_cast<size_t>(n)].zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)].zeit)
                     hintergrund(feld,
-                                farbe(m_bilder[static_cast<size_t>(n)].zelle[static_cast<size_t>(lauf)]
-                                          [static_cast<size_t>(s)].hintergrund,
+                                farbe(m_bilder[static_cast<size_t>(n)]
+                                          .zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)]
+                                          .hintergrund,
                                       system),
                                 QPalette::Base);
 }

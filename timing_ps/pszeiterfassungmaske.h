@@ -80,11 +80,11 @@ private:
     void aussGewaehlt(int rahmen, int lauf, int seite);
     void zeitVerlassen(int rahmen, int lauf, int seite);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
-    void nachEingabe(int rahmen); // frames from `rahmen` on shown as stored
+    void nachEingabe(int rahmen);    // frames from `rahmen` on shown as stored
     void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
     void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
-    void verbindenKlick(); // PSVerbinden.Click
-    void zeitmessungVerbinden(); // PSZeitmessungVerbinden
+    void verbindenKlick();           // PSVerbinden.Click
+    void zeitmessungVerbinden();     // PSZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
 

@@ -97,10 +97,10 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
             for (int s = 0; s < 2; ++s) {
                 PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
                 const QString schluessel = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
-                const bool kandidat = c.index == 0
-                                      && (texte(n, lauf, s).isEmpty()
-                                          || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
-                                          || (z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
+                const bool kandidat =
+                    c.index == 0
+                    && (texte(n, lauf, s).isEmpty() || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
+                        || (z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
                 if (!kandidat)
                     continue;
                 const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;

@@ -10,8 +10,7 @@
 
 namespace {
 
-const QString Rennbedingung =
-    QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
+const QString Rennbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 const QString Zeilenbedingung = Rennbedingung + QStringLiteral(" and id_team=? and id_teilnehmer=?");
 
 // One racer's row of teamzeiten.
@@ -30,8 +29,8 @@ struct Gespeichert {
 
 std::optional<Gespeichert> zeileLesen(Verbindung& v, const Zeilenort& o)
 {
-    const Ergebnis e = v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from teamzeiten") + Zeilenbedingung,
-                               o.werte());
+    const Ergebnis e =
+        v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from teamzeiten") + Zeilenbedingung, o.werte());
     if (e.leer())
         return std::nullopt;
     const Zeile& z = e.letzte();
@@ -136,7 +135,8 @@ std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex)
 }
 
 // Runs `schreiben` and the race's record as one transaction.
-template <class F> std::optional<int> imSchritt(Torvidazustand& z, int rennindex, F&& schreiben)
+template <class F>
+std::optional<int> imSchritt(Torvidazustand& z, int rennindex, F&& schreiben)
 {
     Anzeigeaufschub aufschub(z);
     std::optional<int> sieger;

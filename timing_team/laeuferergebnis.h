@@ -13,18 +13,18 @@ enum class Eingabeart { Ergebniscode, GetippteZeit, Geraetezeit };
 
 struct Laeufereingabe {
     int rennindex = -1; // position in `Rennliste`
-    int seite = 1; // 1 team 1 (left), 2 team 2 (right)
-    int position = 1; // pair 1 to 5
+    int seite = 1;      // 1 team 1 (left), 2 team 2 (right)
+    int position = 1;   // pair 1 to 5
     Eingabeart art = Eingabeart::Ergebniscode;
-    int index = 0; // the outcome chosen; for a typed time the cell's outcome as shown
+    int index = 0;   // the outcome chosen; for a typed time the cell's outcome as shown
     double zeit = 0; // a typed time or a device time; a result code takes the stored one
 };
 // Everything else comes from the stored rows, never from a box: a box may show a running time.
 
 struct Speicherergebnis {
-    bool gespeichert = false; // false: a device time was dropped, nothing written
-    int index = 0; // the racer's outcome after the step
-    int gegnerIndex = 0; // the opponent's outcome after the step
+    bool gespeichert = false;     // false: a device time was dropped, nothing written
+    int index = 0;                // the racer's outcome after the step
+    int gegnerIndex = 0;          // the opponent's outcome after the step
     bool zeitfeldOeffnen = false; // "Zeit": the racer's box opens for typing
     bool rennenKomplett = false;
     int sieger = 0; // team id, 0 without a winner or while the race is open

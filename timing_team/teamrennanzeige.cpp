@@ -10,8 +10,7 @@
 
 namespace {
 
-const QString Rennbedingung =
-    QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
+const QString Rennbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 
 Werte rennwerte(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
 
@@ -106,15 +105,14 @@ void RennlisteLaden(Torvidazustand& z)
         "a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_team1,a.id_teilnehmer11,a.id_teilnehmer12,"
         "a.id_teilnehmer13,a.id_teilnehmer14,a.id_teilnehmer15,a.id_team2,a.id_teilnehmer21,a.id_teilnehmer22,"
         "a.id_teilnehmer23,a.id_teilnehmer24,a.id_teilnehmer25");
-    const QString sql =
-        z.AnzahlGruppenMitTeams <= 0
-            ? QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
-                  + QStringLiteral(" from teamaufstellung a where a.id_team1>0 and a.id_team2>0 "
-                                   "order by a.rundederletzten desc,a.umplatz desc,a.rennen")
-            : QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
-                  + QStringLiteral(" from teamaufstellung a,gruppen g where a.id_gruppe=g.id_gruppe "
-                                   "and a.id_team1>0 and a.id_team2>0 "
-                                   "order by a.rundederletzten desc,g.sort,a.umplatz desc,a.rennen");
+    const QString sql = z.AnzahlGruppenMitTeams <= 0
+                            ? QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
+                                  + QStringLiteral(" from teamaufstellung a where a.id_team1>0 and a.id_team2>0 "
+                                                   "order by a.rundederletzten desc,a.umplatz desc,a.rennen")
+                            : QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
+                                  + QStringLiteral(" from teamaufstellung a,gruppen g where a.id_gruppe=g.id_gruppe "
+                                                   "and a.id_team1>0 and a.id_team2>0 "
+                                                   "order by a.rundederletzten desc,g.sort,a.umplatz desc,a.rennen");
     z.Rennliste.clear();
     z.AnzahlRennen = 0;
     z.AktuellesRennen = -1;
@@ -134,7 +132,8 @@ void RennlisteLaden(Torvidazustand& z)
             e.startnr1[k - 1] = startnrLesen(v, e.id_team1, e.id_teilnehmer1[k - 1]);
             e.startnr2[k - 1] = startnrLesen(v, e.id_team2, e.id_teilnehmer2[k - 1]);
         }
-        const int zeilen = v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
+        const int zeilen =
+            v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
         e.erledigt = zeilen >= vollzaehlig;
         if (!e.erledigt && z.AktuellesRennen == -1)
             z.AktuellesRennen = z.AnzahlRennen;
@@ -178,8 +177,7 @@ QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int positio
     const QChar eigen = lauf == u"r" ? u'r' : u'b';
     const QChar anderer = eigen == u'r' ? u'b' : u'r';
     // Team 1: order 1 runs L, L, O, O, L; order 2 (any other value) L, O, L, O, L.
-    const bool teamEinsAufLauf =
-        startreihenfolge == 1 ? (position <= 2 || position == 5) : (position % 2 == 1);
+    const bool teamEinsAufLauf = startreihenfolge == 1 ? (position <= 2 || position == 5) : (position % 2 == 1);
     const bool aufLauf = seite == 1 ? teamEinsAufLauf : !teamEinsAufLauf;
     return aufLauf ? eigen : anderer;
 }
@@ -214,10 +212,10 @@ Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, in
         f.laeuferIndex = static_cast<int>(f.laeufer.size()) - 1;
         f.platziert = true;
         behalten = m.text;
-        const Ergebnis zeilen = v.lesen(QStringLiteral("select ergcode,zeit,punkt from teamzeiten") + Rennbedingung
-                                            + QStringLiteral(" and id_team=? and id_teilnehmer=?"),
-                                        {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen, SlotTeam(e, seite),
-                                         laeufer});
+        const Ergebnis zeilen =
+            v.lesen(QStringLiteral("select ergcode,zeit,punkt from teamzeiten") + Rennbedingung
+                        + QStringLiteral(" and id_team=? and id_teilnehmer=?"),
+                    {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen, SlotTeam(e, seite), laeufer});
         if (zeilen.leer() && handfeld) {
             f.ergcode = lage.zeitIndex;
             f.eingabefarbe = true;

@@ -17,7 +17,7 @@ class Verbindung;
 struct TeamMitglied {
     int id_teilnehmer = 0;
     int startnr = 0;
-    QString text; // "12 - Nachname Vorname"
+    QString text;       // "12 - Nachname Vorname"
     int geschlecht = 0; // 1 for "W", else 2
 };
 
@@ -52,13 +52,13 @@ QString Zeitfeldname(int rahmen, int position, int seite);
 struct Laeuferfeld {
     QStringList laeufer{QStringLiteral(" ")}; // entries of the racer combo
     int laeuferIndex = 0;
-    bool platziert = false; // the slot's racer is offered and selected
+    bool platziert = false;   // the slot's racer is offered and selected
     bool laeuferFest = false; // the combo holds only the placed racer: it may no longer change
-    int ergcode = 0; // selected outcome
+    int ergcode = 0;          // selected outcome
     bool aussAktiv = true;
     QString zeittext;
     bool zeitGesperrt = false;
-    bool eingabefarbe = false; // open for a typed time (tooltip colour)
+    bool eingabefarbe = false;        // open for a typed time (tooltip colour)
     bool handeingabeErledigt = false; // the box named in `Handeingabefeld` was opened
     Laeuferwerte werte;
 };
@@ -86,7 +86,7 @@ struct Rennanzeige {
     Rennwertung wertung;
     bool wechselSichtbar = false;
     bool wechselAktiv = false;
-    bool gesperrt = false; // racers of the race have results in the next round
+    bool gesperrt = false;       // racers of the race have results in the next round
     std::vector<bool> paarAktiv; // outcome combos and time boxes of the pair can be used
     bool penaltyUngueltig = false;
 };

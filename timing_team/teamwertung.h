@@ -21,7 +21,7 @@ struct Laeuferwerte {
     double zeit = 0;
     int punkt = 0;
     int geschlecht = 0; // 1 woman, 2 man
-    int ergcode = 0; // as the outcome combo shows it
+    int ergcode = 0;    // as the outcome combo shows it
 };
 
 // Points of a pair decided from two times: `t` the racer's, `u` the opponent's (0 = none).

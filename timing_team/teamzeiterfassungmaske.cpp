@@ -1,7 +1,7 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
-#include "app/maskenteile.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
@@ -117,7 +117,7 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
                      Zeiterfassungstitel(z));
 }
 
-TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) { }
+TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) {}
 
 TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
 {
@@ -139,9 +139,8 @@ int TeamZeiterfassungMaske::paare() const { return zustand().Anzahlstarter == 5 
 void TeamZeiterfassungMaske::aufbauen()
 {
     Torvidazustand& z = zustand();
-    m_verbinden = Knopf(this, "TeamVerbinden", z.ZeiterfassungOnline ? QStringLiteral("Trennen")
-                                                                      : QStringLiteral("Verbinden"),
-                        240, 140);
+    m_verbinden = Knopf(this, "TeamVerbinden",
+                        z.ZeiterfassungOnline ? QStringLiteral("Trennen") : QStringLiteral("Verbinden"), 240, 140);
     connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_comEingabe = Eingabe(this, "COMEingabe", 1750, 140, 2300);
     m_comEingabe->hide();
@@ -152,7 +151,8 @@ void TeamZeiterfassungMaske::aufbauen()
     for (auto [knopf, timer] : {std::pair{eingabeRot, &fenster().geraete().TimyUSB_r},
                                 std::pair{eingabeBlau, &fenster().geraete().TimyUSB_b}}) {
         knopf->hide();
-        connect(knopf, &QPushButton::clicked, this, [this, timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
+        connect(knopf, &QPushButton::clicked, this,
+                [this, timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
     }
     auto* schliessen = Knopf(this, "TeamZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
     m_hoch = Knopf(this, "Heatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615, true);
@@ -208,7 +208,9 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     a.zeitfeldMarkieren = [this, &z] { zeitfeldMarkieren(z.AktuellesRennen); };
     LaufzeitfelderLeihen(a, *this);
     NavigationLeihen(a, *m_heatRennen, *m_hoch, *m_runter);
-    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) { geraetezeitAblegen(kurs, startnr, zeit); };
+    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
+        geraetezeitAblegen(kurs, startnr, zeit);
+    };
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
@@ -289,8 +291,8 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
         r.teamRahmen[i] = rahmen(r.rahmen, QStringLiteral("FrameHeat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
                                  s == 1 ? 360 : 7080, y0 + 480, 6255, 735);
         hintergrund(r.teamRahmen[i], knopffarbe());
-        r.team[i] = label(r.teamRahmen[i], QStringLiteral("Heat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
-                          70, 70, 6115, 595, Arial(12, true), Qt::AlignCenter);
+        r.team[i] = label(r.teamRahmen[i], QStringLiteral("Heat%1Team%2").arg(f).arg(seitenbuchstabe(s)), 70, 70, 6115,
+                          595, Arial(12, true), Qt::AlignCenter);
     }
     for (int k = 1; k <= paare(); ++k) {
         const int t = y0 + 1320 + 360 * (k - 1);
@@ -300,8 +302,8 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
             const QChar sb = seitenbuchstabe(s);
             c.laeufer = combo(r.rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks, t,
                               4080, Arial(9, true));
-            c.auss = combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750,
-                           Arial(9));
+            c.auss =
+                combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750, Arial(9));
             c.auss->setEnabled(false);
             c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
             c.zeit->setAlignment(Qt::AlignRight);
@@ -440,8 +442,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     r.wechsel->setVisible(a.wechselSichtbar);
     r.wechsel->setEnabled(a.wechselAktiv);
     for (int s = 0; s < 2; ++s)
-        hintergrund(r.teamRahmen[static_cast<size_t>(s)],
-                    a.wertung.siegerSeite == s + 1 ? Siegergruen : knopffarbe());
+        hintergrund(r.teamRahmen[static_cast<size_t>(s)], a.wertung.siegerSeite == s + 1 ? Siegergruen : knopffarbe());
     r.anzeige = std::move(a);
     zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
 }
@@ -450,17 +451,10 @@ void TeamZeiterfassungMaske::zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe)
 {
     c.farbe = farbe;
     switch (farbe) {
-    case Zeitfeldfarbe::Rot:
-        hintergrund(c.zeit, Hellrot);
-        break;
-    case Zeitfeldfarbe::Blau:
-        hintergrund(c.zeit, Hellblau);
-        break;
-    case Zeitfeldfarbe::Normal:
-        hintergrund(c.zeit, fensterfarbe());
-        break;
-    case Zeitfeldfarbe::Andere:
-        break;
+    case Zeitfeldfarbe::Rot: hintergrund(c.zeit, Hellrot); break;
+    case Zeitfeldfarbe::Blau: hintergrund(c.zeit, Hellblau); break;
+    case Zeitfeldfarbe::Normal: hintergrund(c.zeit, fensterfarbe()); break;
+    case Zeitfeldfarbe::Andere: break;
     }
 }
 

@@ -30,13 +30,13 @@ public:
     void aufbauen() override;
     void verwerfen() override; // TeamZeiterfassung_verwerfen
 
-    void heatRennenKlick(); // HeatRennen.Click
-    void hochKlick(); // Heatnachoben
-    void runterKlick(); // Heatnachunten
+    void heatRennenKlick();                       // HeatRennen.Click
+    void hochKlick();                             // Heatnachoben
+    void runterKlick();                           // Heatnachunten
     void heatAnzeigen(int rahmen, int rennindex); // Heat1Anzeigen, Heat2Anzeigen
     void heatAnzahlAnzeigen();
     void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
-    void laufWechseln(int rahmen); // Heat<f>Color.Click
+    void laufWechseln(int rahmen);               // Heat<f>Color.Click
     // Nothing more is stored from the controls, as while the screen goes.
     void anhalten()
     {
@@ -71,14 +71,14 @@ private:
     };
 
     void rahmenBauen(int f);
-    void verbindenKlick(); // TeamVerbinden.Click
+    void verbindenKlick();       // TeamVerbinden.Click
     void zeitmessungVerbinden(); // TeamZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitTeam and redisplay
     void auswahlNeuFuellen();
     void rahmenZeigen();
-    void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
-    void aussKlick(int f, int k, int s); // TeamAussUebernehmen
+    void laeuferKlick(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
+    void aussKlick(int f, int k, int s);     // TeamAussUebernehmen
     void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
     void zeitfeldVerlassen(QWidget* feld);
     Zelle& zelle(int f, int k, int s);

@@ -12,10 +12,10 @@ enum class Zeitfeldfarbe { Normal, Rot, Blau, Andere }; // light red / light blu
 struct Zeitfeldstand {
     QString schluessel; // "11l"
     int rennindex = 0;
-    int ergcode = 0; // its outcome combo; 0 " " means no result code
-    bool leer = true; // the box shows no text
-    QChar kurs; // 'r' or 'b' from the racer's colour; anything else: no course
-    int startnr = 0; // of the slot's racer, 0 for none
+    int ergcode = 0;                             // its outcome combo; 0 " " means no result code
+    bool leer = true;                            // the box shows no text
+    QChar kurs;                                  // 'r' or 'b' from the racer's colour; anything else: no course
+    int startnr = 0;                             // of the slot's racer, 0 for none
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal; // in: as shown; out: as to be shown
 };
 

@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     std::sort(latenz.begin(), latenz.end());
     std::sort(lesen.begin(), lesen.end());
     const double draht = zeile(1).size() * 10.0 / 9600.0 * 1000.0; // 8N1: ten bits a byte
-    std::printf("Zeilen einzeln:   %d, Median %.3f ms, 99%% %.3f ms (Draht bei 9600 Baud: %.1f ms je Zeile)\n",
-                anzahl, latenz[latenz.size() / 2], latenz[latenz.size() * 99 / 100], draht);
+    std::printf("Zeilen einzeln:   %d, Median %.3f ms, 99%% %.3f ms (Draht bei 9600 Baud: %.1f ms je Zeile)\n", anzahl,
+                latenz[latenz.size() / 2], latenz[latenz.size() * 99 / 100], draht);
     std::printf("  davon bis zur erkannten Zeile: Median %.3f ms, 99%% %.3f ms; der Rest ist Ablegen und Anzeigen\n",
                 lesen[lesen.size() / 2], lesen[lesen.size() * 99 / 100]);
 

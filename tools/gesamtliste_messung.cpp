@@ -26,19 +26,21 @@ void bewerbAnlegen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
-    v.ausfuehren(QStringLiteral("insert into psbewerb (bewerbsbezeichnung, veranstaltungsort, veranstaltungsdatum, "
-                                "durchgaenge, auslosungnach, laufdg1, penaltyzeit, ausfahrenbisplatz, logo3ausgeben, "
-                                "logo3hoehe, moduszeiterfassung, gesamtzahlheats) "
-                                "values ('Landescup Parallelslalom', 'Schladming', '17.02.2024', 2, 1, 'r', 0.5, 32, 0, 0, 'L', 0)"));
+    v.ausfuehren(QStringLiteral(
+        "insert into psbewerb (bewerbsbezeichnung, veranstaltungsort, veranstaltungsdatum, "
+        "durchgaenge, auslosungnach, laufdg1, penaltyzeit, ausfahrenbisplatz, logo3ausgeben, "
+        "logo3hoehe, moduszeiterfassung, gesamtzahlheats) "
+        "values ('Landescup Parallelslalom', 'Schladming', '17.02.2024', 2, 1, 'r', 0.5, 32, 0, 0, 'L', 0)"));
     for (int g = 1; g <= Gruppen; ++g) {
-        v.ausfuehren(QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?, ?, ?, 0)"),
-                     {g, QStringLiteral("Klasse %1").arg(g), g});
+        v.ausfuehren(
+            QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?, ?, ?, 0)"),
+            {g, QStringLiteral("Klasse %1").arg(g), g});
         for (int i = 1; i <= JeGruppe; ++i)
             v.ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, "
                                         "verein, verband, punkte, qualizeit) values (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                         {g, QStringLiteral("Läufer%1-%2").arg(g).arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Vorname"),
-                          i % 2 ? QStringLiteral("M") : QStringLiteral("W"), 1990 + i % 20, QStringLiteral("Skiclub Nummer %1").arg(i),
-                          QStringLiteral("SLSV"), 10.0 + i});
+                         {g, QStringLiteral("Läufer%1-%2").arg(g).arg(i, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("Vorname"), i % 2 ? QStringLiteral("M") : QStringLiteral("W"), 1990 + i % 20,
+                          QStringLiteral("Skiclub Nummer %1").arg(i), QStringLiteral("SLSV"), 10.0 + i});
     }
     Listenkopf k;
     for (int i = 0; i < Listenkopffelder; ++i)
@@ -52,9 +54,10 @@ void allesEntscheiden(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     for (;;) {
-        const Ergebnis offen = v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,id_teilnehmer1,id_teilnehmer2 "
-                                                      "from psheats where rundederletzten>=2 and id_teilnehmer1>0 and "
-                                                      "id_teilnehmer2>0 and (sieger is null or sieger=0)"));
+        const Ergebnis offen =
+            v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,id_teilnehmer1,id_teilnehmer2 "
+                                   "from psheats where rundederletzten>=2 and id_teilnehmer1>0 and "
+                                   "id_teilnehmer2>0 and (sieger is null or sieger=0)"));
         if (offen.leer())
             return;
         // One transaction per pass: the engine's own become savepoints, and the setup takes seconds.
@@ -63,13 +66,16 @@ void allesEntscheiden(Torvidazustand& z)
             const int g = h[0].alsInt(), runde = h[1].alsInt(), umplatz = h[2].alsInt(), rennen = h[3].alsInt();
             const int t1 = h[4].alsInt(), t2 = h[5].alsInt();
             for (int dg = 1; dg <= 2; ++dg)
-                for (const auto& [t, zeit] : {std::pair{t1, 21.37 + rennen * 0.11}, std::pair{t2, 21.61 + rennen * 0.13}})
-                    v.ausfuehren(QStringLiteral("insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
-                                                "id_teilnehmer, ergcode, zeit) values (?,?,?,?,?,?,0,?)"),
-                                 {g, runde, umplatz, rennen, dg, t, zeit});
-            v.ausfuehren(QStringLiteral("update psheats set sieger=? where id_gruppe=? and rundederletzten=? and umplatz=? "
-                                        "and rennen=?"),
-                         {t1, g, runde, umplatz, rennen});
+                for (const auto& [t, zeit] :
+                     {std::pair{t1, 21.37 + rennen * 0.11}, std::pair{t2, 21.61 + rennen * 0.13}})
+                    v.ausfuehren(
+                        QStringLiteral("insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
+                                       "id_teilnehmer, ergcode, zeit) values (?,?,?,?,?,?,0,?)"),
+                        {g, runde, umplatz, rennen, dg, t, zeit});
+            v.ausfuehren(
+                QStringLiteral("update psheats set sieger=? where id_gruppe=? and rundederletzten=? and umplatz=? "
+                               "and rennen=?"),
+                {t1, g, runde, umplatz, rennen});
             PSSiegerWeitergeben(z, false, t1, t2, g, g, runde, umplatz, rennen);
         }
         t.bestaetigen();
@@ -83,7 +89,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString vorlage = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb");
+    const QString vorlage =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb");
     QTemporaryDir ordner;
     const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("Messung.mdb"));
     if (!QFile::copy(vorlage, pfad)) {
@@ -116,7 +123,8 @@ int main(int argc, char** argv)
     z.AnzahlBewerbsteilnehmer = Gruppen * JeGruppe;
     z.AnzahlZeiten = v.wert(QStringLiteral("select count(*) from pszeiten")).alsInt();
     z.StartnummernVorhanden = true;
-    const int heats = v.wert(QStringLiteral("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0")).alsInt();
+    const int heats =
+        v.wert(QStringLiteral("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0")).alsInt();
 
     // The bracket chart belongs to another part of the program; here the lists of this kind.
     const Gesamtlistenteile teile{true, false, true, true, true};
@@ -131,8 +139,8 @@ int main(int argc, char** argv)
     QFile pdf(QDir(ordner.path()).filePath(QStringLiteral("Messung-Ergebnisliste.pdf")));
     pdf.open(QIODevice::ReadOnly);
     const QByteArray inhalt = pdf.readAll();
-    const auto seiten = static_cast<int>(
-        QString::fromLatin1(inhalt).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    const auto seiten =
+        static_cast<int>(QString::fromLatin1(inhalt).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
     std::printf("Gesamtliste: %d Gruppen zu %d Läufern, %d Heats, %d Seiten, %lld Bytes\n", Gruppen, JeGruppe, heats,
                 seiten, static_cast<long long>(inhalt.size()));
     std::printf("Zeit: %.3f s, %.1f Seiten/s (Ziel: unter 1 s)\n", sekunden, seiten / sekunden);

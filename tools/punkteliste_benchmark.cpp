@@ -53,9 +53,9 @@ int main(int argc, char** argv)
     const qint64 geschnitten = uhr.elapsed();
     const Importergebnis e = VerbandslisteSpeichern(*v, liste);
     const qint64 gespeichert = uhr.elapsed();
-    std::printf("%d Zeilen, %d Einträge: lesen %lld ms, schneiden %lld ms, speichern %lld ms, zusammen %lld ms (%s)\n", anzahl,
-                static_cast<int>(liste.eintraege.size()), static_cast<long long>(gelesen), static_cast<long long>(geschnitten - gelesen),
-                static_cast<long long>(gespeichert - geschnitten), static_cast<long long>(gespeichert),
-                qPrintable(e.text));
+    std::printf("%d Zeilen, %d Einträge: lesen %lld ms, schneiden %lld ms, speichern %lld ms, zusammen %lld ms (%s)\n",
+                anzahl, static_cast<int>(liste.eintraege.size()), static_cast<long long>(gelesen),
+                static_cast<long long>(geschnitten - gelesen), static_cast<long long>(gespeichert - geschnitten),
+                static_cast<long long>(gespeichert), qPrintable(e.text));
     return e.fertig && static_cast<int>(liste.eintraege.size()) == anzahl ? 0 : 1;
 }

@@ -12,9 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -141,14 +141,16 @@ QString dateiFruehererBauart(const QString& p)
     auto v = Verbindung::anlegen(p);
     static const QRegularExpression racerDefault(QStringLiteral("(id_teilnehmer\\d\\d integer) default 0"));
     for (const auto& tab : EigeneTabellen()) {
-        v->ausfuehren(TabelleErzeugenSql(tab).replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH"))
+        v->ausfuehren(TabelleErzeugenSql(tab)
+                          .replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH"))
                           .replace(racerDefault, QStringLiteral("\\1")));
         for (const auto& i : tab.indizes)
             v->ausfuehren(i.sql);
         for (const auto& tr : tab.trigger)
             v->ausfuehren(tr);
     }
-    v->ausfuehren(XtblUrkundeErzeugenSql().replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH")));
+    v->ausfuehren(
+        XtblUrkundeErzeugenSql().replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH")));
     v->ausfuehren(QStringLiteral("insert into version (version) values (5)"));
     TeamParameterEinfuegen(*v);
     v->skriptAusfuehren(
@@ -176,7 +178,8 @@ TEST_F(BewerbsdateiTest, DateiFruehererBauartOeffnetUndWirdFuerJedesWerkzeugLesb
     for (const Zeile& r : v.lesen(QStringLiteral("select nachname from teilnehmer order by nachname collate DEUTSCH")))
         namen << r[0].alsText();
     EXPECT_EQ(namen, (QStringList{"Ärmel", "Zöller"}));
-    EXPECT_EQ(v.wert(QStringLiteral("select count(*) from teams where teamname collate DEUTSCH = 'öhringen'")).alsInt(), 1);
+    EXPECT_EQ(v.wert(QStringLiteral("select count(*) from teams where teamname collate DEUTSCH = 'öhringen'")).alsInt(),
+              1);
     EXPECT_THROW(v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('x', 11)")),
                  Datenbankfehler);
     v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('neu')"));
@@ -210,8 +213,9 @@ TEST_F(BewerbsdateiTest, VonAnderemProgrammGesperrteDateiBleibtUnveraendert)
         EXPECT_EQ(BewerbsdateiOeffnen(zz, p), Oeffnungsergebnis::Abgewiesen);
         ASSERT_EQ(abfang.meldungen().size(), 1u);
         EXPECT_EQ(abfang.meldungen()[0].text,
-                  "Die Datei '" + name + "' wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
-                                         "Bitte das andere Programm schließen und die Datei erneut öffnen.");
+                  "Die Datei '" + name
+                      + "' wird gerade von einem anderen Programm benutzt und bleibt unverändert. "
+                        "Bitte das andere Programm schließen und die Datei erneut öffnen.");
         EXPECT_FALSE(zz.BewerbVerbindung);
         andere->ausfuehren(QStringLiteral("rollback"));
         andere.reset();
@@ -233,8 +237,11 @@ TEST_F(BewerbsdateiTest, ArtErkennungUndAbweisungen)
     };
     auto kandarel = [](KandarelOptionen o) { return [o](const QString& p) { KandarelDateiAnlegen(p, o); }; };
     const std::vector<Fall> faelle = {
-        {"team", [](const QString& p) { TeamParameterEinfuegen(*Verbindung::oeffnen(EigeneDateiAnlegen(p))); },
-         Oeffnungsergebnis::Geoeffnet, "Team", {}},
+        {"team",
+         [](const QString& p) { TeamParameterEinfuegen(*Verbindung::oeffnen(EigeneDateiAnlegen(p))); },
+         Oeffnungsergebnis::Geoeffnet,
+         "Team",
+         {}},
         {"leer", [](const QString& p) { EigeneDateiAnlegen(p); }, Oeffnungsergebnis::OhneParameter, "", {}},
         {"kdl", kandarel({}), Oeffnungsergebnis::Geoeffnet, "KDL", {}},
         {"kdlohnedg", kandarel({.slalomDurchgaenge = std::nullopt}), Oeffnungsergebnis::Geoeffnet, "KDL", {}},
@@ -410,7 +417,8 @@ TEST_F(KompaktierungTest, ErsetzteDateiBehaeltRechteBesitzerUndVerknuepfung)
     ASSERT_TRUE(QFile::link(datei, link));
     const qint64 vorher = QFileInfo(datei).size();
     auto v = Verbindung::oeffnen(link);
-    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, verein) values ('ueber Link', ?)"), {QString(20000, 'x')});
+    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, verein) values ('ueber Link', ?)"),
+                  {QString(20000, 'x')});
     v->ausfuehren(QStringLiteral("delete from teilnehmer where nachname = 'ueber Link'"));
     v.reset();
     ASSERT_TRUE(Kompaktieren(link, hilfe));

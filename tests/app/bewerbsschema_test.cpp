@@ -85,7 +85,8 @@ TEST_F(NeueDatei, AutonummerUeberspringt999)
     v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('b')"));
     EXPECT_EQ(v->letzteId(), 997);
     // several rows in one statement across the gap
-    v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) select 'c' union all select 'd' union all select 'e'"));
+    v->ausfuehren(
+        QStringLiteral("insert into teilnehmer (nachname) select 'c' union all select 'd' union all select 'e'"));
     EXPECT_EQ(v->letzteId(), 1001);
     QList<int> ids;
     for (const Zeile& z : v->lesen(QStringLiteral("select id_teilnehmer from teilnehmer order by 1")))
@@ -119,7 +120,8 @@ TEST_F(NeueDatei, PunktelisteSchluesselOhneGrossKleinschreibung)
 {
     // The stored key folds the case of the letters SQLite itself knows; umlauts are the program's
     // own checks' business (collate DEUTSCH).
-    const QString ins = QStringLiteral("insert into punkteliste (listenart, code, nachname, vorname) values (?, ?, ?, ?)");
+    const QString ins =
+        QStringLiteral("insert into punkteliste (listenart, code, nachname, vorname) values (?, ?, ?, ?)");
     v->ausfuehren(ins, {"NAM", " ", "Mueller", "Anna"});
     EXPECT_THROW(v->ausfuehren(ins, {"nam", " ", "MUELLER", "anna"}), Datenbankfehler);
     // the names-list import drops the key and makes it again
@@ -160,8 +162,9 @@ TEST_F(NeueDatei, JedesSqliteWerkzeugLiestDieDatei)
             const QString typ = sp["type"].alsText().toLower();
             werte.push_back(typ == u"text" ? Wert("Ärger") : typ == u"real" ? Wert(1.5) : Wert(1));
         }
-        v->ausfuehren(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, spalten.join(u','), platz.join(u',')),
-                      werte);
+        v->ausfuehren(
+            QStringLiteral("insert into %1 (%2) values (%3)").arg(tabelle, spalten.join(u','), platz.join(u',')),
+            werte);
     }
     EXPECT_EQ(v->wert(QStringLiteral("select count(*) from sqlite_master where sql like '%deutsch%'")).alsInt(), 0);
     const QString datei = v->pfad();
@@ -188,7 +191,8 @@ TEST(Bewerbsschema, KandarelZeiten)
 TEST(Testdateien, AlteVersionenHabenNurIhreSpalten)
 {
     QTemporaryDir dir;
-    const QString pfad = EigeneDateiAnlegen(dir.filePath(QStringLiteral("alt.mdb")), {.version = 0, .teamTabellen = false});
+    const QString pfad =
+        EigeneDateiAnlegen(dir.filePath(QStringLiteral("alt.mdb")), {.version = 0, .teamTabellen = false});
     auto v = Verbindung::oeffnen(pfad);
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("version")));
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("teambewerb")));
@@ -199,9 +203,10 @@ TEST(Testdateien, AlteVersionenHabenNurIhreSpalten)
 
     const QString k = KandarelDateiAnlegen(dir.filePath(QStringLiteral("k.mdb")));
     auto kv = Verbindung::oeffnen(k);
-    EXPECT_EQ(kv->wert(QStringLiteral("select count(*) from tblTeilnehmer where slaktiv <> 0 and startnrsl is not null"))
-                  .alsInt(),
-              4);
+    EXPECT_EQ(
+        kv->wert(QStringLiteral("select count(*) from tblTeilnehmer where slaktiv <> 0 and startnrsl is not null"))
+            .alsInt(),
+        4);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // Items the menu rules set, reachable or not, in one line: "+Name" reachable, "-Name" not.
@@ -115,10 +114,9 @@ TEST_F(DateimenueTest, TeamNachDatenstand)
                "insert into teams (id_gruppe, id_team, teamname) values (1, 2, 'B')",
                "insert into teilnehmer (nachname, id_team) values ('a', 1)"});
     oeffnen(team);
-    menuesPruefen(*f, {"+BearbeitenGruppen", "+BearbeitenTeammitglieder", "+BearbeitenStartnummern",
-                       "+ListenTeamliste", "+DateiImportierenCSV", "-DateiImportierenKandarel", "-Zeiterfassung",
-                       "-Baumansicht", "-ListenPaarungsliste", "-ListenRangliste", "-UrkundenDruck",
-                       "+AlleTeilnehmerLoeschen"});
+    menuesPruefen(*f, {"+BearbeitenGruppen", "+BearbeitenTeammitglieder", "+BearbeitenStartnummern", "+ListenTeamliste",
+                       "+DateiImportierenCSV", "-DateiImportierenKandarel", "-Zeiterfassung", "-Baumansicht",
+                       "-ListenPaarungsliste", "-ListenRangliste", "-UrkundenDruck", "+AlleTeilnehmerLoeschen"});
     EXPECT_EQ(f->zustand().AnzahlGruppenMitTeams, 1);
 
     // Start numbers, a first time and a decided final; layouts allow printing.
@@ -298,8 +296,9 @@ TEST_F(DateimenueTest, AlleTeammitgliederLoeschenBehaeltDieTeams)
                "zeit) values (0, 2, 1, 1, 1, 1, 0, 30.5)"});
     oeffnen(team);
     f->menuepunkt(QStringLiteral("AlleTeilnehmerLoeschen"));
-    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("Label02"))->text(),
-              "Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann nicht rückgängig gemacht werden.");
+    EXPECT_EQ(
+        f->findChild<QLabel*>(QStringLiteral("Label02"))->text(),
+        "Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann nicht rückgängig gemacht werden.");
     // Esc first: nothing deleted.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(f->zustand().AktiveMaske, "");

@@ -47,10 +47,11 @@ TEST_F(EinstellungsdateiTest, OhneDateiGeltenDieVorgaben)
 TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
 {
     const QByteArray langerOrdner = "C:\\" + QByteArray(97, 'x');
-    schreibeRoh("[data]\r\ndatadir=" + langerOrdner +
-                "\r\n[TIME]\r\nDEVICE=12\r\nDEVICE_R = Alge TdC 8000/8001\r\nINTERFACE_R=COM1\r\n"
-                "DEVICE_B=Alge Timy\r\nINTERFACE_B=TimyUSB\r\n"
-                "[ONLINE]\r\nWECHSELBUTTON=\r\nANZEIGELAEUFER=r\r\n\xDC" "EBERNAHME=AUTOMATISCH\r\n");
+    schreibeRoh("[data]\r\ndatadir=" + langerOrdner
+                + "\r\n[TIME]\r\nDEVICE=12\r\nDEVICE_R = Alge TdC 8000/8001\r\nINTERFACE_R=COM1\r\n"
+                  "DEVICE_B=Alge Timy\r\nINTERFACE_B=TimyUSB\r\n"
+                  "[ONLINE]\r\nWECHSELBUTTON=\r\nANZEIGELAEUFER=r\r\n\xDC"
+                  "EBERNAHME=AUTOMATISCH\r\n");
     EinstellungenLesen(z);
     EXPECT_EQ(z.Datenordner.size(), 79);
     EXPECT_EQ(z.AnzahlZeitmessgeraete, 1); // "12" reads as its first character
@@ -63,7 +64,8 @@ TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
     EXPECT_EQ(z.UebernahmeModus, "AUTOMATISCH");
 
     schreibeRoh("[TIME]\r\nDEVICE=\r\nDEVICE_B=123456789012345678901234567890123\r\n[ONLINE]\r\nwechselbutton=0\r\n"
-                "\xFC" "ebernahme=STARTNR\r\n");
+                "\xFC"
+                "ebernahme=STARTNR\r\n");
     EinstellungenLesen(z);
     EXPECT_EQ(z.AnzahlZeitmessgeraete, 2); // present but empty: two devices
     EXPECT_EQ(z.GeraetBlau, "12345678901234567890123456789");
@@ -76,7 +78,9 @@ TEST_F(EinstellungsdateiTest, SchreibenUndWiederLesenJedesSchluessels)
 {
     namespace S = Einstellungsschluessel;
     IniDatei ini(Einstellungsdateipfad(z));
-    const struct { QString sektion, schluessel, wert; } werte[] = {
+    const struct {
+        QString sektion, schluessel, wert;
+    } werte[] = {
         {S::Data, S::Datadir, "/daten/Bewerbe/Ä"}, {S::Time, S::Device, "2"},
         {S::Time, S::DeviceR, "Microgate REI2"},   {S::Time, S::InterfaceR, "/dev/ttyUSB0"},
         {S::Time, S::DeviceB, "Alge Timy"},        {S::Time, S::InterfaceB, "TimyUSB"},
@@ -101,7 +105,8 @@ TEST_F(EinstellungsdateiTest, SchreibenUndWiederLesenJedesSchluessels)
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     const QByteArray roh = d.readAll();
     EXPECT_TRUE(roh.contains("\r\n[ONLINE]\r\n"));
-    EXPECT_TRUE(roh.contains("\xDC" "EBERNAHME=AUTOMATISCH\r\n")); // one byte for the Ü
+    EXPECT_TRUE(roh.contains("\xDC"
+                             "EBERNAHME=AUTOMATISCH\r\n")); // one byte for the Ü
     EXPECT_TRUE(roh.contains("DATADIR=/daten/Bewerbe/\xC4\r\n"));
     EXPECT_EQ(roh.count("DEVICE_B"), 1);
 }

@@ -4,8 +4,8 @@
 #include "app/bewerbsschema.h"
 #include "app/maske.h"
 #include "app/maskenbau.h"
-#include "platform/maskenoberflaeche.h"
 #include "platform/dateiauswahlfenster.h"
+#include "platform/maskenoberflaeche.h"
 #include "tests/hilfe/maskentest.h"
 
 #include <QDialogButtonBox>
@@ -146,10 +146,12 @@ protected:
     {
         const QString pfad = PSDateiAnlegen(daten, QStringLiteral("Parallel"));
         auto v = Verbindung::oeffnen(pfad);
-        v->skriptAusfuehren("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);");
-        Befehl teilnehmer(*v, QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, "
-                                             "verein, verband, punkte) values (?, ?, ?, ?, 1990, 'SC Partenkirchen', "
-                                             "'BSV', ?)"));
+        v->skriptAusfuehren(
+            "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);");
+        Befehl teilnehmer(*v,
+                          QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, "
+                                         "verein, verband, punkte) values (?, ?, ?, ?, 1990, 'SC Partenkirchen', "
+                                         "'BSV', ?)"));
         for (int gruppe = 1; gruppe <= 2; ++gruppe)
             for (int i = 0; i < 6; ++i)
                 teilnehmer.ausfuehren({gruppe, QStringLiteral("Oberhauser-Wimmer%1").arg(i),
@@ -244,8 +246,8 @@ TEST_F(Oberflaeche, NachSpeichernEinesAnderenSchirmsStehtDerCursorImErstenFeld)
 TEST_F(Oberflaeche, OeffnenDialogDeutschMitLesbarenSpalten)
 {
     TextdateiAnlegen(daten + QStringLiteral("/Bewerb.mdb"), QByteArray(80 * 1024 + 17, 'x'));
-    std::unique_ptr<QFileDialog> d(OeffnenDialogErzeugen(f.get(), QStringLiteral("Öffnen"), daten,
-                                                         QStringLiteral("Bewerbsdatei (*.mdb)")));
+    std::unique_ptr<QFileDialog> d(
+        OeffnenDialogErzeugen(f.get(), QStringLiteral("Öffnen"), daten, QStringLiteral("Bewerbsdatei (*.mdb)")));
     d->show();
     auto* liste = d->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_TRUE(liste);

@@ -21,10 +21,7 @@ struct Zeile {
     QString text;
 };
 
-QString gruppenname(int gruppe)
-{
-    return QStringLiteral("Gruppe %1").arg(QChar(u'A' + gruppe - 1));
-}
+QString gruppenname(int gruppe) { return QStringLiteral("Gruppe %1").arg(QChar(u'A' + gruppe - 1)); }
 
 // A list printer as the list subsystems write them: one text per line, 43 apart, under group headings.
 // `vorZeile` runs before line k (from 0) and may fail like any library call.
@@ -43,8 +40,8 @@ int32_t ListeDrucken(Torvidazustand& z, PdfVerkettung& v, const std::vector<Zeil
         const Zeile& zeile = zeilen[k];
         if (!PdfZeileVorbereiten(d, zeile.gruppe, gruppenname(zeile.gruppe)))
             return PdfDruckAbbrechen(d);
-        if (!(PdfZahlSetzen(d.box, PdfSchriftgroesse, 9) && PdfZahlSetzen(d.box, PdfFett, 0) &&
-              PdfFehlerPruefen(TextOut(d.box, 280, d.y, zeile.text))))
+        if (!(PdfZahlSetzen(d.box, PdfSchriftgroesse, 9) && PdfZahlSetzen(d.box, PdfFett, 0)
+              && PdfFehlerPruefen(TextOut(d.box, 280, d.y, zeile.text))))
             return PdfDruckAbbrechen(d);
         d.y += 43;
     }
@@ -61,8 +58,8 @@ int32_t BaumDrucken(Torvidazustand& z, PdfVerkettung& v, int seiten)
         return PdfDruckAbbrechen(d);
     for (int s = 1; s <= seiten; ++s) {
         d.letzteGruppe = 0;
-        if (!(PdfSeiteBeginnen(d) && PdfGruppenueberschrift(d, 1, QStringLiteral("Gruppe A")) &&
-              PdfFehlerPruefen(TextOut(d.box, 200, d.y, QStringLiteral("Baum%1").arg(s)))))
+        if (!(PdfSeiteBeginnen(d) && PdfGruppenueberschrift(d, 1, QStringLiteral("Gruppe A"))
+              && PdfFehlerPruefen(TextOut(d.box, 200, d.y, QStringLiteral("Baum%1").arg(s)))))
             return PdfDruckAbbrechen(d);
     }
     return PdfDruckBeenden(d);
@@ -96,7 +93,8 @@ protected:
     }
 
     // A standalone print as a list screen starts it: anhaengen false, dokument 0, seite 0.
-    int32_t drucken(const std::vector<Zeile>& liste, int reserve = 0, const std::function<bool(PdfDruck&, int)>& vorZeile = {})
+    int32_t drucken(const std::vector<Zeile>& liste, int reserve = 0,
+                    const std::function<bool(PdfDruck&, int)>& vorZeile = {})
     {
         v = PdfVerkettung{};
         v.uhr = uhr;
@@ -223,10 +221,10 @@ TEST_F(PdfRahmenTest, PictureBandMovesTheFooterOnlyWhereItIsShownAndAlwaysTighte
     erwarteText(doc, 2, QStringLiteral("Z49"), 280, 455);
 
     const QImage bild = pp::SeitenBild(pdf, 1);
-    EXPECT_GT(pp::DunkelAnteil(bild, 105, 2775, 2015, 2865), 0.99);  // the band
+    EXPECT_GT(pp::DunkelAnteil(bild, 105, 2775, 2015, 2865), 0.99); // the band
     EXPECT_LT(pp::DunkelAnteil(bild, 105, 2875, 2015, 2950), 0.01);
-    EXPECT_GT(pp::DunkelAnteil(bild, 1815, 95, 2015, 295), 0.99);    // logo2.bmp
-    EXPECT_GT(pp::Waagrechte(bild, 2615, 102, 2018), 0.99); // rules at a + 45, a + 115
+    EXPECT_GT(pp::DunkelAnteil(bild, 1815, 95, 2015, 295), 0.99); // logo2.bmp
+    EXPECT_GT(pp::Waagrechte(bild, 2615, 102, 2018), 0.99);       // rules at a + 45, a + 115
     EXPECT_GT(pp::Waagrechte(bild, 2685, 102, 2018), 0.99);
     EXPECT_TRUE(abfang.meldungen().empty());
 }
@@ -239,22 +237,45 @@ TEST_F(PdfRahmenTest, PageBreaksAndGroupHeadings)
         int reserve;
         int seiten;
         std::vector<std::tuple<int, QString, int, int>> texte; // page, text, x, y
-        std::vector<std::pair<int, QString>> fehlen;            // page, text not there
+        std::vector<std::pair<int, QString>> fehlen;           // page, text not there
     };
     const Fall faelle[] = {
-        {"without groups 51 lines fit, no heading", zeilen(0, 52), 0, 2,
-         {{1, "Z51", 280, 455 + 50 * 43}, {2, "Z52", 280, 455}}, {{1, "Gruppe"}}},
-        {"a heading takes 53, then 49 lines; the group goes on without a heading", zeilen(1, 50), 0, 2,
+        {"without groups 51 lines fit, no heading",
+         zeilen(0, 52),
+         0,
+         2,
+         {{1, "Z51", 280, 455 + 50 * 43}, {2, "Z52", 280, 455}},
+         {{1, "Gruppe"}}},
+        {"a heading takes 53, then 49 lines; the group goes on without a heading",
+         zeilen(1, 50),
+         0,
+         2,
          {{1, "Gruppe A", 280, 455}, {1, "Z1", 280, 508}, {1, "Z49", 280, 508 + 48 * 43}, {2, "Z50", 280, 455}},
          {{2, "Gruppe A"}}},
-        {"a later heading on the page is 30 lower", zeilen(1, 10) + zeilen(2, 1, 11), 0, 1,
-         {{1, "Gruppe B", 280, 508 + 430 + 30}, {1, "Z11", 280, 508 + 430 + 83}}, {}},
-        {"a new group below 2420 opens a page with its heading on top", zeilen(1, 45) + zeilen(2, 1, 46), 0, 2,
-         {{1, "Z45", 280, 508 + 44 * 43}, {2, "Gruppe B", 280, 455}, {2, "Z46", 280, 508}}, {}},
-        {"a group may open exactly at the limit (reserve 192: 2228)", zeilen(1, 40) + zeilen(2, 1, 41), 192, 1,
-         {{1, "Gruppe B", 280, 2228 + 30}}, {}},
-        {"reserve 240 ends lines at 2370", zeilen(0, 46), 240, 2,
-         {{1, "Z45", 280, 455 + 44 * 43}, {2, "Z46", 280, 455}}, {}},
+        {"a later heading on the page is 30 lower",
+         zeilen(1, 10) + zeilen(2, 1, 11),
+         0,
+         1,
+         {{1, "Gruppe B", 280, 508 + 430 + 30}, {1, "Z11", 280, 508 + 430 + 83}},
+         {}},
+        {"a new group below 2420 opens a page with its heading on top",
+         zeilen(1, 45) + zeilen(2, 1, 46),
+         0,
+         2,
+         {{1, "Z45", 280, 508 + 44 * 43}, {2, "Gruppe B", 280, 455}, {2, "Z46", 280, 508}},
+         {}},
+        {"a group may open exactly at the limit (reserve 192: 2228)",
+         zeilen(1, 40) + zeilen(2, 1, 41),
+         192,
+         1,
+         {{1, "Gruppe B", 280, 2228 + 30}},
+         {}},
+        {"reserve 240 ends lines at 2370",
+         zeilen(0, 46),
+         240,
+         2,
+         {{1, "Z45", 280, 455 + 44 * 43}, {2, "Z46", 280, 455}},
+         {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -291,12 +312,12 @@ TEST_F(PdfRahmenTest, ChainedDocumentNumbersItsPagesThroughAndSwitchesOrientatio
         bool veranstaltungsseite;
         std::vector<bool> quer;
     };
-    for (const Fall& f : {Fall{true, {false, true, true, true, false, false}},
-                          Fall{false, {true, true, true, false, false}}}) {
+    for (const Fall& f :
+         {Fall{true, {false, true, true, true, false, false}}, Fall{false, {true, true, true, false, false}}}) {
         SCOPED_TRACE(f.veranstaltungsseite);
         // The owner of the document: landscape first page when the chart comes first.
-        const PdfBox box = PdfDokumentErzeugen(z, QStringLiteral("Ergebnisliste"), QStringLiteral("Ergebnisliste Bezirkscup"),
-                                               !f.veranstaltungsseite);
+        const PdfBox box = PdfDokumentErzeugen(z, QStringLiteral("Ergebnisliste"),
+                                               QStringLiteral("Ergebnisliste Bezirkscup"), !f.veranstaltungsseite);
         ASSERT_NE(box, 0);
         z.Hochformat = true;
         PdfVerkettung kette{true, box, 0, false, uhr};
@@ -356,19 +377,22 @@ TEST_F(PdfRahmenTest, FileNamesTakeTheNextFreeNumberAndLeaveExistingFilesAlone)
 
     // Names that can't be written: the numbers count up from 1 at every call.
     ASSERT_TRUE(d.mkdir(QStringLiteral("Bezirkscup-Paarungsliste.pdf")));
-    EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Paarungsliste")), pfad(QStringLiteral("Bezirkscup-Paarungsliste(1).pdf")));
+    EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Paarungsliste")),
+              pfad(QStringLiteral("Bezirkscup-Paarungsliste(1).pdf")));
     ASSERT_TRUE(d.mkdir(QStringLiteral("Bezirkscup-Paarungsliste(1).pdf")));
-    EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Paarungsliste")), pfad(QStringLiteral("Bezirkscup-Paarungsliste(2).pdf")));
+    EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Paarungsliste")),
+              pfad(QStringLiteral("Bezirkscup-Paarungsliste(2).pdf")));
     if (geteuid() != 0) {
         dateiSchreiben(QStringLiteral("Bezirkscup-Urkunde.pdf"), "gesperrt");
         QFile::setPermissions(pfad(QStringLiteral("Bezirkscup-Urkunde.pdf")), QFile::ReadOwner);
-        EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Urkunde")), pfad(QStringLiteral("Bezirkscup-Urkunde(1).pdf")));
+        EXPECT_EQ(PdfDateinameErmitteln(z, QStringLiteral("Urkunde")),
+                  pfad(QStringLiteral("Bezirkscup-Urkunde(1).pdf")));
         EXPECT_EQ(dateiLesen(QStringLiteral("Bezirkscup-Urkunde.pdf")), QByteArray("gesperrt"));
     }
     EXPECT_TRUE(abfang.meldungen().empty());
     // The tests leave nothing behind.
-    QStringList erwartet{QStringLiteral("Bezirkscup-Paarungsliste(1).pdf"), QStringLiteral("Bezirkscup-Paarungsliste.pdf"),
-                         QStringLiteral("Bezirkscup-Rangliste.pdf")};
+    QStringList erwartet{QStringLiteral("Bezirkscup-Paarungsliste(1).pdf"),
+                         QStringLiteral("Bezirkscup-Paarungsliste.pdf"), QStringLiteral("Bezirkscup-Rangliste.pdf")};
     if (geteuid() != 0)
         erwartet << QStringLiteral("Bezirkscup-Urkunde.pdf");
     erwartet.sort();
@@ -407,7 +431,9 @@ TEST_F(PdfRahmenTest, AFailureInMidDocumentLeavesNoFileAndTheProgramRunsOn)
     dateiSchreiben(QStringLiteral("zeichnung.wmf"), QByteArray::fromHex("d7cdc69a0000"));
     const QStringList vorher = dateien();
     auto wmfAufSeite2 = [&](PdfDruck& d, int k) {
-        return k != 60 || PdfFehlerPruefen(StretchDrawFromFile(d.box, 100, 100, 200, 200, pfad(QStringLiteral("zeichnung.wmf"))));
+        return k != 60
+               || PdfFehlerPruefen(
+                   StretchDrawFromFile(d.box, 100, 100, 200, 200, pfad(QStringLiteral("zeichnung.wmf"))));
     };
 
     EXPECT_EQ(drucken(zeilen(0, 80), 0, wmfAufSeite2), 0);
@@ -431,12 +457,14 @@ TEST_F(PdfRahmenTest, AFailureInAChainedPrinterStopsTheChainWithOneMessage)
 {
     dateiSchreiben(QStringLiteral("zeichnung.wmf"), QByteArray::fromHex("d7cdc69a0000"));
     const QStringList vorher = dateien();
-    const PdfBox box = PdfDokumentErzeugen(z, QStringLiteral("Ergebnisliste"), QStringLiteral("Ergebnisliste Bezirkscup"));
+    const PdfBox box =
+        PdfDokumentErzeugen(z, QStringLiteral("Ergebnisliste"), QStringLiteral("Ergebnisliste Bezirkscup"));
     ASSERT_NE(box, 0);
     PdfVerkettung kette{true, box, 0, false, uhr};
     kette.seite = ListeDrucken(z, kette, zeilen(1, 10));
     kette.seite = ListeDrucken(z, kette, zeilen(1, 10), 0, [&](PdfDruck& d, int k) {
-        return k != 5 || PdfFehlerPruefen(StretchDrawFromFile(d.box, 0, 0, 10, 10, pfad(QStringLiteral("zeichnung.wmf"))));
+        return k != 5
+               || PdfFehlerPruefen(StretchDrawFromFile(d.box, 0, 0, 10, 10, pfad(QStringLiteral("zeichnung.wmf"))));
     });
     EXPECT_TRUE(kette.abgebrochen);
     EXPECT_EQ(kette.seite, 2);
@@ -452,7 +480,7 @@ TEST_F(PdfRahmenTest, AFolderLostBeforeTheEndIsReportedAndLeavesNothing)
     QDir(ordner.path()).mkdir(QStringLiteral("bewerb"));
     z.Bewerbsverzeichnis = pfad(QStringLiteral("bewerb"));
     EXPECT_EQ(drucken(zeilen(0, 3), 0,
-                           [&](PdfDruck&, int k) { return k != 2 || QDir(z.Bewerbsverzeichnis).removeRecursively(); }),
+                      [&](PdfDruck&, int k) { return k != 2 || QDir(z.Bewerbsverzeichnis).removeRecursively(); }),
               0);
     EXPECT_TRUE(v.abgebrochen);
     ASSERT_EQ(abfang.meldungen().size(), 1u);

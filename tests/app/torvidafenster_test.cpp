@@ -2,8 +2,8 @@
 #include "platform/meldung.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +20,6 @@
 #include <QDir>
 
 namespace {
-
 
 struct Protokollmaske : Maske {
     QStringList* spur;
@@ -56,11 +55,18 @@ TEST_F(TorvidaTest, StartOhneDateiZeigtInfoUndNurDieFreienMenues)
     EXPECT_GE(f->width(), 1010);
     EXPECT_GE(f->height(), 710);
 
-    const QStringList frei{"DateiNeu", "DateiNeuTeam", "DateiNeuPS", "DateiOeffnen", "DateiBeenden",
-                           "OptionenEinstellungen", "COM_Protokoll_anzeigen", "Info"};
-    const QStringList gesperrt{"DateiSchliessen", "DateiImportierenPunkteliste", "DateiImportierenDSV",
-                               "DateiImportierenFIS", "BearbeitenParameter", "Zeiterfassung", "Baumansicht",
-                               "ListenGesamtliste", "UrkundenBearbeiten", "AlleTeilnehmerLoeschen"};
+    const QStringList frei{"DateiNeu",
+                           "DateiNeuTeam",
+                           "DateiNeuPS",
+                           "DateiOeffnen",
+                           "DateiBeenden",
+                           "OptionenEinstellungen",
+                           "COM_Protokoll_anzeigen",
+                           "Info"};
+    const QStringList gesperrt{"DateiSchliessen",       "DateiImportierenPunkteliste", "DateiImportierenDSV",
+                               "DateiImportierenFIS",   "BearbeitenParameter",         "Zeiterfassung",
+                               "Baumansicht",           "ListenGesamtliste",           "UrkundenBearbeiten",
+                               "AlleTeilnehmerLoeschen"};
     for (const auto& n : frei)
         EXPECT_TRUE(erreichbar(*f, n)) << n.toStdString();
     for (const auto& n : gesperrt)

@@ -7,16 +7,36 @@
 
 TEST(ZeitAlsText, TabelleUndRundungsgrenzen)
 {
-    const struct { double sekunden; const char* text; } faelle[] = {
-        {0, ""},           {0.004, "0,00"},    {5.5, "5,50"},       {9.876, "9,88"},
-        {12.345, "12,35"}, {59.99, "59,99"},   {59.994, "59,99"},   {59.996, "1:00,00"},
-        {60, "1:00,00"},   {65.3, "1:05,30"},  {119.999, "2:00,00"}, {120, "2:00,00"},
-        {125.456, "2:05,46"}, {754.2, "12:34,20"},
+    const struct {
+        double sekunden;
+        const char* text;
+    } faelle[] = {
+        {0, ""},
+        {0.004, "0,00"},
+        {5.5, "5,50"},
+        {9.876, "9,88"},
+        {12.345, "12,35"},
+        {59.99, "59,99"},
+        {59.994, "59,99"},
+        {59.996, "1:00,00"},
+        {60, "1:00,00"},
+        {65.3, "1:05,30"},
+        {119.999, "2:00,00"},
+        {120, "2:00,00"},
+        {125.456, "2:05,46"},
+        {754.2, "12:34,20"},
         // values whose binary form lies just below the decimal half
-        {59.995, "1:00,00"}, {0.125, "0,13"}, {1.005, "1,01"}, {65.345, "1:05,35"},
-        {0.005, "0,01"},   {90, "1:30,00"},   {150, "2:30,00"},    {3599.995, "60:00,00"},
+        {59.995, "1:00,00"},
+        {0.125, "0,13"},
+        {1.005, "1,01"},
+        {65.345, "1:05,35"},
+        {0.005, "0,01"},
+        {90, "1:30,00"},
+        {150, "2:30,00"},
+        {3599.995, "60:00,00"},
         // beyond 546 minutes the text is still right
-        {32820.0, "547:00,00"}, {36000.01, "600:00,01"},
+        {32820.0, "547:00,00"},
+        {36000.01, "600:00,01"},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(ZeitAlsText(f.sekunden).toStdString(), f.text) << f.sekunden;
@@ -26,7 +46,8 @@ TEST(ZeitAlsText, UnlesbareWerteOhneUeberlauf)
 {
     // Stored values no time can have (1e309 reads back as infinity) show as none.
     const double unendlich = std::numeric_limits<double>::infinity();
-    for (double w : {unendlich, -unendlich, std::numeric_limits<double>::quiet_NaN(), 1e35, -1e35, ZeitHoechstwert * 2}) {
+    for (double w :
+         {unendlich, -unendlich, std::numeric_limits<double>::quiet_NaN(), 1e35, -1e35, ZeitHoechstwert * 2}) {
         EXPECT_FALSE(ZeitLesbar(w)) << w;
         EXPECT_EQ(ZeitAlsText(w), QString()) << w;
     }
@@ -38,11 +59,13 @@ TEST(ZeitAlsText, UnlesbareWerteOhneUeberlauf)
 
 TEST(TextAlsZeit, GueltigeTexte)
 {
-    const struct { const char* text; double sekunden; } faelle[] = {
-        {"", 0},          {"12,5", 12.5},     {"12.5", 12.5},     {"12,50", 12.5},
-        {"0,45", 0.45},   {"1:05,30", 65.3},  {"1:5,3", 65.3},    {"1:05.3", 65.3},
-        {"2:00", 120},    {"1:75", 135},      {"1:00", 60},       {"546:00", 546 * 60},
-        {"23.45 ", 23.45},
+    const struct {
+        const char* text;
+        double sekunden;
+    } faelle[] = {
+        {"", 0},           {"12,5", 12.5},       {"12.5", 12.5},    {"12,50", 12.5}, {"0,45", 0.45},
+        {"1:05,30", 65.3}, {"1:5,3", 65.3},      {"1:05.3", 65.3},  {"2:00", 120},   {"1:75", 135},
+        {"1:00", 60},      {"546:00", 546 * 60}, {"23.45 ", 23.45},
     };
     Meldungsabfang abfang;
     for (const auto& f : faelle)
@@ -52,7 +75,8 @@ TEST(TextAlsZeit, GueltigeTexte)
 
 TEST(TextAlsZeit, UngueltigeTexteMitUndOhneMeldung)
 {
-    for (const char* text : {"1:0", "1:", ":30", "abc", "547:00", "1,2,3", "1:2:3", "12a", "-1", "-0,5", "1:-5.00", "-1:30"}) {
+    for (const char* text :
+         {"1:0", "1:", ":30", "abc", "547:00", "1,2,3", "1:2:3", "12a", "-1", "-0,5", "1:-5.00", "-1:30"}) {
         Meldungsabfang abfang;
         EXPECT_EQ(TextAlsZeit(QString::fromUtf8(text), false), -1) << text;
         EXPECT_TRUE(abfang.meldungen().empty());
@@ -84,9 +108,14 @@ TEST(Texthilfen, HochkommasUndTeilstrings)
     EXPECT_EQ(HochkommasVerdoppeln("Huber"), "Huber");
     EXPECT_EQ(HochkommasVerdoppeln(""), "");
 
-    const struct { const char* text; const char* teil; int vergleich; int anzahl; } faelle[] = {
-        {"1,5", ",", 1, 1}, {"1,5,2", ",", 1, 2}, {"1", ",", 1, 0}, {"", ",", 1, 0},
-        {"aaa", "aa", 0, 2}, {"abc", "", 0, -1}, {"ABC", "b", 1, 1}, {"ABC", "b", 0, 0},
+    const struct {
+        const char* text;
+        const char* teil;
+        int vergleich;
+        int anzahl;
+    } faelle[] = {
+        {"1,5", ",", 1, 1},  {"1,5,2", ",", 1, 2}, {"1", ",", 1, 0},   {"", ",", 1, 0},
+        {"aaa", "aa", 0, 2}, {"abc", "", 0, -1},   {"ABC", "b", 1, 1}, {"ABC", "b", 0, 0},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(TeilstringZaehlen(f.text, f.teil, f.vergleich), f.anzahl) << f.text << " / " << f.teil;

@@ -25,7 +25,8 @@ std::string name(const Durchlauf& d)
 }
 
 // What the timing screen loads when it opens: the complete races of the first round.
-template <typename Eintrag> void listeLaden(Testbewerb& b, int gsort, std::vector<Eintrag>& liste)
+template <typename Eintrag>
+void listeLaden(Testbewerb& b, int gsort, std::vector<Eintrag>& liste)
 {
     liste.clear();
     for (const auto& [r, s] : b.baum())

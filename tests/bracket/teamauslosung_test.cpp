@@ -74,10 +74,10 @@ TEST(TeamAuslosung, StartnummernJeSchema)
         {4, 3, "WWWMM", {1, 2, 3, 4, 5}, {31, 32, std::nullopt, 33, 34}},
         {1, 2, "WMMMM", {1, 2, 3, 4, 5}, {21, 24, 25, 26, 27}},
         {2, 1, "WWWWWM", {5, 4, 3, 2, 1, 0}, {std::nullopt, 14, 13, 12, 11, 15}},
-        {1, 2, "WXMM", {1, 2, 3, 4}, {21, std::nullopt, 24, 25}}, // neither W nor M: no number
-        {3, 5, "MWXM", {4, 3, 2, 1}, {54, 53, 52, 51}}, // all members by points
-        {7, 2, "MWMW", {1, 2, 3, 4}, {23, 21, 24, 22}}, // women first, each by points
-        {6, 4, "MMWMW", {5, 4, 3, 2, 1}, {41, 42, 43, 44, 45}}, // the given order
+        {1, 2, "WXMM", {1, 2, 3, 4}, {21, std::nullopt, 24, 25}},          // neither W nor M: no number
+        {3, 5, "MWXM", {4, 3, 2, 1}, {54, 53, 52, 51}},                    // all members by points
+        {7, 2, "MWMW", {1, 2, 3, 4}, {23, 21, 24, 22}},                    // women first, each by points
+        {6, 4, "MMWMW", {5, 4, 3, 2, 1}, {41, 42, 43, 44, 45}},            // the given order
         {4, 3, "WWWMM", {1, 2, 3, 4, 5}, {101, 102, 103, 104, 105}, true}, // imported numbers, no cap
     };
     for (const Fall& f : faelle) {

@@ -31,8 +31,9 @@ protected:
             auto v = Verbindung::oeffnen(pfad);
             v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort) values (1,'Herren',2),(2,'Damen',1)");
             for (int i = 1; i <= 37; ++i)
-                v->ausfuehren("insert into teilnehmer (id_gruppe,nachname,vorname,geschlecht,punkte) values (?,?,?,?,?)",
-                              {i <= 5 ? 2 : 1, QString("N%1").arg(i), "V", i <= 5 ? "W" : "M", i});
+                v->ausfuehren(
+                    "insert into teilnehmer (id_gruppe,nachname,vorname,geschlecht,punkte) values (?,?,?,?,?)",
+                    {i <= 5 ? 2 : 1, QString("N%1").arg(i), "V", i <= 5 ? "W" : "M", i});
         }
         ASSERT_TRUE(oeffnen(pfad));
         Zufallsgenerator zufall(7);

@@ -25,11 +25,11 @@ public:
     void rennen(int gruppe, int runde, int umplatz, int nr, int a, int b, int sieger = 0)
     {
         const bool team = z.Bewerbsart == BewerbsartTeam;
-        v().ausfuehren(QStringLiteral("insert into %1 (id_gruppe,rundederletzten,umplatz,rennen,lauf,%2,%3,sieger) "
-                                      "values(?,?,?,?,'r',?,?,?)")
-                           .arg(baumtabelle(), team ? "id_team1" : "id_teilnehmer1",
-                                team ? "id_team2" : "id_teilnehmer2"),
-                       {gruppe, runde, umplatz, nr, a, b, sieger});
+        v().ausfuehren(
+            QStringLiteral("insert into %1 (id_gruppe,rundederletzten,umplatz,rennen,lauf,%2,%3,sieger) "
+                           "values(?,?,?,?,'r',?,?,?)")
+                .arg(baumtabelle(), team ? "id_team1" : "id_teilnehmer1", team ? "id_team2" : "id_teilnehmer2"),
+            {gruppe, runde, umplatz, nr, a, b, sieger});
     }
 
     // A bracket whose first round of n holds `erste` (missing slots are byes) and whose later rounds
@@ -37,7 +37,9 @@ public:
     void baum(int gruppe, int umplatz, int n, const std::vector<int>& erste)
     {
         for (int r = 1; r <= n / 2; ++r) {
-            const auto slot = [&](int i) { return i < static_cast<int>(erste.size()) ? erste[static_cast<size_t>(i)] : 0; };
+            const auto slot = [&](int i) {
+                return i < static_cast<int>(erste.size()) ? erste[static_cast<size_t>(i)] : 0;
+            };
             rennen(gruppe, n, umplatz, r, slot(2 * r - 2), slot(2 * r - 1));
         }
         for (int runde = n / 2; runde >= 2; runde /= 2)

@@ -15,14 +15,21 @@ struct Feldfall {
 TEST(Baumgeometrie, NamensfeldDerSlots)
 {
     const Feldfall faelle[] = {
-        {32, 1, 1, "Baum001", 8, 150, 75},        {32, 16, 2, "Baum032", 8, 150, 7980},
-        {16, 1, 1, "Label001", 9, 2550, 173},     {16, 8, 2, "Label016", 9, 2550, 7823},
-        {8, 1, 1, "Label017", 9, 4950, 428},      {8, 4, 2, "Label024", 9, 4950, 7568},
-        {4, 2, 1, "Label027", 9, 7350, 5018},     {2, 1, 1, "Label029", 9, 9750, 1958},
-        {2, 1, 2, "Label030", 9, 9750, 6038},     {1, 1, 1, "Label031", 9, 12150, 3998},
+        {32, 1, 1, "Baum001", 8, 150, 75},
+        {32, 16, 2, "Baum032", 8, 150, 7980},
+        {16, 1, 1, "Label001", 9, 2550, 173},
+        {16, 8, 2, "Label016", 9, 2550, 7823},
+        {8, 1, 1, "Label017", 9, 4950, 428},
+        {8, 4, 2, "Label024", 9, 4950, 7568},
+        {4, 2, 1, "Label027", 9, 7350, 5018},
+        {2, 1, 1, "Label029", 9, 9750, 1958},
+        {2, 1, 2, "Label030", 9, 9750, 6038},
+        {1, 1, 1, "Label031", 9, 12150, 3998},
         {1, 3, 1, "Label031", 9, 12150, 3998}, // the winner row, whatever its race number
-        {1, 1, 2, nullptr},                       {8, 5, 1, nullptr},
-        {8, 0, 1, nullptr},                       {2, 2, 1, nullptr},
+        {1, 1, 2, nullptr},
+        {8, 5, 1, nullptr},
+        {8, 0, 1, nullptr},
+        {2, 2, 1, nullptr},
         {64, 1, 1, nullptr},
     };
     for (const Feldfall& f : faelle) {
@@ -47,7 +54,7 @@ TEST(Baumgeometrie, MaskenNachErsterRunde)
         bool masken;
         int breite, bild;
     };
-    const Fall faelle[] = {{std::nullopt, false, 0, 450}, {32, false, 0, 450}, {64, false, 0, 450},
+    const Fall faelle[] = {{std::nullopt, false, 0, 450}, {32, false, 0, 450},    {64, false, 0, 450},
                            {16, true, 2070, -950},        {8, true, 4470, -2150}, {4, true, 6870, -3350},
                            {2, true, 9270, -4550}};
     for (const Fall& f : faelle) {
@@ -65,7 +72,7 @@ TEST(Baumgeometrie, TextKuerzenSchneidetMitPunkten)
 {
     // Every character 100 wide, "..." 300.
     const Textbreite breite = [](int, const QString& t) { return 100 * static_cast<int>(t.size()); };
-    EXPECT_EQ(TextKuerzen(9, 1000, QStringLiteral("1234567890"), breite), "1234567890"); // exactly as wide
+    EXPECT_EQ(TextKuerzen(9, 1000, QStringLiteral("1234567890"), breite), "1234567890");  // exactly as wide
     EXPECT_EQ(TextKuerzen(9, 1000, QStringLiteral("12345 7890X"), breite), "12345 7..."); // 10 characters
     EXPECT_EQ(TextKuerzen(9, 800, QStringLiteral("12345 7890X"), breite), "12345...");
     EXPECT_EQ(TextKuerzen(9, 900, QStringLiteral("12345 7890X"), breite), "12345 ..."); // the blank remains
@@ -124,10 +131,10 @@ TEST(Baumdaten, AngeboteneBaeumeEndenVorDemErstenLeeren)
         const int g = b.gruppe(QStringLiteral("Damen"), 1);
         const int andere = b.gruppe(QStringLiteral("Herren"), 2);
         const auto ids = b.feld(g, 8, QStringLiteral("D"));
-        b.rennen(g, 2, 3, 1, ids[0], ids[1]);           // place 3: final open, offered
-        b.rennen(g, 2, 5, 1, 0, 0, 0);                  // place 5: nobody in it
+        b.rennen(g, 2, 3, 1, ids[0], ids[1]); // place 3: final open, offered
+        b.rennen(g, 2, 5, 1, 0, 0, 0);        // place 5: nobody in it
         b.rennen(g, 1, 5, 1, 0, 0);
-        b.rennen(g, 2, 7, 1, ids[2], ids[3]);           // after an empty bracket: not offered
+        b.rennen(g, 2, 7, 1, ids[2], ids[3]);              // after an empty bracket: not offered
         b.rennen(andere, 2, 1, 1, ids[4], ids[5], ids[4]); // a decided final stays on offer
         b.rennen(andere, 1, 1, 1, ids[4], 0);
         EXPECT_EQ(BaeumeDerGruppe(b.v(), team, g), (std::vector<int>{1, 3}));

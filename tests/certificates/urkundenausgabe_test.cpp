@@ -172,9 +172,8 @@ TEST_F(Ausgabe, NachQualizeitNeuNummeriertUndAufPBeschnitten)
     gruppen(false);
     layout({zeile("<Platz>. <Vorname Name>", 300)});
     // Four fifth places with four different qualification times.
-    raenge[1] = {rang(1, "Eins", "", 100), rang(2, "Zwei", "", 100), rang(3, "Drei", "", 100),
-                 rang(4, "Vier", "", 100), rang(5, "Fa", "", 500),   rang(5, "Fb", "", 600),
-                 rang(5, "Fc", "", 700),   rang(5, "Fd", "", 800)};
+    raenge[1] = {rang(1, "Eins", "", 100), rang(2, "Zwei", "", 100), rang(3, "Drei", "", 100), rang(4, "Vier", "", 100),
+                 rang(5, "Fa", "", 500),   rang(5, "Fb", "", 600),   rang(5, "Fc", "", 700),   rang(5, "Fd", "", 800)};
     raenge[2] = {rang(1, "Nie")};
 
     const QString asc = ausgeben({"6", true, "0", "0"});

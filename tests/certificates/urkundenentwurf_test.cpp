@@ -72,8 +72,8 @@ TEST(Urkundenentwurf, AusrichtungVerschiebtNurMitteUndNull)
         QString wort, nachher;
     };
     const Fall faelle[] = {
-        {"0", 1, "zentr.", "1050"}, {"1050", 0, "links", "0"},    {"300", 1, "zentr.", "300"},
-        {"300", 0, "links", "300"}, {"0", 2, "rechts", "0"},      {"1050", 2, "rechts", "1050"},
+        {"0", 1, "zentr.", "1050"},     {"1050", 0, "links", "0"}, {"300", 1, "zentr.", "300"},
+        {"300", 0, "links", "300"},     {"0", 2, "rechts", "0"},   {"1050", 2, "rechts", "1050"},
         {"01050", 0, "links", "01050"},
     };
     for (const Fall& f : faelle) {

@@ -28,8 +28,8 @@ protected:
     {
         QStringList l;
         for (const Zeile& z : v->lesen("select * from XtblUrkunde where Disziplin = ? order by id", {disziplin}))
-            l << QStringList{z["id"].alsText(), z["TxText"].alsText(), z["TxFont"].alsText(), z["TxAlign"].alsText(),
-                             z["TxVpos"].alsText(), z["TxHpos"].alsText()}
+            l << QStringList{z["id"].alsText(),      z["TxText"].alsText(), z["TxFont"].alsText(),
+                             z["TxAlign"].alsText(), z["TxVpos"].alsText(), z["TxHpos"].alsText()}
                      .join('|');
         return l;
     }
@@ -78,9 +78,9 @@ TEST(Urkundenzeile, CodesZahlenUndBildmasse)
     EXPECT_EQ(AusrichtungCode("rechts"), 1);
     EXPECT_EQ(AusrichtungCode("irgendwas"), 1);
 
-    const std::pair<QString, QString> sortiert[] = {{"150", "00150"}, {"-5", "-00005"},   {"123456", "123456"},
-                                                   {"abc", "abc"},   {"", ""},           {"12,5", "00012"},
-                                                   {"13,5", "00014"}};
+    const std::pair<QString, QString> sortiert[] = {{"150", "00150"}, {"-5", "-00005"}, {"123456", "123456"},
+                                                    {"abc", "abc"},   {"", ""},         {"12,5", "00012"},
+                                                    {"13,5", "00014"}};
     for (const auto& [ein, aus] : sortiert)
         EXPECT_EQ(Sortiertext(ein), aus) << ein.toStdString();
 
@@ -116,8 +116,8 @@ TEST_F(Layoutdatei, SpeichernLegtDieTabelleAnUndNummeriertInListenfolge)
     v->ausfuehren("insert into XtblUrkunde values (11, 1, 'Team', 'Arial, 10', 0, 0, 0)");
 
     EXPECT_EQ(gespeichert(DisziplincodePS),
-              (QStringList{"0|Querformat||0|0|0", "1|Sieger's Urkunde|Arial, 10|0|300|50", "2|<Platz>.|Arial, 10|0|1200|200",
-                           "3|logo.jpg|Bild 600x400|2|100|1050"}));
+              (QStringList{"0|Querformat||0|0|0", "1|Sieger's Urkunde|Arial, 10|0|300|50",
+                           "2|<Platz>.|Arial, 10|0|1200|200", "3|logo.jpg|Bild 600x400|2|100|1050"}));
 
     const Urkundenlayout gelesen = UrkundenlayoutLesen(*v, DisziplincodePS);
     EXPECT_TRUE(gelesen.querformat);

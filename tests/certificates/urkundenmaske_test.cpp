@@ -1,8 +1,8 @@
 #include "app/bewerbsschema.h"
 #include "certificates/urkundenbearbeitenmaske.h"
 #include "certificates/urkundendruckmaske.h"
-#include "tests/hilfe/pdfpruefung.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/pdfpruefung.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -20,11 +20,12 @@ protected:
     {
         const QString pfad = PSDateiAnlegen(daten, name);
         auto v = Verbindung::oeffnen(pfad);
-        for (const char* sql :
-             {"insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1)",
-              "insert into teilnehmer (id_gruppe, nachname, vorname, startnr) values (1, 'Berg', 'Eva', 1)",
-              "insert into psheats (id_gruppe, rundederletzten, umplatz, rennen, sieger) values (1, 2, 1, 1, 1)",
-              "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, id_teilnehmer) values (1, 2, 1, 1, 1)"})
+        for (
+            const char* sql :
+            {"insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1)",
+             "insert into teilnehmer (id_gruppe, nachname, vorname, startnr) values (1, 'Berg', 'Eva', 1)",
+             "insert into psheats (id_gruppe, rundederletzten, umplatz, rennen, sieger) values (1, 2, 1, 1, 1)",
+             "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, id_teilnehmer) values (1, 2, 1, 1, 1)"})
             v->ausfuehren(sql);
         for (const QString& a : anweisungen)
             v->ausfuehren(a);
@@ -50,8 +51,9 @@ protected:
         QStringList l;
         auto v = Verbindung::oeffnen(pfad);
         for (const Zeile& z : v->lesen("select * from XtblUrkunde order by Disziplin, id"))
-            l << QStringList{z["Disziplin"].alsText(), z["id"].alsText(), z["TxText"].alsText(), z["TxFont"].alsText(),
-                             z["TxAlign"].alsText(), z["TxVpos"].alsText(), z["TxHpos"].alsText()}
+            l << QStringList{z["Disziplin"].alsText(), z["id"].alsText(),      z["TxText"].alsText(),
+                             z["TxFont"].alsText(),    z["TxAlign"].alsText(), z["TxVpos"].alsText(),
+                             z["TxHpos"].alsText()}
                      .join('|');
         return l;
     }
@@ -169,11 +171,12 @@ TEST_F(Urkundenschirm, EntworfenGespeichertKopiertUndGedruckt)
 
 TEST_F(Urkundenschirm, ZeilenWaehlenSortierenUndEntfernen)
 {
-    const QString pfad = psDatei("Cup", {XtblUrkundeErzeugenSql(),
-                                         "insert into XtblUrkunde values (12, 1, 'oben', 'Arial, kursiv, 9', 0, 1200, 1050)",
-                                         "insert into XtblUrkunde values (12, 2, 'mitte', 'Arial, 10', 5, 300, 0)",
-                                         "insert into XtblUrkunde values (12, 3, 'unten.bmp', 'Bild 5x6', 2, 80, 0)",
-                                         "insert into XtblUrkunde values (11, 1, 'Team', 'Arial, 10', 0, 0, 0)"});
+    const QString pfad =
+        psDatei("Cup", {XtblUrkundeErzeugenSql(),
+                        "insert into XtblUrkunde values (12, 1, 'oben', 'Arial, kursiv, 9', 0, 1200, 1050)",
+                        "insert into XtblUrkunde values (12, 2, 'mitte', 'Arial, 10', 5, 300, 0)",
+                        "insert into XtblUrkunde values (12, 3, 'unten.bmp', 'Bild 5x6', 2, 80, 0)",
+                        "insert into XtblUrkunde values (11, 1, 'Team', 'Arial, 10', 0, 0, 0)"});
     QFile(QDir(daten).filePath("unten.bmp")).open(QIODevice::WriteOnly);
     oeffnen(pfad);
     f->menuepunkt("UrkundenBearbeiten");
@@ -214,9 +217,9 @@ TEST_F(Urkundenschirm, ZeilenWaehlenSortierenUndEntfernen)
     EXPECT_EQ(designer()->entwurf().aktiv(), "T4");
     klicken("UrkundeQuerformat");
     taste(Qt::Key_F2);
-    EXPECT_EQ(gespeichert(pfad), (QStringList{"11|1|Team|Arial, 10|0|0|0", "12|0|Querformat||0|0|0",
-                                              "12|1|mitte|Arial, 10|1|300|0", "12|2|unten.bmp|Bild 5x6|2|80|0",
-                                              "12|3||Arial, 10|0|0|0"}));
+    EXPECT_EQ(gespeichert(pfad),
+              (QStringList{"11|1|Team|Arial, 10|0|0|0", "12|0|Querformat||0|0|0", "12|1|mitte|Arial, 10|1|300|0",
+                           "12|2|unten.bmp|Bild 5x6|2|80|0", "12|3||Arial, 10|0|0|0"}));
 }
 
 TEST_F(Urkundenschirm, KopierenAusDemAnderenProgramm)

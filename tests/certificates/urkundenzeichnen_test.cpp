@@ -105,14 +105,12 @@ TEST_F(Vorschau, TexteStehenWoDieAusrichtungSieHinsetztPlatzhalterBleiben)
 
 TEST_F(Vorschau, SchriftgroessenRundenZurGeradenNachbarzahl)
 {
-    const QString pfad = UrkundenvorschauSchreiben(z,
-                                                   {text("zehn", "links", 200, 100, "Arial, 10"),
-                                                    text("zehneinhalb", "links", 400, 100, "Arial, 10,5"),
-                                                    text("elfeinhalb", "links", 600, 100, "Arial, 11,5"),
-                                                    text("zwoelf", "links", 800, 100, "Arial, 12"),
-                                                    text("fett", "links", 1000, 100, "Arial, fett, 12"),
-                                                    text("normal", "links", 1200, 100, "Arial, 12")},
-                                                   false);
+    const QString pfad = UrkundenvorschauSchreiben(
+        z,
+        {text("zehn", "links", 200, 100, "Arial, 10"), text("zehneinhalb", "links", 400, 100, "Arial, 10,5"),
+         text("elfeinhalb", "links", 600, 100, "Arial, 11,5"), text("zwoelf", "links", 800, 100, "Arial, 12"),
+         text("fett", "links", 1000, 100, "Arial, fett, 12"), text("normal", "links", 1200, 100, "Arial, 12")},
+        false);
     const pp::Dokument doc(pfad);
     auto hoehe = [&](const char* w) {
         const pp::Wort wort = doc.Finden(1, w);
@@ -148,14 +146,15 @@ TEST_F(Vorschau, BilderWerdenGezeichnetOderMitMeldungAusgelassen)
                                                     text("danach", "links", 1500, 300)},
                                                    false);
     ASSERT_FALSE(pfad.isEmpty());
-    EXPECT_EQ(meldungen(),
-              (QStringList{"KandarelP|Bild-Datei fehlt.jpg nicht gefunden!",
-                           "KandarelP|Nur folgende Bild-Dateitypen zugelassen: BMP, JPG, ICO, WMF oder EMF, Bild-Datei "
-                           "nicht ausgegeben!",
-                           "KandarelP|Bild-Datei alt.wmf: Bilder im Format WMF oder EMF können nicht ausgegeben werden, "
-                           "Bild-Datei nicht ausgegeben!",
-                           "KandarelP|Bild '../logo.JPG' muss eine Datei im Ordner der Bewerbsdatei sein, ohne "
-                           "Ordnerangabe, Bild-Datei nicht ausgegeben!"}));
+    EXPECT_EQ(
+        meldungen(),
+        (QStringList{"KandarelP|Bild-Datei fehlt.jpg nicht gefunden!",
+                     "KandarelP|Nur folgende Bild-Dateitypen zugelassen: BMP, JPG, ICO, WMF oder EMF, Bild-Datei "
+                     "nicht ausgegeben!",
+                     "KandarelP|Bild-Datei alt.wmf: Bilder im Format WMF oder EMF können nicht ausgegeben werden, "
+                     "Bild-Datei nicht ausgegeben!",
+                     "KandarelP|Bild '../logo.JPG' muss eine Datei im Ordner der Bewerbsdatei sein, ohne "
+                     "Ordnerangabe, Bild-Datei nicht ausgegeben!"}));
     EXPECT_EQ(pp::Finden(pfad, 1, "danach").seite, 1);
     const QImage seite = pp::SeitenBild(pfad, 1);
     EXPECT_GT(pp::DunkelAnteil(seite, 760, 310, 1340, 690), 0.95);

@@ -89,8 +89,8 @@ TEST_F(ProtokollTest, AlteZeilenFallenBeiDerGrenzeWeg)
     p->zeilengrenzeSetzen(grenze);
     const int anzahl = grenze + 50;
     for (int i = 0; i < anzahl; ++i)
-        p->eintragAnhaengen(QStringLiteral("COM1  -  0012 RT  00:00:%1.45").arg(i % 60, 2, 10, QLatin1Char('0')) +
-                            QString::number(i));
+        p->eintragAnhaengen(QStringLiteral("COM1  -  0012 RT  00:00:%1.45").arg(i % 60, 2, 10, QLatin1Char('0'))
+                            + QString::number(i));
     EXPECT_LE(p->log()->blockCount(), grenze);
     EXPECT_FALSE(p->text().startsWith("COM1  -  0012 RT  00:00:00.450\n"));
     EXPECT_TRUE(p->text().endsWith(QString::number(anzahl - 1) + "\n"));

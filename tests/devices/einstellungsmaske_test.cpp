@@ -2,11 +2,11 @@
 #include "app/torvidafenster.h"
 #include "devices/einstellungsmaske.h"
 #include "devices/geraete.h"
-#include "platform/maskenauswahlbox.h"
 #include "platform/inidatei.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/maskentest.h"
 #include "platform/seriell.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -71,8 +71,7 @@ TEST_F(EinstellungenTest, OhnePortsUndUsbWirdAbgelehnt)
     EXPECT_EQ(f->titel(), "Allgemeine Einstellungen");
     EXPECT_EQ(box("Schnittstelle_rot")->eintraege(), QStringList{Fragezeichen});
     EXPECT_EQ(box("Schnittstelle_blau")->eintraege(), QStringList{Fragezeichen});
-    EXPECT_EQ(box("Zeitmessgeraet_rot")->eintraege(),
-              (QStringList{Platzhalter, "Alge TdC 8000/8001", "Alge Timy"}));
+    EXPECT_EQ(box("Zeitmessgeraet_rot")->eintraege(), (QStringList{Platzhalter, "Alge TdC 8000/8001", "Alge Timy"}));
     EXPECT_FALSE(c<QCheckBox>("EinZeitmessgeraet")->isChecked());
 
     tippen("Zeitmessgeraet_rot", "a");
@@ -152,8 +151,8 @@ TEST_F(EinstellungenTest, UmschaltenZwischenEinemUndZweiGeraeten)
     EXPECT_FALSE(box("Schnittstelle_rot")->eintraege().contains("TimyUSB"));
     EXPECT_FALSE(box("Schnittstelle_blau")->eintraege().contains("TimyUSB"));
     EXPECT_EQ(c<QLabel>("Label005")->text(), ""); // a new choice empties the test status
-    for (const char* n : {"Zeitmessgeraet_blau", "Schnittstelle_blau", "Test_Schnittstelle_blau", "Label003", "Label004",
-                          "Label006"})
+    for (const char* n :
+         {"Zeitmessgeraet_blau", "Schnittstelle_blau", "Test_Schnittstelle_blau", "Label003", "Label004", "Label006"})
         EXPECT_FALSE(c(n)->isVisible()) << n;
 
     waehlen("Zeitmessgeraet_rot", "Alge TdC 8000/8001");
@@ -198,7 +197,8 @@ TEST_F(EinstellungenTest, EinGeraetSpeichertLeereBlaueSchluessel)
     EXPECT_EQ(ini("ONLINE", "ANZEIGELAEUFER"), "r");
     QFile datei(iniPfad());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(datei.readAll().contains("\xDC" "EBERNAHME=STARTNR")); // the key's Ü is one byte
+    EXPECT_TRUE(datei.readAll().contains("\xDC"
+                                         "EBERNAHME=STARTNR")); // the key's Ü is one byte
     const Torvidazustand& z = f->zustand();
     EXPECT_EQ(z.AnzahlZeitmessgeraete, 1);
     EXPECT_TRUE(z.GeraetBlau.isEmpty());
@@ -258,7 +258,8 @@ TEST_F(EinstellungenTest, KdlUndUnbekannteWerte)
 
     EXPECT_FALSE(c<QCheckBox>("Wechselbutton")->isEnabled());
     EXPECT_FALSE(c<QCheckBox>("Wechselbutton")->isChecked());
-    for (const char* n : {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3", "UebOnlineZeiten1", "UebOnlineZeiten2"})
+    for (const char* n :
+         {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3", "UebOnlineZeiten1", "UebOnlineZeiten2"})
         EXPECT_FALSE(c<QRadioButton>(n)->isChecked()) << n;
     speichern();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();

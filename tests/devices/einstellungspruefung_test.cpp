@@ -104,8 +104,8 @@ TEST(EinstellungenSchreiben, SchluesselReihenfolgeUndFelder)
     for (const Iniwert& w : liste)
         zeilen.push_back((w.abschnitt + u'/' + w.schluessel + u'=' + w.wert).toStdString());
     const std::vector<std::string> erwartet{
-        "DATA/DATADIR=C:\\Daten", "TIME/DEVICE=1",          "TIME/DEVICE_R=Alge Timy",
-        "TIME/INTERFACE_R=ttyS0", "TIME/DEVICE_B=",         "TIME/INTERFACE_B=",
+        "DATA/DATADIR=C:\\Daten", "TIME/DEVICE=1",           "TIME/DEVICE_R=Alge Timy",
+        "TIME/INTERFACE_R=ttyS0", "TIME/DEVICE_B=",          "TIME/INTERFACE_B=",
         "ONLINE/WECHSELBUTTON=0", "ONLINE/ANZEIGELAEUFER=o", "ONLINE/ÜEBERNAHME=IRGENDWAS",
     };
     EXPECT_EQ(zeilen, erwartet);

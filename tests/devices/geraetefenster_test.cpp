@@ -6,8 +6,8 @@
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +20,6 @@
 namespace {
 class GeraeteTest : public Maskentest {
 protected:
-
     template <typename T>
     T* neu(const char* name)
     {
@@ -124,11 +123,11 @@ TEST_F(GeraeteTest, SimulatorBisInsProtokoll)
     ASSERT_TRUE(sim.schreiben("p0013bRT  00:01:02.034\r", 4, 15));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return erkannt.size() >= 6; }));
     EXPECT_EQ(f->protokoll()->text(), "COM7  - n0012\n"
-                                     "COM7  -  0012 C0  12:00:01.2345 00\n"
-                                     "COM7  -  0012 C1  12:00:24.78 00\n"
-                                     "COM7  -  0012 RT  00:00:23.45   \n"
-                                     "COM7  -  0012 TT  00:00:23.45\n"
-                                     "COM7  - p0013bRT  00:01:02.034\n");
+                                      "COM7  -  0012 C0  12:00:01.2345 00\n"
+                                      "COM7  -  0012 C1  12:00:24.78 00\n"
+                                      "COM7  -  0012 RT  00:00:23.45   \n"
+                                      "COM7  -  0012 TT  00:00:23.45\n"
+                                      "COM7  - p0013bRT  00:01:02.034\n");
     const Zeilenart arten[] = {Zeilenart::Startnummer, Zeilenart::Start, Zeilenart::Ignoriert, Zeilenart::Laufzeit,
                                Zeilenart::Ignoriert};
     for (size_t i = 0; i < 5; ++i)

@@ -7,8 +7,8 @@
 #include "devices/geraeteverbindung.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -115,12 +115,32 @@ TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
     };
     const QString pty = sim.programSeite();
     const std::vector<Fall> faelle{
-        {"kein Gerät", {}, pty, {}, {}, 1, {}, "Bitte zuerst das Zeitmessgerät in den Einstellungen (Optionen) auswählen"},
+        {"kein Gerät",
+         {},
+         pty,
+         {},
+         {},
+         1,
+         {},
+         "Bitte zuerst das Zeitmessgerät in den Einstellungen (Optionen) auswählen"},
         {"Port fehlt", GeraetAlgeTdc, "/dev/kein-port", {}, {}, 1, {}, "Verbindung nicht möglich mit /dev/kein-port"},
         {"keine Antwort", GeraetAlgeTdc, pty, {}, {}, 1, {}, "Verbindung nicht möglich mit Alge TdC 8000/8001"},
         // An ALGE answer is no answer of a TAG Heuer.
-        {"fremde Antwort", GeraetTagHeuer, pty, {}, {}, 1, "DTS12:00:00", "Verbindung nicht möglich mit TAG Heuer ChronoPrinter 540"},
-        {"blau ohne Gerät", GeraetAlgeTdc, pty, {}, {}, 2, "DTF12:00:00",
+        {"fremde Antwort",
+         GeraetTagHeuer,
+         pty,
+         {},
+         {},
+         1,
+         "DTS12:00:00",
+         "Verbindung nicht möglich mit TAG Heuer ChronoPrinter 540"},
+        {"blau ohne Gerät",
+         GeraetAlgeTdc,
+         pty,
+         {},
+         {},
+         2,
+         "DTF12:00:00",
          "Bitte zuerst das Zeitmessgerät für den blauen Lauf in den Einstellungen (Optionen) auswählen"},
         {"blau antwortet nicht", GeraetAlgeTdc, pty, GeraetAlgeTimy, "/dev/kein-port", 2, "DTF12:00:00",
          "Verbindung nicht möglich mit /dev/kein-port"},
@@ -178,8 +198,10 @@ TEST_F(VerbindungTest, ZweiTimyUeberUsbMitIndexNullUndEins)
         QObject::connect(t, &UsbTimer::zeileEmpfangen, t, [] {}); // keeps the signal connected
     QTimer antwort;
     QObject::connect(&antwort, &QTimer::timeout, [this] {
-        if (g().TimyUSB_r.istOffen()) g().TimyUSB_r.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
-        if (g().TimyUSB_b.istOffen()) g().TimyUSB_b.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
+        if (g().TimyUSB_r.istOffen())
+            g().TimyUSB_r.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
+        if (g().TimyUSB_b.istOffen())
+            g().TimyUSB_b.zeileEinspeisen(QStringLiteral("DTS12:00:00.00"));
     });
     antwort.start(100);
 

@@ -140,12 +140,14 @@ protected:
     }
     int zeilen(int teilnehmer, int lauf)
     {
-        return db->wert("select count(*) from pszeiten where id_teilnehmer=? and durchgang=?", {teilnehmer, lauf}).alsInt();
+        return db->wert("select count(*) from pszeiten where id_teilnehmer=? and durchgang=?", {teilnehmer, lauf})
+            .alsInt();
     }
     Zeile zeile(int teilnehmer, int lauf)
     {
-        return db->lesen("select ergcode, zeit, zeit_el from pszeiten where id_teilnehmer=? and durchgang=?",
-                         {teilnehmer, lauf})
+        return db
+            ->lesen("select ergcode, zeit, zeit_el from pszeiten where id_teilnehmer=? and durchgang=?",
+                    {teilnehmer, lauf})
             .erste();
     }
 };
@@ -252,8 +254,8 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     EXPECT_EQ(zeit("b"), 1);
     EXPECT_EQ(zeit("r"), 0);
     EXPECT_EQ(autoLauf, 2);
-    const Ergebnis e = db->lesen("select netto, ergcode from tblZeit where teilnehmer=? and durchgang=1",
-                                 {ids[0]["id"].alsInt()});
+    const Ergebnis e =
+        db->lesen("select netto, ergcode from tblZeit where teilnehmer=? and durchgang=1", {ids[0]["id"].alsInt()});
     ASSERT_EQ(e.anzahl(), 1);
     EXPECT_NEAR(e.erste()["netto"].alsDouble(), 0.000708333333333, 1e-15);
     EXPECT_EQ(e.erste()["ergcode"].alsInt(), 0);

@@ -34,8 +34,8 @@ Telegrammkontext kontext(const char* maske, const char* modus = "L")
     k.autoHeatVorhanden = true;
     k.autoStartnr1 = 7;
     k.autoStartnr2 = 8;
-    k.angezeigteLaeufer = {{0, QStringLiteral("r")}, {21, QStringLiteral("b")}, {22, QStringLiteral("r")},
-                           {21, QStringLiteral("r")}};
+    k.angezeigteLaeufer = {
+        {0, QStringLiteral("r")}, {21, QStringLiteral("b")}, {22, QStringLiteral("r")}, {21, QStringLiteral("r")}};
     return k;
 }
 
@@ -196,7 +196,8 @@ TEST(Telegramm, TagHeuer)
     psOhneModus.Moduszeiterfassung.clear();
     pruefen({
         {"Antwort", SR, Tag, "ID 540 V1.2", &Team, A::Antwort},
-        {"Kanal 1 ist blau", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}, {17, "12:00:01.234"}}), &Team, A::Start, "b", 21},
+        {"Kanal 1 ist blau", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}, {17, "12:00:01.234"}}), &Team, A::Start,
+         "b", 21},
         {"Kanal M1", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, "M1"}}), &PsL, A::Start, "b", 21},
         {"Kanal 4 ist rot", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, " 4"}}), &Team, A::Start, "r", 22},
         {"Kanal 2", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, " 2"}}), &Team, A::Ignoriert},
@@ -204,15 +205,20 @@ TEST(Telegramm, TagHeuer)
         {"Kanal 1 im Modus D", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}}), &PsD, A::Startnummer, "b", 21},
         {"Kanal 4 im Modus D", SR, Tag, Z({{1, "TN "}, {4, "0022"}, {14, "M4"}}), &PsD, A::Startnummer, "r", 22},
         {"PS ohne Modus", SR, Tag, Z({{1, "TN "}, {4, "0021"}, {14, " 1"}}), &psOhneModus, A::Ignoriert},
-        {"Laufzeit blau zuerst", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "b", 13, 23.45},
+        {"Laufzeit blau zuerst", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "b", 13,
+         23.45},
         {"Laufzeit rot", SR, Tag, Z({{1, "RR "}, {9, "0012"}, {21, "1:02.03"}}), &PsD, A::Laufzeit, "r", 12, 62.03},
-        {"auf beiden Kursen: blau", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &beideGleich, A::Laufzeit, "b", 13, 23.45},
+        {"auf beiden Kursen: blau", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.45"}}), &beideGleich, A::Laufzeit,
+         "b", 13, 23.45},
         {"auf keinem Kurs", SR, Tag, Z({{1, "RR "}, {9, "0099"}, {21, "0:23.45"}}), &Team, A::Laufzeit, "", 99, 23.45},
         // The field ends at 27: what lies beyond is cut off, a third decimal inside it is passed on
         // unrounded (the time is rounded to hundredths only where it is stored).
-        {"drei Dezimalen im Feld", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "23.455"}}), &Team, A::Laufzeit, "b", 13, 23.455},
-        {"vier Dezimalen abgeschnitten", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "1:02.3456"}}), &Team, A::Laufzeit, "b", 13, 62.34},
-        {"Zehntel mit Blank", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.4 "}}), &Team, A::Laufzeit, "b", 13, 23.4},
+        {"drei Dezimalen im Feld", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "23.455"}}), &Team, A::Laufzeit, "b", 13,
+         23.455},
+        {"vier Dezimalen abgeschnitten", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "1:02.3456"}}), &Team, A::Laufzeit,
+         "b", 13, 62.34},
+        {"Zehntel mit Blank", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:23.4 "}}), &Team, A::Laufzeit, "b", 13,
+         23.4},
         {"Laufzeit unlesbar", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "0:2?.45"}}), &Team, A::Unlesbar},
         {"negative Zeit", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {21, "-1:03.5"}}), &Team, A::Unlesbar},
         {"Laufzeit Nummer unlesbar", SR, Tag, Z({{1, "RR "}, {9, "00x3"}, {21, "0:23.45"}}), &Team, A::Unlesbar},

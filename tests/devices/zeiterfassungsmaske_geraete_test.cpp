@@ -13,11 +13,11 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QDir>
-#include <functional>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +61,8 @@ protected:
         auto* k = f->findChild<QPushButton*>(QString::fromLatin1(knopf));
         ASSERT_TRUE(k);
         QTest::mouseClick(k, Qt::LeftButton);
-        ASSERT_TRUE(z().ZeiterfassungOnline) << (abfang.meldungen().empty() ? "" : abfang.meldungen().back().text.toStdString());
+        ASSERT_TRUE(z().ZeiterfassungOnline)
+            << (abfang.meldungen().empty() ? "" : abfang.meldungen().back().text.toStdString());
         EXPECT_EQ(k->text(), "Trennen");
         EXPECT_TRUE(f->titel().startsWith("Zeiterfassung online (Alge TdC 8000/8001)"));
     }
@@ -100,17 +101,19 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
         const int vorher = db().wert("select count(*) from pszeiten").alsInt();
         laufzeit('b', 0, 21.0 + heat / 100.0);
         laufzeit('r', 0, 20.0 + heat / 100.0);
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return db().wert("select count(*) from pszeiten").alsInt() == vorher + 2; }));
+        ASSERT_TRUE(Geraetesimulator::wartenBis(
+            [&] { return db().wert("select count(*) from pszeiten").alsInt() == vorher + 2; }));
     }
     EXPECT_EQ(z().AnzahlRennen, 12);
     EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
     // The winner of every heat is the racer who rode red.
     for (const HeatEintrag& h : z().Heatliste) {
         const int rot = h.lauf == u"r" ? h.id_teilnehmer1 : h.id_teilnehmer2;
-        EXPECT_EQ(db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
-                            {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-                      .alsInt(),
-                  rot)
+        EXPECT_EQ(
+            db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                      {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                .alsInt(),
+            rot)
             << h.bezeichnung.toStdString();
     }
     EXPECT_EQ(db().wert("select count(*) from pszeiten where ergcode<>0 or zeit<>zeit_el").alsInt(), 0);
@@ -138,23 +141,27 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomZweiLaeufeNachStartnummern)
     for (int lauf = 1; lauf <= 2; ++lauf) {
         for (const HeatEintrag& h : heats) {
             for (int slot = 1; slot <= 2; ++slot) {
-                SCOPED_TRACE(h.bezeichnung.toStdString() + " Lauf " + std::to_string(lauf) + " Platz " + std::to_string(slot));
+                SCOPED_TRACE(h.bezeichnung.toStdString() + " Lauf " + std::to_string(lauf) + " Platz "
+                             + std::to_string(slot));
                 const int nr = (slot == 1 ? h.startnr1 : h.startnr2).toInt();
                 const bool aufLauf = (slot == 1) == (lauf == 1);
                 const char kurs = (h.lauf == u"r") == aufLauf ? 'r' : 'b';
-                ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(nr, 4, 10, QChar(u'0')).arg(QChar(kurs == 'r' ? u' ' : u'b'))));
+                ASSERT_TRUE(sim.zeileSenden(
+                    QStringLiteral("n%1%2").arg(nr, 4, 10, QChar(u'0')).arg(QChar(kurs == 'r' ? u' ' : u'b'))));
                 const double zeit = slot == 1 ? (lauf == 1 ? 20.0 : 21.0) : (lauf == 1 ? 20.5 : 20.9);
                 laufzeit(kurs, nr, zeit);
                 ++zeilen;
-                ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return db().wert("select count(*) from pszeiten").alsInt() == zeilen; }));
+                ASSERT_TRUE(Geraetesimulator::wartenBis(
+                    [&] { return db().wert("select count(*) from pszeiten").alsInt() == zeilen; }));
             }
         }
     }
     for (const HeatEintrag& h : heats)
-        EXPECT_EQ(db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
-                            {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-                      .alsInt(),
-                  h.id_teilnehmer1)
+        EXPECT_EQ(
+            db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                      {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                .alsInt(),
+            h.id_teilnehmer1)
             << h.bezeichnung.toStdString();
     EXPECT_EQ(z().AnzahlRennen, 8) << "the semi-finals and the races for places 5 to 8 joined the list";
     EXPECT_TRUE(abfang.meldungen().empty());
@@ -198,21 +205,28 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
         {"Alge TdC 8000/8001", QStringLiteral("DTF12:00:00"), Geraetesimulator::Zeilenende::CR,
          [](int nr, QChar k) { return QStringLiteral("n") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b'); },
          [](int nr, QChar k, double s) {
-             return QStringLiteral(" ") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b') + QStringLiteral("RT  00:00:") +
-                    sekundenText(s, "%05.2f");
+             return QStringLiteral(" ") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b') + QStringLiteral("RT  00:00:")
+                    + sekundenText(s, "%05.2f");
          }},
         // Channel 4 starts red, channel 1 blue; the time finds its course by the start number.
         {"TAG Heuer ChronoPrinter 540", QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF,
-         [](int nr, QChar k) { return felder({{1, "TN "}, {4, nummer(nr, 4)}, {14, k == u'r' ? "M4" : "M1"}}); },
+         [](int nr, QChar k) {
+             return felder({{1, "TN "}, {4, nummer(nr, 4)}, {14, k == u'r' ? "M4" : "M1"}});
+         },
          [](int nr, QChar, double s) {
              return felder({{1, "RR "}, {4, "0001"}, {9, nummer(nr, 4)}, {21, sekundenText(s, "0:%05.2f")}});
          }},
         // The start names the racer; his course is the colour the screen shows him in.
         {"Microgate REI2", QString(syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF,
-         [syn](int nr, QChar) { return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}}); },
+         [syn](int nr, QChar) {
+             return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}});
+         },
          [syn](int nr, QChar, double s) {
              const int h = static_cast<int>(s * 100 + 0.5);
-             return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "2551"},
+             return felder({{1, syn},
+                            {2, "R  PO"},
+                            {13, nummer(nr, 5)},
+                            {27, "2551"},
                             {33, nummer(h / 6000, 2) + nummer(h / 100 % 60, 2) + nummer(h % 100, 2)}});
          }},
     };
@@ -227,9 +241,10 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
             v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {name});
             const int team = static_cast<int>(v->letzteId());
             for (int n = 1; n <= 4; ++n)
-                v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team) "
-                              "values (0,?,?,'X',?,?,?)",
-                              {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
+                v->ausfuehren(
+                    "insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team) "
+                    "values (0,?,?,'X',?,?,?)",
+                    {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
         }
     }
     ASSERT_TRUE(oeffnen(pfad));
@@ -260,13 +275,16 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
             ASSERT_TRUE(sim.zeileSenden(g.zeit(nr, kurs, s == 0 ? (k < 3 ? 40.5 : 42.0) : 41.25), g.ende));
             ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
                 return db().wert("select count(*) from teamzeiten").alsInt() == 2 * k + s + 1;
-            })) << "pair " << k + 1 << " side " << s + 1;
+            })) << "pair "
+                << k + 1 << " side " << s + 1;
         }
     }
     EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team1}).alsInt(), 3);
     EXPECT_EQ(db().wert("select sum(punkt) from teamzeiten where id_team=?", {r.id_team2}).alsInt(), 1);
-    EXPECT_EQ(db().wert("select count(*) from teamzeiten where zeit in (40.5, 42.0, 41.25) and zeit=zeit_el").alsInt(), 8);
-    EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), r.id_team1);
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten where zeit in (40.5, 42.0, 41.25) and zeit=zeit_el").alsInt(),
+              8);
+    EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(),
+              r.id_team1);
     EXPECT_TRUE(abfang.meldungen().empty());
 }
 

@@ -75,21 +75,43 @@ QString EigeneDateiAnlegen(const QString& pfad, const EigeneDateiOptionen& o)
 void TeamParameterEinfuegen(Verbindung& v, int version)
 {
     zeileEinfuegen(v, QStringLiteral("teambewerb"), version,
-                   {{"bewerbsbezeichnung", "Testbewerb"}, {"veranstaltungsort", "Testort"},
-                    {"veranstaltungsdatum", "01.02.2025"}, {"startnummernvergabe", 1}, {"startreihenfolge", 1},
-                    {"anzahlstarter", 4}, {"geschlecht1", 1}, {"geschlecht2", 2}, {"geschlecht3", 1},
-                    {"geschlecht4", 2}, {"geschlecht5", 0}, {"auslosungnach", 1}, {"teampunkteherren", 2},
-                    {"teampunktedamen", 2}, {"punktgleichheit", 1}, {"penaltyzeit", 0.5},
-                    {"ausfahrenbisplatz", 4}, {"logo3ausgeben", 0}, {"logo3hoehe", 10}, {"gesamtzahlheats", 0}});
+                   {{"bewerbsbezeichnung", "Testbewerb"},
+                    {"veranstaltungsort", "Testort"},
+                    {"veranstaltungsdatum", "01.02.2025"},
+                    {"startnummernvergabe", 1},
+                    {"startreihenfolge", 1},
+                    {"anzahlstarter", 4},
+                    {"geschlecht1", 1},
+                    {"geschlecht2", 2},
+                    {"geschlecht3", 1},
+                    {"geschlecht4", 2},
+                    {"geschlecht5", 0},
+                    {"auslosungnach", 1},
+                    {"teampunkteherren", 2},
+                    {"teampunktedamen", 2},
+                    {"punktgleichheit", 1},
+                    {"penaltyzeit", 0.5},
+                    {"ausfahrenbisplatz", 4},
+                    {"logo3ausgeben", 0},
+                    {"logo3hoehe", 10},
+                    {"gesamtzahlheats", 0}});
 }
 
 void PSParameterEinfuegen(Verbindung& v, int version)
 {
     zeileEinfuegen(v, QStringLiteral("psbewerb"), version,
-                   {{"bewerbsbezeichnung", "Testbewerb"}, {"veranstaltungsort", "Testort"},
-                    {"veranstaltungsdatum", "01.02.2025"}, {"durchgaenge", 2}, {"auslosungnach", 1},
-                    {"laufdg1", "k"}, {"penaltyzeit", 0.5}, {"ausfahrenbisplatz", 4}, {"logo3ausgeben", 0},
-                    {"logo3hoehe", 10}, {"moduszeiterfassung", "L"}, {"gesamtzahlheats", 0}});
+                   {{"bewerbsbezeichnung", "Testbewerb"},
+                    {"veranstaltungsort", "Testort"},
+                    {"veranstaltungsdatum", "01.02.2025"},
+                    {"durchgaenge", 2},
+                    {"auslosungnach", 1},
+                    {"laufdg1", "k"},
+                    {"penaltyzeit", 0.5},
+                    {"ausfahrenbisplatz", 4},
+                    {"logo3ausgeben", 0},
+                    {"logo3hoehe", 10},
+                    {"moduszeiterfassung", "L"},
+                    {"gesamtzahlheats", 0}});
 }
 
 QString TeamDateiAnlegen(const QString& ordner, const QString& name) { return dateiMitParameter(ordner, name, true); }
@@ -121,7 +143,7 @@ QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& o)
          })
         v->ausfuehren(sql);
     v->ausfuehren(QStringLiteral("insert into tblVersion (version) values (15)"));
-    const char* typen[][2] = {{"1", "Abfahrt"}, {"2", "Super-G"}, {"4", "Riesenslalom"},
+    const char* typen[][2] = {{"1", "Abfahrt"}, {"2", "Super-G"},     {"4", "Riesenslalom"},
                               {"3", "Slalom"},  {"5", "K.O.-Slalom"}, {"6", "Parallelslalom"}};
     for (const auto& ty : typen)
         v->ausfuehren(QStringLiteral("insert into tblDisziplinTypen (dtyp, dname) values (?, ?)"),
@@ -138,11 +160,11 @@ QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& o)
     int id = 0;
     for (int i = 1; i <= o.gezogeneTeilnehmer + o.ungezogeneTeilnehmer; ++i) {
         const bool gezogen = i <= o.gezogeneTeilnehmer;
-        v->ausfuehren(QStringLiteral("insert into tblTeilnehmer (id, code, sex, nachname, vorname, verein, nation, "
-                                     "jahrgang, klasse, svid, slaktiv, startnrsl) "
-                                     "values (?, ?, 'M', ?, 'Max', 'SC Test', 'AUT', 2000, 1, 0, 1, ?)"),
-                      {++id, QStringLiteral("C%1").arg(id), QStringLiteral("Läufer%1").arg(id),
-                       gezogen ? Wert(i) : Wert()});
+        v->ausfuehren(
+            QStringLiteral("insert into tblTeilnehmer (id, code, sex, nachname, vorname, verein, nation, "
+                           "jahrgang, klasse, svid, slaktiv, startnrsl) "
+                           "values (?, ?, 'M', ?, 'Max', 'SC Test', 'AUT', 2000, 1, 0, 1, ?)"),
+            {++id, QStringLiteral("C%1").arg(id), QStringLiteral("Läufer%1").arg(id), gezogen ? Wert(i) : Wert()});
     }
     t.bestaetigen();
     return pfad;

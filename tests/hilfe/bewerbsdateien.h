@@ -14,11 +14,11 @@
 #include <optional>
 
 struct EigeneDateiOptionen {
-    int version = 5;              // schema version; 0 means: no table "version"
-    int versionszeile = -1;       // value of the version row; -1: the same as `version`
-    bool teamTabellen = true;     // teambewerb, teams, teamaufstellung, teamzeiten
-    bool psTabellen = true;       // psbewerb, psheats, pszeiten
-    bool listenkopf = true;       // older templates lack it
+    int version = 5;          // schema version; 0 means: no table "version"
+    int versionszeile = -1;   // value of the version row; -1: the same as `version`
+    bool teamTabellen = true; // teambewerb, teams, teamaufstellung, teamzeiten
+    bool psTabellen = true;   // psbewerb, psheats, pszeiten
+    bool listenkopf = true;   // older templates lack it
 };
 
 // An own file with the tables of `optionen` at its version and no rows but the version row.
@@ -35,14 +35,14 @@ QString PSDateiAnlegen(const QString& ordner, const QString& name = QStringLiter
 
 // A file of the other program.
 struct KandarelOptionen {
-    bool bewerbZeile = true;                      // the one row of tblBewerb
+    bool bewerbZeile = true; // the one row of tblBewerb
     QString ort = QStringLiteral("Schladming");
-    bool slalom = true;                           // tblDisziplin has a slalom row (dtyp 3)
-    std::optional<int> slalomDurchgaenge = 2;     // nullopt: column left empty
+    bool slalom = true;                       // tblDisziplin has a slalom row (dtyp 3)
+    std::optional<int> slalomDurchgaenge = 2; // nullopt: column left empty
     QString bezeichnung = QStringLiteral("Vereinsmeisterschaft");
     QString datum = QStringLiteral("14.02.2025");
-    int gezogeneTeilnehmer = 4;                   // slalom racers with start numbers 1, 2, ...
-    int ungezogeneTeilnehmer = 0;                 // slalom racers without start number
+    int gezogeneTeilnehmer = 4;   // slalom racers with start numbers 1, 2, ...
+    int ungezogeneTeilnehmer = 0; // slalom racers without start number
 };
 QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& optionen = {});
 

@@ -39,8 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Key by key into `w`; characters beyond ASCII arrive as the keyboard sends them, as text without a key code.
@@ -94,10 +94,10 @@ protected:
     void zeileKlicken(QTreeWidget* l, int position);
     void kopfKlicken(QTreeWidget* l, int spalte);
 
-    bool an(const QString& name) const;     // check box or option checked
-    bool aktiv(const QString& name) const;  // enabled
-    QString text(const QString& name) const; // of a label, field, button or selection box
-    int index(const QString& name) const;   // of a selection box
+    bool an(const QString& name) const;          // check box or option checked
+    bool aktiv(const QString& name) const;       // enabled
+    QString text(const QString& name) const;     // of a label, field, button or selection box
+    int index(const QString& name) const;        // of a selection box
     QString gewaehlt(const QString& name) const; // the chosen entry of a selection box, "<keins>" for none
     // One column of a list, row by row.
     static QStringList spalte(Berichtsliste* l, const QString& schluessel);

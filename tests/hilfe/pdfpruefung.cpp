@@ -56,8 +56,8 @@ std::vector<Wort> Woerter(const QString& pdf)
 {
     const QString html = Aufruf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
                                                               QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    static const QRegularExpression ausdruck(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
+    static const QRegularExpression ausdruck(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
     std::vector<Wort> woerter;
     int seite = 0;
     for (auto it = ausdruck.globalMatch(html); it.hasNext();) {
@@ -116,15 +116,9 @@ Wort Dokument::Finden(int seite, const QString& text) const
     return {};
 }
 
-std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite)
-{
-    return Dokument(pdf).Zeilenstuecke(seite);
-}
+std::vector<Wort> Zeilenstuecke(const QString& pdf, int seite) { return Dokument(pdf).Zeilenstuecke(seite); }
 
-Wort Finden(const QString& pdf, int seite, const QString& text)
-{
-    return Dokument(pdf).Finden(seite, text);
-}
+Wort Finden(const QString& pdf, int seite, const QString& text) { return Dokument(pdf).Finden(seite, text); }
 
 QMap<QString, QString> Info(const QString& pdf)
 {
@@ -138,10 +132,7 @@ QMap<QString, QString> Info(const QString& pdf)
     return felder;
 }
 
-int Seitenzahl(const QString& pdf)
-{
-    return Info(pdf).value(QStringLiteral("Pages")).toInt();
-}
+int Seitenzahl(const QString& pdf) { return Info(pdf).value(QStringLiteral("Pages")).toInt(); }
 
 std::vector<Seitenformat> Seitenformate(const QString& pdf)
 {
@@ -210,9 +201,9 @@ QImage SeitenBild(const QString& pdf, int seite)
     QTemporaryDir ordner;
     const QString n = QString::number(seite);
     const QString ziel = ordner.filePath(QStringLiteral("seite"));
-    Aufruf(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("254"),
-                                        QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
-                                        pdf, ziel});
+    Aufruf(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), n,
+            QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdf, ziel});
     QImage bild(ziel + QStringLiteral(".pgm"));
     return bild.convertToFormat(QImage::Format_Grayscale8);
 }

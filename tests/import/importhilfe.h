@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 // Lines joined by CR LF, read back as the imports read a file saved in Windows-1252.
 inline QStringList csv(const QStringList& zeilen)
 {

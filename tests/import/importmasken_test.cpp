@@ -73,9 +73,10 @@ TEST_F(Importmasken, NamenlisteVomMenueMitZuordnungPerHand)
 {
     starten(BewerbsartPS);
     // UTF-8 with its mark, as a current spreadsheet saves it.
-    const QString pfad = datei("namen.csv", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Name;Geb;Sex\r\n"
-                                                                                         "Müller, Jürgen;1990;m\r\n")
-                                                                              .toUtf8());
+    const QString pfad = datei("namen.csv", QByteArray("\xEF\xBB\xBF")
+                                                + QStringLiteral("Name;Geb;Sex\r\n"
+                                                                 "Müller, Jürgen;1990;m\r\n")
+                                                      .toUtf8());
     menue("DateiImportierenPunkteliste", pfad);
     ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenPunkteliste"));
     EXPECT_EQ(f->titel(), QStringLiteral("Importieren Namen-/Punkteliste aus EXCEL-(CSV)-Datei"));
@@ -208,8 +209,9 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
     c<Auswahlbox>("ImpDisziplin")->auswahlSetzen(1);     // Slalom, before Riesenslalom by type
     c<Auswahlbox>("ImpAuswertungnach")->auswahlSetzen(1);
     QTest::keyClick(f.get(), Qt::Key_F2);
-    EXPECT_EQ(meldungen().last(),
-              QStringLiteral("Importieren Teilnehmer aus Kandarel-Bewerb: 4 Teilnehmer für die Gruppe Damen übernommen"));
+    EXPECT_EQ(
+        meldungen().last(),
+        QStringLiteral("Importieren Teilnehmer aus Kandarel-Bewerb: 4 Teilnehmer für die Gruppe Damen übernommen"));
     // Herren is left; the screen stays, its other choices kept.
     ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenKandarel"));
     EXPECT_EQ(c<Auswahlbox>("ImpGruppe")->eintraege(), (QStringList{"-- bitte wählen --", "Herren"}));

@@ -71,8 +71,8 @@ TEST_F(Namenliste, FehlendePflichtspalteAendertNichts)
 
 TEST_F(Namenliste, EinDoppelterSchluesselMittenInDerDateiLaesstDieAlteListeStehen)
 {
-    const Importergebnis e = importieren(csv({"Name;Vorname;Jg;Sex", "Berg;Eva;1990;w", "Meier;Udo;1991;m",
-                                              "berg;Eva;1992;w", "Zorn;Ute;1993;w"}));
+    const Importergebnis e = importieren(
+        csv({"Name;Vorname;Jg;Sex", "Berg;Eva;1990;w", "Meier;Udo;1991;m", "berg;Eva;1992;w", "Zorn;Ute;1993;w"}));
     EXPECT_FALSE(e.fertig);
     EXPECT_EQ(e.titel, QStringLiteral("Import nicht möglich"));
     EXPECT_TRUE(e.text.startsWith("Der Teilnehmer berg Eva kann nicht importiert werden (fehlerhafter Satz in der "

@@ -9,9 +9,8 @@ class Teilnehmerimport : public Importtest {
 protected:
     Importergebnis importieren(const QStringList& zeilen, Teilnehmerimportart art = {})
     {
-        return TeilnehmerImportieren(*v, art, zuordnung(zeilen, TeilnehmerZiele(art.team, art.auslosungnach,
-                                                                               art.startnummernvergabe)),
-                                     zeilen);
+        return TeilnehmerImportieren(
+            *v, art, zuordnung(zeilen, TeilnehmerZiele(art.team, art.auslosungnach, art.startnummernvergabe)), zeilen);
     }
     QStringList teilnehmer(const QString& spalten = "id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, "
                                                     "verband, code, punkte, qualizeit, startnr_import")

@@ -46,9 +46,18 @@ TEST(Textdatei, ZahlenAusFeldern)
     const struct {
         const char* text;
         std::optional<double> zahl;
-    } faelle[] = {{"12,50", 12.5}, {"12.5", 12.5}, {" 7 ", 7.0}, {"-3", -3.0}, {",5", 0.5},
-                  {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"19a5", std::nullopt},
-                  {"1e5", std::nullopt}, {"---", std::nullopt}, {"+", std::nullopt}};
+    } faelle[] = {{"12,50", 12.5},
+                  {"12.5", 12.5},
+                  {" 7 ", 7.0},
+                  {"-3", -3.0},
+                  {",5", 0.5},
+                  {"", std::nullopt},
+                  {"abc", std::nullopt},
+                  {"1,2,3", std::nullopt},
+                  {"19a5", std::nullopt},
+                  {"1e5", std::nullopt},
+                  {"---", std::nullopt},
+                  {"+", std::nullopt}};
     for (const auto& f : faelle)
         EXPECT_EQ(ZahlAusFeld(QString::fromUtf8(f.text)), f.zahl) << f.text;
     EXPECT_EQ(GanzzahlAusFeld(QStringLiteral("1990")), 1990);

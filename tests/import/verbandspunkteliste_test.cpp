@@ -8,7 +8,9 @@ QString datenzeile(const QString& code, const QString& nachname, const QString& 
                    const QString& verein, const QString& verband, const QString& punkte, QChar geschlecht)
 {
     QString z(106, u' ');
-    auto setzen = [&z](int pos, int laenge, const QString& text) { z.replace(pos - 1, laenge, text.leftJustified(laenge, u' ', true)); };
+    auto setzen = [&z](int pos, int laenge, const QString& text) {
+        z.replace(pos - 1, laenge, text.leftJustified(laenge, u' ', true));
+    };
     setzen(1, 5, code);
     setzen(11, 20, nachname);
     setzen(31, 14, vorname);
@@ -26,7 +28,10 @@ QString schlusszeile(const QString& art, const QString& datum)
 }
 
 // The lines as the import reads them from a file in Windows-1252.
-QStringList gelesen(const QStringList& zeilen) { return ZeilenTrennen(TextDekodieren(Cp1252Schreiben(zeilen.join("\r\n")), false)); }
+QStringList gelesen(const QStringList& zeilen)
+{
+    return ZeilenTrennen(TextDekodieren(Cp1252Schreiben(zeilen.join("\r\n")), false));
+}
 
 TEST(Verbandsliste, ZeileWirdNachStellenGeschnittenUndRepariert)
 {
@@ -79,8 +84,8 @@ protected:
 
 TEST_F(Verbandslistenimport, ErsetztDieListeUndSchreibtDieKopfzeile)
 {
-    const Verbandsliste l = VerbandslisteLesen(gelesen({datenzeile("D1", "O'Brien", "Sean", "1990", "", "", "12.5", u'M'),
-                                                        schlusszeile("DSV", "01.12.2024")}));
+    const Verbandsliste l = VerbandslisteLesen(gelesen(
+        {datenzeile("D1", "O'Brien", "Sean", "1990", "", "", "12.5", u'M'), schlusszeile("DSV", "01.12.2024")}));
     const Importergebnis e = VerbandslisteSpeichern(*v, l);
     EXPECT_TRUE(e.fertig);
     EXPECT_EQ(e.titel, QStringLiteral("Liste importiert"));

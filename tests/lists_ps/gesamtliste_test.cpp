@@ -26,7 +26,8 @@ Listendrucker baum(int seiten)
         if (!PdfDruckBeginnen(d, QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht")))
             return PdfDruckAbbrechen(d);
         for (int s = 0; s < seiten; ++s)
-            if (!(PdfSeiteBeginnen(d) && PdfFehlerPruefen(TextOut(d.box, 200, d.y, QStringLiteral("Baum%1").arg(s + 1)))))
+            if (!(PdfSeiteBeginnen(d)
+                  && PdfFehlerPruefen(TextOut(d.box, 200, d.y, QStringLiteral("Baum%1").arg(s + 1)))))
                 return PdfDruckAbbrechen(d);
         return PdfDruckBeenden(d);
     };
@@ -127,8 +128,8 @@ TEST_F(Gesamtliste, BracketFirstSetsTheFirstPageOrPortraitThroughout)
 TEST_F(Gesamtliste, HeaderPageShowsOnlyFilledLines)
 {
     Listenkopf k{};
-    k[6] = "1250";  // Höhendifferenz
-    k[3] = " ";     // a blank is a value
+    k[6] = "1250";   // Höhendifferenz
+    k[3] = " ";      // a blank is a value
     k[16] = "10:30"; // Startzeit
     kopf(k);
     ASSERT_TRUE(drucken({true, false, false, false, false}, psDrucker()));
@@ -177,8 +178,9 @@ TEST(GesamtlisteTeam, TeamPrintersAndTeamGroups)
     const int g = b.gruppe("Mixed", 1);
     b.gruppe("Ohne Teams", 2);
     b.v().ausfuehren("insert into teams (id_gruppe, teamname) values (?, 'Blitz')", {g});
-    b.v().ausfuehren("insert into teamaufstellung (id_gruppe, rundederletzten, umplatz, rennen, sieger) values (?, 2, 1, 1, 1)",
-                     {g});
+    b.v().ausfuehren(
+        "insert into teamaufstellung (id_gruppe, rundederletzten, umplatz, rennen, sieger) values (?, 2, 1, 1, 1)",
+        {g});
     ListenkopfSpeichern(b.v(), Listenkopf{});
     EXPECT_TRUE(GesamtlisteVerfuegbar(b.z).rangliste);
     EXPECT_TRUE(GesamtlisteVerfuegbar(b.z).listenkopf);

@@ -21,9 +21,10 @@ protected:
     }
     static int tn(Verbindung& v, int g, const QString& name, Wert startnr, double punkte = 0)
     {
-        v.ausfuehren("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, verband, punkte, "
-                     "startnr) values (?, ?, 'Eva', 'W', 2002, ' SV Au ', 'VSV', ?, ?)",
-                     {g, name, punkte, startnr});
+        v.ausfuehren(
+            "insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, verband, punkte, "
+            "startnr) values (?, ?, 'Eva', 'W', 2002, ' SV Au ', 'VSV', ?, ?)",
+            {g, name, punkte, startnr});
         return static_cast<int>(v.letzteId());
     }
     // Two groups, "Herren" sorted before "Damen"; a decided final in each.
@@ -35,8 +36,9 @@ protected:
             v.ausfuehren("insert into gruppen values (3, 'Leer', 3, 0)");
             const int a = tn(v, 1, "Auer", 1), b = tn(v, 1, "Brandl", 2), c = tn(v, 2, "Czerny", 3),
                       d = tn(v, 2, "Drexler", 4);
-            const char* heat = "insert into psheats (id_gruppe, rundederletzten, umplatz, rennen, lauf, id_teilnehmer1, "
-                               "id_teilnehmer2, sieger) values (?, 2, 1, 1, ?, ?, ?, ?)";
+            const char* heat =
+                "insert into psheats (id_gruppe, rundederletzten, umplatz, rennen, lauf, id_teilnehmer1, "
+                "id_teilnehmer2, sieger) values (?, 2, 1, 1, ?, ?, ?, ?)";
             v.ausfuehren(heat, {1, "r", a, b, b});
             v.ausfuehren(heat, {2, "b", c, d, c});
             const char* zeit = "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
@@ -90,7 +92,8 @@ TEST_F(Listenschirm, RankingByGroupAndItsDocument)
     EXPECT_EQ(c<QLabel>("Label001")->text(), "Gruppe");
     EXPECT_EQ(c<Auswahlbox>("PSRanglisteGruppe")->eintraege(), (QStringList{"Herren", "Damen"}));
     EXPECT_EQ(koepfe("RliTabelle"), (QStringList{"Rang", "Name", "m/w", "Jg.", "Verein", "Verband"}));
-    EXPECT_EQ(zeilen("RliTabelle"), (QStringList{"1|Czerny Eva|W|2002| SV Au |VSV", "2|Drexler Eva|W|2002| SV Au |VSV"}));
+    EXPECT_EQ(zeilen("RliTabelle"),
+              (QStringList{"1|Czerny Eva|W|2002| SV Au |VSV", "2|Drexler Eva|W|2002| SV Au |VSV"}));
     EXPECT_EQ(liste("RliTabelle")->zeilenschluessel(1), "2T");
 
     gruppeWaehlen("PSRanglisteGruppe", 1);
@@ -115,10 +118,8 @@ TEST_F(Listenschirm, PairingRowsColoursAndTotals)
     f->menuepunkt("ListenPaarungsliste");
     EXPECT_EQ(f->titel(), "Paarungslisten");
     gruppeWaehlen("PSPaarungslisteGruppe", 1);
-    EXPECT_EQ(zeilen("PliTabelle"), (QStringList{"Finale|Auer Eva - 1|30,10|30,00|2 - Brandl Eva",
-                                                 "||31,00|Dis|",
-                                                 "||1:01,10|1:01,50|+ 0,40",
-                                                 "||||"}));
+    EXPECT_EQ(zeilen("PliTabelle"), (QStringList{"Finale|Auer Eva - 1|30,10|30,00|2 - Brandl Eva", "||31,00|Dis|",
+                                                 "||1:01,10|1:01,50|+ 0,40", "||||"}));
     Berichtsliste* t = liste("PliTabelle");
     QTreeWidgetItem* kopf = t->topLevelItem(0);
     EXPECT_TRUE(kopf->font(1).bold());
@@ -147,8 +148,9 @@ TEST_F(Listenschirm, ParticipantsWithoutGroupsBeforeTheDraw)
     EXPECT_FALSE(c("Label001"));
     EXPECT_FALSE(c("PSTeilnehmerlisteGruppe"));
     EXPECT_EQ(koepfe("TliTabelle"), (QStringList{"St-Nr(0)", "Name", "m/w", "Jg.", "Verein", "Verband", "Punkte"}));
-    EXPECT_EQ(zeilen("TliTabelle"), (QStringList{"|Moser Eva|W|2002|SV Au|VSV|3,00", "|Zeller Eva|W|2002|SV Au|VSV|12,50",
-                                                 "|Amann Eva|W|2002|SV Au|VSV|999,99"}));
+    EXPECT_EQ(zeilen("TliTabelle"),
+              (QStringList{"|Moser Eva|W|2002|SV Au|VSV|3,00", "|Zeller Eva|W|2002|SV Au|VSV|12,50",
+                           "|Amann Eva|W|2002|SV Au|VSV|999,99"}));
     klicken("PSTeilnehmerliste_drucken");
     EXPECT_TRUE(QFile::exists(QDir(daten).filePath("Cup-Teilnehmerliste.pdf")));
     klicken("PSTeilnehmerliste_verwerfen");

@@ -48,10 +48,11 @@ struct PSBewerb {
     };
     int tn(const Tn& t)
     {
-        v().ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, "
-                                      "verband, punkte, qualizeit, startnr) values (?,?,?,?,?,?,?,?,?,?)"),
-                       {t.gruppe, t.nachname, t.vorname, t.geschlecht, t.jahrgang, t.verein, t.verband, t.punkte,
-                        t.qualizeit, t.startnr});
+        v().ausfuehren(
+            QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, verein, "
+                           "verband, punkte, qualizeit, startnr) values (?,?,?,?,?,?,?,?,?,?)"),
+            {t.gruppe, t.nachname, t.vorname, t.geschlecht, t.jahrgang, t.verein, t.verband, t.punkte, t.qualizeit,
+             t.startnr});
         return static_cast<int>(v().letzteId());
     }
     // A racer by surname alone, in group g.
@@ -83,9 +84,13 @@ struct PSBewerb {
             v().wert(QStringLiteral("select count(distinct id_gruppe) from teilnehmer where id_gruppe<>0")).alsInt();
         z.AnzahlBewerbsteilnehmer = v().wert(QStringLiteral("select count(*) from teilnehmer")).alsInt();
         z.AnzahlZeiten = v().wert(QStringLiteral("select count(*) from pszeiten")).alsInt();
-        z.StartnummernVorhanden = v().wert(QStringLiteral("select count(*) from teilnehmer where startnr is not null")).alsInt() > 0;
+        z.StartnummernVorhanden =
+            v().wert(QStringLiteral("select count(*) from teilnehmer where startnr is not null")).alsInt() > 0;
     }
-    QString datei(const QString& liste) const { return QDir(ordner.path()).filePath(QStringLiteral("Cup-") + liste + ".pdf"); }
+    QString datei(const QString& liste) const
+    {
+        return QDir(ordner.path()).filePath(QStringLiteral("Cup-") + liste + ".pdf");
+    }
 
     QTemporaryDir ordner;
     QString pfad;
@@ -98,13 +103,15 @@ struct PSBewerb {
 inline QString zeile(const pdfpruefung::Dokument& doc, int seite, const QString& anfang)
 {
     std::vector<pdfpruefung::Wort> woerter = doc.Zeilenstuecke(seite);
-    std::stable_sort(woerter.begin(), woerter.end(), [](const pdfpruefung::Wort& a, const pdfpruefung::Wort& b) { return a.oben < b.oben; });
+    std::stable_sort(woerter.begin(), woerter.end(),
+                     [](const pdfpruefung::Wort& a, const pdfpruefung::Wort& b) { return a.oben < b.oben; });
     for (size_t i = 0; i < woerter.size();) {
         size_t j = i;
         while (j < woerter.size() && woerter[j].oben - woerter[i].oben <= 8)
             ++j;
         std::vector<pdfpruefung::Wort> zeile(woerter.begin() + i, woerter.begin() + j);
-        std::sort(zeile.begin(), zeile.end(), [](const pdfpruefung::Wort& a, const pdfpruefung::Wort& b) { return a.links < b.links; });
+        std::sort(zeile.begin(), zeile.end(),
+                  [](const pdfpruefung::Wort& a, const pdfpruefung::Wort& b) { return a.links < b.links; });
         QStringList texte;
         for (const pdfpruefung::Wort& w : zeile)
             texte << w.text;
@@ -114,4 +121,3 @@ inline QString zeile(const pdfpruefung::Dokument& doc, int seite, const QString&
     }
     return {};
 }
-

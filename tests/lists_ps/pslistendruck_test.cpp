@@ -16,10 +16,7 @@ constexpr double Toleranz = 2.5;
 
 class Listendruck : public ::testing::Test {
 protected:
-    Listendruck()
-    {
-        b.z.Auslosungnach = 1;
-    }
+    Listendruck() { b.z.Auslosungnach = 1; }
     int32_t drucken(int32_t (*drucker)(Torvidazustand&, PdfVerkettung&))
     {
         b.zaehlen();
@@ -104,7 +101,7 @@ TEST_F(Listendruck, ParticipantListDrawModesAndLongGroups)
         b.tn(t);
     }
     const Fall faelle[] = {
-        {4, "Punkte", "1 N01 Max M 99 OSV SC Test"},          // random draw: 0 points stay blank
+        {4, "Punkte", "1 N01 Max M 99 OSV SC Test"}, // random draw: 0 points stay blank
         {3, "ges.auf", "1 N01 Max M 99 OSV SC Test 0"},
         {2, "Quali-Zeit", "60 N60 Max M 99 OSV SC Test 40,00"}, // by time, fastest first
     };
@@ -175,8 +172,8 @@ TEST_F(Listendruck, PairingListRoundsCoursesTotalsAndDifference)
     b.heat(g, 4, 1, 2, id[2], id[3], 0, "b");
     b.heat(g, 2, 1, 1, id[1], -1);
     b.zeit(g, 4, 1, 1, 1, id[1], 0, 23.45);
-    b.zeit(g, 4, 1, 1, 1, id[4], 1, 0);      // "NaS": the opponent's time plus the penalty
-    b.zeit(g, 4, 1, 1, 2, id[1], 7, 24.1);   // typed
+    b.zeit(g, 4, 1, 1, 1, id[4], 1, 0);    // "NaS": the opponent's time plus the penalty
+    b.zeit(g, 4, 1, 1, 2, id[1], 7, 24.1); // typed
     b.zeit(g, 4, 1, 1, 2, id[4], 0, 24.3);
 
     EXPECT_EQ(drucken(PSPaarungslisteDrucken), 0);

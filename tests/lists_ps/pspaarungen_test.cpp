@@ -27,7 +27,10 @@ protected:
     {
         return PSTeilnehmerErgebnisErmitteln(b.z, 0, 8, 1, 2, m, gegner < 0 ? h : gegner, darstellung);
     }
-    PSTeilnehmerErgebnis huber(int darstellung = 4) { return PSTeilnehmerErgebnisErmitteln(b.z, 0, 8, 1, 2, h, m, darstellung); }
+    PSTeilnehmerErgebnis huber(int darstellung = 4)
+    {
+        return PSTeilnehmerErgebnisErmitteln(b.z, 0, 8, 1, 2, h, m, darstellung);
+    }
     PSBewerb b;
     int m = 0, h = 0;
 };
@@ -153,10 +156,10 @@ TEST(PSPaarungen, OrderAndSelection)
     b.heat(g, 4, 1, 2, t[2], t[4]);
     b.heat(g, 4, 1, 1, t[1], t[3]);
     b.heat(g, 4, 5, 1, t[5], t[6]);
-    b.heat(g, 8, 1, 1, t[7], 0, t[7]);  // a bye
-    b.heat(g, 8, 1, 2, t[8], -1);       // not yet known
+    b.heat(g, 8, 1, 1, t[7], 0, t[7]); // a bye
+    b.heat(g, 8, 1, 2, t[8], -1);      // not yet known
     b.heat(g, 1, 1, 1, t[1], -1);
-    b.heat(0, 2, 1, 1, t[1], t[2]);     // another group
+    b.heat(0, 2, 1, 1, t[1], t[2]); // another group
     QStringList l;
     for (const PSPaarung& p : PSPaarungenLesen(b.v(), g))
         l << Heatbezeichnung(p);

@@ -29,7 +29,8 @@ protected:
         const int n = PSRanglisteErmitteln(b.z, Gruppeneintrag{}, bisPlatz, sortierung);
         QStringList l;
         for (int j = 1; j <= n; ++j)
-            l << QString::number(b.z.Ranglistentabelle[j].platz) + ' ' + b.z.Ranglistentabelle[j].name.section(' ', 0, 0);
+            l << QString::number(b.z.Ranglistentabelle[j].platz) + ' '
+                     + b.z.Ranglistentabelle[j].name.section(' ', 0, 0);
         return l;
     }
     PSBewerb b;
@@ -40,8 +41,8 @@ protected:
 
 TEST_F(Achterfeld, FinalsGivePlacesRoundLosersShareTheirPlace)
 {
-    EXPECT_EQ(liste(), (QStringList{"1 Hofer", "2 Berger", "3 Aigner", "3 Gruber", "5 Egger", "5 Fuchs", "5 Moser",
-                                    "5 Wolf"}));
+    EXPECT_EQ(liste(),
+              (QStringList{"1 Hofer", "2 Berger", "3 Aigner", "3 Gruber", "5 Egger", "5 Fuchs", "5 Moser", "5 Wolf"}));
     const Ranglisteneintrag& erster = b.z.Ranglistentabelle[1];
     EXPECT_EQ(erster.schluessel, "001Hofer Max");
     EXPECT_EQ(erster.geschlecht, "M");
@@ -70,8 +71,8 @@ TEST_F(Achterfeld, LimitAndDirection)
 
 TEST_F(Achterfeld, NotStartedInThePlacingHeatOnlyDropsTheRacer)
 {
-    b.zeit(0, 2, 1, 1, 2, id["Berger"], 1, 0);  // "NaS" in run 2 of the main final
-    b.zeit(0, 8, 1, 1, 1, id["Hofer"], 1, 0);   // "NaS" in a heat Hofer won all the same
+    b.zeit(0, 2, 1, 1, 2, id["Berger"], 1, 0); // "NaS" in run 2 of the main final
+    b.zeit(0, 8, 1, 1, 1, id["Hofer"], 1, 0);  // "NaS" in a heat Hofer won all the same
     EXPECT_EQ(liste(4), (QStringList{"1 Hofer", "3 Aigner", "3 Gruber"}));
 }
 
@@ -117,11 +118,11 @@ TEST(PSRangliste, ProvisionalRankingWhileHeatsAreOpen)
     PSBewerb b;
     b.z.Ausfahrenbisplatz = 4;
     const int a = b.tn("Zander"), o = b.tn("Öller"), k = b.tn("adam"), d = b.tn("Dorn"), s = b.tn("Solo");
-    b.heat(0, 16, 1, 1, a, o, 0);   // open: both get 9
-    b.heat(0, 16, 1, 2, k, 0, k);   // a bye: the racer goes on, no place here
-    b.heat(0, 16, 1, 3, 0, -1, 0);  // nobody known
-    b.heat(0, 2, 1, 1, d, -1, 0);   // final with one finalist known: 2
-    b.heat(0, 2, 3, 1, s, -1, 0);   // final for place 3, one known: 4
+    b.heat(0, 16, 1, 1, a, o, 0);  // open: both get 9
+    b.heat(0, 16, 1, 2, k, 0, k);  // a bye: the racer goes on, no place here
+    b.heat(0, 16, 1, 3, 0, -1, 0); // nobody known
+    b.heat(0, 2, 1, 1, d, -1, 0);  // final with one finalist known: 2
+    b.heat(0, 2, 3, 1, s, -1, 0);  // final for place 3, one known: 4
     const int n = PSRanglisteErmitteln(b.z, Gruppeneintrag{}, 99, "asc");
     QStringList l;
     for (int j = 1; j <= n; ++j)

@@ -1,5 +1,5 @@
-#include "lists_team/teamlistendruck.h"
 #include "lists_team/teamlisten.h"
+#include "lists_team/teamlistendruck.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/pdfpruefung.h"
 #include "tests/lists_team/teamlistenhilfe.h"
@@ -145,8 +145,10 @@ TEST_F(TeamlistendruckTest, PairingListOfATimedRace)
     b.v().ausfuehren(QStringLiteral("update teams set teamnr=id_team"));
     std::vector<int> a, f;
     for (int i = 1; i <= 4; ++i) {
-        a.push_back(b.teilnehmer({.team = adler, .nachname = QStringLiteral("Ahorn%1").arg(i), .vorname = QStringLiteral("Anna")}));
-        f.push_back(b.teilnehmer({.team = falken, .nachname = QStringLiteral("Fichte%1").arg(i), .vorname = QStringLiteral("Eva")}));
+        a.push_back(b.teilnehmer(
+            {.team = adler, .nachname = QStringLiteral("Ahorn%1").arg(i), .vorname = QStringLiteral("Anna")}));
+        f.push_back(b.teilnehmer(
+            {.team = falken, .nachname = QStringLiteral("Fichte%1").arg(i), .vorname = QStringLiteral("Eva")}));
     }
     b.v().ausfuehren(QStringLiteral("update teilnehmer set startnr=id_teilnehmer+10"));
     const Rennidentitaet r{g, 8, 1, 3};
@@ -265,8 +267,13 @@ TEST_F(TeamlistendruckTest, TeamListHeadersMembersAndTheTeamLimit)
     EXPECT_EQ(pp::Info(datei).value(QStringLiteral("Title")), QStringLiteral("Teamliste Team"));
     ASSERT_EQ(pp::Seitenzahl(datei), 2);
     const pp::Dokument doc(datei);
-    for (const auto& [kopf, x] : std::vector<std::pair<QString, int>>{
-             {"St-Nr", 235}, {"Teilnehmer", 280}, {"Ges", 900}, {"Jg", 980}, {"VB", 1000}, {"Verein", 1160}, {"Punkte", 1930}})
+    for (const auto& [kopf, x] : std::vector<std::pair<QString, int>>{{"St-Nr", 235},
+                                                                      {"Teilnehmer", 280},
+                                                                      {"Ges", 900},
+                                                                      {"Jg", 980},
+                                                                      {"VB", 1000},
+                                                                      {"Verein", 1160},
+                                                                      {"Punkte", 1930}})
         erwarte(doc, 1, kopf, x, 370, kopf == u"St-Nr" || kopf == u"Ges" || kopf == u"Jg" || kopf == u"Punkte");
     erwarte(doc, 1, QStringLiteral("Herren"), 280, 455);
     erwarte(doc, 1, QStringLiteral("Team1"), 280, 508); // no number for 0

@@ -1,8 +1,8 @@
 #pragma once
 // Team files for the list tests: bracket rows written by hand or run through the bracket engine,
 // and the result rows a timed race leaves behind.
-#include "bracket/teamauslosung.h"
 #include "bracket/siegerweitergabe.h"
+#include "bracket/teamauslosung.h"
 #include "bracket/teambaum.h"
 #include "tests/bracket/baumhilfe.h"
 
@@ -44,16 +44,17 @@ public:
 
     int gsort(int gruppe)
     {
-        return gruppe == 0 ? 0 : v().wert(QStringLiteral("select sort from gruppen where id_gruppe=?"), {gruppe}).alsInt();
+        return gruppe == 0 ? 0
+                           : v().wert(QStringLiteral("select sort from gruppen where id_gruppe=?"), {gruppe}).alsInt();
     }
 
     // What the timing screen stores for one racer of a race.
     void zeit(const Rennidentitaet& r, int team, int teilnehmer, int ergcode, double sekunden, int punkt)
     {
-        v().ausfuehren(QStringLiteral("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,"
-                                      "id_teilnehmer,ergcode,zeit,punkt) values(?,?,?,?,?,?,?,?,?)"),
-                       {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, team, teilnehmer, ergcode, sekunden,
-                        punkt});
+        v().ausfuehren(
+            QStringLiteral("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,"
+                           "id_teilnehmer,ergcode,zeit,punkt) values(?,?,?,?,?,?,?,?,?)"),
+            {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, team, teilnehmer, ergcode, sekunden, punkt});
     }
 
     // Places a team's racers into the pairs of a race (team 1 or 2).

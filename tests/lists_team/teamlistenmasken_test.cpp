@@ -1,7 +1,7 @@
 #include "platform/maskenberichtsliste.h"
+#include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/pdfpruefung.h"
 #include "tests/lists_team/teamlistenhilfe.h"
-#include "tests/hilfe/maskentest.h"
 
 #include <QFileInfo>
 
@@ -30,7 +30,8 @@ protected:
         auto* l = c<Berichtsliste>(liste);
         QTreeWidgetItem* e = l->topLevelItem(zeile);
         const int s = l->spaltenindex(spalte);
-        return {e->font(s).bold(), e->foreground(s).color() == QColor(0, 0, 255) && e->foreground(s).style() != Qt::NoBrush};
+        return {e->font(s).bold(),
+                e->foreground(s).color() == QColor(0, 0, 255) && e->foreground(s).style() != Qt::NoBrush};
     }
     void gruppeWaehlen(const char* name, int index)
     {
@@ -100,8 +101,10 @@ TEST_F(TeamlistenmaskenTest, PairingListWithoutGroupsShowsRacesTeamsAndPairs)
     b.v().ausfuehren(QStringLiteral("update teams set teamnr=id_team"));
     std::vector<int> a, fa;
     for (int i = 1; i <= 4; ++i) {
-        a.push_back(b.teilnehmer({.team = adler, .nachname = QStringLiteral("A%1").arg(i), .vorname = QStringLiteral("Anna")}));
-        fa.push_back(b.teilnehmer({.team = falken, .nachname = QStringLiteral("F%1").arg(i), .vorname = QStringLiteral("Eva")}));
+        a.push_back(
+            b.teilnehmer({.team = adler, .nachname = QStringLiteral("A%1").arg(i), .vorname = QStringLiteral("Anna")}));
+        fa.push_back(
+            b.teilnehmer({.team = falken, .nachname = QStringLiteral("F%1").arg(i), .vorname = QStringLiteral("Eva")}));
     }
     b.v().ausfuehren(QStringLiteral("update teilnehmer set startnr=id_teilnehmer"));
     const Rennidentitaet r{0, 4, 1, 2};
@@ -120,9 +123,8 @@ TEST_F(TeamlistenmaskenTest, PairingListWithoutGroupsShowsRacesTeamsAndPairs)
     EXPECT_FALSE(c("Label001"));
     EXPECT_EQ(zeilen("PliTabelle"),
               (std::vector<std::string>{"1/2 Finale  –  Rennen 2|Adler  (1)|2:10,00|1 : 3|2:05,50|(2)  Falken",
-                                        "|A1 Anna - 1|1:05,40*|0 : 1|12,30|2 - F1 Eva",
-                                        "|A2 Anna - 3||||4 - F2 Eva", "|||||",
-                                        "Finale um Platz 3|Adler  (1)||||(2)  Falken", "|||||"}));
+                                        "|A1 Anna - 1|1:05,40*|0 : 1|12,30|2 - F1 Eva", "|A2 Anna - 3||||4 - F2 Eva",
+                                        "|||||", "Finale um Platz 3|Adler  (1)||||(2)  Falken", "|||||"}));
     EXPECT_EQ(stil("PliTabelle", 0, "Heat"), std::pair(true, true));
     EXPECT_EQ(stil("PliTabelle", 0, "Teilnehmer1"), std::pair(true, false));
     EXPECT_EQ(stil("PliTabelle", 0, "Teilnehmer2"), std::pair(true, true));
@@ -140,9 +142,17 @@ TEST_F(TeamlistenmaskenTest, TeamListHeadersSeparatorsAndNumberColumn)
     const int t2 = b.team(g, QStringLiteral("Falken"));
     b.team(g, QStringLiteral("Leer"));
     b.v().ausfuehren(QStringLiteral("update teams set teamnr=7 where id_team=?"), {t2});
-    b.teilnehmer({.team = t1, .nachname = QStringLiteral("Berg"), .geschlecht = QStringLiteral("M"), .punkte = 3.5,
-                  .nr_im_team = 2, .verein = QStringLiteral(" SC Ort "), .verband = QStringLiteral("SBV")});
-    b.teilnehmer({.team = t1, .nachname = QStringLiteral("Alm"), .geschlecht = QStringLiteral("W"), .punkte = std::nullopt,
+    b.teilnehmer({.team = t1,
+                  .nachname = QStringLiteral("Berg"),
+                  .geschlecht = QStringLiteral("M"),
+                  .punkte = 3.5,
+                  .nr_im_team = 2,
+                  .verein = QStringLiteral(" SC Ort "),
+                  .verband = QStringLiteral("SBV")});
+    b.teilnehmer({.team = t1,
+                  .nachname = QStringLiteral("Alm"),
+                  .geschlecht = QStringLiteral("W"),
+                  .punkte = std::nullopt,
                   .nr_im_team = 1});
     b.teilnehmer({.team = t2, .nachname = QStringLiteral("Zirbe"), .nr_im_team = std::nullopt});
     b.v().ausfuehren(QStringLiteral("update teilnehmer set jahrgang=1990 where nachname='Berg'"));
@@ -153,9 +163,9 @@ TEST_F(TeamlistenmaskenTest, TeamListHeadersSeparatorsAndNumberColumn)
     EXPECT_EQ(f->titel(), QStringLiteral("Teamliste"));
     EXPECT_EQ(c<Auswahlbox>("TeamTeamlisteGruppe")->count(), 1);
     // Manual order: by position in the team; no header row for the team without members.
-    EXPECT_EQ(zeilen("TliTabelle"), (std::vector<std::string>{"|Adler|||||", "1|Alm Max|W||||",
-                                                              "2|Berg Max|M|1990|SC Ort|SBV|3,50", "||||||",
-                                                              "7|Falken|||||", "|Zirbe Max|M||||0,00"}));
+    EXPECT_EQ(zeilen("TliTabelle"),
+              (std::vector<std::string>{"|Adler|||||", "1|Alm Max|W||||", "2|Berg Max|M|1990|SC Ort|SBV|3,50", "||||||",
+                                        "7|Falken|||||", "|Zirbe Max|M||||0,00"}));
     EXPECT_EQ(stil("TliTabelle", 0, "Startnummer"), std::pair(false, false)) << "no number: plain";
     EXPECT_EQ(stil("TliTabelle", 0, "Name"), std::pair(true, true));
     EXPECT_EQ(stil("TliTabelle", 4, "Startnummer"), std::pair(true, true));

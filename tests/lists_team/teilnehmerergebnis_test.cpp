@@ -9,11 +9,16 @@ TEST(TeamTeilnehmerErgebnis, ResultTextByCodeAndPointAsStored)
         QString text;
     };
     const std::vector<Fall> faelle{
-        {0, 12.3, QStringLiteral("12,30")},   {0, 0.0, QString()},
-        {7, 65.4, QStringLiteral("1:05,40*")}, {1, 0.0, QStringLiteral("NaS")},
-        {2, 0.0, QStringLiteral("NiZ")},       {3, 0.0, QStringLiteral("Dis")},
-        {4, 0.0, QStringLiteral("---")},       {5, 0.0, QStringLiteral("---")},
-        {6, 0.0, QStringLiteral("---")},       {9, 12.3, QString()},
+        {0, 12.3, QStringLiteral("12,30")},
+        {0, 0.0, QString()},
+        {7, 65.4, QStringLiteral("1:05,40*")},
+        {1, 0.0, QStringLiteral("NaS")},
+        {2, 0.0, QStringLiteral("NiZ")},
+        {3, 0.0, QStringLiteral("Dis")},
+        {4, 0.0, QStringLiteral("---")},
+        {5, 0.0, QStringLiteral("---")},
+        {6, 0.0, QStringLiteral("---")},
+        {9, 12.3, QString()},
         {Wert(), 12.3, QString()},
     };
     for (const Fall& f : faelle) {
@@ -24,7 +29,8 @@ TEST(TeamTeilnehmerErgebnis, ResultTextByCodeAndPointAsStored)
     // Through the stored rows: name by side, the point whatever the code.
     Teamlistenbewerb b;
     const int team = b.team(0, QStringLiteral("Adler"));
-    const int huber = b.teilnehmer({.team = team, .nachname = QStringLiteral("Huber"), .vorname = QStringLiteral("Paul")});
+    const int huber =
+        b.teilnehmer({.team = team, .nachname = QStringLiteral("Huber"), .vorname = QStringLiteral("Paul")});
     const int leer = b.teilnehmer({.team = team, .nachname = QStringLiteral("Maier"), .vorname = QString()});
     b.v().ausfuehren(QStringLiteral("update teilnehmer set startnr=12 where id_teilnehmer=?"), {huber});
     const Rennidentitaet r{0, 8, 1, 3};

@@ -92,7 +92,8 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
     sql("insert into teilnehmer (id_teilnehmer, id_gruppe, nachname, vorname, geschlecht, jahrgang, punkte) values "
         "(1, 0, 'Meier', 'Anna', 'W', 1990, 10), (2, 0, 'Huber', 'Eva', 'W', 1991, 20);");
     starten(1);
-    EXPECT_EQ(spalte("Name"), (QStringList{"MEIER Anna", "Huber Eva"})) << "the active row shows its surname in capitals";
+    EXPECT_EQ(spalte("Name"), (QStringList{"MEIER Anna", "Huber Eva"}))
+        << "the active row shows its surname in capitals";
 
     zeileKlicken(1);
     EXPECT_EQ(maske()->aktiveZeile(), "2T");
@@ -103,7 +104,12 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
     taste(Qt::Key_F3);
     tippen("nachname", "neu");
 
-    const struct { const char* eingabe; const char* feldname; const char* text; const char* fokus; } schritte[] = {
+    const struct {
+        const char* eingabe;
+        const char* feldname;
+        const char* text;
+        const char* fokus;
+    } schritte[] = {
         {"", "", "Bitte einen Vornamen für den 2. Teilnehmer eingeben", "vorname"},
         {"Nina", "vorname", "Bitte den Jahrgang für NEU Nina eingeben", "Jahrgang"},
         {"95", "Jahrgang", "Bitte den Jahrgang von NEU Nina als 4-stellige Zahl eingeben", "Jahrgang"},
@@ -297,8 +303,12 @@ TEST_F(PSTeilnehmerTest, QualifikationszeitEingeben)
 TEST_F(PSTeilnehmerTest, LangeWerteBleibenGanzNurGetipptesIstBegrenzt)
 {
     // Seven characters bound what is typed; a stored value shown longer must reach the file whole.
-    const struct { int modus; const char* spalte; double wert; const char* angezeigt; } faelle[] = {
-        {2, "qualizeit", 602.35, "10:02,35"}, {1, "punkte", 12345.67, "12345,67"}};
+    const struct {
+        int modus;
+        const char* spalte;
+        double wert;
+        const char* angezeigt;
+    } faelle[] = {{2, "qualizeit", 602.35, "10:02,35"}, {1, "punkte", 12345.67, "12345,67"}};
     for (const auto& fall : faelle) {
         sql(QStringLiteral("delete from teilnehmer; insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, "
                            "jahrgang, %1) values (0, 'Lang', 'Lea', 'W', 1990, %2);")
@@ -309,8 +319,9 @@ TEST_F(PSTeilnehmerTest, LangeWerteBleibenGanzNurGetipptesIstBegrenzt)
         EXPECT_EQ(zelle("1T", "Punkte"), fall.angezeigt) << fall.spalte;
         taste(Qt::Key_F2);
         EXPECT_EQ(meldungstexte(), QStringList{}) << fall.spalte;
-        EXPECT_DOUBLE_EQ(db().wert(QStringLiteral("select %1 from teilnehmer").arg(QLatin1String(fall.spalte))).alsDouble(),
-                         fall.wert);
+        EXPECT_DOUBLE_EQ(
+            db().wert(QStringLiteral("select %1 from teilnehmer").arg(QLatin1String(fall.spalte))).alsDouble(),
+            fall.wert);
     }
     editorOeffnen();
     tippen("punkte", "123456789");

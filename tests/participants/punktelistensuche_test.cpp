@@ -11,7 +11,8 @@ class Punkteliste : public ::testing::Test {
 protected:
     void SetUp() override { v = Verbindung::oeffnen(TeamDateiAnlegen(dir.path())); }
     void eintrag(const QString& art, const QString& code, const QString& nachname, const QString& vorname,
-                 const Wert& geschlecht, const Wert& jahrgang, const Wert& verein, const Wert& verband, const Wert& punkte)
+                 const Wert& geschlecht, const Wert& jahrgang, const Wert& verein, const Wert& verband,
+                 const Wert& punkte)
     {
         v->ausfuehren("insert into punkteliste (listenart, code, nachname, vorname, geschlecht, jahrgang, verein, "
                       "verband, punkte) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -63,10 +64,12 @@ TEST_F(Punkteliste, TitelNachListenart)
     EXPECT_TRUE(PunktelisteErkennen(*v).vorhanden);
     EXPECT_EQ(PunktelisteErkennen(*v).titel, "Punkte- / Namenliste");
 
-    const struct { const char* code; const char* titel; } koepfe[] = {
-        {"LSV", "DSV-Schülerpunkteliste vom 15.11.2024"},
-        {"DSV", "DSV-Punkteliste vom 15.11.2024"},
-        {"FIS", "FIS-Punkteliste vom 15.11.2024"}};
+    const struct {
+        const char* code;
+        const char* titel;
+    } koepfe[] = {{"LSV", "DSV-Schülerpunkteliste vom 15.11.2024"},
+                  {"DSV", "DSV-Punkteliste vom 15.11.2024"},
+                  {"FIS", "FIS-Punkteliste vom 15.11.2024"}};
     for (const auto& k : koepfe) {
         v->ausfuehren("delete from punkteliste");
         eintrag("VER", k.code, "15.11.2024", " ", " ", 0, " ", " ", 0.0);
@@ -93,7 +96,8 @@ TEST_F(Punkteliste, Suchschluessel)
 TEST_F(Punkteliste, PraefixOhneRuecksichtAufGrossKleinAuchUmlaute)
 {
     federationsliste();
-    EXPECT_EQ(namen(zeile("")), (QStringList{"M_ller Ute", "Meier Anna", "Mueller Anna", "Müller Hans", "O'Brien Sean"}))
+    EXPECT_EQ(namen(zeile("")),
+              (QStringList{"M_ller Ute", "Meier Anna", "Mueller Anna", "Müller Hans", "O'Brien Sean"}))
         << "every entry but the header row";
     EXPECT_EQ(namen(zeile("MÜL")), QStringList{"Müller Hans"});
     EXPECT_EQ(namen(zeile("mü")), QStringList{"Müller Hans"});
@@ -102,7 +106,8 @@ TEST_F(Punkteliste, PraefixOhneRuecksichtAufGrossKleinAuchUmlaute)
     EXPECT_EQ(namen(zeile("M", "", "W", "1990")), QStringList{"Meier Anna"});
     EXPECT_EQ(namen(zeile("M", "", "", "199")), namen(zeile("M"))) << "a three-digit year does not count";
     EXPECT_EQ(namen(zeile("", "", "", "", "sc o")), QStringList{"Müller Hans"});
-    EXPECT_EQ(namen(zeile("", "", "", "", "", "bsv")), QStringList{"M_ller Ute"}) << "the stored text as it is, blanks included";
+    EXPECT_EQ(namen(zeile("", "", "", "", "", "bsv")), QStringList{"M_ller Ute"})
+        << "the stored text as it is, blanks included";
 }
 
 TEST_F(Punkteliste, ProzentUndUnterstrichGeltenWoertlich)

@@ -1,5 +1,5 @@
-#include "platform/maskeneingabefeld.h"
 #include "participants/teamteammitgliedermaske.h"
+#include "platform/maskeneingabefeld.h"
 #include "platform/twips.h"
 #include "tests/participants/teilnehmermaskentest.h"
 
@@ -111,10 +111,15 @@ TEST_F(TeamTeammitgliederTest, AnderesTeamUndPunkteOhneWert)
 
 TEST_F(TeamTeammitgliederTest, MitgliedergrenzeJeSchema)
 {
-    const struct { int schema; int mitglieder; bool neu; int listenhoehe; int knoepfe; } faelle[] = {
-        {1, 5, true, 1750, 6220}, {1, 6, false, 1750, 6220}, {3, 6, false, 1750, 6220},
-        {2, 7, true, 2250, 6720}, {5, 8, false, 2250, 6720}, {4, 3, true, 1250, 5720},
-        {4, 4, false, 1250, 5720}, {7, 7, true, 2250, 6720}};
+    const struct {
+        int schema;
+        int mitglieder;
+        bool neu;
+        int listenhoehe;
+        int knoepfe;
+    } faelle[] = {{1, 5, true, 1750, 6220},  {1, 6, false, 1750, 6220}, {3, 6, false, 1750, 6220},
+                  {2, 7, true, 2250, 6720},  {5, 8, false, 2250, 6720}, {4, 3, true, 1250, 5720},
+                  {4, 4, false, 1250, 5720}, {7, 7, true, 2250, 6720}};
     for (const auto& fall : faelle) {
         sql("delete from teilnehmer");
         mitglieder(fall.mitglieder);

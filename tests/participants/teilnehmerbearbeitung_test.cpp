@@ -129,8 +129,8 @@ TEST(Teilnehmerbearbeitung, PunktefeldVerlassenJeSchirmUndAuslosung)
 TEST(Teilnehmerbearbeitung, SortierenWieDieListeUndNeueAnsEnde)
 {
     Teilnehmerbearbeitung b;
-    b.laden({gespeichert(1, "müller", "B", "100"), gespeichert(2, "Moser", "A", "5"), gespeichert(3, "Maier", "C", "12,5"),
-             gespeichert(4, "MÜLLER", "A", "5")});
+    b.laden({gespeichert(1, "müller", "B", "100"), gespeichert(2, "Moser", "A", "5"),
+             gespeichert(3, "Maier", "C", "12,5"), gespeichert(4, "MÜLLER", "A", "5")});
     b.sortieren(7, false); // Nachname: German order, case ignored, equal texts in their order
     EXPECT_EQ(schluessel(b), (QStringList{"3T", "2T", "1T", "4T"}));
     b.sortieren(7, true);

@@ -7,10 +7,7 @@
 class Teilnehmermaskentest : public Maskentest {
 protected:
     // A file of the kind ("PS" or "Team"); rows go in before `starten`.
-    void dateiAnlegen(const QString& art)
-    {
-        m_pfad = art == u"Team" ? TeamDateiAnlegen(daten) : PSDateiAnlegen(daten);
-    }
+    void dateiAnlegen(const QString& art) { m_pfad = art == u"Team" ? TeamDateiAnlegen(daten) : PSDateiAnlegen(daten); }
     // Statements on the file: through the program once it has the file open.
     void sql(const QString& anweisungen)
     {

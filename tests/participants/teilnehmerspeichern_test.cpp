@@ -88,19 +88,34 @@ void faellePruefen(Verbindung& v, const Auftrag& grundlage, const std::vector<Fa
 TEST_F(Speichern, PSAblehnungenInIhrerReihenfolge)
 {
     const std::vector<Fall<PSSpeicherauftrag>> faelle{
-        {"Startnummer fehlt", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].jahrgang = ""; },
+        {"Startnummer fehlt",
+         [](auto& a) {
+             a.startnummernVorhanden = true;
+             a.zeilen[0].jahrgang = "";
+         },
          "Bitte eine Startnummer für MEIER Anna eingeben", "Startnr", 0},
         {"Startnummer keine Zahl", [](auto& a) { a.zeilen[0].startnummer = "4a"; },
          "Bitte eine gültige Startnummer für MEIER Anna eingeben", "Startnr", 0},
-        {"Startnummer in anderer Gruppe", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].startnummer = "5"; },
+        {"Startnummer in anderer Gruppe",
+         [](auto& a) {
+             a.startnummernVorhanden = true;
+             a.zeilen[0].startnummer = "5";
+         },
          "Die Startnummer 5 ist bereits vergeben", "Startnr", 0},
-        {"Importnummer vergeben", [](auto& a) { a.importStartnummernVorhanden = true; a.zeilen[0].startnummer = "7"; },
+        {"Importnummer vergeben",
+         [](auto& a) {
+             a.importStartnummernVorhanden = true;
+             a.zeilen[0].startnummer = "7";
+         },
          "Die Startnummer 7 ist bereits vergeben", "Startnr", 0},
         {"Importnummer ohne Importe", [](auto& a) { a.zeilen[0].startnummer = "7"; }, "", "", -1},
         {"Nachname fehlt", [](auto& a) { a.zeilen[1] = neueZeile(2, "", "Eva"); },
          "Bitte einen Nachnamen für den 2. Teilnehmer eingeben", "nachname", 1},
         {"Vorname fehlt, leere Zeile zählt mit",
-         [](auto& a) { a.zeilen[1] = neueZeile(2, "", ""); a.zeilen.push_back(neueZeile(3, "HUBER", "")); },
+         [](auto& a) {
+             a.zeilen[1] = neueZeile(2, "", "");
+             a.zeilen.push_back(neueZeile(3, "HUBER", ""));
+         },
          "Bitte einen Vornamen für den 3. Teilnehmer eingeben", "vorname", 2},
         {"Jahrgang fehlt", [](auto& a) { a.zeilen[0].jahrgang = ""; }, "Bitte den Jahrgang für MEIER Anna eingeben",
          "Jahrgang", 0},
@@ -112,33 +127,75 @@ TEST_F(Speichern, PSAblehnungenInIhrerReihenfolge)
          "Bitte das Geschlecht von MEIER Anna auswählen", "Geschlecht", 0},
         {"Punkte fehlen", [](auto& a) { a.zeilen[0].punkte = ""; }, "Bitte die Punkte von MEIER Anna eingeben",
          "punkte", 0},
-        {"Zeit fehlt", [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = ""; },
+        {"Zeit fehlt",
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "";
+         },
          "Bitte die Zeit von MEIER Anna eingeben", "punkte", 0},
-        {"Platz fehlt", [](auto& a) { a.auslosungnach = 3; a.zeilen[0].punkte = ""; },
+        {"Platz fehlt",
+         [](auto& a) {
+             a.auslosungnach = 3;
+             a.zeilen[0].punkte = "";
+         },
          "Bitte den Platz eingeben, auf den MEIER Anna gesetzt ist", "punkte", 0},
-        {"Zufall ohne Punkte", [](auto& a) { a.auslosungnach = 4; a.zeilen[0].punkte = ""; }, "", "", -1},
+        {"Zufall ohne Punkte",
+         [](auto& a) {
+             a.auslosungnach = 4;
+             a.zeilen[0].punkte = "";
+         },
+         "", "", -1},
         {"zwei Kommas", [](auto& a) { a.zeilen[0].punkte = "1,2,5"; },
          "Bitte die Punkte von MEIER Anna als gültige Zahl eingeben", "punkte", 0},
-        {"zwei Kommas bei Zufall", [](auto& a) { a.auslosungnach = 4; a.zeilen[0].punkte = "1,2,5"; },
+        {"zwei Kommas bei Zufall",
+         [](auto& a) {
+             a.auslosungnach = 4;
+             a.zeilen[0].punkte = "1,2,5";
+         },
          "Bitte die Punkte von MEIER Anna als gültige Zahl eingeben", "punkte", 0},
         {"Komma allein", [](auto& a) { a.zeilen[0].punkte = ","; },
          "Bitte die Punkte von MEIER Anna als gültige Zahl eingeben", "punkte", 0},
         {"Zeit als ungültig markiert",
-         [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = "0"; a.zeilen[0].punktesort = "0,00"; },
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "0";
+             a.zeilen[0].punktesort = "0,00";
+         },
          "Bitte die Zeit von MEIER Anna als gültige Zeitangabe ([m:]ss,zh) eingeben", "punkte", 0},
-        {"Zeit unlesbar", [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = "1:2:3"; a.zeilen[0].punktesort = ""; },
+        {"Zeit unlesbar",
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "1:2:3";
+             a.zeilen[0].punktesort = "";
+         },
          "Bitte die Zeit von MEIER Anna als gültige Zeitangabe ([m:]ss,zh) eingeben", "punkte", 0},
-        {"Zeit null", [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = "0,00"; a.zeilen[0].punktesort = ""; },
+        {"Zeit null",
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "0,00";
+             a.zeilen[0].punktesort = "";
+         },
          "Bitte die Zeit von MEIER Anna als gültige Zeitangabe ([m:]ss,zh) eingeben", "punkte", 0},
         {"Name doppelt", [](auto& a) { a.zeilen[1] = neueZeile(2, "Meier", "Anna"); },
          "Der Teilnehmer MEIER Anna ist doppelt vorhanden", "", -1},
         {"Name nur in Schreibweise gleich",
-         [](auto& a) { a.zeilen[1] = neueZeile(2, "Meier", "Anna"); a.zeilen[1].name = "Meier Anna"; }, "", "", -1},
+         [](auto& a) {
+             a.zeilen[1] = neueZeile(2, "Meier", "Anna");
+             a.zeilen[1].name = "Meier Anna";
+         },
+         "", "", -1},
         {"Startnummer doppelt, auch mit führender Null",
-         [](auto& a) { a.zeilen[0].startnummer = "3"; a.zeilen[1].startnummer = "03"; },
+         [](auto& a) {
+             a.zeilen[0].startnummer = "3";
+             a.zeilen[1].startnummer = "03";
+         },
          "Die Startnummer 3 ist doppelt vorhanden", "", -1},
         {"erster Fehler zählt",
-         [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].geschlecht = ""; a.zeilen[0].punkte = ""; },
+         [](auto& a) {
+             a.startnummernVorhanden = true;
+             a.zeilen[0].geschlecht = "";
+             a.zeilen[0].punkte = "";
+         },
          "Bitte eine Startnummer für MEIER Anna eingeben", "Startnr", 0},
     };
     PSSpeicherauftrag a;
@@ -255,35 +312,85 @@ TEST_F(Speichern, TeamAblehnungenInIhrerReihenfolge)
     const std::vector<Fall<TeamSpeicherauftrag>> faelle{
         {"Startnummer fehlt", [](auto& a) { a.startnummernVorhanden = true; },
          "Bitte eine Startnummer für NEU Nina eingeben", "Startnr", 0},
-        {"Startnummer eines anderen Teams", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].startnummer = "5"; a.zeilen[1].startnummer = "6"; },
+        {"Startnummer eines anderen Teams",
+         [](auto& a) {
+             a.startnummernVorhanden = true;
+             a.zeilen[0].startnummer = "5";
+             a.zeilen[1].startnummer = "6";
+         },
          "Die Startnummer 5 ist bereits vergeben", "Startnr", 0},
-        {"Importnummer vergeben", [](auto& a) { a.importStartnummernVorhanden = true; a.zeilen[0].startnummer = "7"; },
+        {"Importnummer vergeben",
+         [](auto& a) {
+             a.importStartnummernVorhanden = true;
+             a.zeilen[0].startnummer = "7";
+         },
          "Die Startnummer 7 ist bereits vergeben", "Startnr", 0},
-        {"Nummer im Team fehlt", [](auto& a) { a.startnummernvergabe = 6; a.zeilen[0].startnummer = "1"; },
+        {"Nummer im Team fehlt",
+         [](auto& a) {
+             a.startnummernvergabe = 6;
+             a.zeilen[0].startnummer = "1";
+         },
          "Bitte eine Nummer innerhalb des Teams für NEU Max eingeben", "Startnr", 1},
-        {"Nummer im Team 0", [](auto& a) { a.startnummernvergabe = 6; a.zeilen[0].startnummer = "0"; },
+        {"Nummer im Team 0",
+         [](auto& a) {
+             a.startnummernvergabe = 6;
+             a.zeilen[0].startnummer = "0";
+         },
          "Bitte eine gültige Nummer innerhalb des Teams für NEU Nina eingeben", "Startnr", 0},
-        {"Nummer im Team über den Startern", [](auto& a) {
-             a.startnummernvergabe = 6; a.zeilen[0].startnummer = "7"; a.zeilen[1].startnummer = "9"; }, "", "", -1},
-        {"Punkte fehlen", [](auto& a) { a.zeilen[0].punkte = ""; }, "Bitte die Punkte von NEU Nina eingeben", "punkte", 0},
-        {"Punkte fehlen nach Platzierung", [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = ""; }, "", "", -1},
-        {"Punkte zwei Kommas", [](auto& a) { a.auslosungnach = 2; a.zeilen[0].punkte = "1,2,5"; },
+        {"Nummer im Team über den Startern",
+         [](auto& a) {
+             a.startnummernvergabe = 6;
+             a.zeilen[0].startnummer = "7";
+             a.zeilen[1].startnummer = "9";
+         },
+         "", "", -1},
+        {"Punkte fehlen", [](auto& a) { a.zeilen[0].punkte = ""; }, "Bitte die Punkte von NEU Nina eingeben", "punkte",
+         0},
+        {"Punkte fehlen nach Platzierung",
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "";
+         },
+         "", "", -1},
+        {"Punkte zwei Kommas",
+         [](auto& a) {
+             a.auslosungnach = 2;
+             a.zeilen[0].punkte = "1,2,5";
+         },
          "Bitte die Punkte von NEU Nina als gültige Zahl eingeben", "punkte", 0},
         {"schon in anderem Team", [](auto& a) { a.zeilen[1] = neueZeile(2, "BERGER", "tom", "1988", "M"); },
          "BERGER tom ist bereits im Team Bären erfasst", "nachname", 1},
-        {"anderer Jahrgang ist eine andere Person", [](auto& a) { a.zeilen[1] = neueZeile(2, "BERGER", "Tom", "1989", "M"); },
-         "", "", -1},
+        {"anderer Jahrgang ist eine andere Person",
+         [](auto& a) { a.zeilen[1] = neueZeile(2, "BERGER", "Tom", "1989", "M"); }, "", "", -1},
         {"Name doppelt", [](auto& a) { a.zeilen[1] = neueZeile(2, "Neu", "Nina"); },
          "Der Teilnehmer NEU Nina ist doppelt vorhanden", "", -1},
-        {"Startnummer doppelt", [](auto& a) { a.startnummernVorhanden = true; a.zeilen[0].startnummer = "20"; a.zeilen[1].startnummer = "20"; },
+        {"Startnummer doppelt",
+         [](auto& a) {
+             a.startnummernVorhanden = true;
+             a.zeilen[0].startnummer = "20";
+             a.zeilen[1].startnummer = "20";
+         },
          "Die Startnummer 20 ist doppelt vorhanden", "", -1},
-        {"Nummer im Team doppelt", [](auto& a) { a.startnummernvergabe = 6; a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "2"; },
+        {"Nummer im Team doppelt",
+         [](auto& a) {
+             a.startnummernvergabe = 6;
+             a.zeilen[0].startnummer = "2";
+             a.zeilen[1].startnummer = "2";
+         },
          "Die Nummer 2 ist doppelt vorhanden", "", -1},
         // Before start numbers exist a typed number is an imported one, and those are unique in the
         // file: two new members with the same one are refused here, not by the database's index.
-        {"Importnummer doppelt vor der Vergabe", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "02"; },
+        {"Importnummer doppelt vor der Vergabe",
+         [](auto& a) {
+             a.zeilen[0].startnummer = "2";
+             a.zeilen[1].startnummer = "02";
+         },
          "Die Startnummer 2 ist doppelt vorhanden", "", -1},
-        {"verschiedene Importnummern vor der Vergabe", [](auto& a) { a.zeilen[0].startnummer = "2"; a.zeilen[1].startnummer = "3"; },
+        {"verschiedene Importnummern vor der Vergabe",
+         [](auto& a) {
+             a.zeilen[0].startnummer = "2";
+             a.zeilen[1].startnummer = "3";
+         },
          "", "", -1},
     };
     TeamSpeicherauftrag a;

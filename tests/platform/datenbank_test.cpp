@@ -31,7 +31,8 @@ protected:
 
 TEST_F(DatenbankTest, NullNullUndLeerBleibenUnterscheidbar)
 {
-    v->ausfuehren(QStringLiteral("insert into t (id, name, zahl, wert) values (?, ?, ?, ?)"), {1, Wert(), Wert(), Wert()});
+    v->ausfuehren(QStringLiteral("insert into t (id, name, zahl, wert) values (?, ?, ?, ?)"),
+                  {1, Wert(), Wert(), Wert()});
     v->ausfuehren(QStringLiteral("insert into t (id, name, zahl, wert) values (?, ?, ?, ?)"), {2, "", 0, 0.0});
     v->ausfuehren(QStringLiteral("insert into t (id, name, zahl, wert) values (?, ?, ?, ?)"),
                   {3, "O'Brien \"Bob\"; drop table t", 32767, 62.35});
@@ -83,7 +84,8 @@ TEST_F(DatenbankTest, TextvergleichOhneGrossKleinschreibungAuchBeiUmlauten)
     EXPECT_EQ(namen(QStringLiteral("select name from t where name like ?"), {"öZT_RK"}), QStringList{"Öztürk"});
     EXPECT_EQ(namen(QStringLiteral("select name from t where name like ?"), {"%ß"}), QStringList{"Strauß"});
     EXPECT_EQ(namen(QStringLiteral("select upper(name) from t where name like 'æ%'")), QStringList{"ÆRØ"});
-    EXPECT_EQ(v->wert(QStringLiteral("select upper(?) || lower(?)"), {"öß", "ÄÖÜ"}).alsText(), QStringLiteral("ÖSSäöü"));
+    EXPECT_EQ(v->wert(QStringLiteral("select upper(?) || lower(?)"), {"öß", "ÄÖÜ"}).alsText(),
+              QStringLiteral("ÖSSäöü"));
     EXPECT_EQ(v->wert(QStringLiteral("select count(distinct name) from t where name in (?, ?)"), {"müller", "MÜLLER"})
                   .alsInt(),
               1);
@@ -95,8 +97,8 @@ TEST_F(DatenbankTest, TextvergleichOhneGrossKleinschreibungAuchBeiUmlauten)
 
 TEST_F(DatenbankTest, SortierungWieImTelefonbuch)
 {
-    const QStringList erwartet = {"Abel", "adam", "Ärger", "Mueller", "Muller", "Müller", "MÜLLER-Lüdenscheidt",
-                                  "Oberer", "Öko", "Strasser", "Strauß", "über", "Ulm", "Zander"};
+    const QStringList erwartet = {"Abel",   "adam", "Ärger",    "Mueller", "Muller", "Müller", "MÜLLER-Lüdenscheidt",
+                                  "Oberer", "Öko",  "Strasser", "Strauß",  "über",   "Ulm",    "Zander"};
     QStringList gemischt = erwartet;
     std::reverse(gemischt.begin(), gemischt.end());
     std::swap(gemischt[2], gemischt[9]);
@@ -109,10 +111,14 @@ TEST_F(DatenbankTest, SortierungWieImTelefonbuch)
 
 TEST(WieMuster, Muster)
 {
-    const struct { const char* text; const char* muster; bool treffer; } faelle[] = {
-        {"Müller", "MÜL%", true},  {"Müller", "mül", false}, {"Müller", "%LLER", true}, {"Müller", "M_ller", true},
-        {"Müller", "%", true},     {"", "%", true},          {"", "_", false},          {"abc", "a%%c", true},
-        {"abc", "a%b", false},     {"abcbc", "a%bc", true},  {"50%", "50!%", true},     {"500", "50!%", false},
+    const struct {
+        const char* text;
+        const char* muster;
+        bool treffer;
+    } faelle[] = {
+        {"Müller", "MÜL%", true}, {"Müller", "mül", false}, {"Müller", "%LLER", true}, {"Müller", "M_ller", true},
+        {"Müller", "%", true},    {"", "%", true},          {"", "_", false},          {"abc", "a%%c", true},
+        {"abc", "a%b", false},    {"abcbc", "a%bc", true},  {"50%", "50!%", true},     {"500", "50!%", false},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(WieMuster(QString::fromUtf8(f.text), QString::fromUtf8(f.muster), QLatin1Char('!')), f.treffer)
@@ -159,7 +165,11 @@ TEST(DatenbankDatei, FremdeDateienWerdenAbgewiesenUndBleibenUnveraendert)
 {
     QTemporaryDir dir;
     using A = Datenbankfehler::Art;
-    const struct { QString pfad; A art; Dateiart dateiart; } faelle[] = {
+    const struct {
+        QString pfad;
+        A art;
+        Dateiart dateiart;
+    } faelle[] = {
         {JetDateiAnlegen(dir.filePath(QStringLiteral("jet.mdb"))), A::JetDatenbank, Dateiart::Jet},
         {TextdateiAnlegen(dir.filePath(QStringLiteral("text.mdb"))), A::KeineDatenbank, Dateiart::Andere},
         {TextdateiAnlegen(dir.filePath(QStringLiteral("leer.mdb")), {}), A::KeineDatenbank, Dateiart::Andere},

@@ -34,7 +34,10 @@ TEST(Auswahlbox, TippenWaehltNachAnfangsbuchstaben)
     box.lineEdit()->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box) || true);
 
-    const struct { const char* tippen; int index; } faelle[] = {{"h", 1}, {"M", 2}, {"x", 0}, {"he", 0}};
+    const struct {
+        const char* tippen;
+        int index;
+    } faelle[] = {{"h", 1}, {"M", 2}, {"x", 0}, {"he", 0}};
     for (const auto& f : faelle) {
         box.lineEdit()->clear();
         box.auswahlSetzen(-1);

@@ -57,8 +57,7 @@ TEST(PortBeobachter, MeldetKommendeUndGehendePorts)
     QStringList ports{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
     PortBeobachter beobachter([&] { return ports; }, 20);
     QStringList ereignisse;
-    QObject::connect(&beobachter, &PortBeobachter::portHinzugefuegt,
-                     [&](const QString& n) { ereignisse << u'+' + n; });
+    QObject::connect(&beobachter, &PortBeobachter::portHinzugefuegt, [&](const QString& n) { ereignisse << u'+' + n; });
     QObject::connect(&beobachter, &PortBeobachter::portEntfernt, [&](const QString& n) { ereignisse << u'-' + n; });
 
     beobachter.starten();

@@ -110,8 +110,7 @@ TEST_F(Gruppenschirm, BearbeitenVerschiebenUndSpeichernMitIds)
     tippen("PSStartnr_ab", "100"); // equal values pass; empty cells take no part
     taste(Qt::Key_F2);
     EXPECT_EQ(meldungen(), QStringList());
-    EXPECT_EQ(gespeichert(),
-              (QStringList{"3|Damen|1|100", "10|Kinder|2|100", "7|Herren|3|null", "8|Jugend|4|200"}));
+    EXPECT_EQ(gespeichert(), (QStringList{"3|Damen|1|100", "10|Kinder|2|100", "7|Herren|3|null", "8|Jugend|4|200"}));
     EXPECT_EQ(f->zustand().AnzahlGruppen, 4); // the discard refreshed the menus
     EXPECT_EQ(Verbindung::oeffnen(pfad)->wert("select id_gruppe from teilnehmer").alsInt(), 3);
 }
@@ -126,17 +125,26 @@ TEST_F(Gruppenschirm, PruefungenDerZeilen)
         const char* text; // nullptr: accepted
         int zeile;
     } faelle[] = {
-        {"doppelt", {{"Damen", "", 0, 1}, {"Herren", "", 0, 2}, {"Damen", "", 0, 3}}, true,
-         "Der Gruppenname Damen ist doppelt vorhanden", 0},
+        {"doppelt",
+         {{"Damen", "", 0, 1}, {"Herren", "", 0, 2}, {"Damen", "", 0, 3}},
+         true,
+         "Der Gruppenname Damen ist doppelt vorhanden",
+         0},
         {"Groß/klein", {{"Damen", "", 0, 1}, {"damen", "", 0, 2}}, true, nullptr, -1},
         {"Blank zählt", {{"Damen", "", 0, 1}, {"Damen ", "", 0, 2}}, false, nullptr, -1},
-        {"fallend", {{"A", "100", 0, 1}, {"B", "", 0, 2}, {"C", "50", 0, 3}}, true,
-         "Die zu vergebenen Start-Nrn für die Gruppe C ist kleiner als die der Gruppe davor", 2},
+        {"fallend",
+         {{"A", "100", 0, 1}, {"B", "", 0, 2}, {"C", "50", 0, 3}},
+         true,
+         "Die zu vergebenen Start-Nrn für die Gruppe C ist kleiner als die der Gruppe davor",
+         2},
         {"gleich", {{"A", "100", 0, 1}, {"B", "", 0, 2}, {"C", "100", 0, 3}}, true, nullptr, -1},
         {"Team ohne St-Nr", {{"A", "100", 0, 1}, {"C", "50", 0, 3}}, false, nullptr, -1},
         {"leer ohne Mitglieder", {{"A", "", 0, 1}, {"", "", 0, 2}}, true, nullptr, -1},
-        {"leer mit Teilnehmern", {{"A", "", 0, 1}, {"", "", 2, 2}}, true,
-         "Die 2. Gruppe hat noch Teilnehmer und braucht einen Gruppennamen", 1},
+        {"leer mit Teilnehmern",
+         {{"A", "", 0, 1}, {"", "", 2, 2}},
+         true,
+         "Die 2. Gruppe hat noch Teilnehmer und braucht einen Gruppennamen",
+         1},
         {"leer mit Teams", {{"", "", 1, 2}}, false, "Die 1. Gruppe hat noch Teams und braucht einen Gruppennamen", 0},
         {"eingefügt", {{"A", "1x", 0, 1}}, true, "Bitte für die Gruppe A die Start-Nr ab als ganze Zahl eingeben", 0},
     };
@@ -186,9 +194,10 @@ TEST_F(Gruppenschirm, TeamschirmLeereNamenUndStartnummern)
 
 TEST_F(Gruppenschirm, FehlschlagendesSpeichernUndVerwerfenAendernNichts)
 {
-    datei(false, {"insert into gruppen values (1, 'Damen', 1, null)", "insert into gruppen values (2, 'Herren', 2, null)",
-                  "create trigger sperre before insert on gruppen when new.gruppenname = 'Fehler' "
-                  "begin select raise(abort, 'gesperrt'); end"});
+    datei(false,
+          {"insert into gruppen values (1, 'Damen', 1, null)", "insert into gruppen values (2, 'Herren', 2, null)",
+           "create trigger sperre before insert on gruppen when new.gruppenname = 'Fehler' "
+           "begin select raise(abort, 'gesperrt'); end"});
     const QStringList vorher = gespeichert();
     klicken("Gruppe_neu");
     tippen("GrName", "Fehler");

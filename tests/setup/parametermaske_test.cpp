@@ -144,8 +144,11 @@ TEST_F(Parametermaske, NeueTeamDateiMitDenRegelnDerOptionen)
     EXPECT_EQ(c<QComboBox>("AnzStarter")->currentText(), "4");
     EXPECT_TRUE(c("GeschlechtPos5")->isHidden());
     EXPECT_TRUE(c("Label012")->isHidden());
-    for (auto [n, t] : {std::pair{"GeschlechtPos1", "weiblich"}, {"GeschlechtPos2", "männlich"},
-                        {"GeschlechtPos3", "weiblich"}, {"GeschlechtPos4", "männlich"}, {"GeschlechtPos5", "beide"}})
+    for (auto [n, t] : {std::pair{"GeschlechtPos1", "weiblich"},
+                        {"GeschlechtPos2", "männlich"},
+                        {"GeschlechtPos3", "weiblich"},
+                        {"GeschlechtPos4", "männlich"},
+                        {"GeschlechtPos5", "beide"}})
         EXPECT_EQ(c<QComboBox>(n)->currentText(), QString::fromUtf8(t)) << n;
     EXPECT_TRUE(an("Auslosungnach1"));
     EXPECT_EQ(c<QComboBox>("BerPunkteH")->currentText(), "2 Herren");
@@ -258,8 +261,8 @@ TEST_F(Parametermaske, AblehnungenAmSchirm)
 
     tippen("Datei_neu", "Alt");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Neuanlage Bewerbsdatei nicht möglich|Die Bewerbsdatei " + daten +
-                                       "/Alt.mdb existiert bereits"});
+    EXPECT_EQ(meldungen(), QStringList{"Neuanlage Bewerbsdatei nicht möglich|Die Bewerbsdatei " + daten
+                                       + "/Alt.mdb existiert bereits"});
     EXPECT_EQ(DateiInhalt(vorhanden), vorher);
 
     tippen("Datei_neu", "Neu");
@@ -267,8 +270,9 @@ TEST_F(Parametermaske, AblehnungenAmSchirm)
     tippen("Veranstsort", "O");
     tippen("Veranstsdatum", "1.2.00");
     klicken("PSParameter_speichern");
-    EXPECT_EQ(meldungen(), QStringList{"Speichern Bewerbsdatei nicht möglich|Bitte das Veranstaltungsdatum in der Form  "
-                                       "Tag.Monat.Jahr  eingeben"});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern Bewerbsdatei nicht möglich|Bitte das Veranstaltungsdatum in der Form  "
+                          "Tag.Monat.Jahr  eingeben"});
     EXPECT_EQ(text("Veranstsdatum"), "1.2.00"); // left as typed
     EXPECT_EQ(QApplication::focusWidget(), c("Veranstsdatum"));
 
@@ -283,8 +287,9 @@ TEST_F(Parametermaske, AblehnungenAmSchirm)
     // A pasted penalty the key filter would not have let through: refused, nothing written.
     einfuegen("Penalty", "0.5");
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Speichern Bewerbsdatei nicht möglich|Bitte die Penalty-Zeit in sec in der Form  "
-                                       "s,zh  eingeben"});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern Bewerbsdatei nicht möglich|Bitte die Penalty-Zeit in sec in der Form  "
+                          "s,zh  eingeben"});
     tippen("Penalty", "5");
     // The height is needed only while ticked; the refusal puts the focus on the check box.
     klicken("Logo3ausg");

@@ -103,7 +103,8 @@ TEST_F(Teamschirm, GruppenIdsTeamnummernUndPunkte)
     // Ordered by the group's sort, then by name; team points in column 4.
     EXPECT_EQ(texte(), (QStringList{"Herren: Alpin", "Damen: Ski Club", "Damen: Zell"}));
     EXPECT_EQ(liste()->headerItem()->text(0), "Gruppe: Team");
-    EXPECT_EQ(zeile(1), (QStringList{"Damen: Ski Club", "3", "1", "1070,50", "1", "1", "Damen", "Ski Club", "1070,50", "11"}));
+    EXPECT_EQ(zeile(1),
+              (QStringList{"Damen: Ski Club", "3", "1", "1070,50", "1", "1", "Damen", "Ski Club", "1070,50", "11"}));
     EXPECT_EQ(c<QComboBox>("Gruppe")->itemText(0), "Herren");
     // The first row selected: its group shown, the group box locked.
     EXPECT_EQ(c<QComboBox>("Gruppe")->currentText(), "Herren");
@@ -141,8 +142,8 @@ TEST_F(Teamschirm, GruppenIdsTeamnummernUndPunkte)
     taste(Qt::Key_F2);
     EXPECT_EQ(meldungen(), QStringList());
     // Loaded teams keep id and team number, new ones get 0; by team points every place becomes 0.
-    EXPECT_EQ(gespeichert(), (QStringList{"1|1|SC Zell|0|11", "2|2|Alpin|0|12", "2|6|Neu|0|0", "2|7|Zweite|0|0",
-                                          "1|8|Dritte|0|0"}));
+    EXPECT_EQ(gespeichert(),
+              (QStringList{"1|1|SC Zell|0|11", "2|2|Alpin|0|12", "2|6|Neu|0|0", "2|7|Zweite|0|0", "1|8|Dritte|0|0"}));
 }
 
 TEST_F(Teamschirm, HoechstensZweiunddreissigJeGruppe)
@@ -160,7 +161,8 @@ TEST_F(Teamschirm, HoechstensZweiunddreissigJeGruppe)
     tippen("TmName", "Neu");
     zeileKlicken(0);
     taste(Qt::Key_F2);
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Pro Gruppe (Herren) können maximal 32 Teams erfasst werden"});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern nicht möglich|Pro Gruppe (Herren) können maximal 32 Teams erfasst werden"});
     EXPECT_EQ(gespeichert().size(), 64);
 
     // Without groups the box has no icon.
@@ -191,10 +193,14 @@ TEST_F(Teamschirm, PruefungenDerZeilen)
         {"Blanks", {zeile("", "  ")}, {}, nullptr},
         {"ohne Platz", {zeile("", "A", "")}, platz, "Bitte den aktuellen Platz der Ranglist für das Team A eingeben"},
         {"Platz 0", {zeile("", "A", "0")}, platz, nullptr},
-        {"eingefügter Platz", {zeile("", "A", "1x")}, platz,
+        {"eingefügter Platz",
+         {zeile("", "A", "1x")},
+         platz,
          "Der aktuelle Platz für das Team A muss eine ganze Zahl von 0 bis 99 sein"},
         {"zwei Gruppen", {zeile("Damen", "A"), zeile("Herren", "A")}, mit, nullptr},
-        {"eine Gruppe", {zeile("Damen", "A"), zeile("Herren", "B"), zeile("Damen", "A")}, mit,
+        {"eine Gruppe",
+         {zeile("Damen", "A"), zeile("Herren", "B"), zeile("Damen", "A")},
+         mit,
          "Der Teamname A ist innerhalb der Gruppe Damen doppelt vorhanden"},
         {"ohne Gruppen", {zeile("", "A"), zeile("", "A")}, {}, "Der Teamname A ist doppelt vorhanden"},
         {"Groß/klein", {zeile("", "A"), zeile("", "a")}, {}, nullptr},

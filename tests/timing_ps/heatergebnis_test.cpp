@@ -36,7 +36,10 @@ TEST(HeatAuswerten, SummenUndSieger)
         bool komplett;
         int sieger, verlierer;
     };
-    auto finale = [](HeatEingabe e) { e.rundederletzten = 2; return e; };
+    auto finale = [](HeatEingabe e) {
+        e.rundederletzten = 2;
+        return e;
+    };
     const Fall faelle[] = {
         // mode "L": the slower racer counts at most the faster one's time plus the penalty
         {"L run 1 within the penalty", heat("L", 2, t(20.00), t(21.50)), 2000, 2050, false, 0, 0},
@@ -49,8 +52,8 @@ TEST(HeatAuswerten, SummenUndSieger)
         {"1:1 in run 1", heat("L", 2, c(S11, 30.00), c(S11, 20.00)), 0, 0, false, 0, 0},
         {"0:1 in run 1", heat("L", 2, c(S01, 20.00), c(S01, 30.00)), 50, 0, false, 0, 0},
         {"0:1 in run 2", heat("L", 2, t(20.00), t(20.10), c(S01), c(S01)), 2050, 2010, true, R, L},
-        {"1:1 in both runs: tie-break falls to the right", heat("L", 2, c(S11), c(S11), c(S11), c(S11)), 0, 0, true,
-         R, L},
+        {"1:1 in both runs: tie-break falls to the right", heat("L", 2, c(S11), c(S11), c(S11), c(S11)), 0, 0, true, R,
+         L},
         {"1:0 in run 2 gives the right racer the penalty", heat("L", 2, c(S11), c(S11), c(S10), c(S10)), 0, 50, true, L,
          R},
         // one-run ties: a dead heat only in a final with real equal times
@@ -58,26 +61,25 @@ TEST(HeatAuswerten, SummenUndSieger)
         {"one-run tie in an earlier round", heat("L", 1, t(25.31), t(25.31)), 2531, 2531, true, 0, 0},
         {"one-run final tied at 1:1", finale(heat("L", 1, c(S11), c(S11))), 0, 0, true, 0, 0},
         // out in run 2: the opponent's forced win, whatever the totals
-        {"L left out in run 2, totals equal", heat("L", 2, t(20.00), t(20.50), c(NaS), t(20.00)), 4050, 4050, true,
-         R, L},
+        {"L left out in run 2, totals equal", heat("L", 2, t(20.00), t(20.50), c(NaS), t(20.00)), 4050, 4050, true, R,
+         L},
         {"L right out in run 2", heat("L", 2, t(20.00), t(25.00), t(21.00), c(Dis)), 4100, 4200, true, L, R},
-        {"a lower left total decides before a right forced win",
-         heat("D", 2, t(0), t(1.00), c(NiZ, 0), t(3.00)), 0, 400, true, L, R},
+        {"a lower left total decides before a right forced win", heat("D", 2, t(0), t(1.00), c(NiZ, 0), t(3.00)), 0,
+         400, true, L, R},
         // two-run ties: run 2, then run 1
         {"L tie broken by run 2", heat("L", 2, t(20.30), t(20.00), t(20.00), t(20.30)), 4030, 4030, true, L, R},
-        {"L tie broken by the times under 1:1 in run 1",
-         heat("L", 2, c(S11, 20.00), c(S11, 20.30), c(S11), c(S11)), 0, 0, true, L, R},
-        {"L totals compared in hundredths", heat("L", 2, t(20.03), t(20.02), t(20.01), t(20.02)), 4004, 4004, true,
-         L, R},
+        {"L tie broken by the times under 1:1 in run 1", heat("L", 2, c(S11, 20.00), c(S11, 20.30), c(S11), c(S11)), 0,
+         0, true, L, R},
+        {"L totals compared in hundredths", heat("L", 2, t(20.03), t(20.02), t(20.01), t(20.02)), 4004, 4004, true, L,
+         R},
         // mode "D": finish differences, the winner of a run has 0
         {"D decided", heat("D", 2, t(0), t(0.12), t(0.30), t(0)), 30, 12, true, R, L},
         {"D one side is enough", heat("D", 1, t(0.25), c(0)), 25, 0, true, R, L},
         {"D tie, both run-2 differences 0", heat("D", 2, c(S11), c(S11), c(S11), c(S11)), 0, 0, true, L, R},
-        {"D tie, run 2 both above 0, run 1 left 0", heat("D", 2, t(0), t(0.40), t(0.50), t(0.10)), 50, 50, true, L,
-         R},
+        {"D tie, run 2 both above 0, run 1 left 0", heat("D", 2, t(0), t(0.40), t(0.50), t(0.10)), 50, 50, true, L, R},
         {"D tie, run 2 right 0", heat("D", 2, t(0), t(0.40), t(0.40), t(0)), 40, 40, true, R, L},
-        {"D score code in run 2 adds nothing of its own", heat("D", 2, t(0), t(0.20), c(S01, 0.10), c(S01, 0)), 10,
-         20, true, L, R},
+        {"D score code in run 2 adds nothing of its own", heat("D", 2, t(0), t(0.20), c(S01, 0.10), c(S01, 0)), 10, 20,
+         true, L, R},
     };
     for (const Fall& f : faelle) {
         const HeatErgebnis erg = HeatAuswerten(f.e);
@@ -88,8 +90,8 @@ TEST(HeatAuswerten, SummenUndSieger)
         EXPECT_EQ(erg.sieger, f.sieger) << f.was;
         EXPECT_EQ(erg.verlierer, f.verlierer) << f.was;
         const HeatSeite gruen = !f.komplett || f.sieger == 0 || f.sieger == HeatTotesRennen ? HeatSeite::Keine
-                                : f.sieger == L                                            ? HeatSeite::Links
-                                                                                           : HeatSeite::Rechts;
+                                : f.sieger == L                                             ? HeatSeite::Links
+                                                                                            : HeatSeite::Rechts;
         EXPECT_EQ(erg.gruen, gruen) << f.was;
     }
 }

@@ -1,7 +1,7 @@
-#include "devices/geraete.h"
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
+#include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -9,10 +9,10 @@
 #include "timing_ps/heatliste.h"
 #include "timing_ps/pszeiterfassungmaske.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -44,7 +44,6 @@ protected:
                           {++id, QStringLiteral("Läufer%1").arg(s), s});
         return pfad;
     }
-
 };
 
 void zeitEintragen(Verbindung& v, int teilnehmer, int durchgang, int ergcode, std::optional<double> sekunden)
@@ -57,7 +56,9 @@ void zeitEintragen(Verbindung& v, int teilnehmer, int durchgang, int ergcode, st
 
 TEST(PSHeatliste, FensterDerVierHeats)
 {
-    const struct { int anzahl, gewaehlt, anfang; } faelle[] = {
+    const struct {
+        int anzahl, gewaehlt, anfang;
+    } faelle[] = {
         {10, 8, 6}, {10, 7, 6}, {10, 5, 5}, {3, 2, 0}, {5, 1, 1}, {7, 5, 3}, {4, 3, 0}, {1, 0, 0},
     };
     for (const auto& f : faelle)
@@ -156,8 +157,8 @@ TEST_F(PSZeiterfassungTest, PSHeatlisteMitGruppenKursregelUndErstemHeat)
                           "values (?,?,'Eva',1,?)",
                           {i, QStringLiteral("N%1").arg(i), 10 + i});
         // group, round, bracket, race, participant 1, participant 2; the last one is not known yet
-        const int heats[][6] = {{1, 8, 1, 1, 1, 7}, {1, 8, 1, 2, 8, 2}, {1, 8, 1, 3, 3, 6}, {1, 8, 1, 4, 5, 4},
-                                {1, 4, 5, 1, -1, -1}};
+        const int heats[][6] = {
+            {1, 8, 1, 1, 1, 7}, {1, 8, 1, 2, 8, 2}, {1, 8, 1, 3, 3, 6}, {1, 8, 1, 4, 5, 4}, {1, 4, 5, 1, -1, -1}};
         for (const auto& h : heats)
             v->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
                           "id_teilnehmer2) values (?,?,?,?,'r',?,?)",
@@ -333,8 +334,7 @@ TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
     abfang.leeren();
     tippen("PSHeat1Zeit1l", "1:2:3");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
-    EXPECT_EQ(abfang.meldungen()[0].text,
-              "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+    EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
     EXPECT_EQ(zeile(l), std::make_pair(7, 24.80));
     EXPECT_EQ(text("PSHeat1Zeit1l"), "24,80");
 
@@ -396,7 +396,8 @@ TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
 {
     psOeffnen(1, "b");
     // Heat 1 as drawn starts red; "b" shows participant 2 left.
-    const int teilnehmer1 = db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt();
+    const int teilnehmer1 =
+        db().wert("select id_teilnehmer1 from psheats where rundederletzten=8 and rennen=1").alsInt();
     ASSERT_NE(links(), teilnehmer1);
     auto* bild = c<QLabel>("PSHeat1Color");
     ASSERT_TRUE(bild->isVisible());
@@ -491,7 +492,8 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
     // Every bracket has its winner row: the final and the races for places 3, 5 and 7.
     EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten=1 and id_teilnehmer1>0").alsInt(), 4);
     EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten>1 and sieger=0").alsInt(), 0);
-    EXPECT_TRUE(text("PSHeatAnzahl").startsWith("Heats gefahren / offen:   12 / ")) << text("PSHeatAnzahl").toStdString();
+    EXPECT_TRUE(text("PSHeatAnzahl").startsWith("Heats gefahren / offen:   12 / "))
+        << text("PSHeatAnzahl").toStdString();
 
     // Picking a heat of the first round: its frame shows it decided and locked, nothing is written.
     auswahl->auswahlSetzen(0);

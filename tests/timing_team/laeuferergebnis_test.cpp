@@ -42,8 +42,8 @@ public:
 
     std::optional<Reihe> reihe(int seite, int k)
     {
-        const Ergebnis e = b.v().lesen("select ergcode,zeit,zeit_el,punkt from teamzeiten where id_teilnehmer=?",
-                                       {laeufer(seite, k)});
+        const Ergebnis e =
+            b.v().lesen("select ergcode,zeit,zeit_el,punkt from teamzeiten where id_teilnehmer=?", {laeufer(seite, k)});
         if (e.leer())
             return std::nullopt;
         const Zeile& z = e.erste();
@@ -78,32 +78,72 @@ TEST_F(Laeuferergebnis, Speicherregeln)
         R links, rechts;
         QString paar;
     } faelle[] = {
-        {"gleiche Zeiten: beide Punkte", [](Laeuferergebnis& t) { t.getippt(1, 1, 40); t.getippt(2, 1, 40); },
+        {"gleiche Zeiten: beide Punkte",
+         [](Laeuferergebnis& t) {
+             t.getippt(1, 1, 40);
+             t.getippt(2, 1, 40);
+         },
          Reihe{ErgHandzeit, 40, 0, 1}, Reihe{ErgHandzeit, 40, 0, 1}, "1  :  1"},
-        {"beide NaS", [](Laeuferergebnis& t) { t.code(1, 1, ErgNaS); t.code(2, 1, ErgNaS); },
+        {"beide NaS",
+         [](Laeuferergebnis& t) {
+             t.code(1, 1, ErgNaS);
+             t.code(2, 1, ErgNaS);
+         },
          Reihe{ErgNaS, 0, 0, 0}, Reihe{ErgNaS, 0, 0, 0}, "1  :  1"},
-        {"Leerzeichen auf nur getippter Zeit löscht sie", [](Laeuferergebnis& t) { t.getippt(1, 1, 40); t.code(1, 1, ErgGeraetezeit); },
+        {"Leerzeichen auf nur getippter Zeit löscht sie",
+         [](Laeuferergebnis& t) {
+             t.getippt(1, 1, 40);
+             t.code(1, 1, ErgGeraetezeit);
+         },
          std::nullopt, std::nullopt, ""},
-        {"getippte Zeit gegen NaS", [](Laeuferergebnis& t) { t.code(2, 1, ErgNaS); t.getippt(1, 1, 41.5); },
+        {"getippte Zeit gegen NaS",
+         [](Laeuferergebnis& t) {
+             t.code(2, 1, ErgNaS);
+             t.getippt(1, 1, 41.5);
+         },
          Reihe{ErgHandzeit, 41.5, 0, 1}, Reihe{ErgNaS, 0, 0, 0}, "1  :  0"},
-        {"NaS gegen eine Zeit", [](Laeuferergebnis& t) { t.getippt(2, 1, 41.5); t.code(1, 1, ErgDis); },
+        {"NaS gegen eine Zeit",
+         [](Laeuferergebnis& t) {
+             t.getippt(2, 1, 41.5);
+             t.code(1, 1, ErgDis);
+         },
          Reihe{ErgDis, 0, 0, 0}, Reihe{ErgHandzeit, 41.5, 0, 1}, "0  :  1"},
-        {"getippt 58,7", [](Laeuferergebnis& t) { t.getippt(1, 1, 58.7); },
-         Reihe{ErgHandzeit, 58.7, 0, 0}, std::nullopt, ""},
-        {"Zeit ohne Gegner bleibt offen", [](Laeuferergebnis& t) { t.getippt(1, 1, 40); t.getippt(2, 1, 0); },
+        {"getippt 58,7", [](Laeuferergebnis& t) { t.getippt(1, 1, 58.7); }, Reihe{ErgHandzeit, 58.7, 0, 0},
+         std::nullopt, ""},
+        {"Zeit ohne Gegner bleibt offen",
+         [](Laeuferergebnis& t) {
+             t.getippt(1, 1, 40);
+             t.getippt(2, 1, 0);
+         },
          Reihe{ErgHandzeit, 40, 0, 0}, std::nullopt, ""},
         {"1:0 rechts gewählt, Gerätezeiten bleiben",
-         [](Laeuferergebnis& t) { t.geraet(1, 1, 42); t.geraet(2, 1, 41); t.code(2, 1, ErgEinsNull); },
+         [](Laeuferergebnis& t) {
+             t.geraet(1, 1, 42);
+             t.geraet(2, 1, 41);
+             t.code(2, 1, ErgEinsNull);
+         },
          Reihe{ErgEinsNull, 0, 42, 1}, Reihe{ErgEinsNull, 0, 41, 0}, "1  :  0"},
         {"danach Leerzeichen: Gerätezeiten zählen wieder",
-         [](Laeuferergebnis& t) { t.geraet(1, 1, 42); t.geraet(2, 1, 41); t.code(2, 1, ErgEinsNull); t.code(1, 1, ErgGeraetezeit); },
+         [](Laeuferergebnis& t) {
+             t.geraet(1, 1, 42);
+             t.geraet(2, 1, 41);
+             t.code(2, 1, ErgEinsNull);
+             t.code(1, 1, ErgGeraetezeit);
+         },
          Reihe{0, 42, 42, 0}, Reihe{0, 41, 41, 1}, "0  :  1"},
         {"LöZt auf getippter Zeit, Gegner behält seine Zeit",
-         [](Laeuferergebnis& t) { t.getippt(1, 1, 40); t.getippt(2, 1, 41); t.code(1, 1, ErgLoeschen); },
+         [](Laeuferergebnis& t) {
+             t.getippt(1, 1, 40);
+             t.getippt(2, 1, 41);
+             t.code(1, 1, ErgLoeschen);
+         },
          std::nullopt, Reihe{ErgHandzeit, 41, 0, 0}, ""},
         // Stored as 40.00 both, but the second time is compared as received.
         {"Gerätezeit zweit, ungerundet verglichen",
-         [](Laeuferergebnis& t) { t.geraet(1, 1, 40); t.geraet(2, 1, 40.004); },
+         [](Laeuferergebnis& t) {
+             t.geraet(1, 1, 40);
+             t.geraet(2, 1, 40.004);
+         },
          Reihe{0, 40, 40, 1}, Reihe{0, 40, 40, 0}, "1  :  0"},
     };
     for (const Fall& f : faelle) {
@@ -133,8 +173,10 @@ TEST_F(Laeuferergebnis, KomplettesRennenWirdFestgehaltenUndWeitergegeben)
         const Speicherergebnis e = getippt(2, k, k == 4 ? 45 : 45 + k);
         EXPECT_EQ(e.rennenKomplett, k == 4);
     }
-    const Zeile r = b.v().lesen("select zeitsumme1,punktsumme1,zeitsumme2,punktsumme2,sieger from teamaufstellung "
-                                "where rundederletzten=2").erste();
+    const Zeile r = b.v()
+                        .lesen("select zeitsumme1,punktsumme1,zeitsumme2,punktsumme2,sieger from teamaufstellung "
+                               "where rundederletzten=2")
+                        .erste();
     EXPECT_EQ(r[1].alsInt(), 3);
     EXPECT_EQ(r[3].alsInt(), 1);
     EXPECT_EQ(r[4].alsInt(), t1);
@@ -168,7 +210,8 @@ TEST_F(Laeuferergebnis, FehlerLaesstDateiUndListeWieSie)
     getippt(1, 4, 40);
     const QString vorher = b.dateiinhalt();
     const auto liste = b.z.Rennliste;
-    b.v().ausfuehren("create trigger sperre before update on teamaufstellung begin select raise(abort,'gesperrt'); end");
+    b.v().ausfuehren(
+        "create trigger sperre before update on teamaufstellung begin select raise(abort,'gesperrt'); end");
     int rueckrufe = 0;
     b.z.AktiveMaske = "TeamZeiterfassung";
     b.z.ZeiterfassungAnzeige = {[&] { ++rueckrufe; }, [&] { ++rueckrufe; }};

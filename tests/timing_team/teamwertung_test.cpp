@@ -40,8 +40,8 @@ TEST(Teamwertung, SiegerNachPunktenZeitenUndPaarsummen)
         // Team 1 wins three pairs but its best woman and best man are slower together.
         {"3:1 trotz schlechterer Teamzeit", rennen({45, 46, 40, 50}, {46, 47, 41, 30}), 1, 0, "3  :  1", 85, 76, 1},
         // Points equal: the lower team time wins, compared unrounded (both would be stored as 102.38).
-        {"Teamzeit ungerundet verglichen", rennen({50, 61, 52.376, 70}, {51, 50, 52.38, 69}), 1, 0, "2  :  2",
-         102.376, 102.38, 1},
+        {"Teamzeit ungerundet verglichen", rennen({50, 61, 52.376, 70}, {51, 50, 52.38, 69}), 1, 0, "2  :  2", 102.376,
+         102.38, 1},
         {"Punktgleichheit 2: Summe", rennen({40, 41, 42, 43}, {41, 40, 43, 42.5}), 2, 0, "2  :  2", 166, 166.5, 1},
         // Equal points, equal best-of sums: the sums of the pairs both racers finished decide.
         {"Paarsummen entscheiden", rennen({40, 60, 30, 50}, {41, 58, 29, 51}), 1, 0, "2  :  2", 180, 179, 2},
@@ -71,9 +71,10 @@ TEST(Teamwertung, Paarergebnisse)
         {{herr(40, 1), herr(41, 0)}, "1  :  0"},
         {{herr(40, 1), herr(40, 1)}, "1  :  1"},
         {{aus(ErgNaS), aus(ErgDis)}, "1  :  1"},
-        {{aus(ErgNaS), herr(0, 0)}, ""}, // opponent has no result yet
+        {{aus(ErgNaS), herr(0, 0)}, ""},  // opponent has no result yet
         {{herr(40, 0), herr(41, 0)}, ""}, // times without stored points decide nothing
-        {Paar{Laeuferwerte{0, 0, 2, ErgEinsNull}, Laeuferwerte{0, 0, 2, ErgEinsNull}}, ""}, // the stored points decide, not the code
+        {Paar{Laeuferwerte{0, 0, 2, ErgEinsNull}, Laeuferwerte{0, 0, 2, ErgEinsNull}},
+         ""}, // the stored points decide, not the code
     };
     for (const auto& f : faelle) {
         const Rennwertung w = RennenWerten({f.paar}, 1, 0);
@@ -87,7 +88,9 @@ TEST(Teamwertung, Teamzeiten)
 {
     // Best-of: women 45.10 and 46.00, men 40.00 and 41.50 give 85.10; a team whose only woman is out
     // has its best man's time alone.
-    std::vector<Paar> p{{dame(45.10, 1), aus()}, {dame(46.00, 1), herr(47, 0)}, {herr(40, 1), herr(42, 0)},
+    std::vector<Paar> p{{dame(45.10, 1), aus()},
+                        {dame(46.00, 1), herr(47, 0)},
+                        {herr(40, 1), herr(42, 0)},
                         {herr(41.5, 1), herr(43, 0)}};
     Rennwertung w = RennenWerten(p, 1, 0);
     EXPECT_NEAR(w.teamzeit1, 85.10, 1e-9);

@@ -1,13 +1,13 @@
-#include "devices/geraete.h"
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
+#include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
-#include "platform/twips.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/maskentest.h"
+#include "platform/twips.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/maskentest.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
@@ -89,8 +89,9 @@ public:
 
     int sieger(int runde, int umplatz, int rennen)
     {
-        return db().wert("select sieger from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?",
-                         {runde, umplatz, rennen})
+        return db()
+            .wert("select sieger from teamaufstellung where rundederletzten=? and umplatz=? and rennen=?",
+                  {runde, umplatz, rennen})
             .alsInt();
     }
 

@@ -80,9 +80,9 @@ TEST_F(Markierung, Automatisch)
 TEST_F(Markierung, Startnummer)
 {
     z.UebernahmeModus = "STARTNR";
-    z.LetzteStartnrRot = 2; // race 0, team 1, pair 2: red
+    z.LetzteStartnrRot = 2;   // race 0, team 1, pair 2: red
     z.LetzteStartnrBlau = 31; // race 1, team 2, pair 1: blue
-    feld("13r").ergcode = 1; // a result code is never a target
+    feld("13r").ergcode = 1;  // a result code is never a target
     ZeitfeldMarkieren(z, felder);
     EXPECT_EQ(markiert(), QStringList({"12l=rot", "21r=blau"}));
     EXPECT_EQ(z.AutoRennen, 1) << "the race of the last target";
