@@ -11,6 +11,8 @@ QString ZeichenFiltern(const QString& getippt, Zeichenfilter filter)
             continue;
         }
         const bool ziffer = c >= u'0' && c <= u'9';
+        // A keypad on a non-German layout types a point: in numbers it is the decimal comma.
+        const bool komma = c == u',' || c == u'.';
         switch (filter) {
         case Zeichenfilter::Alle: r += c; break;
         case Zeichenfilter::Grossbuchstaben: r += c.toUpper(); break;
@@ -19,12 +21,12 @@ QString ZeichenFiltern(const QString& getippt, Zeichenfilter filter)
                 r += c;
             break;
         case Zeichenfilter::Punkte:
-            if (ziffer || c == u',')
-                r += c;
+            if (ziffer || komma)
+                r += komma ? QChar(u',') : c;
             break;
         case Zeichenfilter::Zeit:
-            if (ziffer || c == u',' || c == u':')
-                r += c;
+            if (ziffer || komma || c == u':')
+                r += komma ? QChar(u',') : c;
             break;
         }
     }

@@ -53,6 +53,10 @@ TEST(Textfeld, TippenUndEinfuegenNachGrenzeUndFilter)
         {3, Z::Ziffern, "", 0, "1a2b34", "", "", "123"},
         {3, Z::Ziffern, "", 0, "", "1a2b", "", "1a2"},
         {0, Z::Grossbuchstaben, "", 0, "müller-ß", "", "", "MÜLLER-ß"},
+        // A point typed in a time or a number is its decimal comma (keypad on another layout).
+        {7, Z::Zeit, "", 0, "25.50", "", "", "25,50"},
+        {7, Z::Zeit, "", 0, "1:02.3", "", "", "1:02,3"},
+        {4, Z::Punkte, "", 0, "0.5x", "", "", "0,5"},
         {0, Z::Alle, "", 0, "", "ohne Grenze bleibt alles", "", "ohne Grenze bleibt alles"},
     };
     for (const auto& f : faelle) {
@@ -74,4 +78,16 @@ TEST(Textfeld, TippenUndEinfuegenNachGrenzeUndFilter)
         EXPECT_EQ(feld.text().toStdString(), f.ergebnis)
             << f.gesetzt << " | " << f.getippt << " | " << f.eingefuegt << " | " << f.danach;
     }
+}
+
+// The keypad's decimal key on a layout that types a point gives the comma of a time.
+TEST(Textfeld, ZiffernblockPunktIstKomma)
+{
+    Textfeld feld(nullptr, 7, Zeichenfilter::Zeit);
+    feld.show();
+    feld.setFocus();
+    tippen(feld, "25");
+    QTest::sendKeyEvent(QTest::Click, &feld, Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
+    tippen(feld, "5");
+    EXPECT_EQ(feld.text().toStdString(), "25,5");
 }
