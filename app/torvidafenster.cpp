@@ -172,6 +172,8 @@ QAction* Torvida::aktion(const QString& name) const { return m_aktionen.value(na
 
 void Torvida::menuepunkt(const QString& name)
 {
+    if (m_maske && !m_maske->eingabeUebernehmen())
+        return;
     if (const Maskenzeile* zeile = MaskenzeileZumMenuepunkt(name, m_z.Bewerbsart))
         zeile->bauen(*this);
     else if (const Maskenbauer handler = MenuehandlerFuer(name))
@@ -366,6 +368,10 @@ void Torvida::resizeEvent(QResizeEvent* ereignis)
 
 void Torvida::closeEvent(QCloseEvent* ereignis)
 {
+    if (m_maske && !m_maske->eingabeUebernehmen()) {
+        ereignis->ignore();
+        return;
+    }
     if (m_protokoll)
         m_protokoll->close();
     ereignis->accept();
