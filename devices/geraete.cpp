@@ -68,13 +68,36 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
         [this](int uhr) { StoppuhrStarten(uhren, uhr); },
     };
     // The screen's steps may close it; keep our own copy of what it lent.
-    const Zeiterfassungsanschluss a = anschluss;
+    Zeiterfassungsanschluss a = anschluss;
+    bool gespeichert = false;
+    if (a.zeitSpeichern)
+        a.zeitSpeichern = [&gespeichert, speichern = a.zeitSpeichern](const QString& kurs, int startnr, double zeit) {
+            speichern(kurs, startnr, zeit);
+            gespeichert = true;
+        };
     try {
         TelegrammAusfuehren(t, m_z, a, schritte);
     } catch (const Datenbankfehler& fehler) {
-        // No box from a device event: the log says why the time is not in the file.
+        // No box from a device event: the log and the screen's title say why the time is not in the file.
         m_protokollieren(QStringLiteral("        nicht gespeichert: ") + fehler.text());
+        m_speicherfehler = fehler.text();
+        if (m_speicherfehler.isEmpty())
+            m_speicherfehler = QStringLiteral("Fehler beim Schreiben der Bewerbsdatei");
+        if (anschluss.speicherfehlerZeigen)
+            anschluss.speicherfehlerZeigen(m_speicherfehler);
+        return;
     }
+    if (gespeichert)
+        zeitGespeichert();
+}
+
+void Geraetesteuerung::zeitGespeichert()
+{
+    if (m_speicherfehler.isEmpty())
+        return;
+    m_speicherfehler.clear();
+    if (anschluss.speicherfehlerZeigen)
+        anschluss.speicherfehlerZeigen({});
 }
 
 void Geraetesteuerung::portVerloren(const QString& name, const QString& grund)

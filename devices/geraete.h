@@ -42,6 +42,12 @@ public:
     // or heat navigation of the timing screen on show.
     void streckeBelegtSetzen(const QString& strecke, bool wert);
 
+    // Why the last device time was not stored, until a time is stored again; the timing screen
+    // shows it without a box, as no box may open from a device event.
+    const QString& speicherfehler() const { return m_speicherfehler; }
+    // A time is in the file again: the screen stops showing the failure.
+    void zeitGespeichert();
+
     // One line of a course's USB timer, or a telegram typed in its place: logged, recognised as
     // an ALGE line and acted on.
     void usbZeile(bool rot, const QString& zeile);
@@ -61,4 +67,5 @@ private:
     std::function<void(const QString&)> m_protokollieren;
     QString m_puffer[2];
     bool m_inArbeit[2] = {false, false};
+    QString m_speicherfehler;
 };

@@ -24,7 +24,7 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
     const Verbindungsergebnis e = ZeitmessungVerbinden(fenster.zustand(), g, m);
     if (e.ausgang == Verbindungsausgang::Abgelehnt)
         return false;
-    fenster.titelSetzen(e.titel);
+    fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), g.speicherfehler()));
     knopf.setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen") : QStringLiteral("Verbinden"));
     return true;
 }
@@ -37,6 +37,9 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
             return;
         trennen();
         fenster.titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
+    };
+    a.speicherfehlerZeigen = [&fenster](const QString& grund) {
+        fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), grund));
     };
 }
 

@@ -16,7 +16,8 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen = {});
 
 // A device lost while connected disconnects the screen as its button would (`trennen`) and names
-// the device in the title; with the button reading "Verbinden" nothing happens.
+// the device in the title; with the button reading "Verbinden" nothing happens. A device time the
+// file refused shows in the title too, until a time is stored again.
 void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
                               std::function<void()> trennen);
 

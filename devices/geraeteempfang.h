@@ -23,6 +23,8 @@ struct Zeiterfassungsanschluss {
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.
     std::function<void(const QString& text)> verbindungVerloren;
+    // A device time the file refused, and why; an empty text once a time is stored again.
+    std::function<void(const QString& grund)> speicherfehlerZeigen;
     // Shows a running time in the screen's time box of that control name (an empty text clears it).
     std::function<void(const QString& feldname, const QString& text)> laufzeitZeigen;
     // The position of the race or heat picker, which decides where the navigation may go.

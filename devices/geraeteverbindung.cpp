@@ -84,6 +84,12 @@ QString Zeiterfassungstitel(const Torvidazustand& z)
                : QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot);
 }
 
+QString Zeiterfassungstitel(const Torvidazustand& z, const QString& speicherfehler)
+{
+    const QString titel = Zeiterfassungstitel(z);
+    return speicherfehler.isEmpty() ? titel : titel + QStringLiteral(" – Zeit nicht gespeichert: ") + speicherfehler;
+}
+
 Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g, const Verbindungsmaske& m)
 {
     z.Handeingabefeld.clear();

@@ -45,6 +45,8 @@ struct Verbindungsergebnis {
 // The title of a timing screen: "Zeiterfassung", or while connected "Zeiterfassung online (<device>)"
 // with one device and "Zeiterfassung online (rot: <device> / blau: <device>)" with two.
 QString Zeiterfassungstitel(const Torvidazustand& z);
+// The same with a device time the file refused: "… – Zeit nicht gespeichert: <grund>".
+QString Zeiterfassungstitel(const Torvidazustand& z, const QString& speicherfehler);
 
 // The connect button's routine, both screens: resets the device state, then connects the red and
 // (with two devices) the blue course, or disconnects them. A refusal has shown its warning and

@@ -28,6 +28,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <exception>
+
 #include <utility>
 
 // A time box: selects its text on entry, lets only the characters of a time through, and reports
@@ -84,6 +86,7 @@ protected:
 namespace {
 
 const QString Maskenschluessel = QStringLiteral("PSZeiterfassung");
+const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
 const int RahmenOben[4] = {720, 2755, 4790, 6825};
 
 // Picture 102: red half left, blue right; 105 the other way round. Two white arrows chase each other
@@ -322,16 +325,25 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     Torvidazustand& z = zustand();
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
     std::optional<int> h;
-    // The bracket engine's call-backs wait until the frames are shown again.
-    ++m_speichertiefe;
-    try {
-        h = eigeneDatei ? OnlineZeitPS(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit})
-                        : OnlineZeitKandarel(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit});
-    } catch (...) {
-        --m_speichertiefe;
-        throw;
+    std::exception_ptr fehler;
+    {
+        // The bracket engine's call-backs wait until the frames are shown again.
+        Listenstand stand(*this);
+        try {
+            h = eigeneDatei ? OnlineZeitPS(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit})
+                            : OnlineZeitKandarel(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit});
+            stand.behalten();
+        } catch (const Datenbankfehler&) {
+            fehler = std::current_exception();
+        }
     }
-    --m_speichertiefe;
+    if (fehler) {
+        // No box from a device event: the device road says it on the screen.
+        const bool aktiv = m_ereignisseAktiv;
+        gespeichertZeigen(1);
+        m_ereignisseAktiv = aktiv;
+        std::rethrow_exception(fehler);
+    }
     if (!h)
         return;
     m_ereignisseAktiv = false;
@@ -387,21 +399,29 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
               << "0:1";
     liste << "Zeit" << QStringLiteral("LöZt");
     int oben = laeufe == 1 ? 800 : 600;
+    // Left to right across the row, which is also the tab order: time, Tab, time fills a pair.
     for (int lauf = 1; lauf <= laeufe; ++lauf, oben += 400) {
-        for (int s : {0, 1}) {
-            const QString b = seitenbuchstabe(s);
-            Zellwidgets& c = r.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-            c.auss = Auswahl(r.rahmen, QStringLiteral("%1Auss%2").arg(h).arg(lauf).append(b).toLatin1().constData(),
-                             liste, s == 0 ? 5145 : 7800, oben, 750);
+        auto& zellen = r.zelle[static_cast<size_t>(lauf - 1)];
+        const auto auss = [&](int s) {
+            Zellwidgets& c = zellen[static_cast<size_t>(s)];
+            const QString name = QStringLiteral("%1Auss%2").arg(h).arg(lauf) + seitenbuchstabe(s);
+            c.auss = Auswahl(r.rahmen, name, liste, s == 0 ? 5145 : 7800, oben, 750);
             c.auss->setEnabled(false);
             EintragZuBuchstabeVerbinden(*c.auss);
             c.auss->beiAuswahl = [this, n, lauf, s] { aussGewaehlt(n, lauf, s); };
+        };
+        const auto zeit = [&](int s) {
+            Zellwidgets& c = zellen[static_cast<size_t>(s)];
             c.zeit = new Zeitfeld(r.rahmen);
-            Platzieren(c.zeit, QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + b, s == 0 ? 6000 : 6960, oben, 735, 285,
-                       Arial(9));
+            Platzieren(c.zeit, QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + seitenbuchstabe(s), s == 0 ? 6000 : 6960,
+                       oben, 735, 285, Arial(9));
             c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             c.zeit->beiJedemFokusverlust = [this, n, lauf, s] { zeitVerlassen(n, lauf, s); };
-        }
+        };
+        auss(0);
+        zeit(0);
+        zeit(1);
+        auss(1);
     }
     if (laeufe == 2) {
         oben = 1410;
@@ -562,24 +582,71 @@ void PSZeiterfassungsmaske::nachAnzeige()
     }
 }
 
-PSLaufergebnis PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
 {
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
-    PSLaufergebnis erg;
-    ++m_speichertiefe;
-    try {
-        erg = PSLaufSpeichern(z, auftrag);
-    } catch (...) {
-        --m_speichertiefe;
-        throw;
+    std::optional<PSLaufergebnis> erg;
+    std::optional<Datenbankfehler> fehler;
+    {
+        Listenstand stand(*this);
+        try {
+            erg = PSLaufSpeichern(z, auftrag);
+            stand.behalten();
+        } catch (const Datenbankfehler& f) {
+            fehler = f;
+        }
     }
-    --m_speichertiefe;
-    anzeigeAuffrischen(rahmen);
-    nachAnzeige();
+    if (fehler)
+        speicherfehlerMelden(*fehler, rahmen);
+    else {
+        gespeichertZeigen(rahmen);
+        fenster().geraete().zeitGespeichert();
+    }
     m_ereignisseAktiv = aktiv;
     return erg;
+}
+
+PSZeiterfassungsmaske::Listenstand::Listenstand(PSZeiterfassungsmaske& m)
+    : m_maske(m), m_liste(m.zustand().Heatliste), m_anzahl(m.zustand().AnzahlRennen)
+{
+    ++m_maske.m_speichertiefe;
+}
+
+PSZeiterfassungsmaske::Listenstand::~Listenstand()
+{
+    --m_maske.m_speichertiefe;
+    if (m_behalten)
+        return;
+    // The bracket engine may have changed the list before the file refused the step; the file was
+    // rolled back, so the list goes back to what the file holds.
+    Torvidazustand& z = m_maske.zustand();
+    z.Heatliste = std::move(m_liste);
+    z.AnzahlRennen = m_anzahl;
+    m_maske.m_neuFuellen = true;
+    m_maske.m_rahmenZeigen = true;
+}
+
+void PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
+{
+    m_ereignisseAktiv = false;
+    try {
+        anzeigeAuffrischen(rahmen);
+    } catch (const Datenbankfehler& f) {
+        // The store step has said what went wrong; an unreadable file only shows less.
+        qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
+    }
+    nachAnzeige();
+}
+
+void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
+{
+    gespeichertZeigen(rahmen);
+    Meldung(TitelNichtGespeichert,
+            QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.\n\n")
+                + fehler.text(),
+            Meldungssymbol::Ausrufezeichen);
 }
 
 void PSZeiterfassungsmaske::kursTauschen(int rahmen)
@@ -589,14 +656,25 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
     if (i < 0 || i >= z.AnzahlRennen)
         return;
     HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+    const QString vorher = e.lauf;
     e.lauf = e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
-    // exchanged, that is the other course.
-    const bool getauscht = PSHeatTeilnehmer1(*z.BewerbVerbindung, e) != e.id_teilnehmer1;
-    const QString gespeichert = getauscht ? (e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r")) : e.lauf;
-    z.BewerbVerbindung->ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? "
-                                                  "and umplatz=? and rennen=?"),
-                                   {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
+    try {
+        // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
+        // exchanged, that is the other course.
+        const bool getauscht = PSHeatTeilnehmer1(*z.BewerbVerbindung, e) != e.id_teilnehmer1;
+        const QString gespeichert = getauscht ? vorher : e.lauf;
+        z.BewerbVerbindung->ausfuehren(
+            QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
+                           "rennen=?"),
+            {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
+    } catch (const Datenbankfehler& f) {
+        e.lauf = vorher;
+        gespeichertZeigen(rahmen);
+        m_ereignisseAktiv = true;
+        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + f.text(),
+                Meldungssymbol::Ausrufezeichen);
+        return;
+    }
     rahmenAnzeigen(rahmen);
     m_ereignisseAktiv = true;
 }
@@ -639,24 +717,33 @@ std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lau
 
 void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
 {
-    Torvidazustand& z = zustand();
     if (!m_ereignisseAktiv)
         return;
     m_ereignisseAktiv = false;
+    try {
+        auswahlUebernehmen(rahmen, lauf, seite);
+    } catch (const Datenbankfehler& f) {
+        speicherfehlerMelden(f, rahmen);
+    }
+    m_ereignisseAktiv = true;
+}
+
+void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
+{
+    Torvidazustand& z = zustand();
     Zellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
     const int gewaehlt = eigen.auss->currentIndex();
     const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
     if (!e) {
-        nachEingabe(rahmen);
+        gespeichertZeigen(rahmen);
         return;
     }
     const PSEingabefolge folge = PSAussRegeln(*e, gewaehlt);
     // The racer's course is free again, and its announced start number no longer points to it.
     fenster().geraete().streckeBelegtSetzen(folge.strecke, false);
     (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
-    if (folge.zeitLeeren)
-        eigen.zeit->clear();
+    // "Nein" to the question changes nothing but the outcome box: the time box keeps the stored time.
     if (folge.nachfragen
         && Meldung(QStringLiteral("Startnummer entfernen"),
                    QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
@@ -664,44 +751,75 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
                    Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
                != Antwort::Ja) {
         eigen.auss->auswahlSetzen(0);
-        m_ereignisseAktiv = true;
         return;
     }
+    if (folge.zeitLeeren)
+        eigen.zeit->clear();
     if (folge.handeingabe) {
         eigen.zeit->setReadOnly(false);
         z.Handeingabefeld = eigen.zeit->objectName();
     }
-    speichern(folge.auftrag, rahmen);
-    if (folge.handeingabe) {
+    const bool gespeichert = speichern(folge.auftrag, rahmen).has_value();
+    if (gespeichert && folge.handeingabe) {
         Zeitfeld* feld = m_rahmen[static_cast<size_t>(rahmen - 1)]
                              .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
                              .zeit;
         if (feld->isEnabled())
             feld->setFocus();
     }
-    m_ereignisseAktiv = true;
 }
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    Zellwidgets& eigen =
-        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
-    if (eigen.zeit->isReadOnly() || !m_ereignisseAktiv)
-        return;
-    m_ereignisseAktiv = false;
-    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
-    if (!e) {
-        nachEingabe(rahmen);
-        return;
-    }
-    speichern(PSZeitRegeln(*e).auftrag, rahmen);
-    m_ereignisseAktiv = true;
+    if (m_ereignisseAktiv)
+        zeitUebernehmen(rahmen, lauf, seite, true);
 }
 
-void PSZeiterfassungsmaske::nachEingabe(int rahmen)
+bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen)
 {
-    rahmenAbAnzeigen(rahmen);
+    Zellwidgets& eigen =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    if (eigen.zeit->isReadOnly())
+        return true;
+    m_ereignisseAktiv = false;
+    bool gespeichert = false;
+    try {
+        const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
+        if (e)
+            gespeichert = speichern(PSZeitRegeln(*e).auftrag, rahmen).has_value();
+        else if (verlassen)
+            gespeichertZeigen(rahmen); // said why; the box shows the stored time again
+        else
+            eigen.zeit->setFocus(); // said why; the typed text stays to be mended
+    } catch (const Datenbankfehler& f) {
+        speicherfehlerMelden(f, rahmen);
+    }
     m_ereignisseAktiv = true;
+    return gespeichert;
+}
+
+bool PSZeiterfassungsmaske::eingabeUebernehmen()
+{
+    if (!m_ereignisseAktiv)
+        return true;
+    // Only the box with the cursor can hold typed text; the others show what is stored or a
+    // running time.
+    const QWidget* fokus = focusWidget();
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)]
+                                           .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)]
+                                           .zeit;
+                if (!feld || feld != fokus)
+                    continue;
+                const PSZelle& gezeigt =
+                    m_bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if (feld->isReadOnly() || !feld->isEnabled() || feld->text() == gezeigt.text)
+                    return true;
+                return zeitUebernehmen(n, lauf, s, false);
+            }
+    return true;
 }
 
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
@@ -719,9 +837,15 @@ void PSZeiterfassungsmaske::anzeigeAuffrischen(int ab)
         heatAnzahlAnzeigen();
 }
 
+void PSZeiterfassungsmaske::vorAllesSchliessen() { m_mussSchliessen = true; }
+
 void PSZeiterfassungsmaske::verwerfen()
 {
     Torvidazustand& z = zustand();
+    // Esc and the close button keep the screen while a typed time cannot be taken over; closing all
+    // screens has asked already and goes on.
+    if (!eingabeUebernehmen() && !m_mussSchliessen)
+        return;
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();

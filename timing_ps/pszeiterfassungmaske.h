@@ -18,6 +18,7 @@ class QPushButton;
 class Zeitfeld;
 class Bildknopf;
 struct PSEingabe;
+class Datenbankfehler;
 
 // Builder of "PSZeiterfassung" (menu item "Zeiterfassung" of a "PS" or "KDL" file).
 void PSZeiterfassungAnzeigen(Torvida& f);
@@ -30,6 +31,10 @@ public:
 
     void aufbauen() override;
     void verwerfen() override; // PSZeiterfassung_verwerfen.Click, Esc, closing all screens
+    void vorAllesSchliessen() override;
+    // The time typed into the box with the cursor, stored before the screen makes way; false when
+    // it cannot be read or stored (said, and the box keeps the cursor).
+    bool eingabeUebernehmen() override;
 
     // PSHeatRennen.Click: the window of four follows the picker.
     void heatAuswahl();
@@ -50,8 +55,9 @@ public:
     }
 
     // The store step of one run result, then the frames from `rahmen` on shown again and the
-    // counter refreshed: the road of the result cells and of a device time.
-    PSLaufergebnis speichern(const PSLaufauftrag& auftrag, int rahmen);
+    // counter refreshed: the road of the result cells. A file that refuses the write is said, rolled
+    // back and shown as it is (nothing then).
+    std::optional<PSLaufergebnis> speichern(const PSLaufauftrag& auftrag, int rahmen);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bilder[static_cast<size_t>(rahmen - 1)]; }
 
@@ -78,15 +84,37 @@ private:
     void navigationSetzen();
     // PSHeat<n>Auss<k><s>.Click and PSHeat<n>Zeit<k><s>.LostFocus: PSAussUebernehmen, PSZeitUebernehmen.
     void aussGewaehlt(int rahmen, int lauf, int seite);
+    void auswahlUebernehmen(int rahmen, int lauf, int seite);
     void zeitVerlassen(int rahmen, int lauf, int seite);
+    // The typed time of one box through the store step; true once stored. An unreadable one is
+    // said and shown as stored again when the box was `verlassen`, else kept in the box with the cursor.
+    bool zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
-    void nachEingabe(int rahmen);    // frames from `rahmen` on shown as stored
+    void gespeichertZeigen(int rahmen); // frames from `rahmen` on shown as stored, the list too
+    void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
     void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
     void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
     void verbindenKlick();           // PSVerbinden.Click
     void zeitmessungVerbinden();     // PSZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
+
+    // The heat list while a store step runs: held back from the bracket engine's call-backs, and
+    // put back as it was when the file refuses the step.
+    class Listenstand {
+    public:
+        explicit Listenstand(PSZeiterfassungsmaske& m);
+        ~Listenstand();
+        Listenstand(const Listenstand&) = delete;
+        Listenstand& operator=(const Listenstand&) = delete;
+        void behalten() { m_behalten = true; }
+
+    private:
+        PSZeiterfassungsmaske& m_maske;
+        std::vector<HeatEintrag> m_liste;
+        int m_anzahl;
+        bool m_behalten = false;
+    };
 
     Heatlistenladung m_liste;
     std::int64_t m_penalty = 0;
@@ -102,4 +130,5 @@ private:
     bool m_rahmenZeigen = false;
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
+    bool m_mussSchliessen = false;  // closing all screens: the discard goes on whatever was typed
 };

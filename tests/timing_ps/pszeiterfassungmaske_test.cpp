@@ -342,11 +342,11 @@ TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
     tippen("PSHeat1Zeit1r", "");
     EXPECT_EQ(zeile(r), std::nullopt);
 
-    // Key filter: only digits, colon and comma reach the box.
+    // Key filter: only digits, colon and comma reach the box; a point is the comma.
     auto* feld = c<QLineEdit>("PSHeat1Zeit2l");
     QTest::mouseClick(feld, Qt::LeftButton);
     QTest::keyClicks(feld, "1a.-2 ,3:");
-    EXPECT_EQ(feld->text(), "12,3:");
+    EXPECT_EQ(feld->text(), "1,2,3:");
 }
 
 TEST_F(ErgebniszellenTest, ErgebnisseUndScorecodes)

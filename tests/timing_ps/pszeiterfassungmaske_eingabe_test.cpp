@@ -1,0 +1,487 @@
+// Race-day keyboard habits and write failures on the parallel-slalom timing screen: the tab order
+// across a pair row, every way out of a time box, "LöZt" answered "Nein", a file that refuses a
+// write (typed, chosen, from a device) and what the screen shows afterwards.
+#include "app/torvidafenster.h"
+#include "devices/geraete.h"
+#include "platform/maskenauswahlbox.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <tuple>
+
+namespace {
+
+// Eight racers, placement races down to place 8, timing mode "L", penalty 0,50.
+QString achterFeld(const QString& ordner, int durchgaenge, const QString& name = QStringLiteral("PS"))
+{
+    const QString pfad = PSDateiAnlegen(ordner, name);
+    auto v = Verbindung::oeffnen(pfad);
+    v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L', "
+                  "penaltyzeit=0.5",
+                  {durchgaenge});
+    for (int i = 1; i <= 8; ++i)
+        v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                      {QStringLiteral("Läufer%1").arg(i), i});
+    return pfad;
+}
+
+// Seconds to whole hundredths, as the file holds them.
+double hundertstel(double sekunden) { return static_cast<double>(std::lround(sekunden * 100)) / 100.0; }
+
+class PSEingabeTest : public Maskentest {
+protected:
+    // The file opened, its start numbers drawn, the timing screen shown offline.
+    void psOeffnen(const QString& pfad, const char* anzeige = "o")
+    {
+        ASSERT_TRUE(oeffnen(pfad));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        z().AnzeigeLaeufer = QString::fromLatin1(anzeige);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    }
+
+    // The control with the cursor by its name; an outcome box's line edit counts as the box.
+    static QString fokus()
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("<keiner>");
+        if (qobject_cast<Auswahlbox*>(w->parentWidget()))
+            return w->parentWidget()->objectName();
+        return w->objectName();
+    }
+    // The operator clicks into a time box and types, without leaving it.
+    void hineinTippen(const QString& name, const QString& text)
+    {
+        auto* e = c<QLineEdit>(name);
+        ASSERT_NE(e, nullptr) << name.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_EQ(fokus(), name);
+        QTest::keyClicks(e, text);
+    }
+    static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    static void weiterTippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+    // One racer's row of one run of heat `h`: ergcode and zeit, or nothing.
+    static std::optional<std::pair<int, double>> zeile(Verbindung& v, const HeatEintrag& h, int durchgang, int id)
+    {
+        const Ergebnis r = v.lesen("select ergcode,zeit from pszeiten where id_gruppe=? and rundederletzten=? and "
+                                   "umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?",
+                                   {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, durchgang, id});
+        if (r.leer())
+            return std::nullopt;
+        return std::make_pair(r.erste()["ergcode"].alsInt(), hundertstel(r.erste()["zeit"].alsDouble()));
+    }
+    std::optional<std::pair<int, double>> zeile(int heat, int durchgang, int id)
+    {
+        return zeile(db(), z().Heatliste[static_cast<size_t>(heat)], durchgang, id);
+    }
+    int links(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer1; }
+    int rechts(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer2; }
+};
+
+} // namespace
+
+TEST_F(PSEingabeTest, TabFolgtDerZeileVonLinksNachRechts)
+{
+    for (int durchgaenge : {1, 2}) {
+        SCOPED_TRACE(durchgaenge);
+        psOeffnen(achterFeld(ordner.path(), durchgaenge, QStringLiteral("PS%1").arg(durchgaenge)));
+        auto* start = c<Auswahlbox>("PSHeat2Auss1l");
+        ASSERT_TRUE(start->isEnabled());
+        start->setFocus(Qt::TabFocusReason);
+        QStringList kette{fokus()};
+        for (int i = 0; i < 4 * durchgaenge; ++i) {
+            tab();
+            kette << fokus();
+        }
+        QStringList erwartet;
+        for (int lauf = 1; lauf <= durchgaenge; ++lauf)
+            for (const char* teil : {"Auss%1l", "Zeit%1l", "Zeit%1r", "Auss%1r"})
+                erwartet << QStringLiteral("PSHeat2") + QString::fromLatin1(teil).arg(lauf);
+        erwartet << QStringLiteral("PSHeat3Auss1l");
+        EXPECT_EQ(kette, erwartet);
+        EXPECT_EQ(zaehlen("select count(*) from pszeiten"), 0) << "walking past empty boxes stores nothing";
+    }
+}
+
+// A whole bracket typed with "time, Tab, time, Tab" alone, in every display order and with one and
+// two runs: every time lies on the racer whose box it was typed into.
+class GanzeKlammer : public PSEingabeTest, public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(GanzeKlammer, ZeitTabZeit)
+{
+    const auto [anzeige, durchgaenge] = GetParam();
+    psOeffnen(achterFeld(ordner.path(), durchgaenge), anzeige);
+    // Within 0,08 of each other, so that the penalty never caps a typed time.
+    const auto zeit = [](int id, int lauf) { return hundertstel(30.0 + id / 100.0 + lauf / 10.0); };
+    const auto text = [](double t) { return QString::number(t, 'f', 2).replace(u'.', u','); };
+    std::map<std::tuple<QString, int, int>, double> getippt; // heat key, run, racer
+    auto* auswahl = c<Auswahlbox>("PSHeatRennen");
+
+    int gelaufen = 0;
+    while (true) {
+        int i = 0;
+        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
+            ++i;
+        if (i == z().AnzahlRennen)
+            break;
+        ASSERT_LT(++gelaufen, 20);
+        auswahl->auswahlSetzen(i);
+        const int n = i - z().AktuellesRennen + 1;
+        const QString h = QStringLiteral("PSHeat%1").arg(n);
+        const QString schluessel = z().Heatliste[static_cast<size_t>(i)].schluessel;
+        for (int lauf = 1; lauf <= durchgaenge; ++lauf) {
+            // The racers are arranged afresh once run 1 is in: read them when the row is reached.
+            const int l = links(i), r = rechts(i);
+            if (lauf == 1) {
+                hineinTippen(h + QStringLiteral("Zeit1l"), text(zeit(l, 1)));
+            } else {
+                tab(); // from the right outcome box of run 1 over the left one of run 2
+                tab();
+                ASSERT_EQ(fokus(), h + QStringLiteral("Zeit2l"));
+                weiterTippen(text(zeit(l, 2)));
+            }
+            tab();
+            ASSERT_EQ(fokus(), h + QStringLiteral("Zeit%1r").arg(lauf));
+            weiterTippen(text(zeit(r, lauf)));
+            tab();
+            getippt[{schluessel, lauf, l}] = zeit(l, lauf);
+            getippt[{schluessel, lauf, r}] = zeit(r, lauf);
+        }
+        EXPECT_TRUE(z().Heatliste[static_cast<size_t>(i)].erledigt) << schluessel.toStdString();
+    }
+    EXPECT_EQ(gelaufen, 12);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), static_cast<int>(getippt.size()));
+    for (const HeatEintrag& heat : z().Heatliste)
+        for (int lauf = 1; lauf <= durchgaenge; ++lauf)
+            for (int id : {heat.id_teilnehmer1, heat.id_teilnehmer2}) {
+                const auto erwartet = getippt.find({heat.schluessel, lauf, id});
+                ASSERT_NE(erwartet, getippt.end()) << heat.bezeichnung.toStdString();
+                EXPECT_EQ(zeile(db(), heat, lauf, id), std::make_pair(7, erwartet->second))
+                    << heat.bezeichnung.toStdString() << " Lauf " << lauf << " Teilnehmer " << id;
+            }
+    EXPECT_EQ(zaehlen("select count(*) from psheats where rundederletzten>1 and sieger=0"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anzeigen, GanzeKlammer,
+                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)));
+
+// Every way out of a time box takes the typed time over: the row is in the file afterwards.
+TEST_F(PSEingabeTest, JederWegAusDemZeitfeldUebernimmt)
+{
+    const struct {
+        const char* weg;
+        std::function<void()> tun;
+    } wege[] = {
+        {"Tab", [] { tab(); }},
+        {"Klick in ein anderes Feld", [&] { QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1l"), Qt::LeftButton); }},
+        {"Esc", [&] { taste(Qt::Key_Escape); }},
+        {"Schließen-Knopf", [&] { klicken("PSZeiterfassung_verwerfen"); }},
+        {"Baumansicht", [&] { f->aktion("Baumansicht")->trigger(); }},
+        {"Zeiterfassung", [&] { f->aktion("Zeiterfassung")->trigger(); }},
+        {"Datei schließen", [&] { f->aktion("DateiSchliessen")->trigger(); }},
+        {"Beenden", [&] { f->aktion("DateiBeenden")->trigger(); }},
+        {"Schließfeld des Fensters", [&] { f->close(); }},
+    };
+    int nr = 0;
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f || !f->isVisible()) {
+            f.reset();
+            programmStarten();
+        }
+        const QString pfad = achterFeld(ordner.path(), 1, QStringLiteral("Weg%1").arg(++nr));
+        psOeffnen(pfad);
+        const HeatEintrag heat = z().Heatliste[0];
+        const int l = links();
+        hineinTippen("PSHeat1Zeit1l", "25.5");
+        w.tun();
+        auto v = Verbindung::oeffnen(pfad);
+        EXPECT_EQ(zeile(*v, heat, 1, l), std::make_pair(7, 25.50));
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    }
+}
+
+// A time that cannot be read keeps the screen, the box, the cursor and the typed text, and says why.
+TEST_F(PSEingabeTest, UnlesbareZeitHaeltDenWegAuf)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links();
+    hineinTippen("PSHeat1Zeit1l", "1:2:3");
+    const QString warnung = "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben";
+    const struct {
+        const char* weg;
+        std::function<void()> tun;
+    } wege[] = {
+        {"Esc", [&] { taste(Qt::Key_Escape); }},
+        {"Baumansicht", [&] { f->aktion("Baumansicht")->trigger(); }},
+        {"Datei schließen", [&] { f->aktion("DateiSchliessen")->trigger(); }},
+        {"Schließfeld des Fensters", [&] { f->close(); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        w.tun();
+        ASSERT_EQ(abfang.meldungen().size(), 1u);
+        EXPECT_EQ(abfang.meldungen()[0].text, warnung);
+        abfang.leeren();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(z().DateiOffen);
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+        EXPECT_EQ(text("PSHeat1Zeit1l"), "1:2:3");
+    }
+    EXPECT_EQ(zeile(0, 1, l), std::nullopt);
+    // Mended, the same way out goes on and stores it.
+    c<QLineEdit>("PSHeat1Zeit1l")->selectAll();
+    weiterTippen("26,00");
+    const HeatEintrag heat = z().Heatliste[0];
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(z().AktiveMaske, "");
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 26.00));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// "LöZt" on a device time answered "Nein": the time box keeps the stored time, so that "NaS" for the
+// opponent charges the opponent that time plus the penalty.
+TEST_F(PSEingabeTest, LoeZtNeinBehaeltDieZeit)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const HeatEintrag heat = z().Heatliste[0];
+    const int l = links(), r = rechts();
+    db().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                    "zeit,zeit_el) values (?,?,?,?,1,?,7,25,25)",
+                    {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, l});
+    c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
+    ASSERT_EQ(text("PSHeat1Zeit1l"), "25,00");
+
+    abfang.antwortenVormerken({Antwort::Nein});
+    tippen("PSHeat1Auss1l", "l");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
+    abfang.leeren();
+    EXPECT_EQ(text("PSHeat1Auss1l"), " ");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,00");
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
+
+    tippen("PSHeat1Auss1r", "n");
+    EXPECT_EQ(zeile(db(), heat, 1, r), std::make_pair(1, 25.50));
+    // The racer's box showed " ", which is the code its row takes beside the kept time.
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(0, 25.00));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+namespace {
+
+bool einhaengen(const QString& ordner, const QString& groesse)
+{
+    QProcess p;
+    p.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + groesse, "tmpfs", ordner});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void aushaengen(const QString& ordner)
+{
+    QProcess p;
+    p.start(QStringLiteral("umount"), {ordner});
+    p.waitForFinished(10000);
+}
+
+// Fills the file system of `pfad` up to the last byte.
+void fuellen(const QString& pfad)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size() && f.flush()) {
+    }
+    for (int i = 0; i < 4096 && f.write("x", 1) == 1 && f.flush(); ++i) {
+    }
+}
+
+} // namespace
+
+// The file refuses the write: a message says so and why, nothing is half-written, the boxes show
+// what the file holds, and the screen stores again once the file takes writes.
+TEST_F(PSEingabeTest, SchreibfehlerBeiGetippterZeitUndErgebnis)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links(), r = rechts();
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    ASSERT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
+
+    db().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
+    hineinTippen("PSHeat1Zeit1r", "26,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Speichern nicht möglich");
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(zeile(0, 1, r), std::nullopt);
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00)) << "the step was rolled back whole";
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "");
+    EXPECT_FALSE(z().Heatliste[0].erledigt);
+
+    // A chosen outcome the same way; its box goes back to what is stored.
+    tippen("PSHeat1Auss1r", "n");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(zeile(0, 1, r), std::nullopt);
+    EXPECT_EQ(text("PSHeat1Auss1r"), "Zeit");
+
+    // The screen is whole: the next entry is stored.
+    db().ausfuehren("drop trigger sperre");
+    hineinTippen("PSHeat1Zeit1r", "26,00");
+    tab();
+    EXPECT_EQ(zeile(0, 1, r), std::make_pair(7, 26.00));
+    EXPECT_TRUE(z().Heatliste[0].erledigt);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The file refuses the step only when it is committed, after the bracket has appended a heat: the
+// list goes back to what the file holds.
+TEST_F(PSEingabeTest, AbgelehnterSchrittNimmtAngehaengtenHeatZurueck)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    for (int n : {1, 2}) {
+        hineinTippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), "25,00");
+        tab();
+        if (n == 1) {
+            weiterTippen("26,00");
+            tab();
+        }
+    }
+    ASSERT_EQ(z().AnzahlRennen, 4);
+    // A deferred foreign key fails the commit, after every statement of the step went through.
+    db().ausfuehren("pragma foreign_keys=on");
+    db().ausfuehren("create table sperrziel (id integer primary key)");
+    db().ausfuehren("create table sperre (id integer references sperrziel(id) deferrable initially deferred)");
+    db().ausfuehren("create trigger sperre after update on psheats begin insert into sperre values (-1); end");
+    hineinTippen("PSHeat2Zeit1r", "26,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u) << "the commit was refused";
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(z().AnzahlRennen, 4);
+    EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 4);
+    EXPECT_EQ(zaehlen("select count(*) from psheats where rundederletzten=4 and id_teilnehmer1>0 and "
+                      "id_teilnehmer2>0"),
+              0);
+    EXPECT_EQ(text("PSHeat2Zeit1r"), "");
+
+    db().ausfuehren("drop trigger sperre");
+    hineinTippen("PSHeat2Zeit1r", "26,00");
+    tab();
+    EXPECT_EQ(z().AnzahlRennen, 6) << "the semi-final and the race for places 5 to 8";
+    EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 6);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A small file system that fills up: the same, with the disk full.
+TEST_F(PSEingabeTest, VollesDateisystem)
+{
+    const QString mnt = QDir(ordner.path()).filePath("klein");
+    QDir().mkpath(mnt);
+    if (!einhaengen(mnt, "1m"))
+        GTEST_SKIP() << "mount -t tmpfs not permitted here";
+    struct Aushaengen {
+        std::unique_ptr<Torvida>& programm;
+        QString mnt;
+        ~Aushaengen()
+        {
+            programm.reset(); // the file closed before its file system goes
+            aushaengen(mnt);
+        }
+    } aushaengenAmEnde{f, mnt};
+
+    psOeffnen(achterFeld(mnt, 1));
+    const int l = links();
+    const QString fueller = QDir(mnt).filePath("fueller");
+    fuellen(fueller);
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "");
+
+    QFile::remove(fueller);
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    auto v = Verbindung::oeffnen(db().pfad());
+    EXPECT_EQ(zeile(*v, z().Heatliste[0], 1, l), std::make_pair(7, 25.00)) << "in the file itself";
+}
+
+// The file deleted under the open screen: the time is said not to be stored, and nothing escapes.
+TEST_F(PSEingabeTest, DateiUnterDerMaskeGeloescht)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    ASSERT_TRUE(QFile::remove(db().pfad()));
+    // Whether the database layer notices a file that is gone at all.
+    bool bemerkt = false;
+    try {
+        Transaktion t(db());
+        db().ausfuehren("update psbewerb set durchgaenge=durchgaenge");
+        t.bestaetigen();
+    } catch (const Datenbankfehler&) {
+        bemerkt = true;
+    }
+    if (!bemerkt)
+        GTEST_SKIP() << "the database layer does not yet notice a deleted file";
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+    EXPECT_EQ(z().AktiveMaske, "PSZeiterfassung");
+}
+
+// A device time the file refuses: no box, the title says so until the next time is stored.
+TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    psOeffnen(achterFeld(ordner.path(), 1), "b");
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
+    z().SchnittstelleRot = sim.programSeite();
+    z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    QTimer::singleShot(100, [&] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+    klicken("PSVerbinden");
+    ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
+    const QString online = f->titel();
+    ASSERT_EQ(online, "Zeiterfassung online (Alge TdC 8000/8001)");
+
+    db().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->titel() != online; }));
+    EXPECT_TRUE(f->titel().startsWith(online + " – Zeit nicht gespeichert: ")) << f->titel().toStdString();
+    EXPECT_GT(f->titel().size(), online.size() + 26) << "the reason";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), 0);
+
+    db().ausfuehren("drop trigger sperre");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten") == 1; }));
+    EXPECT_EQ(f->titel(), online);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
