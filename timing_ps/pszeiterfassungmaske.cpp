@@ -173,8 +173,12 @@ void PSZeiterfassungAnzeigen(Torvida& f)
     if (auto* vorher = qobject_cast<PSZeiterfassungsmaske*>(f.aktiveMaske()))
         vorher->anhalten();
     f.alleMaskenSchliessen();
-    Heatlistenladung liste =
-        z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+    Heatlistenladung liste;
+    try {
+        liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+    } catch (const Datenbankfehler& fehler) {
+        liste.fehler = QStringLiteral("Die Heats können nicht gelesen werden.\n\n") + fehler.text();
+    }
     if (!liste.fehler.isEmpty()) {
         Meldung(QStringLiteral("Zeiterfassung"), liste.fehler, Meldungssymbol::Information);
         return;
@@ -314,8 +318,7 @@ void PSZeiterfassungsmaske::zeitmessungVerbinden()
 {
     if (!VerbindenUmschalten(fenster(), *m_verbinden, false))
         return;
-    m_ereignisseAktiv = false;
-    anzeigeAuffrischen(1);
+    gespeichertZeigen(1);
     m_ereignisseAktiv = true;
     zeitfeldMarkieren();
 }
@@ -448,7 +451,7 @@ void PSZeiterfassungsmaske::heatAuswahl()
         const QSignalBlocker sperre(m_auswahl);
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
-    anzeigeAuffrischen(1);
+    gespeichertZeigen(1);
     m_ereignisseAktiv = true;
     navigationSetzen();
 }

@@ -485,3 +485,21 @@ TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
     EXPECT_EQ(f->titel(), online);
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// A file that refuses the course rule's write while the screen opens: said, and no screen.
+TEST_F(PSEingabeTest, OeffnenOhneSchreibbareDatei)
+{
+    const QString pfad = achterFeld(ordner.path(), 1);
+    ASSERT_TRUE(oeffnen(pfad));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    // Course rule "k" turns a heat whose participant 2 has the lower start number.
+    db().ausfuehren("update psbewerb set laufdg1='k'");
+    db().ausfuehren("update psheats set id_teilnehmer1=id_teilnehmer2, id_teilnehmer2=id_teilnehmer1");
+    db().ausfuehren("create trigger sperre before update on psheats begin select raise(abort, 'gesperrt'); end");
+    z().LaufDG1 = "k";
+    f->menuepunkt("Zeiterfassung");
+    EXPECT_EQ(z().AktiveMaske, "");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Heats können nicht gelesen werden.")) << letzteMeldung();
+}
