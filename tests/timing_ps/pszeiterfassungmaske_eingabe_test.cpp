@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -502,4 +503,26 @@ TEST_F(PSEingabeTest, OeffnenOhneSchreibbareDatei)
     EXPECT_EQ(z().AktiveMaske, "");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Heats können nicht gelesen werden.")) << letzteMeldung();
+}
+
+// The course swap the file refuses: said, and the heat keeps its courses on screen and in the file.
+TEST_F(PSEingabeTest, KurstauschAbgelehnt)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links();
+    const QString lauf = db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText();
+    db().ausfuehren("create trigger sperre before update on psheats begin select raise(abort, 'gesperrt'); end");
+    QTest::mouseClick(c<QLabel>("PSHeat1Color"), Qt::LeftButton);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Kurse wurden nicht getauscht.")) << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(db().wert("select lauf from psheats where rundederletzten=8 and rennen=1").alsText(), lauf);
+    EXPECT_EQ(z().Heatliste[0].lauf, lauf);
+    EXPECT_EQ(links(), l);
+
+    // The screen goes on.
+    db().ausfuehren("drop trigger sperre");
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
 }
