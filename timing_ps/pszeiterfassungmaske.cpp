@@ -746,14 +746,17 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
     // The racer's course is free again, and its announced start number no longer points to it.
     fenster().geraete().streckeBelegtSetzen(folge.strecke, false);
     (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
-    // "Nein" to the question changes nothing but the outcome box: the time box keeps the stored time.
+    // "Nein" to the question changes nothing: both boxes show what is stored, as before the choice
+    // (" " for a device time), so the opponent's next entry sees the racer's time and code.
     if (folge.nachfragen
         && Meldung(QStringLiteral("Startnummer entfernen"),
                    QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
                                   "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
                    Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
                != Antwort::Ja) {
-        eigen.auss->auswahlSetzen(0);
+        eigen.auss->auswahlSetzen(m_bilder[static_cast<size_t>(rahmen - 1)]
+                                      .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
+                                      .index);
         return;
     }
     if (folge.zeitLeeren)

@@ -259,33 +259,46 @@ TEST_F(PSEingabeTest, UnlesbareZeitHaeltDenWegAuf)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
-// "LöZt" on a device time answered "Nein": the time box keeps the stored time, so that "NaS" for the
-// opponent charges the opponent that time plus the penalty.
+// "LöZt" on a device time answered "Nein": nothing changes, the time box keeps the stored time, so
+// that "NaS" for the opponent charges the opponent that time plus the penalty.
 TEST_F(PSEingabeTest, LoeZtNeinBehaeltDieZeit)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
     const HeatEintrag heat = z().Heatliste[0];
     const int l = links(), r = rechts();
+    // A time typed over the device's: code "Zeit", the device time kept beside it.
     db().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
                     "zeit,zeit_el) values (?,?,?,?,1,?,7,25,25)",
                     {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, l});
     c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
     ASSERT_EQ(text("PSHeat1Zeit1l"), "25,00");
+    ASSERT_EQ(text("PSHeat1Auss1l"), "Zeit");
 
     abfang.antwortenVormerken({Antwort::Nein});
     tippen("PSHeat1Auss1l", "l");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
     abfang.leeren();
-    EXPECT_EQ(text("PSHeat1Auss1l"), " ");
+    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit");
     EXPECT_EQ(text("PSHeat1Zeit1l"), "25,00");
     EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
 
     tippen("PSHeat1Auss1r", "n");
     EXPECT_EQ(zeile(db(), heat, 1, r), std::make_pair(1, 25.50));
-    // The racer's box showed " ", which is the code its row takes beside the kept time.
-    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(0, 25.00));
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+
+    // A device time alone shows " ", and "Nein" leaves it at " ".
+    db().ausfuehren("update pszeiten set ergcode=0 where id_teilnehmer=?", {r});
+    db().ausfuehren("update pszeiten set zeit_el=26 where id_teilnehmer=?", {r});
+    c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
+    ASSERT_EQ(text("PSHeat1Auss1r"), " ");
+    abfang.antwortenVormerken({Antwort::Nein});
+    tippen("PSHeat1Auss1r", "l");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    abfang.leeren();
+    EXPECT_EQ(text("PSHeat1Auss1r"), " ");
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "25,50");
 }
 
 namespace {

@@ -389,7 +389,7 @@ TEST_F(ErgebniszellenTest, ErgebnisseUndScorecodes)
     EXPECT_EQ(abfang.meldungen()[0].titel, "Startnummer entfernen");
     EXPECT_EQ(abfang.meldungen()[0].knoepfe, Meldungsknoepfe::JaNein);
     EXPECT_EQ(zeile(r2, 2), std::make_pair(7, 12.34));
-    EXPECT_EQ(text("PSHeat1Auss2r"), " ");
+    EXPECT_EQ(text("PSHeat1Auss2r"), "Zeit") << "the typed time's code, as stored";
 }
 
 TEST_F(ErgebniszellenTest, KurswechselUndSchliessen)
