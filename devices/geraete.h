@@ -47,6 +47,8 @@ public:
     const QString& speicherfehler() const { return m_speicherfehler; }
     // A time is in the file again: the screen stops showing the failure.
     void zeitGespeichert();
+    // A timing screen newly on show starts without one (the one before has shown it).
+    void speicherfehlerVergessen() { m_speicherfehler.clear(); }
 
     // One line of a course's USB timer, or a telegram typed in its place: logged, recognised as
     // an ALGE line and acted on.

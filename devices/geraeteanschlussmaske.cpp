@@ -38,6 +38,7 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
         trennen();
         fenster.titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
     };
+    fenster.geraete().speicherfehlerVergessen();
     a.speicherfehlerZeigen = [&fenster](const QString& grund) {
         fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), grund));
     };
