@@ -28,9 +28,9 @@ namespace {
 // placed by their order in the team, start numbers drawn; opened in the main window.
 class TeamZeiterfassungTest : public Maskentest {
 public:
-    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6)
+    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6, const QString& dateiordner = {})
     {
-        pfad = TeamDateiAnlegen(ordner.path());
+        pfad = TeamDateiAnlegen(dateiordner.isEmpty() ? ordner.path() : dateiordner);
         {
             auto v = Verbindung::oeffnen(pfad);
             v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=?,geschlecht5=0",
@@ -95,7 +95,18 @@ public:
             .alsInt();
     }
 
+    // A folder of its own for each file of a test that opens several.
+    QString neuerOrdner()
+    {
+        const QString o = QDir(ordner.path()).filePath(QString("datei%1").arg(++m_ordner));
+        QDir().mkpath(o);
+        return o;
+    }
+
     QString pfad;
+
+private:
+    int m_ordner = 0;
 };
 
 } // namespace
@@ -182,8 +193,9 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     auto links = [&](int k) { return reihe(db(), r.id_teilnehmer1[static_cast<size_t>(k - 1)]); };
     auto rechts = [&](int k) { return reihe(db(), r.id_teilnehmer2[static_cast<size_t>(k - 1)]); };
 
-    // Only digits, colon and comma reach the box; the time is taken over when the box is left.
-    tippen("Heat1Zeit1l", "5x8.,7 -");
+    // Only digits, colon and comma reach the box, a point as a comma; the time is taken over when
+    // the box is left.
+    tippen("Heat1Zeit1l", "5x8. 7 -");
     EXPECT_EQ(links(1), "7|58.7|0|0");
     EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
     tippen("Heat1Zeit1r", "1:05,30");
@@ -195,13 +207,19 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     QCoreApplication::processEvents();
     EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
 
-    // An unreadable time warns and keeps what is stored.
+    // An unreadable time warns and changes nothing stored; the box keeps it and the cursor.
     tippen("Heat1Zeit1l", "1:2:3");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
     EXPECT_EQ(links(1), "7|58.7|0|1");
-    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "1:2:3");
+    EXPECT_TRUE(c("Heat1Zeit1l")->hasFocus());
     abfang.leeren();
+    QTest::keyClicks(c("Heat1Zeit1l"), "58,7");
+    QTest::keyClick(c("Heat1Zeit1l"), Qt::Key_Tab);
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_TRUE(abfang.meldungen().empty());
 
     // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
     auto eintippen = [&](const QString& combo, const QString& zeichen) {
@@ -354,4 +372,120 @@ TEST_F(TeamZeiterfassungTest, WiederOeffnenBehaeltDieGeraeteanbindung)
     EXPECT_TRUE(f->geraete().anschluss.zeitSpeichern);
     EXPECT_TRUE(f->geraete().anschluss.laufzeitZeigen);
     EXPECT_TRUE(z().ZeiterfassungAnzeige.rahmenZeigen);
+}
+
+namespace {
+
+// The named control that holds the focus: a combo's edit field counts as its combo.
+QString fokusname()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith("Heat"))
+            return w->objectName();
+    return QApplication::focusWidget() ? "<" + QApplication::focusWidget()->objectName() + ">" : "<keiner>";
+}
+
+// Every racer's stored time as "rundederletzten/umplatz/rennen/id_teilnehmer=zeit", sorted.
+QStringList gespeicherteZeiten(Verbindung& v)
+{
+    QStringList r;
+    for (const Zeile& z : v.lesen("select rundederletzten,umplatz,rennen,id_teilnehmer,zeit from teamzeiten"))
+        r << QString("%1/%2/%3/%4=%5")
+                 .arg(z[0].alsInt())
+                 .arg(z[1].alsInt())
+                 .arg(z[2].alsInt())
+                 .arg(z[3].alsInt())
+                 .arg(z[4].alsDouble());
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// Tab goes through a frame as the controls stand, left to right in each pair row: from the left
+// time straight to the right one.
+TEST_F(TeamZeiterfassungTest, TabFolgeEinesRahmens)
+{
+    for (int starter : {4, 5}) {
+        SCOPED_TRACE(starter);
+        bewerbOeffnen(4, starter, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        QStringList erwartet, gegangen;
+        for (int k = 1; k <= starter; ++k)
+            for (const char* teil : {"Teilnehmer%1l", "Auss%1l", "Zeit%1l", "Zeit%1r", "Auss%1r", "Teilnehmer%1r"})
+                erwartet << "Heat1" + QString(teil).arg(k);
+        c<Auswahlbox>("Heat1Teilnehmer1l")->lineEdit()->setFocus(Qt::TabFocusReason);
+        gegangen << fokusname();
+        while (gegangen.size() < erwartet.size()) {
+            taste(Qt::Key_Tab);
+            gegangen << fokusname();
+        }
+        EXPECT_EQ(gegangen, erwartet);
+        taste(Qt::Key_Tab);
+        EXPECT_EQ(fokusname(), "Heat2Teilnehmer1l") << "frame 2 follows frame 1";
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// A whole event typed as the operator does: time, Tab, time in each pair row, Tab on to the
+// next row's left time, never a click between. Every time ends up on the racer it was typed for.
+TEST_F(TeamZeiterfassungTest, GanzerBewerbNurMitZeitUndTab)
+{
+    const struct {
+        const char* anzeige;
+        int starter;
+    } faelle[] = {{"o", 4}, {"b", 5}, {"r", 4}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.anzeige) + " " + std::to_string(fall.starter));
+        z().AnzeigeLaeufer = fall.anzeige;
+        bewerbOeffnen(4, fall.starter, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        QStringList erwartet;
+        double naechste = 40;
+        // Types both frames from the left time of pair 1 in frame 1, as far as Tab leads.
+        auto rahmenTippen = [&] {
+            for (int rahmen = 1; rahmen <= 2; ++rahmen) {
+                const TeamRennen r = z().Rennliste.at(static_cast<size_t>(z().AktuellesRennen + rahmen - 1));
+                for (int k = 1; k <= fall.starter; ++k) {
+                    for (int s = 1; s <= 2; ++s) {
+                        const QString feld = Zeitfeldname(rahmen, k, s);
+                        ASSERT_EQ(fokusname(), feld);
+                        naechste += 0.37;
+                        const QString zeit = QString::number(naechste, 'f', 2).replace('.', ',');
+                        QTest::keyClicks(QApplication::focusWidget(), zeit);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        const int id = (s == 1 ? r.id_teilnehmer1 : r.id_teilnehmer2)[static_cast<size_t>(k - 1)];
+                        erwartet << QString("%1/%2/%3/%4=%5")
+                                        .arg(r.rundederletzten)
+                                        .arg(r.umplatz)
+                                        .arg(r.rennen)
+                                        .arg(id)
+                                        .arg(QString::number(naechste, 'f', 2).toDouble());
+                    }
+                    // On to the next row's left time through the right outcome and racer and the
+                    // next row's left racer and outcome, which stay as they are.
+                    for (int i = 0; i < 4 && !fokusname().contains("Zeit"); ++i)
+                        taste(Qt::Key_Tab);
+                    if (rahmen == 2 && k == fall.starter)
+                        break;
+                }
+            }
+        };
+        QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+        rahmenTippen();
+        // The final and the race for third place: the screen steps on, the cursor starts over.
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+        ASSERT_EQ(text("Heat2Rennen"), "Finale");
+        QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+        rahmenTippen();
+
+        erwartet.sort();
+        EXPECT_EQ(gespeicherteZeiten(db()), erwartet);
+        EXPECT_EQ(erwartet.size(), 4 * 2 * fall.starter);
+        EXPECT_EQ(text("HeatAnzahl"), QString("Heats gefahren / offen:   %1 / 0").arg(4 * fall.starter));
+        EXPECT_EQ(zaehlen("select count(*) from teamaufstellung where sieger>0"), 4);
+        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        f->menuepunkt("DateiSchliessen");
+    }
 }
