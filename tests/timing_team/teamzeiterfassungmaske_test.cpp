@@ -489,3 +489,65 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbNurMitZeitUndTab)
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// Every way out of a time box takes the typed time over. An unreadable one is not lost either:
+// the box keeps it and the cursor, the screen (and the program) stays, a message says why.
+TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
+{
+    const QString ungueltig = "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben";
+    const struct {
+        const char* weg;
+        std::function<void()> gehen;
+        bool bleibt; // the screen stays after a time that was taken over
+    } wege[] = {
+        {"Tab", [&] { taste(Qt::Key_Tab); }, true},
+        {"Klick in eine andere Box", [&] { QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton); }, true},
+        {"Esc", [&] { taste(Qt::Key_Escape); }, false},
+        {"Schließen-Knopf", [&] { klicken("TeamZeiterfassung_verwerfen"); }, false},
+        {"Menüpunkt Baumansicht", [&] { f->menuepunkt("Baumansicht"); }, false},
+        {"Zeiterfassung neu geöffnet", [&] { f->menuepunkt("Zeiterfassung"); }, true},
+        {"Datei schließen", [&] { f->menuepunkt("DateiSchliessen"); }, false},
+        {"Beenden", [&] { f->menuepunkt("DateiBeenden"); }, false},
+        {"Fenster schließen", [&] { f->close(); }, false},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f->isVisible()) {
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        }
+        bewerbOeffnen(2, 4, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        const int id = z().Rennliste.at(0).id_teilnehmer1[0];
+        auto gespeichert = [&] {
+            auto v = Verbindung::oeffnen(pfad);
+            return v->wert("select zeit from teamzeiten where id_teilnehmer=?", {id}).alsDouble();
+        };
+
+        auto* box = c<QLineEdit>("Heat1Zeit1l");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "1:2:3");
+        w.gehen();
+        EXPECT_EQ(meldungstexte(), QStringList{ungueltig});
+        abfang.leeren();
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+        ASSERT_EQ(c<QLineEdit>("Heat1Zeit1l"), box) << "the same screen";
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), "1:2:3");
+        EXPECT_EQ(gespeichert(), 0);
+
+        // Corrected, the same way out stores it.
+        QTest::keyClicks(box, "40,1");
+        w.gehen();
+        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        EXPECT_EQ(gespeichert(), 40.1);
+        EXPECT_EQ(f->isVisible() && z().AktiveMaske == "TeamZeiterfassung", w.bleibt);
+        if (w.bleibt) {
+            EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "40,10");
+        }
+        if (z().DateiOffen)
+            f->menuepunkt("DateiSchliessen");
+    }
+}
