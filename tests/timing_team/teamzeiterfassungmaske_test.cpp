@@ -12,6 +12,7 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QApplication>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFrame>
@@ -550,4 +551,121 @@ TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
         if (z().DateiOffen)
             f->menuepunkt("DateiSchliessen");
     }
+}
+
+namespace {
+
+// A small file system of its own that the test can fill up; unusable where mounting is not
+// permitted.
+class KleinesDateisystem {
+public:
+    explicit KleinesDateisystem(const char* groesse)
+    {
+        m_bereit =
+            m_ort.isValid() && ::mount("tmpfs", m_ort.path().toLocal8Bit().constData(), "tmpfs", 0, groesse) == 0;
+    }
+    ~KleinesDateisystem()
+    {
+        // Lazily: the program may still hold the competition file open.
+        if (m_bereit)
+            ::umount2(m_ort.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    bool bereit() const { return m_bereit; }
+    QString pfad() const { return m_ort.path(); }
+
+    // Fills every byte that is left.
+    void fuellen()
+    {
+        QFile fueller(QDir(pfad()).filePath("fueller"));
+        ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
+        for (qint64 stueck = 65536; stueck > 0; stueck /= 2) {
+            const QByteArray block(stueck, 'x');
+            while (fueller.write(block) == stueck && fueller.flush()) {
+            }
+            fueller.close();
+            ASSERT_TRUE(fueller.open(QIODevice::Append));
+        }
+    }
+    void freigeben() { QFile::remove(QDir(pfad()).filePath("fueller")); }
+
+private:
+    QTemporaryDir m_ort;
+    bool m_bereit = false;
+};
+
+} // namespace
+
+// A full disk while a time or an outcome is stored: the operator is told, nothing half-written
+// stays, the boxes show what is stored, and once there is room again the screen stores as before.
+TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
+{
+    KleinesDateisystem platte("size=1m");
+    if (!platte.bereit())
+        GTEST_SKIP() << "kein eigenes Dateisystem einzuhängen (mount nicht erlaubt)";
+    bewerbOeffnen(2, 4, 6, platte.pfad());
+    zeiterfassungOeffnen();
+    tippen("Heat1Zeit1l", "40,5");
+    const QStringList vorher = gespeicherteZeiten(db());
+    ASSERT_EQ(vorher.size(), 1);
+
+    platte.fuellen();
+    const QString nichtGespeichert = "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n";
+    tippen("Heat1Zeit1r", "41,25");
+    QStringList m = meldungstexte();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith(nichtGespeichert)) << m[0].toStdString();
+    EXPECT_GT(m[0].size(), nichtGespeichert.size()) << "the reason follows";
+    abfang.leeren();
+    EXPECT_EQ(gespeicherteZeiten(db()), vorher);
+    EXPECT_EQ(text("Heat1Zeit1r"), "") << "the box shows what is stored";
+    EXPECT_EQ(text("Heat1Zeit1l"), "40,50");
+    EXPECT_EQ(text("Heat1Erg1"), "");
+    EXPECT_FALSE(db().inTransaktion());
+
+    // An outcome chosen by type-ahead fails alike.
+    auto* auss = c<Auswahlbox>("Heat1Auss2r");
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    auss->lineEdit()->selectAll();
+    QTest::keyClicks(auss->lineEdit(), "n");
+    m = meldungstexte();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Das Ergebnis wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"));
+    abfang.leeren();
+    EXPECT_EQ(gespeicherteZeiten(db()), vorher);
+    EXPECT_EQ(text("Heat1Auss2r"), "Zeit");
+
+    // Room again: the same screen stores the next entries.
+    platte.freigeben();
+    tippen("Heat1Zeit1r", "41,25");
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    EXPECT_EQ(gespeicherteZeiten(db()).size(), 2);
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    auss->lineEdit()->selectAll();
+    QTest::keyClicks(auss->lineEdit(), "n");
+    EXPECT_EQ(text("Heat1Auss2r"), "NaS");
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten where ergcode=?", {ErgNaS}).alsInt(), 1);
+    EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+    f->menuepunkt("DateiSchliessen");
+}
+
+// The competition file deleted under the open screen: the time is not stored, the operator is
+// told, and the screen goes on answering.
+TEST_F(TeamZeiterfassungTest, DateiUnterDerMaskeGeloescht)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    tippen("Heat1Zeit1l", "40,5");
+    ASSERT_TRUE(QFile::remove(pfad));
+    tippen("Heat1Zeit1r", "41,25");
+    const QStringList m = meldungstexte();
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(m[0].startsWith("Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"))
+        << m[0].toStdString();
+    abfang.leeren();
+    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    // The screen still answers: another entry is refused the same way, never silently.
+    tippen("Heat1Zeit2l", "42");
+    EXPECT_FALSE(abfang.meldungen().empty());
+    abfang.leeren();
+    taste(Qt::Key_Escape);
 }
