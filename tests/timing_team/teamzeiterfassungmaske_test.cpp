@@ -669,3 +669,27 @@ TEST_F(TeamZeiterfassungTest, DateiUnterDerMaskeGeloescht)
     abfang.leeren();
     taste(Qt::Key_Escape);
 }
+
+// A device time that arrives while the operator types into another box of the frame: the
+// redisplay keeps what is being typed, and leaving the box stores it.
+TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstGetippteZeitStehen)
+{
+    bewerbOeffnen(2);
+    z().UebernahmeModus = "AUTOMATISCH";
+    zeiterfassungOeffnen();
+    z().AutoRennenRot = 0;
+    const TeamRennen r = z().Rennliste.at(0);
+    auto* box = c<QLineEdit>("Heat1Zeit2l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "43,2");
+
+    f->geraete().anschluss.zeitSpeichern("r", 0, 39.5);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[0]), "0|39.5|39.5|0") << "the device time is stored";
+    EXPECT_EQ(text("Heat1Zeit1l"), "39,50");
+    EXPECT_EQ(box->text(), "43,2");
+    EXPECT_TRUE(box->hasFocus());
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[1]), "7|43.2|0|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+}
