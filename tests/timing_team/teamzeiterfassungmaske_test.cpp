@@ -645,6 +645,21 @@ TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
     EXPECT_EQ(text("Heat1Auss2r"), "NaS");
     EXPECT_EQ(db().wert("select count(*) from teamzeiten where ergcode=?", {ErgNaS}).alsInt(), 1);
     EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+
+    platte.fuellen();
+    // A menu item after a time that could not be stored: the screen stays so that the operator
+    // sees what is stored; asked again, it makes way.
+    QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton);
+    QTest::keyClicks(c("Heat1Zeit2l"), "44");
+    f->menuepunkt("Baumansicht");
+    ASSERT_EQ(meldungstexte().size(), 1);
+    EXPECT_TRUE(meldungstexte()[0].startsWith(nichtGespeichert));
+    abfang.leeren();
+    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    EXPECT_EQ(text("Heat1Zeit2l"), "");
+    f->menuepunkt("Baumansicht");
+    EXPECT_EQ(z().AktiveMaske, "Baumansicht");
+    platte.freigeben();
     f->menuepunkt("DateiSchliessen");
 }
 
