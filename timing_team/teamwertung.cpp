@@ -4,15 +4,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Times compared as they are stored and shown: in whole hundredths, so that the noise of
+// binary fractions (a typed 1:08,04 is 68.03999...; 42,76 + 47,54 is not 43,02 + 47,28) decides
+// nothing. Negative: a before b.
+std::int64_t vergleichen(double a, double b) { return Hundertstel(a) - Hundertstel(b); }
+
+} // namespace
+
 Paarpunkte PaarpunktRegel(double t, double u, bool gegnerAus)
 {
     if (gegnerAus)
         return {t > 0 ? 1 : 0, 0};
     if (t == 0 || u == 0)
         return {};
-    if (t < u)
+    const std::int64_t d = vergleichen(t, u);
+    if (d < 0)
         return {1, 0};
-    if (t > u)
+    if (d > 0)
         return {0, 1};
     return {1, 1};
 }
@@ -102,8 +112,8 @@ Rennwertung RennenWerten(const std::vector<std::array<Laeuferwerte, 2>>& paare, 
         return w;
     if (w.punkte1 != w.punkte2) {
         w.siegerSeite = w.punkte1 > w.punkte2 ? 1 : 2;
-    } else if (w.teamzeit1 != w.teamzeit2) {
-        w.siegerSeite = w.teamzeit1 < w.teamzeit2 ? 1 : 2;
+    } else if (vergleichen(w.teamzeit1, w.teamzeit2) != 0) {
+        w.siegerSeite = vergleichen(w.teamzeit1, w.teamzeit2) < 0 ? 1 : 2;
     } else if (bestzeiten) {
         // Points and team times equal: the sums of the pairs in which both racers have a time.
         w.teamzeit1 = w.teamzeit2 = 0;
@@ -112,8 +122,8 @@ Rennwertung RennenWerten(const std::vector<std::array<Laeuferwerte, 2>>& paare, 
                 w.teamzeit1 += paar[0].zeit;
                 w.teamzeit2 += paar[1].zeit;
             }
-        if (w.teamzeit1 != w.teamzeit2)
-            w.siegerSeite = w.teamzeit1 < w.teamzeit2 ? 1 : 2;
+        if (vergleichen(w.teamzeit1, w.teamzeit2) != 0)
+            w.siegerSeite = vergleichen(w.teamzeit1, w.teamzeit2) < 0 ? 1 : 2;
     }
     return w;
 }

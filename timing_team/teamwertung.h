@@ -31,7 +31,7 @@ struct Paarpunkte {
     bool operator==(const Paarpunkte&) const = default;
 };
 // A time beats an opponent who is out; with either time missing the pair stays open; else the
-// lower time wins and equal times give both the point.
+// lower time wins and equal times give both the point. Times count to the hundredth.
 Paarpunkte PaarpunktRegel(double t, double u, bool gegnerAus);
 
 // A device time stored second: its point, and whether the opponent's stored row is raised to 1.
@@ -62,7 +62,8 @@ struct Rennwertung {
 };
 
 // `paare[k]` holds team 1's and team 2's racer of pair k + 1. `punktgleichheit` 1: best woman's
-// plus best man's time, else the sum of the pair times with `penalty` for a missing one.
+// plus best man's time, else the sum of the pair times with `penalty` for a missing one. Team
+// times are compared to the hundredth, as they are recorded and shown.
 Rennwertung RennenWerten(const std::vector<std::array<Laeuferwerte, 2>>& paare, int punktgleichheit, double penalty);
 
 // A time as it is stored: rounded to hundredths.

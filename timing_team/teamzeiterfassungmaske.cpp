@@ -17,7 +17,7 @@
 #include "platform/twips.h"
 #include "timing_team/laeuferergebnis.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -89,6 +89,14 @@ QPixmap wechselbild()
 }
 
 QChar seitenbuchstabe(int s) { return s == 1 ? u'l' : u'r'; }
+
+// A write that failed: the step was rolled back, the screen shows what is stored.
+void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
+{
+    Meldung(Programmtitel,
+            was + QStringLiteral(" wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n") + fehler.text(),
+            Meldungssymbol::Fehler);
+}
 
 } // namespace
 
@@ -265,12 +273,20 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     const std::optional<int> r = OnlineZeitTeam(z, ziel, {kurs, startnr, zeit});
     if (!r)
         return;
+    // A time being typed into another cell of the frame survives the redisplay.
+    Textfeld* getippt = offenesZeitfeld();
+    const QString text = getippt ? getippt->text() : QString();
+    const int rennen = z.AktuellesRennen;
     m_ereignisseAktiv = false;
     if (*r == z.AktuellesRennen)
         heatAnzeigen(1, *r);
     else if (*r == z.AktuellesRennen + 1)
         heatAnzeigen(2, *r);
     heatAnzahlAnzeigen();
+    if (getippt && z.AktuellesRennen == rennen && getippt->isEnabled() && !getippt->isReadOnly()) {
+        getippt->setText(text);
+        getippt->setModified(true);
+    }
     m_ereignisseAktiv = true;
 }
 
@@ -297,27 +313,47 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
     for (int k = 1; k <= paare(); ++k) {
         const int t = y0 + 1320 + 360 * (k - 1);
         auto& zellen = r.zellen[static_cast<size_t>(k - 1)];
+        // Created from left to right, which is also the tab order: left racer, outcome, time, the
+        // pair result, then the right time, outcome and racer. So Tab leads from time to time.
         auto zelle = [&](int s, int laeuferLinks, int aussLinks, int zeitLinks) {
             Zelle& c = zellen[static_cast<size_t>(s - 1)];
             const QChar sb = seitenbuchstabe(s);
-            c.laeufer = combo(r.rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks, t,
-                              4080, Arial(9, true));
-            c.auss =
-                combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750, Arial(9));
-            c.auss->setEnabled(false);
-            c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
-            c.zeit->setAlignment(Qt::AlignRight);
-            c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
-            c.zeit->installEventFilter(this);
-            c.laeufer->beiAuswahl = [this, f, k, s] { laeuferKlick(f, k, s); };
-            c.auss->beiAuswahl = [this, f, k, s] { aussKlick(f, k, s); };
+            auto laeufer = [&] {
+                c.laeufer = combo(r.rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks,
+                                  t, 4080, Arial(9, true));
+                c.laeufer->beiAuswahl = [this, f, k, s] { laeuferKlick(f, k, s); };
+            };
+            auto auss = [&] {
+                c.auss = combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750,
+                               Arial(9));
+                c.auss->setEnabled(false);
+                c.auss->beiAuswahl = [this, f, k, s] { aussKlick(f, k, s); };
+            };
+            auto zeit = [&] {
+                c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
+                c.zeit->setAlignment(Qt::AlignRight);
+                c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
+                c.zeit->installEventFilter(this);
+                // After the box has handled its own loss of focus, so that one sent back to it
+                // (an unreadable time) gets a working cursor.
+                c.zeit->beiFokusverlust = [this, feld = c.zeit] { zeitfeldVerlassen(feld); };
+                connect(c.zeit, &QLineEdit::textEdited, this, [this] { m_unlesbarGemeldet = false; });
+            };
+            if (s == 1) {
+                laeufer();
+                auss();
+                zeit();
+            } else {
+                zeit();
+                auss();
+                laeufer();
+            }
         };
         zelle(1, 360, 4545, 5400);
         r.erg[static_cast<size_t>(k - 1)] =
             label(r.rahmen, QStringLiteral("Heat%1Erg%2").arg(f).arg(k), 6360, t, 975, 285, Arial(10, true));
         zelle(2, 9255, 8400, 7560);
     }
-    // Tab order follows the table: left racer, outcome, time, then the right side from the inside.
     const int T = y0 + 1320 + 360 * paare();
     r.teamzeit[0] = label(r.rahmen, QStringLiteral("Heat%1Zeitl").arg(f), 5160, T + 50, 975, 285, Arial(10));
     r.punkte = label(r.rahmen, QStringLiteral("Heat%1Erg").arg(f), 6360, T, 975, 375, Arial(14, true));
@@ -394,7 +430,14 @@ void TeamZeiterfassungMaske::rahmenZeigen()
     m_rahmen[1].rahmen->setVisible(z.AktuellesRennen + 1 < z.AnzahlRennen);
 }
 
-void TeamZeiterfassungMaske::heatAnzahlAnzeigen() { m_heatAnzahl->setText(HeatAnzahlText(zustand())); }
+void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
+{
+    try {
+        m_heatAnzahl->setText(HeatAnzahlText(zustand()));
+    } catch (const Datenbankfehler&) {
+        // Only the counter: it keeps its last figure, the failing step has said why.
+    }
+}
 
 void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
 {
@@ -512,7 +555,7 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
     try {
         LaeuferSetzen(z, rennindex, s, k, id);
     } catch (const Datenbankfehler& fehler) {
-        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
     }
     heatAnzeigen(f, rennindex);
     m_ereignisseAktiv = true;
@@ -548,43 +591,82 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
         }
         LaeuferergebnisSpeichern(z, ein);
     } catch (const Datenbankfehler& fehler) {
-        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
     }
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
     m_ereignisseAktiv = true;
 }
 
-void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
+TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
     Zelle& c = zelle(f, k, s);
     if (c.zeit->isReadOnly() || !m_ereignisseAktiv)
-        return;
+        return Uebernahme::Erledigt;
     m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
-    const auto zeit = ZeitLesen(c.zeit->text());
-    if (!zeit && !c.zeit->text().trimmed().isEmpty()) {
-        // An unreadable time changes nothing stored; the box shows the stored time again.
-        Meldung(Programmtitel, Ungueltig, Meldungssymbol::Ausrufezeichen);
-    } else {
-        try {
-            LaeuferergebnisSpeichern(
-                z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), zeit.value_or(0)});
-        } catch (const Datenbankfehler& fehler) {
-            Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
-        }
+    const auto zeit = c.zeit->text().trimmed().isEmpty() ? std::optional<double>(0.0) : ZeitLesen(c.zeit->text());
+    if (!zeit) {
+        // Nothing stored changes; the box keeps what was typed and gets the cursor back for a
+        // correction, so the typed time is not lost.
+        unlesbarMelden();
+        c.zeit->setFocus(Qt::OtherFocusReason);
+        c.zeit->selectAll();
+        m_ereignisseAktiv = true;
+        return Uebernahme::Unlesbar;
     }
+    Uebernahme ergebnis = Uebernahme::Erledigt;
+    try {
+        LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit});
+    } catch (const Datenbankfehler& fehler) {
+        nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
+        ergebnis = Uebernahme::Fehlgeschlagen;
+    }
+    c.zeit->setModified(false);
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
     m_ereignisseAktiv = true;
+    return ergebnis;
 }
 
-void TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
+void TeamZeiterfassungMaske::unlesbarMelden()
+{
+    // A click on another control both leaves the box and acts: one message for both.
+    if (m_unlesbarGemeldet)
+        return;
+    m_unlesbarGemeldet = true;
+    Meldung(Programmtitel, Ungueltig, Meldungssymbol::Ausrufezeichen);
+    QTimer::singleShot(0, this, [this] { m_unlesbarGemeldet = false; });
+}
+
+TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
 {
     // The box carries its frame and pair as 10 f + k, its side as 1 or 2.
     const QPoint ort = feld->property("zelle").toPoint();
-    zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
+    return zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
+}
+
+Textfeld* TeamZeiterfassungMaske::offenesZeitfeld() const
+{
+    auto offen = [this](Textfeld* feld) {
+        return feld && feld->property("zelle").isValid() && feld->isModified() && !feld->isReadOnly()
+               && feld->isEnabled() && feld->isVisibleTo(this);
+    };
+    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); offen(feld))
+        return feld;
+    for (const Rahmen& r : m_rahmen)
+        for (const auto& paar : r.zellen)
+            for (const Zelle& c : paar)
+                if (offen(c.zeit))
+                    return c.zeit;
+    return nullptr;
+}
+
+bool TeamZeiterfassungMaske::eingabeUebernehmen()
+{
+    Textfeld* feld = offenesZeitfeld();
+    return !feld || zeitfeldVerlassen(feld) == Uebernahme::Erledigt;
 }
 
 void TeamZeiterfassungMaske::laufWechseln(int f)
@@ -595,7 +677,7 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
     try {
         LaufWechseln(z, rennindex);
     } catch (const Datenbankfehler& fehler) {
-        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        nichtGespeichert(QStringLiteral("Der Bahnwechsel"), fehler);
         return;
     }
     // Only the colours follow; results and the frame stay as shown.
@@ -618,29 +700,24 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
             return true;
         }
     auto* feld = qobject_cast<Textfeld*>(ziel);
-    if (feld && feld->property("zelle").isValid()) {
-        if (ereignis->type() == QEvent::FocusIn) {
-            // After the click that brought the focus has placed its cursor.
-            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
-        } else if (ereignis->type() == QEvent::FocusOut) {
-            // Leaving for another control of the window, not a window or popup coming up.
-            const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
-            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-                zeitfeldVerlassen(feld);
-        }
-    }
+    // After the click that brought the focus has placed its cursor.
+    if (feld && feld->property("zelle").isValid() && ereignis->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
     return Maske::eventFilter(ziel, ereignis);
 }
 
 void TeamZeiterfassungMaske::verwerfen()
 {
     Torvidazustand& z = zustand();
-    fenster().titelSetzen(QString());
-    if (z.AktiveMaske != u"TeamZeiterfassung")
+    if (z.AktiveMaske != u"TeamZeiterfassung") {
+        fenster().titelSetzen(QString());
         return;
-    // A time typed into the box that has the focus is taken over before the screen goes.
-    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); feld && feld->property("zelle").isValid())
-        zeitfeldVerlassen(feld);
+    }
+    // A typed time is taken over before the screen goes. One that cannot be read or stored keeps
+    // the screen (Esc, the close button); closing everything goes on once it has been said.
+    if (!eingabeUebernehmen() && !m_allesSchliessen)
+        return;
+    fenster().titelSetzen(QString());
     m_ereignisseAktiv = false;
     m_bereit = false;
     z.ZeiterfassungAnzeige = {};

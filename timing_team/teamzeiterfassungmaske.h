@@ -29,6 +29,10 @@ public:
 
     void aufbauen() override;
     void verwerfen() override; // TeamZeiterfassung_verwerfen
+    // A time typed and not yet taken over is stored first; false while it cannot be read or
+    // stored, the box then keeps the cursor and a message has said why.
+    bool eingabeUebernehmen() override;
+    void vorAllesSchliessen() override { m_allesSchliessen = true; }
 
     void heatRennenKlick();                       // HeatRennen.Click
     void hochKlick();                             // Heatnachoben
@@ -77,10 +81,14 @@ private:
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitTeam and redisplay
     void auswahlNeuFuellen();
     void rahmenZeigen();
-    void laeuferKlick(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
-    void aussKlick(int f, int k, int s);     // TeamAussUebernehmen
-    void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
-    void zeitfeldVerlassen(QWidget* feld);
+    void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
+    void aussKlick(int f, int k, int s);    // TeamAussUebernehmen
+    enum class Uebernahme { Erledigt, Unlesbar, Fehlgeschlagen };
+    Uebernahme zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
+    Uebernahme zeitfeldVerlassen(QWidget* feld);
+    // The time box holding a typed time not yet taken over, the one with the cursor first.
+    Textfeld* offenesZeitfeld() const;
+    void unlesbarMelden();
     Zelle& zelle(int f, int k, int s);
     void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);
     int paare() const;
@@ -92,6 +100,8 @@ private:
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
-    bool m_bereit = false;          // built: the race picker may show races
-    bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
+    bool m_bereit = false;           // built: the race picker may show races
+    bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
+    bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
+    bool m_unlesbarGemeldet = false; // said once for the one action that left the box
 };

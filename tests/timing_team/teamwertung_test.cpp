@@ -39,9 +39,16 @@ TEST(Teamwertung, SiegerNachPunktenZeitenUndPaarsummen)
     const Fall faelle[] = {
         // Team 1 wins three pairs but its best woman and best man are slower together.
         {"3:1 trotz schlechterer Teamzeit", rennen({45, 46, 40, 50}, {46, 47, 41, 30}), 1, 0, "3  :  1", 85, 76, 1},
-        // Points equal: the lower team time wins, compared unrounded (both would be stored as 102.38).
-        {"Teamzeit ungerundet verglichen", rennen({50, 61, 52.376, 70}, {51, 50, 52.38, 69}), 1, 0, "2  :  2", 102.376,
-         102.38, 1},
+        // Team times are compared to the hundredth, as recorded: 102.376 and 102.38 are equal, so the
+        // pair sums decide.
+        {"Teamzeit auf Hundertstel verglichen", rennen({50, 61, 52.376, 70}, {51, 50, 52.38, 69}), 1, 0, "2  :  2",
+         233.376, 222.38, 2},
+        // Sums that differ only by binary noise (175.85000000000002 against 175.85): no winner.
+        {"Punktgleichheit 2, gleiche Summe mit Rundungsrauschen",
+         rennen({42.95, 42.49, 44.52, 45.89}, {42.49, 42.95, 45.89, 44.52}), 2, 0, "2  :  2", 175.85, 175.85, 0},
+        // Best woman plus best man 42.76 + 47.54 against 43.02 + 47.28, both 90.30: the pair sums decide.
+        {"Punktgleichheit 1, gleiche Bestzeiten mit Rundungsrauschen",
+         rennen({42.76, 44, 47.54, 49}, {43.02, 43.5, 47.28, 49.4}), 1, 0, "2  :  2", 183.3, 183.2, 2},
         {"Punktgleichheit 2: Summe", rennen({40, 41, 42, 43}, {41, 40, 43, 42.5}), 2, 0, "2  :  2", 166, 166.5, 1},
         // Equal points, equal best-of sums: the sums of the pairs both racers finished decide.
         {"Paarsummen entscheiden", rennen({40, 60, 30, 50}, {41, 58, 29, 51}), 1, 0, "2  :  2", 180, 179, 2},
@@ -120,6 +127,10 @@ TEST(Teamwertung, PaarpunktRegeln)
     EXPECT_EQ(PaarpunktRegel(0, 0, true), (Paarpunkte{0, 0}));
 
     // A device time stored second.
+    // A typed 1:08,04 (68.03999...) against a stored 68.04 is an equal time.
+    EXPECT_EQ(PaarpunktRegel(60.0 + 8.04, 68.04, false), (Paarpunkte{1, 1}));
+    EXPECT_EQ(PaarpunktRegel(68.04, 68.05, false), (Paarpunkte{1, 0}));
+
     EXPECT_EQ(GeraetezeitPunkt(false, 0, 0, 40), (Geraetezeitpunkt{0, false}));
     EXPECT_EQ(GeraetezeitPunkt(true, ErgNiZ, 0, 40), (Geraetezeitpunkt{1, false}));
     EXPECT_EQ(GeraetezeitPunkt(true, ErgEinsNull, 0, 40), (Geraetezeitpunkt{0, false}));

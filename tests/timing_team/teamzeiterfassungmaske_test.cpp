@@ -12,6 +12,7 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QApplication>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFrame>
@@ -28,9 +29,9 @@ namespace {
 // placed by their order in the team, start numbers drawn; opened in the main window.
 class TeamZeiterfassungTest : public Maskentest {
 public:
-    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6)
+    void bewerbOeffnen(int teams, int anzahlstarter = 4, int schema = 6, const QString& dateiordner = {})
     {
-        pfad = TeamDateiAnlegen(ordner.path());
+        pfad = TeamDateiAnlegen(dateiordner.isEmpty() ? ordner.path() : dateiordner);
         {
             auto v = Verbindung::oeffnen(pfad);
             v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=?,geschlecht5=0",
@@ -95,7 +96,18 @@ public:
             .alsInt();
     }
 
+    // A folder of its own for each file of a test that opens several.
+    QString neuerOrdner()
+    {
+        const QString o = QDir(ordner.path()).filePath(QString("datei%1").arg(++m_ordner));
+        QDir().mkpath(o);
+        return o;
+    }
+
     QString pfad;
+
+private:
+    int m_ordner = 0;
 };
 
 } // namespace
@@ -182,8 +194,9 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     auto links = [&](int k) { return reihe(db(), r.id_teilnehmer1[static_cast<size_t>(k - 1)]); };
     auto rechts = [&](int k) { return reihe(db(), r.id_teilnehmer2[static_cast<size_t>(k - 1)]); };
 
-    // Only digits, colon and comma reach the box; the time is taken over when the box is left.
-    tippen("Heat1Zeit1l", "5x8.,7 -");
+    // Only digits, colon and comma reach the box, a point as a comma; the time is taken over when
+    // the box is left.
+    tippen("Heat1Zeit1l", "5x8. 7 -");
     EXPECT_EQ(links(1), "7|58.7|0|0");
     EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
     tippen("Heat1Zeit1r", "1:05,30");
@@ -195,13 +208,19 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     QCoreApplication::processEvents();
     EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->selectedText(), "58,70");
 
-    // An unreadable time warns and keeps what is stored.
+    // An unreadable time warns and changes nothing stored; the box keeps it and the cursor.
     tippen("Heat1Zeit1l", "1:2:3");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
     EXPECT_EQ(links(1), "7|58.7|0|1");
-    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "1:2:3");
+    EXPECT_TRUE(c("Heat1Zeit1l")->hasFocus());
     abfang.leeren();
+    QTest::keyClicks(c("Heat1Zeit1l"), "58,7");
+    QTest::keyClick(c("Heat1Zeit1l"), Qt::Key_Tab);
+    EXPECT_EQ(links(1), "7|58.7|0|1");
+    EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
+    EXPECT_TRUE(abfang.meldungen().empty());
 
     // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
     auto eintippen = [&](const QString& combo, const QString& zeichen) {
@@ -354,4 +373,338 @@ TEST_F(TeamZeiterfassungTest, WiederOeffnenBehaeltDieGeraeteanbindung)
     EXPECT_TRUE(f->geraete().anschluss.zeitSpeichern);
     EXPECT_TRUE(f->geraete().anschluss.laufzeitZeigen);
     EXPECT_TRUE(z().ZeiterfassungAnzeige.rahmenZeigen);
+}
+
+namespace {
+
+// The named control that holds the focus: a combo's edit field counts as its combo.
+QString fokusname()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith("Heat"))
+            return w->objectName();
+    return QApplication::focusWidget() ? "<" + QApplication::focusWidget()->objectName() + ">" : "<keiner>";
+}
+
+// Every racer's stored time as "rundederletzten/umplatz/rennen/id_teilnehmer=zeit", sorted.
+QStringList gespeicherteZeiten(Verbindung& v)
+{
+    QStringList r;
+    for (const Zeile& z : v.lesen("select rundederletzten,umplatz,rennen,id_teilnehmer,zeit from teamzeiten"))
+        r << QString("%1/%2/%3/%4=%5")
+                 .arg(z[0].alsInt())
+                 .arg(z[1].alsInt())
+                 .arg(z[2].alsInt())
+                 .arg(z[3].alsInt())
+                 .arg(z[4].alsDouble());
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// Tab goes through a frame as the controls stand, left to right in each pair row: from the left
+// time straight to the right one.
+TEST_F(TeamZeiterfassungTest, TabFolgeEinesRahmens)
+{
+    for (int starter : {4, 5}) {
+        SCOPED_TRACE(starter);
+        bewerbOeffnen(4, starter, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        QStringList erwartet, gegangen;
+        for (int k = 1; k <= starter; ++k)
+            for (const char* teil : {"Teilnehmer%1l", "Auss%1l", "Zeit%1l", "Zeit%1r", "Auss%1r", "Teilnehmer%1r"})
+                erwartet << "Heat1" + QString(teil).arg(k);
+        c<Auswahlbox>("Heat1Teilnehmer1l")->lineEdit()->setFocus(Qt::TabFocusReason);
+        gegangen << fokusname();
+        while (gegangen.size() < erwartet.size()) {
+            taste(Qt::Key_Tab);
+            gegangen << fokusname();
+        }
+        EXPECT_EQ(gegangen, erwartet);
+        taste(Qt::Key_Tab);
+        EXPECT_EQ(fokusname(), "Heat2Teilnehmer1l") << "frame 2 follows frame 1";
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// A whole event typed as the operator does: time, Tab, time in each pair row, Tab on to the
+// next row's left time, never a click between. Every time ends up on the racer it was typed for.
+TEST_F(TeamZeiterfassungTest, GanzerBewerbNurMitZeitUndTab)
+{
+    const struct {
+        const char* anzeige;
+        int starter;
+    } faelle[] = {{"o", 4}, {"b", 5}, {"r", 4}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.anzeige) + " " + std::to_string(fall.starter));
+        z().AnzeigeLaeufer = fall.anzeige;
+        bewerbOeffnen(4, fall.starter, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        QStringList erwartet;
+        double naechste = 40;
+        // Types both frames from the left time of pair 1 in frame 1, as far as Tab leads.
+        auto rahmenTippen = [&] {
+            for (int rahmen = 1; rahmen <= 2; ++rahmen) {
+                const TeamRennen r = z().Rennliste.at(static_cast<size_t>(z().AktuellesRennen + rahmen - 1));
+                for (int k = 1; k <= fall.starter; ++k) {
+                    for (int s = 1; s <= 2; ++s) {
+                        const QString feld = Zeitfeldname(rahmen, k, s);
+                        ASSERT_EQ(fokusname(), feld);
+                        naechste += 0.37;
+                        const QString zeit = QString::number(naechste, 'f', 2).replace('.', ',');
+                        QTest::keyClicks(QApplication::focusWidget(), zeit);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        const int id = (s == 1 ? r.id_teilnehmer1 : r.id_teilnehmer2)[static_cast<size_t>(k - 1)];
+                        erwartet << QString("%1/%2/%3/%4=%5")
+                                        .arg(r.rundederletzten)
+                                        .arg(r.umplatz)
+                                        .arg(r.rennen)
+                                        .arg(id)
+                                        .arg(QString::number(naechste, 'f', 2).toDouble());
+                    }
+                    // On to the next row's left time through the right outcome and racer and the
+                    // next row's left racer and outcome, which stay as they are.
+                    for (int i = 0; i < 4 && !fokusname().contains("Zeit"); ++i)
+                        taste(Qt::Key_Tab);
+                    if (rahmen == 2 && k == fall.starter)
+                        break;
+                }
+            }
+        };
+        QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+        rahmenTippen();
+        // The final and the race for third place: the screen steps on, the cursor starts over.
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+        ASSERT_EQ(text("Heat2Rennen"), "Finale");
+        QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+        rahmenTippen();
+
+        erwartet.sort();
+        EXPECT_EQ(gespeicherteZeiten(db()), erwartet);
+        EXPECT_EQ(erwartet.size(), 4 * 2 * fall.starter);
+        EXPECT_EQ(text("HeatAnzahl"), QString("Heats gefahren / offen:   %1 / 0").arg(4 * fall.starter));
+        EXPECT_EQ(zaehlen("select count(*) from teamaufstellung where sieger>0"), 4);
+        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// Every way out of a time box takes the typed time over. An unreadable one is not lost either:
+// the box keeps it and the cursor, the screen (and the program) stays, a message says why.
+TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
+{
+    const QString ungueltig = "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben";
+    const struct {
+        const char* weg;
+        std::function<void()> gehen;
+        bool bleibt; // the screen stays after a time that was taken over
+    } wege[] = {
+        {"Tab", [&] { taste(Qt::Key_Tab); }, true},
+        {"Klick in eine andere Box", [&] { QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton); }, true},
+        {"Esc", [&] { taste(Qt::Key_Escape); }, false},
+        {"Schließen-Knopf", [&] { klicken("TeamZeiterfassung_verwerfen"); }, false},
+        {"Menüpunkt Baumansicht", [&] { f->menuepunkt("Baumansicht"); }, false},
+        {"Zeiterfassung neu geöffnet", [&] { f->menuepunkt("Zeiterfassung"); }, true},
+        {"Datei schließen", [&] { f->menuepunkt("DateiSchliessen"); }, false},
+        {"Beenden", [&] { f->menuepunkt("DateiBeenden"); }, false},
+        {"Fenster schließen", [&] { f->close(); }, false},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f->isVisible()) {
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        }
+        bewerbOeffnen(2, 4, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        const int id = z().Rennliste.at(0).id_teilnehmer1[0];
+        auto gespeichert = [&] {
+            auto v = Verbindung::oeffnen(pfad);
+            return v->wert("select zeit from teamzeiten where id_teilnehmer=?", {id}).alsDouble();
+        };
+
+        auto* box = c<QLineEdit>("Heat1Zeit1l");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "1:2:3");
+        w.gehen();
+        EXPECT_EQ(meldungstexte(), QStringList{ungueltig});
+        abfang.leeren();
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+        ASSERT_EQ(c<QLineEdit>("Heat1Zeit1l"), box) << "the same screen";
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), "1:2:3");
+        EXPECT_EQ(gespeichert(), 0);
+
+        // Corrected, the same way out stores it.
+        QTest::keyClicks(box, "40,1");
+        w.gehen();
+        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        EXPECT_EQ(gespeichert(), 40.1);
+        EXPECT_EQ(f->isVisible() && z().AktiveMaske == "TeamZeiterfassung", w.bleibt);
+        if (w.bleibt) {
+            EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "40,10");
+        }
+        if (z().DateiOffen)
+            f->menuepunkt("DateiSchliessen");
+    }
+}
+
+namespace {
+
+// A small file system of its own that the test can fill up; unusable where mounting is not
+// permitted.
+class KleinesDateisystem {
+public:
+    explicit KleinesDateisystem(const char* groesse)
+    {
+        m_bereit =
+            m_ort.isValid() && ::mount("tmpfs", m_ort.path().toLocal8Bit().constData(), "tmpfs", 0, groesse) == 0;
+    }
+    ~KleinesDateisystem()
+    {
+        // Lazily: the program may still hold the competition file open.
+        if (m_bereit)
+            ::umount2(m_ort.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    bool bereit() const { return m_bereit; }
+    QString pfad() const { return m_ort.path(); }
+
+    // Fills every byte that is left.
+    void fuellen()
+    {
+        QFile fueller(QDir(pfad()).filePath("fueller"));
+        ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
+        for (qint64 stueck = 65536; stueck > 0; stueck /= 2) {
+            const QByteArray block(stueck, 'x');
+            while (fueller.write(block) == stueck && fueller.flush()) {
+            }
+            fueller.close();
+            ASSERT_TRUE(fueller.open(QIODevice::Append));
+        }
+    }
+    void freigeben() { QFile::remove(QDir(pfad()).filePath("fueller")); }
+
+private:
+    QTemporaryDir m_ort;
+    bool m_bereit = false;
+};
+
+} // namespace
+
+// A full disk while a time or an outcome is stored: the operator is told, nothing half-written
+// stays, the boxes show what is stored, and once there is room again the screen stores as before.
+TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
+{
+    KleinesDateisystem platte("size=1m");
+    if (!platte.bereit())
+        GTEST_SKIP() << "kein eigenes Dateisystem einzuhängen (mount nicht erlaubt)";
+    bewerbOeffnen(2, 4, 6, platte.pfad());
+    zeiterfassungOeffnen();
+    tippen("Heat1Zeit1l", "40,5");
+    const QStringList vorher = gespeicherteZeiten(db());
+    ASSERT_EQ(vorher.size(), 1);
+
+    platte.fuellen();
+    const QString nichtGespeichert = "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n";
+    tippen("Heat1Zeit1r", "41,25");
+    QStringList m = meldungstexte();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith(nichtGespeichert)) << m[0].toStdString();
+    EXPECT_GT(m[0].size(), nichtGespeichert.size()) << "the reason follows";
+    abfang.leeren();
+    EXPECT_EQ(gespeicherteZeiten(db()), vorher);
+    EXPECT_EQ(text("Heat1Zeit1r"), "") << "the box shows what is stored";
+    EXPECT_EQ(text("Heat1Zeit1l"), "40,50");
+    EXPECT_EQ(text("Heat1Erg1"), "");
+    EXPECT_FALSE(db().inTransaktion());
+
+    // An outcome chosen by type-ahead fails alike.
+    auto* auss = c<Auswahlbox>("Heat1Auss2r");
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    auss->lineEdit()->selectAll();
+    QTest::keyClicks(auss->lineEdit(), "n");
+    m = meldungstexte();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Das Ergebnis wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"));
+    abfang.leeren();
+    EXPECT_EQ(gespeicherteZeiten(db()), vorher);
+    EXPECT_EQ(text("Heat1Auss2r"), "Zeit");
+
+    // Room again: the same screen stores the next entries.
+    platte.freigeben();
+    tippen("Heat1Zeit1r", "41,25");
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    EXPECT_EQ(gespeicherteZeiten(db()).size(), 2);
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    auss->lineEdit()->selectAll();
+    QTest::keyClicks(auss->lineEdit(), "n");
+    EXPECT_EQ(text("Heat1Auss2r"), "NaS");
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten where ergcode=?", {ErgNaS}).alsInt(), 1);
+    EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+
+    platte.fuellen();
+    // A menu item after a time that could not be stored: the screen stays so that the operator
+    // sees what is stored; asked again, it makes way.
+    QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton);
+    QTest::keyClicks(c("Heat1Zeit2l"), "44");
+    f->menuepunkt("Baumansicht");
+    ASSERT_EQ(meldungstexte().size(), 1);
+    EXPECT_TRUE(meldungstexte()[0].startsWith(nichtGespeichert));
+    abfang.leeren();
+    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    EXPECT_EQ(text("Heat1Zeit2l"), "");
+    f->menuepunkt("Baumansicht");
+    EXPECT_EQ(z().AktiveMaske, "Baumansicht");
+    platte.freigeben();
+    f->menuepunkt("DateiSchliessen");
+}
+
+// The competition file deleted under the open screen: the time is not stored, the operator is
+// told, and the screen goes on answering.
+TEST_F(TeamZeiterfassungTest, DateiUnterDerMaskeGeloescht)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    tippen("Heat1Zeit1l", "40,5");
+    ASSERT_TRUE(QFile::remove(pfad));
+    tippen("Heat1Zeit1r", "41,25");
+    const QStringList m = meldungstexte();
+    ASSERT_FALSE(m.empty());
+    EXPECT_TRUE(m[0].startsWith("Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"))
+        << m[0].toStdString();
+    abfang.leeren();
+    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    // The screen still answers: another entry is refused the same way, never silently.
+    tippen("Heat1Zeit2l", "42");
+    EXPECT_FALSE(abfang.meldungen().empty());
+    abfang.leeren();
+    taste(Qt::Key_Escape);
+}
+
+// A device time that arrives while the operator types into another box of the frame: the
+// redisplay keeps what is being typed, and leaving the box stores it.
+TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstGetippteZeitStehen)
+{
+    bewerbOeffnen(2);
+    z().UebernahmeModus = "AUTOMATISCH";
+    zeiterfassungOeffnen();
+    z().AutoRennenRot = 0;
+    const TeamRennen r = z().Rennliste.at(0);
+    auto* box = c<QLineEdit>("Heat1Zeit2l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "43,2");
+
+    f->geraete().anschluss.zeitSpeichern("r", 0, 39.5);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[0]), "0|39.5|39.5|0") << "the device time is stored";
+    EXPECT_EQ(text("Heat1Zeit1l"), "39,50");
+    EXPECT_EQ(box->text(), "43,2");
+    EXPECT_TRUE(box->hasFocus());
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[1]), "7|43.2|0|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
 }
