@@ -119,3 +119,47 @@ TEST_F(KandarelZielfelder, AusgeschiedenerErsterLaeuferLaesstDenZweitenNichtAus)
     EXPECT_EQ(OnlineZeitKandarel(z, autoRennen, autoLauf, {QStringLiteral("b"), 0, 31.5}), 0);
     EXPECT_EQ(z.BewerbVerbindung->wert("select count(*) from tblZeit where teilnehmer=2 and durchgang=1").alsInt(), 1);
 }
+
+// A Microgate start finds its racer in the frames, on the course his half shows; a half that shows
+// no course (heat decided, no racer) does not hold the search, so a racer who already won his heat
+// above is found in the heat below where he still has to run.
+TEST(MicrogateKurs, FarbeDerHaelfteUndNurLaeuferMitEinemLaufVorSich)
+{
+    Torvidazustand z;
+    for (const auto& [nr1, nr2] : {std::pair{1, 2}, std::pair{3, 4}, std::pair{1, 3}}) {
+        HeatEintrag h;
+        h.lauf = QStringLiteral("r");
+        h.startnr1 = QString::number(nr1);
+        h.startnr2 = QString::number(nr2);
+        z.Heatliste.push_back(h);
+    }
+    z.AnzahlRennen = 3;
+    std::array<Heatrahmenbild, 4> bilder{};
+    const Rahmenfarbe haelften[3][2] = {
+        {Rahmenfarbe::Gruen, Rahmenfarbe::Knopfflaeche}, // decided
+        {Rahmenfarbe::Blau, Rahmenfarbe::Rot},           // run 1 complete: the courses changed
+        {Rahmenfarbe::Rot, Rahmenfarbe::Blau},
+    };
+    for (size_t n = 0; n < 3; ++n) {
+        bilder[n].heatindex = static_cast<int>(n);
+        bilder[n].seite[0].haelfte = haelften[n][0];
+        bilder[n].seite[1].haelfte = haelften[n][1];
+    }
+    const std::vector<AngezeigterLaeufer> laeufer = PSAngezeigteLaeufer(z, bilder);
+    ASSERT_EQ(laeufer.size(), 4u);
+    EXPECT_EQ(laeufer[0].startnr, 3);
+    EXPECT_EQ(laeufer[0].kurs, "b");
+    EXPECT_EQ(laeufer[1].startnr, 4);
+    EXPECT_EQ(laeufer[1].kurs, "r");
+    EXPECT_EQ(laeufer[2].startnr, 1);
+    EXPECT_EQ(laeufer[2].kurs, "r");
+    EXPECT_EQ(laeufer[3].startnr, 3);
+    EXPECT_EQ(laeufer[3].kurs, "b");
+
+    // The frames from the second heat on: frame 1 shows it.
+    z.AktuellesRennen = 1;
+    bilder[0] = bilder[1];
+    bilder[1] = bilder[2];
+    bilder[2] = {};
+    EXPECT_EQ(PSAngezeigteLaeufer(z, bilder).size(), 4u);
+}
