@@ -5,7 +5,9 @@
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 #include "timing_ps/laufspeichern.h"
+#include "timing_ps/zielfelder.h"
 #include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamrennanzeige.h"
 
 namespace {
 
@@ -18,12 +20,12 @@ int nummer(const QString& startnr) { return startnr.trimmed().toInt(); }
 
 // ---- Team race --------------------------------------------------------------------------------
 
-// Whether team 1's racer at position k (1 .. 5) rides the race's own course `lauf`.
-bool team1AufLauf(int startreihenfolge, int k)
+// Whether team 1's racer at position k (1 .. 5) rides the race's own course `lauf`. The course
+// pattern is the one the race display paints (team 1's racer of pair 1 always rides `lauf`), so a
+// start order other than 1 or 2 reads alike in both.
+bool team1AufLauf(const TeamRennen& r, int startreihenfolge, int k)
 {
-    static constexpr bool muster1[] = {true, true, false, false, true}; // rot - rot - blau - blau
-    static constexpr bool muster2[] = {true, false, true, false, true}; // rot - blau - rot - blau
-    return (startreihenfolge == 2 ? muster2 : muster1)[k - 1];
+    return SlotKurs(r.lauf, startreihenfolge, 1, k) == SlotKurs(r.lauf, startreihenfolge, 1, 1);
 }
 
 struct Platz {
@@ -59,7 +61,7 @@ std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, co
     const int starter = z.Anzahlstarter == 5 ? 5 : 4;
     if (z.UebernahmeModus == Automatisch) {
         for (int k = 1; k <= starter; ++k) {
-            const Platz p{team1AufLauf(z.Startreihenfolge, k) == aufLauf ? 1 : 2, k};
+            const Platz p{team1AufLauf(r, z.Startreihenfolge, k) == aufLauf ? 1 : 2, k};
             if (hatZeile(db, r, p))
                 continue;
             // An empty place without a result stops the time from reaching a later one.
@@ -73,7 +75,7 @@ std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, co
         for (int team = 1; team <= 2; ++team) {
             const Platz p{team, k};
             const auto& nummern = team == 1 ? r.startnr1 : r.startnr2;
-            const bool platzAufLauf = team1AufLauf(z.Startreihenfolge, k) == (team == 1);
+            const bool platzAufLauf = team1AufLauf(r, z.Startreihenfolge, k) == (team == 1);
             if (nummer(nummern[static_cast<size_t>(k - 1)]) != t.startnr || platzAufLauf != aufLauf)
                 continue;
             if (laeufer(r, p) == 0 || hatZeile(db, r, p))
@@ -148,80 +150,12 @@ void psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, 
     PSLaufSpeichern(z, a);
 }
 
-// The first open heat takes run 1 while it has fewer than two rows (or the event has one run);
-// otherwise run 1 of a later open heat of the same round with fewer than two rows comes first,
-// and only then run 2 of the first open heat.
-void psAutomatischSuchen(const Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf)
-{
-    autoRennen = -1;
-    int runde = 0;
-    for (int i = 0; i < static_cast<int>(z.Heatliste.size()); ++i) {
-        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        if (h.erledigt)
-            continue;
-        const int zeilen = heatZeilen(db, h);
-        if (autoRennen < 0) {
-            autoRennen = i;
-            autoLauf = 1;
-            runde = h.rundederletzten;
-            if (zeilen < 2 || z.Durchgaenge == 1)
-                return;
-            autoLauf = 2;
-            continue;
-        }
-        if (h.rundederletzten != runde)
-            return;
-        if (zeilen < 2) {
-            autoRennen = i;
-            autoLauf = 1;
-            return;
-        }
-    }
-}
-
 void startnummerLoeschen(Torvidazustand& z, const QString& kurs)
 {
     (kurs == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
 }
 
 // ---- File of the other program ----------------------------------------------------------------
-
-// Times of a racer in the slalom; a racer out in run 1 has no run 2, so he counts as done.
-int kandarelZeiten(Verbindung& db, int teilnehmer)
-{
-    const Ergebnis zeilen = db.lesen(QStringLiteral("select durchgang, ergcode from tblZeit where teilnehmer=? and "
-                                                    "disziplin=? order by durchgang"),
-                                     {teilnehmer, KandarelDtypSlalom});
-    for (const Zeile& zeile : zeilen)
-        if (zeile["durchgang"].alsInt() == 1 && zeile["ergcode"].alsInt() != 0)
-            return 2;
-    return zeilen.anzahl();
-}
-
-void kandarelAutomatischSuchen(const Torvidazustand& z, Verbindung& db, int& autoRennen, int& autoLauf)
-{
-    autoRennen = -1;
-    for (int i = 0; i < static_cast<int>(z.Heatliste.size()); ++i) {
-        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        if (h.erledigt)
-            continue;
-        for (int slot = 1; slot <= 2; ++slot) {
-            const int id = heatLaeufer(h, slot);
-            if (id == 0)
-                continue;
-            const int zeiten = kandarelZeiten(db, id);
-            if (zeiten == 0) {
-                autoRennen = i;
-                autoLauf = 1;
-                return;
-            }
-            if (zeiten == 1 && autoRennen < 0) {
-                autoRennen = i;
-                autoLauf = 2;
-            }
-        }
-    }
-}
 
 bool imListenbereich(const Torvidazustand& z, int i) { return i >= 0 && i < static_cast<int>(z.Heatliste.size()); }
 
@@ -258,13 +192,17 @@ namespace {
 
 // Both kinds of heat: the heat and run from the marking or the search, the racer by course (and
 // start number), dropped when he already has a row of that run; `vorhanden` asks the file.
-template <typename Suche, typename Vorhanden, typename Ablegen>
+template <typename Vorhanden, typename Ablegen>
 std::optional<int> heatzeitAblegen(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t,
-                                   Suche suchen, Vorhanden vorhanden, Ablegen ablegen)
+                                   Vorhanden vorhanden, Ablegen ablegen)
 {
     const bool automatisch = z.UebernahmeModus == Automatisch;
-    if (automatisch)
-        suchen();
+    if (automatisch) {
+        const PSZielheat ziel = PSZielheatSuchen(z);
+        autoRennen = ziel.heat;
+        if (ziel.heat >= 0)
+            autoLauf = ziel.lauf;
+    }
     if (!imListenbereich(z, autoRennen))
         return std::nullopt;
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
@@ -284,24 +222,22 @@ std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLau
 {
     Verbindung& db = *z.BewerbVerbindung;
     const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
-    return heatzeitAblegen(
-        z, autoRennen, autoLauf, t, [&] { psAutomatischSuchen(z, db, autoRennen, autoLauf); }, vorhanden,
-        [&](const HeatEintrag& h, int lauf, int slot) {
-            const bool differenz = z.Moduszeiterfassung == u"D";
-            const double zeit = aufHundertstel(t.zeit);
-            const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
-            const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
-            // The reported racer lost the run by his difference; the opponent won it, unless a
-            // result was already entered for him (a typed "Dis" stays).
-            psLaufAblegen(z, h, lauf, slot, ergcode, zeit, differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
-        });
+    return heatzeitAblegen(z, autoRennen, autoLauf, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
+        const bool differenz = z.Moduszeiterfassung == u"D";
+        const double zeit = aufHundertstel(t.zeit);
+        const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
+        const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
+        // The reported racer lost the run by his difference; the opponent won it, unless a
+        // result was already entered for him (a typed "Dis" stays).
+        psLaufAblegen(z, h, lauf, slot, ergcode, zeit, differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
+    });
 }
 
 std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
     return heatzeitAblegen(
-        z, autoRennen, autoLauf, t, [&] { kandarelAutomatischSuchen(z, db, autoRennen, autoLauf); },
+        z, autoRennen, autoLauf, t,
         [&db](const HeatEintrag&, int lauf, int id) {
             return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
                                           "teilnehmer=?"),

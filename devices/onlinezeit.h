@@ -22,10 +22,11 @@ struct Geraetezeit {
 // point is decided against a stored opponent. The index of the race that took the time.
 std::optional<int> OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t);
 
-// Heat of Heatliste and run, as the marking left them ("STARTNR") or as the search finds them
-// ("AUTOMATISCH", which writes them back). In timing mode "D" the time is the loser's difference
-// and the opponent gets the run at 0 unless he already has a result for it. Clears the course's
-// announced start number when a row was written. The index of the heat that took the time.
+// Heat of Heatliste and run, as the marking left them ("STARTNR") or as the marking's own search
+// finds them (`PSZielheatSuchen`; "AUTOMATISCH", which writes them back). In timing mode "D" the
+// time is the loser's difference and the opponent gets the run at 0 unless he already has a
+// result for it. Clears the course's announced start number when a row was written. The index of
+// the heat that took the time.
 std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t);
 
 // The same on a file of the other program: one tblZeit row of the slalom, netto a fraction of a day.

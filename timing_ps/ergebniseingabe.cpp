@@ -185,7 +185,8 @@ PSEingabefolge PSZeitRegeln(const PSEingabe& e)
     int gegnerPos = e.gegnerAuss;
     if (e.durchgaenge == 2) {
         if (lauf) {
-            if (eigen > 0 && gegner > 0) {
+            // An out racer's time is the other's plus the penalty, never a time to cap against.
+            if (eigen > 0 && gegner > 0 && !aus(e.auss) && !aus(e.gegnerAuss)) {
                 double& langsamer = eigen > gegner ? eigen : gegner;
                 langsamer = std::min(langsamer, h(std::min(eigen, gegner) + e.penalty));
             } else if (eigen > 0 && aus(e.gegnerAuss)) {

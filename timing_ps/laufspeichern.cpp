@@ -54,6 +54,33 @@ void tblzeitSchreiben(Verbindung& v, int durchgang, int id, const PSZeilenziel& 
         v.ausfuehren(QStringLiteral("update tblZeit set ergcode=?,netto=?") + bedingung, {code, netto, id, durchgang});
 }
 
+// Timing mode "L": a racer out in the run ("NaS", "NiZ", "Dis") counts the opponent's time plus the
+// penalty, so his row follows every time the opponent gets, typed or from a device. While the
+// opponent shows no time his row stays as the outcome left it.
+void ausgeschiedeneNachziehen(Verbindung& v, const HeatEintrag& h, int durchgang, std::int64_t penalty)
+{
+    const int ids[2] = {h.id_teilnehmer1, h.id_teilnehmer2};
+    if (ids[0] <= 0 || ids[1] <= 0)
+        return;
+    const PSLaufzeile zeilen[2] = {PSLaufLesen(v, false, h, ids[0], durchgang),
+                                   PSLaufLesen(v, false, h, ids[1], durchgang)};
+    for (int i = 0; i < 2; ++i) {
+        const PSLaufzeile& aus = zeilen[i];
+        const PSLaufzeile& gegner = zeilen[1 - i];
+        const bool gegnerZeit = gegner.vorhanden && (gegner.ergcode == ErgGeraetezeit || gegner.ergcode == ErgHandzeit)
+                                && Hundertstel(gegner.zeit) > 0;
+        if (!aus.vorhanden || !HeatAusCode(aus.ergcode) || !gegnerZeit)
+            continue;
+        const std::int64_t soll = Hundertstel(gegner.zeit) + penalty;
+        if (Hundertstel(aus.zeit) == soll)
+            continue;
+        v.ausfuehren(QStringLiteral("update pszeiten set zeit=? where id_gruppe=? and rundederletzten=? and umplatz=? "
+                                    "and rennen=? and durchgang=? and id_teilnehmer=?"),
+                     {static_cast<double>(soll) / 100.0, h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, durchgang,
+                      ids[i]});
+    }
+}
+
 } // namespace
 
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
@@ -73,7 +100,10 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
             pszeileSchreiben(v, a.heat, a.durchgang, id, ziel);
     }
     if (!kandarel) {
-        erg.ergebnis = HeatAuswerten(PSHeatEingabeLesen(z, v, a.heat, PSPenalty(z).value_or(0)));
+        const std::int64_t penalty = PSPenalty(z).value_or(0);
+        if (z.Moduszeiterfassung == u"L")
+            ausgeschiedeneNachziehen(v, a.heat, a.durchgang, penalty);
+        erg.ergebnis = HeatAuswerten(PSHeatEingabeLesen(z, v, a.heat, penalty));
         if (erg.ergebnis.schreiben) {
             PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
             erg.weitergegeben = true;

@@ -282,7 +282,7 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     };
     // The heat that takes the next time names the racers of a difference line; the racers on show
     // name the course of a Microgate start.
-    a.kontextErgaenzen = [&z](Telegrammkontext& k) {
+    a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
         const auto eintrag = [&z](int i) -> const HeatEintrag* {
             return i >= 0 && i < z.AnzahlRennen && i < static_cast<int>(z.Heatliste.size())
                        ? &z.Heatliste[static_cast<size_t>(i)]
@@ -293,17 +293,7 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
             k.autoStartnr1 = h->startnr1.trimmed().toInt();
             k.autoStartnr2 = h->startnr2.trimmed().toInt();
         }
-        for (int i = z.AktuellesRennen; i < z.AktuellesRennen + 4; ++i) {
-            const HeatEintrag* h = eintrag(i);
-            if (!h)
-                continue;
-            const bool lauf2 = i == z.AutoRennen && z.AutoLauf == 2;
-            const bool linksRot = (h->lauf == u"r") != lauf2;
-            k.angezeigteLaeufer.push_back(
-                {h->startnr1.trimmed().toInt(), linksRot ? QStringLiteral("r") : QStringLiteral("b")});
-            k.angezeigteLaeufer.push_back(
-                {h->startnr2.trimmed().toInt(), linksRot ? QStringLiteral("b") : QStringLiteral("r")});
-        }
+        k.angezeigteLaeufer = PSAngezeigteLaeufer(z, m_bilder);
     };
     VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
 }

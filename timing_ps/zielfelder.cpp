@@ -3,18 +3,35 @@
 #include "app/bewerbsschema.h"
 #include "platform/datenbank.h"
 
+#include <algorithm>
+
 namespace {
 
 using F = Rahmenfarbe;
 
-// "AUTOMATISCH": the first open heat, or with two runs the first heat of that stage still without
-// its first run.
-int zielheatSuchen(Torvidazustand& z)
+// Slalom times of a racer in the other program's file; one out in run 1 has no run 2 and counts 2.
+int kandarelZeiten(Verbindung& v, int teilnehmer)
+{
+    int anzahl = 0;
+    for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
+                                                 "disziplin=3 order by durchgang"),
+                                  {teilnehmer})) {
+        if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0)
+            return 2;
+        ++anzahl;
+    }
+    return anzahl;
+}
+
+} // namespace
+
+PSZielheat PSZielheatSuchen(const Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    int ziel = -1;
+    PSZielheat ziel;
     int stufe = 0;
-    for (int i = 0; i < z.AnzahlRennen; ++i) {
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    for (int i = 0; i < anzahl; ++i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
         if (h.erledigt)
             continue;
@@ -23,43 +40,34 @@ int zielheatSuchen(Torvidazustand& z)
                                                   "rundederletzten=? and umplatz=? and rennen=?"),
                                    {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
                                 .alsInt();
-            if (ziel < 0) {
-                ziel = i;
+            if (ziel.heat < 0) {
+                ziel = {i, 1};
                 stufe = h.rundederletzten;
                 if (anz < 2 || z.Durchgaenge == 1)
                     return ziel;
+                ziel.lauf = 2;
             } else if (h.rundederletzten != stufe) {
                 return ziel;
             } else if (anz < 2) {
-                return i;
+                return {i, 1};
             }
             continue;
         }
-        int anzahl = 0;
-        for (int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
+        // Each racer by himself: one without any time takes run 1 here at once; one with his
+        // first run only makes the first such heat the run-2 target, unless a later racer still
+        // lacks run 1.
+        for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
             if (id == 0)
                 continue;
-            for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? "
-                                                         "and disziplin=3 order by durchgang"),
-                                          {id})) {
-                if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0) {
-                    anzahl = 2;
-                    break;
-                }
-                ++anzahl;
-            }
-            if (anzahl >= 2)
-                break;
+            const int zeiten = kandarelZeiten(v, id);
+            if (zeiten == 0)
+                return {i, 1};
+            if (zeiten == 1 && ziel.heat < 0)
+                ziel = {i, 2};
         }
-        if (anzahl == 0)
-            return i;
-        if (anzahl == 1 && ziel < 0)
-            ziel = i;
     }
     return ziel;
 }
-
-} // namespace
 
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte)
@@ -82,7 +90,7 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
     const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
     const bool startnummer = z.UebernahmeModus == u"STARTNR";
     if (automatisch)
-        z.AutoRennen = zielheatSuchen(z);
+        z.AutoRennen = PSZielheatSuchen(z).heat;
     const int zielheat = z.AutoRennen;
 
     for (int n = 1; n <= 4; ++n) {
@@ -128,4 +136,26 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         z.ZielfeldRot.clear();
     if (blauFrei)
         z.ZielfeldBlau.clear();
+}
+
+std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
+                                                    const std::array<Heatrahmenbild, 4>& bilder)
+{
+    std::vector<AngezeigterLaeufer> laeufer;
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    for (int n = 1; n <= 4; ++n) {
+        const int i = z.AktuellesRennen + n - 1;
+        const Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        if (i < 0 || i >= anzahl || b.heatindex != i)
+            continue;
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        for (int s = 0; s < 2; ++s) {
+            const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+            if (haelfte != F::Rot && haelfte != F::Blau)
+                continue;
+            laeufer.push_back({(s == 0 ? h.startnr1 : h.startnr2).trimmed().toInt(),
+                               haelfte == F::Rot ? QStringLiteral("r") : QStringLiteral("b")});
+        }
+    }
+    return laeufer;
 }

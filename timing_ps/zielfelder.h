@@ -2,11 +2,30 @@
 // Which time boxes of the parallel-slalom timing screen take the next device time of each course:
 // marks them light red / light blue in the frame images and sets `ZielfeldRot`, `ZielfeldBlau`,
 // `AutoRennen` and `AutoLauf` for the device side. Offline it only removes the markings.
+#include "devices/telegramm.h"
 #include "timing_ps/heatrahmen.h"
 
 #include <functional>
+
+// "AUTOMATISCH": the heat of Heatliste (-1: none) and the run that take the next device time. Own
+// file: the first open heat, or with two runs, once it has its first run, the first heat of the
+// same round still without its first run. File of the other program: the first heat with a racer
+// without any time, else the first with a racer who has run 1 only. The marking and the device
+// road both ask here.
+struct PSZielheat {
+    int heat = -1;
+    int lauf = 1;
+};
+PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1. `texte(rahmen, lauf, seite)` gives the
 // text a time box shows now (a running time or a typed one may stand there).
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte);
+
+// The racers of the frames in the order a Microgate start looks for its start number (frames 1 to
+// 4, the left racer first), each on the course his half shows: the colour of the run now due,
+// which changes once run 1 is complete. A half without a course (no racer, out in run 1, heat
+// decided) is left out, so the search goes on to a frame where that racer still has a run.
+std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
+                                                    const std::array<Heatrahmenbild, 4>& bilder);

@@ -1,10 +1,12 @@
 // Filing device times: the racer a time belongs to, the pair point, the rows written, and the
 // times that are dropped because a result is already there.
+#include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "timing_team/teamrennanzeige.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +101,41 @@ TEST_F(OnlinezeitTeam, AutomatischNimmtDenNaechstenFreienPlatzDesKurses)
     z.Rennliste[0].id_teilnehmer2[0] = 0;
     EXPECT_FALSE(zeit("b", 0, 20.0));
     EXPECT_FALSE(OnlineZeitTeam(z, -1, {"b", 0, 20.0}));
+}
+
+// A start order other than 1 or 2, as a hand-made or imported file may hold (0, or an empty column
+// that reads 0): a time on the course the race display paints for a slot reaches that slot, and
+// on the other course it does not.
+TEST_F(OnlinezeitTeam, KursmusterWieDieAnzeigeAuchOhneGueltigeStartreihenfolge)
+{
+    QTemporaryDir leer;
+    const QString pfad = TeamDateiAnlegen(leer.path());
+    Verbindung::oeffnen(pfad)->ausfuehren("update teambewerb set startreihenfolge=null");
+    Torvidazustand geladen;
+    ASSERT_EQ(BewerbsdateiOeffnen(geladen, pfad), Oeffnungsergebnis::Geoeffnet);
+    const int ausDerDatei = geladen.Startreihenfolge;
+
+    for (const int reihenfolge : {1, 2, 0, ausDerDatei}) {
+        for (const char* lauf : {"r", "b"}) {
+            z.Startreihenfolge = reihenfolge;
+            z.Rennliste[0].lauf = QString::fromLatin1(lauf);
+            for (int k = 1; k <= 4; ++k) {
+                for (int seite = 1; seite <= 2; ++seite) {
+                    SCOPED_TRACE(testing::Message() << "Startreihenfolge " << reihenfolge << " lauf " << lauf
+                                                    << " Paar " << k << " Seite " << seite);
+                    db->ausfuehren("delete from teamzeiten");
+                    const QString kurs = SlotKurs(z.Rennliste[0].lauf, reihenfolge, seite, k);
+                    const QString anderer = kurs == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+                    const TeamRennen& r = z.Rennliste[0];
+                    const int nr = (seite == 1 ? r.startnr1 : r.startnr2)[static_cast<size_t>(k - 1)].toInt();
+                    const int id = SlotLaeufer(r, seite, k);
+                    EXPECT_FALSE(OnlineZeitTeam(z, 0, {anderer, nr, 20.0}));
+                    EXPECT_EQ(OnlineZeitTeam(z, 0, {kurs, nr, 20.0}), 0);
+                    EXPECT_TRUE(zeile(id));
+                }
+            }
+        }
+    }
 }
 
 namespace {

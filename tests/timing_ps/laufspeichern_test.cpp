@@ -2,6 +2,7 @@
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/laufspeichern.h"
 
 #include <QTemporaryDir>
@@ -98,4 +99,117 @@ TEST_F(LaufspeichernTest, ZeilenUndSiegerGemeinsamOderGarNicht)
     a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 26.00, {}};
     EXPECT_THROW(PSLaufSpeichern(z, a), Datenbankfehler);
     EXPECT_EQ(wert("select count(*) from pszeiten where id_teilnehmer=3 and zeit>0"), 0);
+}
+
+namespace {
+
+// The cells of heat 1-2 as the timing screen offline reads them (the boxes show the stored rows,
+// a racer without a row "Zeit"), the rules of the entry, then the store step.
+class AusgeschiedenTest : public LaufspeichernTest {
+protected:
+    HeatEintrag heat() const
+    {
+        HeatEintrag h;
+        h.rundederletzten = 4;
+        h.umplatz = 1;
+        h.rennen = 1;
+        h.lauf = QStringLiteral("r");
+        h.id_teilnehmer1 = 1;
+        h.id_teilnehmer2 = 2;
+        return h;
+    }
+    PSEingabe zellen(int seite, int durchgang)
+    {
+        PSEingabe e;
+        e.modus = z.Moduszeiterfassung;
+        e.durchgaenge = z.Durchgaenge;
+        e.penalty = 0.5;
+        e.heat = heat();
+        e.seite = seite;
+        e.durchgang = durchgang;
+        const PSLaufzeile eigen = PSLaufLesen(v(), false, e.heat, seite == 0 ? 1 : 2, durchgang);
+        const PSLaufzeile gegner = PSLaufLesen(v(), false, e.heat, seite == 0 ? 2 : 1, durchgang);
+        e.zeile = eigen;
+        e.gegnerZeile = gegner;
+        e.auss = eigen.vorhanden ? eigen.ergcode : ErgHandzeit;
+        e.gegnerAuss = gegner.vorhanden ? gegner.ergcode : ErgHandzeit;
+        e.zeit = eigen.zeit;
+        e.gegnerZeit = gegner.zeit;
+        e.gegnerZeigtZeit = gegner.vorhanden && gegner.zeit > 0;
+        return e;
+    }
+    void tippen(int seite, int durchgang, double zeit)
+    {
+        PSEingabe e = zellen(seite, durchgang);
+        e.zeit = zeit;
+        PSLaufSpeichern(z, PSZeitRegeln(e).auftrag);
+    }
+    void waehlen(int seite, int durchgang, int ergcode)
+    {
+        PSLaufSpeichern(z, PSAussRegeln(zellen(seite, durchgang), ergcode).auftrag);
+    }
+    // A device time for the racer, as the device road stores it.
+    void geraetezeit(int id, int durchgang, double zeit)
+    {
+        PSLaufauftrag a;
+        a.heat = heat();
+        a.durchgang = durchgang;
+        a.id = {id, 3 - id};
+        a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, zeit, zeit};
+        PSLaufSpeichern(z, a);
+    }
+    std::pair<int, double> zeile(int id, int durchgang)
+    {
+        const Zeile r = v().lesen("select ergcode,zeit from pszeiten where rundederletzten=4 and rennen=1 and "
+                                  "id_teilnehmer=? and durchgang=?",
+                                  {id, durchgang})
+                            .erste();
+        return {r["ergcode"].alsInt(), r["zeit"].alsDouble()};
+    }
+    int sieger() { return wert("select sieger from psheats where rundederletzten=4 and rennen=1"); }
+};
+
+} // namespace
+
+// A racer who did not finish counts the opponent's time plus the penalty, whatever the opponent's
+// time becomes afterwards: typed anew or measured.
+TEST_F(AusgeschiedenTest, EinLauf)
+{
+    tippen(0, 1, 25.00);
+    waehlen(1, 1, 2); // "NiZ"
+    EXPECT_EQ(zeile(1, 1), std::make_pair(7, 25.00));
+    EXPECT_EQ(zeile(2, 1), std::make_pair(2, 25.50));
+    EXPECT_EQ(sieger(), 1);
+
+    tippen(0, 1, 26.00);
+    EXPECT_EQ(zeile(1, 1), std::make_pair(7, 26.00));
+    EXPECT_EQ(zeile(2, 1), std::make_pair(2, 26.50));
+    EXPECT_EQ(sieger(), 1);
+
+    // Out before the opponent has a time: the measured time brings the row along.
+    v().ausfuehren("delete from pszeiten");
+    waehlen(1, 1, 3); // "Dis"
+    EXPECT_EQ(zeile(2, 1), std::make_pair(3, 0.0));
+    geraetezeit(1, 1, 24.00);
+    EXPECT_EQ(zeile(2, 1), std::make_pair(3, 24.50));
+    EXPECT_EQ(sieger(), 1);
+}
+
+TEST_F(AusgeschiedenTest, ZweiLaeufe)
+{
+    z.Durchgaenge = 2;
+    tippen(0, 1, 25.00);
+    waehlen(1, 1, 2);
+    EXPECT_EQ(zeile(2, 1), std::make_pair(2, 25.50));
+    // Typed again slower: the time stays as typed (nothing to cap against an out racer's time) and
+    // the out racer follows.
+    tippen(0, 1, 27.00);
+    EXPECT_EQ(zeile(1, 1), std::make_pair(7, 27.00));
+    EXPECT_EQ(zeile(2, 1), std::make_pair(2, 27.50));
+
+    // Run 2: the left racer out first, then the right racer's device time.
+    waehlen(0, 2, 2);
+    geraetezeit(2, 2, 26.00);
+    EXPECT_EQ(zeile(1, 2), std::make_pair(2, 26.50));
+    EXPECT_EQ(sieger(), 2) << "out in run 2: the opponent wins";
 }

@@ -1,0 +1,167 @@
+// A Microgate REI2 on the parallel-slalom timing screen, by start number: a start names only the
+// racer, his course is the colour his half shows, which changes once run 1 is complete. Both runs
+// of eight racers through the pseudo-terminal, in an own file and in one of the other program.
+#include "app/bewerbsschema.h"
+#include "app/torvidafenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QChar Syn(0x16);
+
+// Fields of a line at their 1-based columns, blanks between.
+QString felder(std::initializer_list<std::pair<int, QString>> teile)
+{
+    QString z;
+    for (const auto& [spalte, text] : teile) {
+        if (z.size() < spalte - 1)
+            z += QString(spalte - 1 - z.size(), u' ');
+        z = z.left(spalte - 1) + text;
+    }
+    return z;
+}
+
+QString nummer(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
+
+QString start(int nr) { return felder({{1, Syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}}); }
+
+QString ziel(int nr, int hundertstel)
+{
+    return felder(
+        {{1, Syn},
+         {2, "R  PO"},
+         {13, nummer(nr, 5)},
+         {27, "2551"},
+         {33, nummer(hundertstel / 6000, 2) + nummer(hundertstel / 100 % 60, 2) + nummer(hundertstel % 100, 2)}});
+}
+
+struct Fall {
+    bool kandarel;
+    const char* anzeigeLaeufer;
+};
+void PrintTo(const Fall& f, std::ostream* os) { *os << (f.kandarel ? "KDL" : "PS") << " " << f.anzeigeLaeufer; }
+
+class MicrogateParallelslalom : public Maskentest, public ::testing::WithParamInterface<Fall> {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // Eight racers, two runs, the four heats of the first round on the screen.
+    void oeffnen8()
+    {
+        if (GetParam().kandarel) {
+            KandarelOptionen o;
+            o.gezogeneTeilnehmer = 8;
+            ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"), o)));
+        } else {
+            const QString pfad = PSDateiAnlegen(ordner.path());
+            {
+                auto v = Verbindung::oeffnen(pfad);
+                v->ausfuehren("update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', "
+                              "moduszeiterfassung='L'");
+                for (int i = 1; i <= 8; ++i)
+                    v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                                  {QStringLiteral("Läufer%1").arg(i), i});
+            }
+            ASSERT_TRUE(oeffnen(pfad));
+            f->menuepunkt("BearbeitenStartnummern");
+            QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        }
+        z().AnzeigeLaeufer = QString::fromLatin1(GetParam().anzeigeLaeufer);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        ASSERT_EQ(z().AnzahlRennen, 4);
+    }
+
+    void verbinden()
+    {
+        z().AnzahlZeitmessgeraete = 1;
+        z().GeraetRot = QStringLiteral("Microgate REI2");
+        z().SchnittstelleRot = sim.programSeite();
+        z().UebernahmeModus = QStringLiteral("STARTNR");
+        QTimer::singleShot(100, [this] {
+            sim.zeileSenden(QString(Syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
+        });
+        QTest::mouseClick(f->findChild<QPushButton*>("PSVerbinden"), Qt::LeftButton);
+        ASSERT_TRUE(z().ZeiterfassungOnline);
+    }
+
+    int gespeichert()
+    {
+        return db()
+            .wert(GetParam().kandarel ? "select count(*) from tblZeit" : "select count(*) from pszeiten")
+            .alsInt();
+    }
+
+    // The stored time of a racer and run in hundredths, -1 for none.
+    int zeit(int id, int durchgang)
+    {
+        const Wert w =
+            GetParam().kandarel
+                ? db().wert("select netto*8640000 from tblZeit where teilnehmer=? and durchgang=?", {id, durchgang})
+                : db().wert("select zeit*100 from pszeiten where id_teilnehmer=? and durchgang=?", {id, durchgang});
+        return w.istNull() ? -1 : static_cast<int>(std::lround(w.alsDouble()));
+    }
+
+    Geraetesimulator sim;
+};
+
+} // namespace
+
+TEST_P(MicrogateParallelslalom, BeideLaeufeAllerAchtLaeufer)
+{
+    oeffnen8();
+    verbinden();
+
+    // Start number and racer of every slot of the first round, before the display turns anything.
+    std::vector<std::pair<int, int>> laeufer;
+    for (int i = 0; i < 4; ++i) {
+        const HeatEintrag& h = z().Heatliste[static_cast<size_t>(i)];
+        laeufer.emplace_back(h.startnr1.toInt(), h.id_teilnehmer1);
+        laeufer.emplace_back(h.startnr2.toInt(), h.id_teilnehmer2);
+    }
+
+    // Heat by heat, each racer started and then timed: every run 1, then every run 2.
+    int zeilen = 0;
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        for (const auto& [nr, id] : laeufer) {
+            SCOPED_TRACE(testing::Message() << "Lauf " << lauf << " Startnummer " << nr);
+            ASSERT_TRUE(sim.zeileSenden(start(nr), Geraetesimulator::Zeilenende::CRLF));
+            ASSERT_TRUE(
+                Geraetesimulator::wartenBis([&] { return z().LetzteStartnrRot == nr || z().LetzteStartnrBlau == nr; }));
+            ASSERT_TRUE(sim.zeileSenden(ziel(nr, 2000 + 100 * lauf + nr), Geraetesimulator::Zeilenende::CRLF));
+            ++zeilen;
+            EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return gespeichert() == zeilen; }))
+                << "AktuellesRennen " << z().AktuellesRennen << " AnzahlRennen " << z().AnzahlRennen << " AutoRennen "
+                << z().AutoRennen << " AutoLauf " << z().AutoLauf << " rot " << z().LetzteStartnrRot << " blau "
+                << z().LetzteStartnrBlau << " " << z().ZielfeldRot.toStdString() << "/"
+                << z().ZielfeldBlau.toStdString();
+            zeilen = gespeichert();
+        }
+    }
+    for (const auto& [nr, id] : laeufer)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            EXPECT_EQ(zeit(id, lauf), 2000 + 100 * lauf + nr) << "Startnummer " << nr << " Lauf " << lauf;
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Geraete, MicrogateParallelslalom,
+                         ::testing::Values(Fall{false, "o"}, Fall{false, "b"}, Fall{true, "o"}, Fall{true, "b"}),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                             return std::string(i.param.kandarel ? "KDL" : "PS") + "_"
+                                    + (*i.param.anzeigeLaeufer == 'o' ? "o" : "b");
+                         });
