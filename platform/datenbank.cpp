@@ -490,7 +490,12 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
         try {
             v->wert(QStringLiteral("select count(*) from sqlite_master"));
         } catch (const Datenbankfehler& e) {
-            const A art = e.art() == A::Belegt || e.art() == A::Beschaedigt ? e.art() : A::KeineDatenbank;
+            // What the engine can tell (a lock, damage, a journal it cannot roll back) stands;
+            // anything else means the file is not one of ours.
+            const A art = e.art() == A::Belegt || e.art() == A::Beschaedigt || e.art() == A::Schreibgeschuetzt
+                                  || e.art() == A::Datentraeger
+                              ? e.art()
+                              : A::KeineDatenbank;
             throw Datenbankfehler(art, Datenbankfehler::grund(art), {}, e.technischerText());
         }
     }

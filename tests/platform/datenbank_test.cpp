@@ -220,6 +220,38 @@ TEST(DatenbankDatei, AnlegenUeberschreibtNichts)
     EXPECT_EQ(DateiInhalt(pfad), QByteArray("kein Bewerb\n"));
 }
 
+TEST(DatenbankDatei, LesendOeffnenBrauchtKeineSchreibrechte)
+{
+    QTemporaryDir dir;
+    const QString cd = dir.filePath(QStringLiteral("cd"));
+    ASSERT_TRUE(QDir().mkpath(cd));
+    const QString pfad = cd + QStringLiteral("/r.mdb");
+    Verbindung::anlegen(pfad)->ausfuehren(QStringLiteral("create table t (x)"));
+    const QByteArray vorher = DateiInhalt(pfad);
+    {
+        Unveraenderlich datei(pfad), ordner(cd);
+        if (!datei.gesetzt() || !ordner.gesetzt())
+            GTEST_SKIP() << "chattr +i hier nicht möglich";
+        try {
+            Verbindung::oeffnen(pfad);
+            ADD_FAILURE() << "zum Schreiben geöffnet";
+        } catch (const Datenbankfehler& e) {
+            EXPECT_EQ(e.art(), Datenbankfehler::Art::KeinZugriff);
+            EXPECT_EQ(e.text(), QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt"));
+        }
+        auto v = Verbindung::lesendOeffnen(pfad);
+        EXPECT_EQ(v->tabellen(), QStringList{"t"});
+        try {
+            v->ausfuehren(QStringLiteral("insert into t values (1)"));
+            ADD_FAILURE() << "geschrieben";
+        } catch (const Datenbankfehler& e) {
+            EXPECT_EQ(e.art(), Datenbankfehler::Art::Schreibgeschuetzt);
+        }
+    }
+    EXPECT_EQ(DateiInhalt(pfad), vorher);
+    EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"r.mdb"});
+}
+
 // A write that fails on an open file: the operator reads the German reason, the log keeps the
 // engine's words, nothing of the failed transaction stays, and the connection works again once the
 // cause is gone.
