@@ -251,10 +251,7 @@ Datenbankfehler::Art einordnen(int code, int systemfehler, bool bewegt, const QS
     return (code & 0xff) == SQLITE_CANTOPEN ? A::KeinZugriff : A::Datentraeger;
 }
 
-QString technisch(const char* meldung, int code)
-{
-    return QString::fromUtf8(meldung) + QStringLiteral(" (%1)").arg(code);
-}
+QString technisch(const QString& meldung, int code) { return meldung + QStringLiteral(" (%1)").arg(code); }
 
 // The operator reads the German reason; a statement refused for a reason of its own keeps the
 // engine's words after it, since no German wording would say more.
@@ -269,6 +266,7 @@ Datenbankfehler fehlerBauen(Datenbankfehler::Art art, const QString& engine, con
 Datenbankfehler fehlerVon(sqlite3* db, const QString& sql, const char* meldung = nullptr)
 {
     const int code = sqlite3_extended_errcode(db);
+    const QString m = QString::fromUtf8(meldung ? meldung : sqlite3_errmsg(db));
     int bewegt = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &bewegt) != SQLITE_OK)
         bewegt = 0;
@@ -276,8 +274,7 @@ Datenbankfehler fehlerVon(sqlite3* db, const QString& sql, const char* meldung =
     const bool nurLesen = sqlite3_db_readonly(db, "main") == 1;
     const Datenbankfehler::Art art = einordnen(code, sqlite3_system_errno(db), bewegt != 0,
                                                nurLesen || !datei ? QString() : QString::fromUtf8(datei));
-    const char* m = meldung ? meldung : sqlite3_errmsg(db);
-    return fehlerBauen(art, QString::fromUtf8(m), sql, technisch(m, code));
+    return fehlerBauen(art, m, sql, technisch(m, code));
 }
 
 [[noreturn]] void sqlFehler(sqlite3* db, const QString& sql) { throw fehlerVon(db, sql); }
@@ -479,7 +476,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
         const QString text = art == A::KeinZugriff && !QFileInfo(info.absolutePath()).isWritable()
                                  ? Datenbankfehler::grund(A::Schreibgeschuetzt)
                                  : Datenbankfehler::grund(art);
-        throw Datenbankfehler(art, text, {}, technisch(e.what(), code));
+        throw Datenbankfehler(art, text, {}, technisch(QString::fromUtf8(e.what()), code));
     }
     sqlite3* db = v->m_db->getHandle();
     if (modus == Modus::Schreiben && sqlite3_db_readonly(db, "main") == 1)

@@ -348,6 +348,14 @@ TEST_F(Schreibfehler, DateiVonAnderemProgrammGesperrt)
     andere->ausfuehren(QStringLiteral("begin exclusive"));
     EXPECT_EQ(scheitern(QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt")),
               Datenbankfehler::Art::Belegt);
+    try {
+        v->ausfuehren(QStringLiteral("delete from zeiten"));
+        ADD_FAILURE();
+    } catch (const Datenbankfehler& f) {
+        // The log keeps the engine's words and code, the statement is in what().
+        EXPECT_EQ(f.technischerText(), QStringLiteral("database is locked (5)"));
+        EXPECT_EQ(f.what(), std::string("database is locked (5) [delete from zeiten]"));
+    }
     andere->ausfuehren(QStringLiteral("rollback"));
     speichern();
     EXPECT_EQ(zeilen(), 2);
