@@ -39,7 +39,7 @@ QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text, bo
 void AlleTeilnehmerLoeschenMaske::aufbauen()
 {
     QLabel* achtung =
-        beschriftung(this, "Label01", QStringLiteral("Achung:"), QColor(192, 0, 0), 1080, 1820, 3375, 255);
+        beschriftung(this, "Label01", QStringLiteral("Achtung:"), QColor(192, 0, 0), 1080, 1820, 3375, 255);
     QFont unterstrichen = achtung->font();
     unterstrichen.setUnderline(true);
     achtung->setFont(unterstrichen);

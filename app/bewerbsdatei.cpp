@@ -255,6 +255,11 @@ QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
                + QStringLiteral("- und keine Kandarel-Datei");
     case A::Belegt: return belegtText(z);
     case A::KeinZugriff:
+    case A::Voll:
+    case A::Schreibgeschuetzt:
+    case A::Beschaedigt:
+    case A::Verschwunden:
+    case A::Datentraeger:
     case A::Sql: break;
     }
     return dateiText(z) + QStringLiteral(" kann nicht zum Lesen und Schreiben geöffnet werden (") + f.text()

@@ -132,7 +132,7 @@ void Torvida::menueleisteAufbauen()
     QMenu* import = untermenue(datei, "DateiImportieren", "Importieren");
     punkt(import, "DateiImportierenPunkteliste", "Namen-/Punkteliste aus CSV-Datei");
     punkt(import, "DateiImportierenDSV", "DSV-Punkteliste");
-    punkt(import, "DateiImportierenFIS", "FIS-Punkeliste")->setEnabled(false);
+    punkt(import, "DateiImportierenFIS", "FIS-Punkteliste")->setEnabled(false);
     punkt(import, "DateiImportierenCSV", "Teilnehmer aus CSV-Datei");
     punkt(import, "DateiImportierenKandarel", "Teilnehmer aus Kandarel-Bewerb");
     punkt(datei, "DateiSchliessen", "Schließen");

@@ -80,7 +80,7 @@ QImage Baumbild()
             maler.drawLine(rechts, mitte1, knick, mitte1);
             maler.drawLine(rechts, mitte2, knick, mitte2);
             maler.drawLine(knick, mitte1, knick, mitte2);
-            maler.drawLine(knick, mitte, 167 + 160 * c - 1, mitte);
+            maler.drawLine(knick, mitte, 167 + 160 * c, mitte); // up to the box, no gap
         }
     }
     return bild;

@@ -379,7 +379,7 @@ void Urkundenbearbeitenmaske::Urkunde_kopieren_Click()
     std::shared_ptr<Verbindung> fremd;
     Kopierquelle quelle;
     try {
-        fremd = Verbindung::oeffnen(pfad);
+        fremd = Verbindung::lesendOeffnen(pfad); // a source on read-only media is fine
         quelle = KopierquelleLesen(*fremd);
     } catch (const Datenbankfehler& e) {
         Meldung(titel, QStringLiteral("Die Datei kann nicht gelesen werden:\n") + e.text(),

@@ -298,17 +298,21 @@ void Einstellungsmaske::portHinzugefuegt(const QString& name)
 
 void Einstellungsmaske::portEntfernt(const QString& name)
 {
-    // Only the lists change: the stored interface stays as last saved.
-    for (Auswahlbox* box : {m_schnittstelleRot, m_schnittstelleBlau}) {
+    // Each course's interface setting takes its list's choice first, found or not; the settings
+    // file is written only by a save.
+    Torvidazustand& z = zustand();
+    for (auto [box, schnittstelle] :
+         {std::pair{m_schnittstelleRot, &z.SchnittstelleRot}, std::pair{m_schnittstelleBlau, &z.SchnittstelleBlau}}) {
+        const QString gewaehlt = box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
+        *schnittstelle = gewaehlt;
         const int i = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i < 0)
             continue;
-        const bool gewaehlt = box->currentIndex() == i;
         {
             const QSignalBlocker sperre(box);
             box->removeItem(i);
         }
-        if (gewaehlt)
+        if (gewaehlt == name)
             box->auswahlSetzen(0);
     }
 }

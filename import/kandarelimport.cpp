@@ -24,7 +24,8 @@ std::shared_ptr<Verbindung> KandareldateiOeffnen(const QString& pfad, QString& m
     const QString datei = QStringLiteral("Die Datei '") + QFileInfo(pfad).completeBaseName() + QLatin1Char('\'');
     std::shared_ptr<Verbindung> v;
     try {
-        v = Verbindung::oeffnen(pfad);
+        // Only read: the source may lie on a CD or a write-protected stick.
+        v = Verbindung::lesendOeffnen(pfad);
     } catch (const Datenbankfehler& f) {
         if (f.art() == Datenbankfehler::Art::JetDatenbank)
             meldung = datei + QStringLiteral(" ist eine Jet-Datenbank und kann von ") + Programmtitel

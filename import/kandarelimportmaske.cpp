@@ -77,7 +77,7 @@ void Kandarelimportmaske::aufbauen()
 
     if (!m_disziplinen.empty()) {
         r += 600;
-        Beschriftung(this, "Label005", QStringLiteral("Übernahme von Dispziplin"), 480, r + 45, 2220, 255);
+        Beschriftung(this, "Label005", QStringLiteral("Übernahme von Disziplin"), 480, r + 45, 2220, 255);
         QStringList namen{Bitte};
         for (const Kandareldisziplin& d : m_disziplinen)
             namen << d.name;

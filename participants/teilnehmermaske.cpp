@@ -373,6 +373,9 @@ void Teilnehmereditor::zeileAktuellMachen(const QString& schluessel)
 {
     m_naechste = schluessel;
     tabelleKlick();
+    // The list's own highlight follows, so that one row looks selected.
+    if (aktiveZeile() == schluessel)
+        m_tabelle->zeileAuswaehlen(schluessel);
 }
 
 void Teilnehmereditor::neu()

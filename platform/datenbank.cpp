@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -78,11 +79,30 @@ const Wert& Zeile::operator[](const QString& name) const
     return m_werte[static_cast<size_t>(i)];
 }
 
-Datenbankfehler::Datenbankfehler(Art art, const QString& text, const QString& sql)
-    : std::runtime_error(
-        (sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QStringLiteral("]")).toStdString()),
-      m_art(art), m_text(text), m_sql(sql)
+Datenbankfehler::Datenbankfehler(Art art, const QString& text, const QString& sql, const QString& technisch)
+    : std::runtime_error(((technisch.isEmpty() ? text : technisch)
+                          + (sql.isEmpty() ? QString() : QStringLiteral(" [") + sql + QStringLiteral("]")))
+                             .toStdString()),
+      m_art(art), m_text(text), m_sql(sql), m_technisch(technisch)
 {
+}
+
+QString Datenbankfehler::grund(Art art)
+{
+    switch (art) {
+    case Art::Sql: return QStringLiteral("Die Datenbank hat die Anweisung abgewiesen");
+    case Art::NichtVorhanden: return QStringLiteral("Die Datei ist nicht vorhanden");
+    case Art::KeinZugriff: return QStringLiteral("Die Datei kann nicht geöffnet werden");
+    case Art::KeineDatenbank: return QStringLiteral("Die Datei ist keine Bewerbsdatei");
+    case Art::JetDatenbank: return QStringLiteral("Die Datei ist eine Jet-Datenbank");
+    case Art::Belegt: return QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt");
+    case Art::Voll: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei");
+    case Art::Schreibgeschuetzt: return QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt");
+    case Art::Beschaedigt: return QStringLiteral("Die Datei ist beschädigt");
+    case Art::Verschwunden: return QStringLiteral("Die Datei wurde gelöscht oder durch eine andere ersetzt");
+    case Art::Datentraeger: return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler");
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,11 +215,75 @@ void funktionLower(sqlite3_context* ctx, int, sqlite3_value** argv)
         ergebnisText(ctx, textArgument(argv[0]).toLower());
 }
 
+// What went wrong, judged by the engine's extended result code; an I/O error is looked at more
+// closely (the file moved, what the system said, the file and folder as they are now), since the
+// engine reports a full disk or a write-protected file on some paths only as "disk I/O error".
+Datenbankfehler::Art einordnen(int code, int systemfehler, bool bewegt, const QString& pfad)
+{
+    using A = Datenbankfehler::Art;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return A::Belegt;
+    case SQLITE_FULL: return A::Voll;
+    case SQLITE_READONLY: return code == SQLITE_READONLY_DBMOVED ? A::Verschwunden : A::Schreibgeschuetzt;
+    case SQLITE_PERM: return A::Schreibgeschuetzt;
+    case SQLITE_CORRUPT: return A::Beschaedigt;
+    case SQLITE_NOTADB: return A::KeineDatenbank;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: break;
+    default: return A::Sql;
+    }
+    if (code == SQLITE_IOERR_NOMEM)
+        return A::Sql;
+    if (bewegt)
+        return A::Verschwunden;
+    if (systemfehler == ENOSPC || systemfehler == EDQUOT)
+        return A::Voll;
+    if (!pfad.isEmpty()) {
+        const QFileInfo info(pfad);
+        if (!info.exists())
+            return A::Verschwunden;
+        if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+            return A::Schreibgeschuetzt;
+    }
+    if (systemfehler == EROFS || systemfehler == EPERM || systemfehler == EACCES)
+        return A::Schreibgeschuetzt;
+    return (code & 0xff) == SQLITE_CANTOPEN ? A::KeinZugriff : A::Datentraeger;
+}
+
+QString technisch(const QString& meldung, int code) { return meldung + QStringLiteral(" (%1)").arg(code); }
+
+// The operator reads the German reason; a statement refused for a reason of its own keeps the
+// engine's words after it, since no German wording would say more.
+Datenbankfehler fehlerBauen(Datenbankfehler::Art art, const QString& engine, const QString& sql, const QString& technik)
+{
+    const QString text = art == Datenbankfehler::Art::Sql
+                             ? Datenbankfehler::grund(art) + QStringLiteral(" (") + engine + QLatin1Char(')')
+                             : Datenbankfehler::grund(art);
+    return Datenbankfehler(art, text, sql, technik);
+}
+
+Datenbankfehler fehlerVon(sqlite3* db, const QString& sql, const char* meldung = nullptr)
+{
+    const int code = sqlite3_extended_errcode(db);
+    const QString m = QString::fromUtf8(meldung ? meldung : sqlite3_errmsg(db));
+    int bewegt = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &bewegt) != SQLITE_OK)
+        bewegt = 0;
+    const char* datei = sqlite3_db_filename(db, "main");
+    const bool nurLesen = sqlite3_db_readonly(db, "main") == 1;
+    const Datenbankfehler::Art art = einordnen(code, sqlite3_system_errno(db), bewegt != 0,
+                                               nurLesen || !datei ? QString() : QString::fromUtf8(datei));
+    return fehlerBauen(art, m, sql, technisch(m, code));
+}
+
+[[noreturn]] void sqlFehler(sqlite3* db, const QString& sql) { throw fehlerVon(db, sql); }
+
 void registrieren(sqlite3* db)
 {
     auto pruefen = [db](int rc) {
         if (rc != SQLITE_OK)
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlFehler(db, {});
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     pruefen(sqlite3_create_collation(db, "DEUTSCH", SQLITE_UTF8, nullptr, kollationDeutsch));
@@ -213,18 +297,6 @@ struct StmtLoescher {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtLoescher>;
-
-// A lock of another connection or program, told apart so that the operator hears what it is.
-Datenbankfehler::Art fehlerart(sqlite3* db)
-{
-    const int code = sqlite3_errcode(db) & 0xff;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Datenbankfehler::Art::Belegt : Datenbankfehler::Art::Sql;
-}
-
-[[noreturn]] void sqlFehler(sqlite3* db, const QString& sql)
-{
-    throw Datenbankfehler(fehlerart(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
-}
 
 // Prepares exactly one statement; text after it (a second statement) is refused, so nothing is
 // silently left out.
@@ -288,11 +360,10 @@ int schrittBisEnde(sqlite3* db, sqlite3_stmt* s, const QString& sql)
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        // the error text belongs to the statement; keep it before the reset clears it
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-        const Datenbankfehler::Art art = fehlerart(db);
+        // the error belongs to the statement; keep it before the reset clears it
+        Datenbankfehler f = fehlerVon(db, sql);
         sqlite3_reset(s);
-        throw Datenbankfehler(art, text, sql);
+        throw f;
     }
     return sqlite3_changes(db);
 }
@@ -364,49 +435,65 @@ Dateiart DateiartErkennen(const QString& pfad)
     return Dateiart::Andere;
 }
 
-std::shared_ptr<Verbindung> Verbindung::oeffnen(const QString& pfad) { return verbinden(pfad, false); }
-std::shared_ptr<Verbindung> Verbindung::anlegen(const QString& pfad) { return verbinden(pfad, true); }
+std::shared_ptr<Verbindung> Verbindung::oeffnen(const QString& pfad) { return verbinden(pfad, Modus::Schreiben); }
+std::shared_ptr<Verbindung> Verbindung::lesendOeffnen(const QString& pfad) { return verbinden(pfad, Modus::Lesen); }
+std::shared_ptr<Verbindung> Verbindung::anlegen(const QString& pfad) { return verbinden(pfad, Modus::Neu); }
 
-std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, bool neu)
+std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus modus)
 {
     using A = Datenbankfehler::Art;
     const QFileInfo info(pfad);
+    const bool neu = modus == Modus::Neu;
     if (neu) {
         if (info.exists())
             throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei ist schon vorhanden"));
     } else {
         switch (DateiartErkennen(pfad)) {
-        case Dateiart::Fehlt: throw Datenbankfehler(A::NichtVorhanden, QStringLiteral("Die Datei ist nicht vorhanden"));
+        case Dateiart::Fehlt: throw Datenbankfehler(A::NichtVorhanden, Datenbankfehler::grund(A::NichtVorhanden));
         case Dateiart::Unlesbar:
             throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei kann nicht gelesen werden"));
-        case Dateiart::Jet: throw Datenbankfehler(A::JetDatenbank, QStringLiteral("Die Datei ist eine Jet-Datenbank"));
-        case Dateiart::Andere:
-            throw Datenbankfehler(A::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank"));
+        case Dateiart::Jet: throw Datenbankfehler(A::JetDatenbank, Datenbankfehler::grund(A::JetDatenbank));
+        case Dateiart::Andere: throw Datenbankfehler(A::KeineDatenbank, Datenbankfehler::grund(A::KeineDatenbank));
         case Dateiart::Sqlite: break;
         }
         // Writing needs the file and, for the journal, its folder.
-        if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
-            throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt"));
+        if (modus == Modus::Schreiben && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
+            throw Datenbankfehler(A::KeinZugriff, Datenbankfehler::grund(A::Schreibgeschuetzt));
     }
 
     std::shared_ptr<Verbindung> v(new Verbindung);
     v->m_pfad = pfad;
     try {
-        const int flags = SQLite::OPEN_READWRITE | (neu ? SQLite::OPEN_CREATE : 0);
+        const int flags =
+            modus == Modus::Lesen ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | (neu ? SQLite::OPEN_CREATE : 0);
         v->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(pfad).constData(), flags, 2000);
     } catch (const SQLite::Exception& e) {
-        throw Datenbankfehler(A::KeinZugriff, QString::fromUtf8(e.what()));
+        const int code = e.getExtendedErrorCode();
+        A art = einordnen(code, 0, false, {});
+        if (art != A::Belegt && art != A::Voll)
+            art = A::KeinZugriff;
+        // A file that cannot be made or opened: most often its folder refuses.
+        const QString text = art == A::KeinZugriff && !QFileInfo(info.absolutePath()).isWritable()
+                                 ? Datenbankfehler::grund(A::Schreibgeschuetzt)
+                                 : Datenbankfehler::grund(art);
+        throw Datenbankfehler(art, text, {}, technisch(QString::fromUtf8(e.what()), code));
     }
     sqlite3* db = v->m_db->getHandle();
-    if (!neu && sqlite3_db_readonly(db, "main") == 1)
-        throw Datenbankfehler(A::KeinZugriff, QStringLiteral("Die Datei ist schreibgeschützt"));
+    if (modus == Modus::Schreiben && sqlite3_db_readonly(db, "main") == 1)
+        throw Datenbankfehler(A::KeinZugriff, Datenbankfehler::grund(A::Schreibgeschuetzt));
     registrieren(db);
     if (!neu) {
         // A damaged file with a proper header fails here, before anyone relies on it.
         try {
             v->wert(QStringLiteral("select count(*) from sqlite_master"));
         } catch (const Datenbankfehler& e) {
-            throw Datenbankfehler(e.art() == A::Belegt ? A::Belegt : A::KeineDatenbank, e.text());
+            // What the engine can tell (a lock, damage, a journal it cannot roll back) stands;
+            // anything else means the file is not one of ours.
+            const A art = e.art() == A::Belegt || e.art() == A::Beschaedigt || e.art() == A::Schreibgeschuetzt
+                                  || e.art() == A::Datentraeger
+                              ? e.art()
+                              : A::KeineDatenbank;
+            throw Datenbankfehler(art, Datenbankfehler::grund(art), {}, e.technischerText());
         }
     }
     return v;
@@ -466,11 +553,11 @@ int Verbindung::ausfuehren(const QString& sql, const Werte& werte)
 void Verbindung::skriptAusfuehren(const QString& sql)
 {
     sqlite3* db = handle(m_db);
-    char* fehler = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(fehler ? fehler : sqlite3_errmsg(db));
-        sqlite3_free(fehler);
-        throw Datenbankfehler(Datenbankfehler::Art::Sql, text, sql);
+    char* meldung = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &meldung) != SQLITE_OK) {
+        Datenbankfehler f = fehlerVon(db, sql, meldung);
+        sqlite3_free(meldung);
+        throw f;
     }
 }
 

@@ -97,26 +97,38 @@ private:
     std::vector<Zeile> m_zeilen;
 };
 
-// Every failure of the database layer. `art` tells the caller what to say to the operator.
+// Every failure of the database layer. `art` tells the caller what to say to the operator; text()
+// says it in German, technischerText() keeps the engine's own words for the log.
 class Datenbankfehler : public std::runtime_error {
 public:
     enum class Art {
-        Sql,            // a statement failed (syntax, constraint, busy, ...)
-        NichtVorhanden, // no file at the path
-        KeinZugriff,    // the file exists but cannot be opened for reading and writing
-        KeineDatenbank, // the file is not a database this program can read
-        JetDatenbank,   // a database file of the Windows-era engine (Jet / ACE)
-        Belegt,         // another program holds a lock on the file
+        Sql,               // a statement failed for a reason of its own (syntax, constraint, ...)
+        NichtVorhanden,    // no file at the path
+        KeinZugriff,       // the file exists but cannot be opened
+        KeineDatenbank,    // the file is not a database this program can read
+        JetDatenbank,      // a database file of the Windows-era engine (Jet / ACE)
+        Belegt,            // another program holds a lock on the file
+        Voll,              // no room left on the disk
+        Schreibgeschuetzt, // the file or its folder cannot be written (any more)
+        Beschaedigt,       // the file's content is damaged
+        Verschwunden,      // the open file was deleted or replaced by another one
+        Datentraeger,      // the disk failed to read or write
     };
-    Datenbankfehler(Art art, const QString& text, const QString& sql = {});
+    // `text` is what the operator reads; `technisch` what the engine said, when it said anything.
+    Datenbankfehler(Art art, const QString& text, const QString& sql = {}, const QString& technisch = {});
     Art art() const { return m_art; }
-    QString text() const { return m_text; } // the engine's or our own description
-    QString sql() const { return m_sql; }   // the statement that failed, if any
+    QString text() const { return m_text; } // German, ready to follow "...:\n" in a message
+    QString technischerText() const { return m_technisch.isEmpty() ? m_text : m_technisch; }
+    QString sql() const { return m_sql; } // the statement that failed, if any
+
+    // The operator's words for a kind the engine reported.
+    static QString grund(Art art);
 
 private:
     Art m_art;
     QString m_text;
     QString m_sql;
+    QString m_technisch;
 };
 
 // What kind of file lies at a path, judged by its first bytes alone.
@@ -130,6 +142,9 @@ public:
     // Opens an existing database for reading and writing. A file that is not an SQLite database
     // is refused before the engine touches it, so it stays exactly as it was.
     static std::shared_ptr<Verbindung> oeffnen(const QString& pfad);
+    // Opens an existing database only to read it: file and folder may be read-only (a CD, a
+    // write-protected stick); nothing is ever written to it.
+    static std::shared_ptr<Verbindung> lesendOeffnen(const QString& pfad);
     // Creates a new, empty database; an existing file at the path is refused.
     static std::shared_ptr<Verbindung> anlegen(const QString& pfad);
 
@@ -163,7 +178,8 @@ public:
 
 private:
     Verbindung() = default;
-    static std::shared_ptr<Verbindung> verbinden(const QString& pfad, bool neu);
+    enum class Modus { Schreiben, Lesen, Neu };
+    static std::shared_ptr<Verbindung> verbinden(const QString& pfad, Modus modus);
     friend class Befehl;
 
     QString m_pfad;

@@ -1,5 +1,6 @@
 #include "platform/maskenauswahlbox.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
@@ -37,4 +38,12 @@ QStringList Auswahlbox::eintraege() const
     for (int i = 0; i < count(); ++i)
         liste << itemText(i);
     return liste;
+}
+
+void Auswahlbox::focusInEvent(QFocusEvent* e)
+{
+    QComboBox::focusInEvent(e);
+    // Qt selects the text only for Tab; a screen that opens with the focus here gets it otherwise.
+    if (lineEdit())
+        lineEdit()->selectAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A combo box whose selection handler runs every time the selection is set, by the operator or by
 // code, even to the entry already selected; typing into its edit field runs the change handler.
+// Taking the focus selects the edit field's text, so that the first letter typed replaces it.
 #include <QComboBox>
 #include <functional>
 
@@ -20,6 +21,9 @@ public:
     int auswahlIndex() const { return m_ausgewaehlt ? currentIndex() : -1; }
     // The text typed since the last selection; empty when an entry is selected.
     QString eingabetext() const { return m_eingabe; }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     QString m_eingabe;

@@ -258,7 +258,7 @@ TEST_F(DateimenueTest, AlleTeilnehmerLoeschenMitFrage)
     EXPECT_EQ(f->zustand().AktiveMaske, "AlleTeilnehmerLoeschen");
     EXPECT_EQ(f->titel(), "Alle Teilnehmer aus dem Bewerb löschen");
     ASSERT_TRUE(f->findChild<QWidget*>(QStringLiteral("FrameAlleTeilnehmerLoeschen")));
-    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("Label01"))->text(), "Achung:");
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("Label01"))->text(), "Achtung:");
     EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("Label02"))->text(),
               "Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig gemacht werden.");
 

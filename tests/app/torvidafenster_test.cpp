@@ -73,6 +73,7 @@ TEST_F(TorvidaTest, StartOhneDateiZeigtInfoUndNurDieFreienMenues)
         EXPECT_FALSE(erreichbar(*f, n)) << n.toStdString();
     EXPECT_EQ(f->aktion("DateiOeffnen")->text(), "Öffnen");
     EXPECT_EQ(f->aktion("AlleTeilnehmerLoeschen")->text(), "alle Teilnehmer löschen");
+    EXPECT_EQ(f->aktion("DateiImportierenFIS")->text(), "FIS-Punkteliste");
 }
 
 TEST_F(TorvidaTest, MindestgroesseUndTitelbandBreite)

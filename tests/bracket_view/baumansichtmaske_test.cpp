@@ -104,6 +104,17 @@ TEST_F(BaumansichtmaskeTest, GruppenVonFuenfUndZweiunddreissig)
     EXPECT_EQ(c<QLabel>("Label001")->font().pointSize(), 9);
 }
 
+TEST_F(BaumansichtmaskeTest, GruppeMitDemErstenBuchstabenGewaehlt)
+{
+    psBewerbOeffnen();
+    f->menuepunkt("Baumansicht");
+    // The cursor stands in the group choice ("Damen"); one letter picks the other group.
+    ASSERT_TRUE(c<Auswahlbox>("BaumansichtGruppe")->hasFocus());
+    zeichenTippen(QApplication::focusWidget(), "h");
+    EXPECT_EQ(gewaehlt("BaumansichtGruppe"), "Herren");
+    EXPECT_EQ(bildLinks(), 30);
+}
+
 TEST_F(BaumansichtmaskeTest, PlatzierungsbaumWaehlenUndTippen)
 {
     psBewerbOeffnen();
@@ -189,3 +200,20 @@ TEST_F(BaumansichtmaskeTest, TeambewerbOhneGruppen)
 }
 
 } // namespace
+
+TEST(Baumbild, VerbinderReichenBisAnDenNaechstenKasten)
+{
+    const QImage bild = Baumbild();
+    const QColor grau(128, 128, 128);
+    for (int c = 0; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        // The first pair of column c: the middle between its two boxes' middles.
+        const int hoehe = c == 0 ? 15 : 20;
+        const int abstand = c == 0 ? 17 : 34 << (c - 1);
+        const int erste = c == 0 ? 4 : 10 + 17 * ((1 << (c - 1)) - 1);
+        const int mitte = (2 * erste + abstand + hoehe / 2 * 2) / 2;
+        for (int x = 152 + 160 * c; x <= 167 + 160 * c; ++x)
+            EXPECT_EQ(bild.pixelColor(x, mitte), grau) << x;
+        EXPECT_NE(bild.pixelColor(168 + 160 * c, mitte), QColor(Qt::white)); // the fed box begins here
+    }
+}

@@ -3,6 +3,7 @@
 #include "certificates/urkundendruckmaske.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/pdfpruefung.h"
+#include "tests/hilfe/schreibschutz.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -247,6 +248,33 @@ TEST_F(Urkundenschirm, KopierenAusDemAnderenProgramm)
                                         "Auswahl Disziplin|Riesenslalom-Urkunde übernehmen?"}));
     EXPECT_EQ(zeilen(), QStringList{"RTL|Arial, 12|zentr.|20|1050"});
     EXPECT_TRUE(an("UrkundeQuerformat"));
+}
+
+TEST_F(Urkundenschirm, KopierenAusSchreibgeschuetzterDatei)
+{
+    oeffnen(psDatei("Cup"));
+    f->menuepunkt("UrkundenBearbeiten");
+    const QString cd = QDir(daten).filePath("cd");
+    ASSERT_TRUE(QDir().mkpath(cd));
+    const QString kandarel = KandarelDateiAnlegen(cd + "/Kandarel.mdb");
+    {
+        auto v = Verbindung::oeffnen(kandarel);
+        v->ausfuehren(XtblUrkundeErzeugenSql());
+        v->ausfuehren("insert into XtblUrkunde values (3, 1, 'Slalom', 'Arial, 10', 0, 10, 10)");
+    }
+    const QByteArray vorher = DateiInhalt(kandarel);
+    {
+        Unveraenderlich datei(kandarel), ordner(cd);
+        if (!datei.gesetzt() || !ordner.gesetzt())
+            GTEST_SKIP() << "chattr +i hier nicht möglich";
+        designer()->dateiwahl = [kandarel] { return kandarel; };
+        abfang.antwortenVormerken({Antwort::Ja});
+        klicken("Urkunde_kopieren");
+        EXPECT_EQ(meldungen(), QStringList{"Auswahl Disziplin|Slalom-Urkunde übernehmen?"});
+        EXPECT_EQ(zeilen(), QStringList{"Slalom|Arial, 10|links|10|10"});
+    }
+    EXPECT_EQ(DateiInhalt(kandarel), vorher);
+    EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"Kandarel.mdb"});
 }
 
 TEST_F(Urkundenschirm, DruckmaskeBeginntJedesMalMitIhrenVorgaben)

@@ -319,10 +319,20 @@ TEST_F(EinstellungenTest, PortsKommenUndGehen)
     // The port chosen in red went away: placeholder. Blue keeps its choice.
     EXPECT_EQ(gewaehlt("Schnittstelle_rot"), Fragezeichen);
     EXPECT_EQ(gewaehlt("Schnittstelle_blau"), "ttyS0");
-    // Only a save changes the stored interface.
+    // A removed port moves each course's interface setting to its list's choice of that moment
+    // (red: the port that went, blue: the unsaved choice); the settings file waits for a save.
     EXPECT_EQ(f->zustand().SchnittstelleRot, "ttyS1");
+    EXPECT_EQ(f->zustand().SchnittstelleBlau, "ttyS0");
+    EXPECT_EQ(ini("TIME", "INTERFACE_B"), "<fehlt>");
+    waehlen("Schnittstelle_rot", "ttyUSB0");
+    ports = {QStringLiteral("ttyUSB0")};
+    maske()->portbeobachter()->pruefen();
+    EXPECT_EQ(f->zustand().SchnittstelleRot, "ttyUSB0");
+    EXPECT_EQ(f->zustand().SchnittstelleBlau, "ttyS0");
+    EXPECT_EQ(gewaehlt("Schnittstelle_rot"), "ttyUSB0");
+    EXPECT_EQ(gewaehlt("Schnittstelle_blau"), Fragezeichen);
     QTest::keyClick(f.get(), Qt::Key_Escape);
-    EXPECT_EQ(f->zustand().SchnittstelleRot, "ttyS1");
+    EXPECT_EQ(f->zustand().SchnittstelleRot, "ttyUSB0");
 }
 
 TEST_F(EinstellungenTest, SchreibfehlerWirdGemeldet)

@@ -199,6 +199,7 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
     menue("DateiImportierenKandarel", rennen);
     ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenKandarel"));
     EXPECT_EQ(c<QLabel>("Label002")->text(), QStringLiteral("rennen"));
+    EXPECT_EQ(c<QLabel>("Label005")->text(), QStringLiteral("Übernahme von Disziplin"));
     EXPECT_EQ(c<Auswahlbox>("ImpGruppe")->eintraege(), (QStringList{"-- bitte wählen --", "Damen", "Herren"}));
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_EQ(meldungen().last(),

@@ -1,6 +1,10 @@
 #include "app/bewerbsschema.h"
 #include "import/kandarelimport.h"
+#include "tests/hilfe/schreibschutz.h"
 #include "tests/import/importhilfe.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -107,6 +111,30 @@ TEST_F(Kandarelimporttest, JetUndEigeneDateienWerdenAbgewiesen)
     EXPECT_FALSE(KandareldateiOeffnen(v->pfad(), meldung));
     EXPECT_EQ(meldung, QStringLiteral("Die Datei 'PS' ist keine Kandarel-Bewerbsdatei"));
     EXPECT_TRUE(KandareldateiOeffnen(imp->pfad(), meldung));
+}
+
+TEST_F(Kandarelimporttest, SchreibgeschuetzteQuelleWirdGelesenUndNichtBeschrieben)
+{
+    // File and folder as on a CD: neither can be written, by root neither.
+    const QString cd = dir.filePath("cd");
+    ASSERT_TRUE(QDir().mkpath(cd));
+    const QString quelle = cd + "/rennen.mdb";
+    ASSERT_TRUE(QFile::copy(imp->pfad(), quelle));
+    const QByteArray vorher = DateiInhalt(quelle);
+    {
+        Unveraenderlich datei(quelle), ordner(cd);
+        if (!datei.gesetzt() || !ordner.gesetzt())
+            GTEST_SKIP() << "chattr +i hier nicht möglich";
+        QString meldung;
+        auto nurLesen = KandareldateiOeffnen(quelle, meldung);
+        ASSERT_TRUE(nurLesen) << meldung.toStdString();
+        EXPECT_EQ(meldung, QString());
+        const Importergebnis e = KandarelTeilnehmerUebernehmen(*v, *nurLesen, auswahl(2));
+        EXPECT_EQ(e.text, QStringLiteral("2 Teilnehmer übernommen"));
+    }
+    EXPECT_EQ(anzahl("select count(*) from teilnehmer"), 2);
+    EXPECT_EQ(DateiInhalt(quelle), vorher);
+    EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"rennen.mdb"});
 }
 
 } // namespace

@@ -128,6 +128,10 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
         EXPECT_EQ(abfang.meldungen()[0].symbol, Meldungssymbol::Ausrufezeichen);
         EXPECT_EQ(abfang.meldungen()[0].text, QString::fromUtf8(s.text));
         EXPECT_EQ(maske()->aktiveZeile(), "3T") << s.text;
+        // One row looks selected: the list's highlight moved with the bold row.
+        EXPECT_EQ(liste()->ausgewaehlteZeile(), "3T") << s.text;
+        EXPECT_TRUE(liste()->hervorgehoben("3T"));
+        EXPECT_FALSE(liste()->hervorgehoben("2T"));
         QWidget* fokus = QApplication::focusWidget();
         EXPECT_TRUE(fokus == c(s.fokus) || (fokus && fokus->parent() == c(s.fokus))) << s.text;
         EXPECT_EQ(zaehlen("select count(*) from teilnehmer"), 2) << "nothing written: " << s.text;
@@ -158,6 +162,19 @@ TEST_F(PSTeilnehmerTest, DoppelterNameLaesstZeileUndFokus)
     EXPECT_EQ(meldungstexte(), QStringList{"Der Teilnehmer MEIER Anna ist doppelt vorhanden"});
     EXPECT_EQ(maske()->aktiveZeile(), "2T");
     EXPECT_TRUE(feld("punkte")->hasFocus());
+}
+
+TEST_F(PSTeilnehmerTest, GruppenwahlNimmtGleichDenErstenBuchstaben)
+{
+    sql("insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Herren', 2), (2, 'Damen', 1);"
+        "insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, punkte) values "
+        "(1, 'Berger', 'Tom', 'M', 1988, 30);");
+    starten(1);
+    // The screen opens with the cursor in the prompt; the operator just types.
+    ASSERT_TRUE(box("TnGruppe")->hasFocus());
+    zeichenTippen(QApplication::focusWidget(), "h");
+    EXPECT_EQ(gewaehlt("TnGruppe"), "Herren");
+    EXPECT_EQ(spalte("Name"), QStringList{"BERGER Tom"});
 }
 
 TEST_F(PSTeilnehmerTest, GruppenwahlLadenVerwerfenSchliessen)

@@ -1,9 +1,12 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/schreibschutz.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -215,6 +218,195 @@ TEST(DatenbankDatei, AnlegenUeberschreibtNichts)
     const QString pfad = TextdateiAnlegen(dir.filePath(QStringLiteral("da.mdb")));
     EXPECT_THROW(Verbindung::anlegen(pfad), Datenbankfehler);
     EXPECT_EQ(DateiInhalt(pfad), QByteArray("kein Bewerb\n"));
+}
+
+TEST(DatenbankDatei, LesendOeffnenBrauchtKeineSchreibrechte)
+{
+    QTemporaryDir dir;
+    const QString cd = dir.filePath(QStringLiteral("cd"));
+    ASSERT_TRUE(QDir().mkpath(cd));
+    const QString pfad = cd + QStringLiteral("/r.mdb");
+    Verbindung::anlegen(pfad)->ausfuehren(QStringLiteral("create table t (x)"));
+    const QByteArray vorher = DateiInhalt(pfad);
+    {
+        Unveraenderlich datei(pfad), ordner(cd);
+        if (!datei.gesetzt() || !ordner.gesetzt())
+            GTEST_SKIP() << "chattr +i hier nicht möglich";
+        try {
+            Verbindung::oeffnen(pfad);
+            ADD_FAILURE() << "zum Schreiben geöffnet";
+        } catch (const Datenbankfehler& e) {
+            EXPECT_EQ(e.art(), Datenbankfehler::Art::KeinZugriff);
+            EXPECT_EQ(e.text(), QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt"));
+        }
+        auto v = Verbindung::lesendOeffnen(pfad);
+        EXPECT_EQ(v->tabellen(), QStringList{"t"});
+        try {
+            v->ausfuehren(QStringLiteral("insert into t values (1)"));
+            ADD_FAILURE() << "geschrieben";
+        } catch (const Datenbankfehler& e) {
+            EXPECT_EQ(e.art(), Datenbankfehler::Art::Schreibgeschuetzt);
+        }
+    }
+    EXPECT_EQ(DateiInhalt(pfad), vorher);
+    EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"r.mdb"});
+}
+
+// A write that fails on an open file: the operator reads the German reason, the log keeps the
+// engine's words, nothing of the failed transaction stays, and the connection works again once the
+// cause is gone.
+class Schreibfehler : public ::testing::Test {
+protected:
+    void oeffnen(const QString& ordner)
+    {
+        pfad = ordner + QStringLiteral("/b.mdb");
+        v = Verbindung::anlegen(pfad);
+        v->ausfuehren(QStringLiteral("create table zeiten (id integer primary key, zeit real, notiz blob)"));
+        v->ausfuehren(QStringLiteral("insert into zeiten (zeit) values (25.5)"));
+    }
+    // The store step's shape: a transaction with an insert.
+    void speichern(int groesse = 10)
+    {
+        Transaktion t(*v);
+        v->ausfuehren(QStringLiteral("insert into zeiten (zeit, notiz) values (26.25, zeroblob(?))"), {groesse});
+        t.bestaetigen();
+    }
+    Datenbankfehler::Art scheitern(const QString& erwartet, int groesse = 10)
+    {
+        try {
+            speichern(groesse);
+        } catch (const Datenbankfehler& f) {
+            EXPECT_EQ(f.text(), erwartet);
+            EXPECT_FALSE(f.technischerText().isEmpty());
+            EXPECT_NE(f.technischerText(), f.text()); // the engine's words, for the log
+            for (const char* englisch : {"database", "disk", "readonly", "error"})
+                EXPECT_FALSE(f.text().contains(QLatin1String(englisch))) << f.text().toStdString();
+            EXPECT_FALSE(v->inTransaktion());
+            return f.art();
+        }
+        ADD_FAILURE() << "gespeichert trotz Fehler";
+        return Datenbankfehler::Art::Sql;
+    }
+    int zeilen() { return v->wert(QStringLiteral("select count(*) from zeiten")).alsInt(); }
+
+    QTemporaryDir dir;
+    QString pfad;
+    std::shared_ptr<Verbindung> v;
+};
+
+TEST_F(Schreibfehler, VollerDatentraeger)
+{
+    const QString platte = dir.filePath(QStringLiteral("platte"));
+    KleinesDateisystem fs(platte, 256);
+    if (!fs.bereit())
+        GTEST_SKIP() << "kein tmpfs einzuhängen";
+    oeffnen(platte);
+    // A file beside it takes all the room that is left.
+    QFile fueller(platte + QStringLiteral("/fueller"));
+    ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (fueller.write(block) == block.size() && fueller.flush()) {
+    }
+    fueller.close();
+    EXPECT_EQ(scheitern(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei"), 64 * 1024),
+              Datenbankfehler::Art::Voll);
+    EXPECT_EQ(zeilen(), 1);
+    fueller.remove();
+    speichern(64 * 1024);
+    EXPECT_EQ(zeilen(), 2);
+}
+
+TEST_F(Schreibfehler, DateiGeloeschtOderErsetzt)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> weg;
+    } faelle[] = {
+        {"gelöscht", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
+        {"ersetzt",
+         [](const QString& p) {
+             const QString andere = p + QStringLiteral(".neu");
+             ASSERT_TRUE(QFile::copy(p, andere));
+             ASSERT_EQ(::rename(QFile::encodeName(andere).constData(), QFile::encodeName(p).constData()), 0);
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir ordner;
+        oeffnen(ordner.path());
+        f.weg(pfad);
+        EXPECT_EQ(scheitern(QStringLiteral("Die Datei wurde gelöscht oder durch eine andere ersetzt")),
+                  Datenbankfehler::Art::Verschwunden);
+        v.reset();
+    }
+}
+
+TEST_F(Schreibfehler, DateiVonAnderemProgrammGesperrt)
+{
+    oeffnen(dir.path());
+    auto andere = Verbindung::oeffnen(pfad);
+    andere->ausfuehren(QStringLiteral("begin exclusive"));
+    EXPECT_EQ(scheitern(QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt")),
+              Datenbankfehler::Art::Belegt);
+    try {
+        v->ausfuehren(QStringLiteral("delete from zeiten"));
+        ADD_FAILURE();
+    } catch (const Datenbankfehler& f) {
+        // The log keeps the engine's words and code, the statement is in what().
+        EXPECT_EQ(f.technischerText(), QStringLiteral("database is locked (5)"));
+        EXPECT_EQ(f.what(), std::string("database is locked (5) [delete from zeiten]"));
+    }
+    andere->ausfuehren(QStringLiteral("rollback"));
+    speichern();
+    EXPECT_EQ(zeilen(), 2);
+}
+
+TEST_F(Schreibfehler, DateiOderOrdnerSchreibgeschuetzt)
+{
+    for (const bool ordnerSchuetzen : {false, true}) {
+        SCOPED_TRACE(ordnerSchuetzen ? "Ordner" : "Datei");
+        QTemporaryDir ordner;
+        oeffnen(ordner.path());
+        {
+            Unveraenderlich schutz(ordnerSchuetzen ? ordner.path() : pfad);
+            if (!schutz.gesetzt())
+                GTEST_SKIP() << "chattr +i hier nicht möglich";
+            EXPECT_EQ(scheitern(QStringLiteral("Die Datei oder ihr Ordner ist schreibgeschützt")),
+                      Datenbankfehler::Art::Schreibgeschuetzt);
+        }
+        EXPECT_EQ(zeilen(), 1); // the failed write rolled back once the file can be written again
+        speichern();
+        EXPECT_EQ(zeilen(), 2);
+        v.reset();
+    }
+}
+
+TEST(DatenbankDatei, BeschaedigteDateiWirdAlsBeschaedigtGemeldet)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("b.mdb"));
+    {
+        auto v = Verbindung::anlegen(pfad);
+        v->ausfuehren(QStringLiteral("create table t (x text)"));
+        Transaktion t(*v);
+        for (int i = 0; i < 2000; ++i)
+            v->ausfuehren(QStringLiteral("insert into t values (?)"), {QString(40, QLatin1Char('a' + i % 26))});
+        t.bestaetigen();
+    }
+    // Page 1 (the schema) stays whole; the table's pages are overwritten.
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096);
+    f.write(QByteArray(f.size() - 4096, '\xff'));
+    f.close();
+    auto v = Verbindung::oeffnen(pfad);
+    try {
+        v->lesen(QStringLiteral("select count(*), max(x) from t"));
+        FAIL();
+    } catch (const Datenbankfehler& e) {
+        EXPECT_EQ(e.art(), Datenbankfehler::Art::Beschaedigt);
+        EXPECT_EQ(e.text(), QStringLiteral("Die Datei ist beschädigt"));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/texthilfen.h"
 #include "platform/maskenauswahlbox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,5 +47,29 @@ TEST(Auswahlbox, TippenWaehltNachAnfangsbuchstaben)
         QTest::keyClicks(box.lineEdit(), f.tippen);
         EXPECT_EQ(box.currentIndex(), f.index) << f.tippen;
         EXPECT_GE(auswahlen, 1) << f.tippen;
+    }
+}
+
+TEST(Auswahlbox, FokusMarkiertDenTextDerErsteBuchstabeWaehlt)
+{
+    // However the focus arrives (a screen opening, a click, Tab), the prompt is replaced, not added to.
+    for (const Qt::FocusReason grund : {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(static_cast<int>(grund));
+        QWidget fenster;
+        auto* vorher = new QLineEdit(&fenster);
+        auto* box = new Auswahlbox(&fenster);
+        box->setEditable(true);
+        box->addItems({"-- bitte wählen --", "Damen", "Herren"});
+        EintragZuBuchstabeVerbinden(*box);
+        box->auswahlSetzen(0);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        vorher->setFocus();
+        box->setFocus(grund);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->lineEdit()->selectedText(), "-- bitte wählen --");
+        QTest::keyClicks(box->lineEdit(), "h");
+        EXPECT_EQ(box->currentIndex(), 2);
+        EXPECT_EQ(box->currentText(), "Herren");
     }
 }
