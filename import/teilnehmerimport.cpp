@@ -321,8 +321,11 @@ private:
                     " nicht importiert, da bei den Teilnehmern unterschiedliche Platzierung für das Team angegeben"));
         } else {
             idTeam = ++hoechstesTeam;
-            v.ausfuehren(
-                QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"),
+            if (!teamAnlegen)
+                teamAnlegen.emplace(
+                    v,
+                    QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"));
+            teamAnlegen->ausfuehren(
                 {static_cast<long long>(*idGruppe), static_cast<long long>(idTeam), teamname, teamplatz});
             teams.insert(schluessel, {idTeam, teamplatz});
         }
@@ -378,7 +381,7 @@ private:
     QHash<int64_t, int> gruppengroesse;            // id_gruppe -> participants
     QHash<QString, Teameintrag> teams;             // group and team name without case -> team (the first by id)
     std::set<std::pair<int64_t, int64_t>> plaetze; // id_team, nr_im_team taken
-    std::optional<Befehl> psEinfuegen, teamEinfuegen;
+    std::optional<Befehl> psEinfuegen, teamEinfuegen, teamAnlegen;
 };
 
 } // namespace

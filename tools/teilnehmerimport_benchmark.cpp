@@ -28,7 +28,7 @@ QString datei(int anzahl, bool team)
                 + QStringLiteral(";Müller-Lüdenscheid%1;Jürgen;%2;%3;%4,25;%5\r\n")
                       .arg(i)
                       .arg(1950 + i % 60)
-                      .arg(i % 2 ? u'w' : u'm')
+                      .arg(QChar(i % 2 ? u'w' : u'm'))
                       .arg(i % 500)
                       .arg(i % 32767 + 1);
     }
