@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace {
@@ -18,8 +19,9 @@ Meldungskuerzung MeldungKuerzen(const QString& text, const QScreen* bildschirm)
 {
     const QRect flaeche = bildschirm ? bildschirm->availableGeometry() : QRect(0, 0, 800, 600);
     const QFontMetrics schrift(QApplication::font("QMessageBox"));
-    // The lines take at most half the screen's height, the rest is left for icon, buttons and frame.
-    const int zeilenPlatz = std::max(5, flaeche.height() / 2 / std::max(1, schrift.lineSpacing()));
+    // The lines take at most a quarter of the screen's height; the rest is left for the details,
+    // the buttons and the frame.
+    const int zeilenPlatz = std::max(5, flaeche.height() / 4 / std::max(1, schrift.lineSpacing()));
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList zeilen = normal.split(u'\n');
@@ -50,8 +52,11 @@ Antwort MeldungsfensterZeigen(const Meldungsinhalt& inhalt)
     const Meldungskuerzung gezeigt = MeldungKuerzen(inhalt.text, box.screen());
     box.setText(gezeigt.text);
     // The whole of a long text scrolls in the details; the box keeps its size.
-    if (!gezeigt.ganz.isEmpty())
+    if (!gezeigt.ganz.isEmpty()) {
         box.setDetailedText(gezeigt.ganz);
+        if (auto* feld = box.findChild<QTextEdit*>())
+            feld->setFixedHeight(std::max(100, box.screen()->availableGeometry().height() / 5));
+    }
     switch (inhalt.symbol) {
     case Meldungssymbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
     case Meldungssymbol::Information: box.setIcon(QMessageBox::Information); break;

@@ -311,7 +311,7 @@ TEST_F(Importmasken, EinLangerBerichtPasstAufDenBildschirm)
     ASSERT_GT(bericht.text.count(u'\n'), 4000);
 
     // The program's own box, as the operator sees it.
-    QRect box, ok, flaeche;
+    QRect box, ok, mitDetails, flaeche;
     QString gezeigt, details;
     QTimer::singleShot(0, [&] {
         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -322,12 +322,20 @@ TEST_F(Importmasken, EinLangerBerichtPasstAufDenBildschirm)
         ok = QRect(knopf->mapTo(m, QPoint(0, 0)), knopf->size());
         gezeigt = m->text();
         details = m->detailedText();
+        // The details opened, the box still fits.
+        for (QAbstractButton* b : m->buttons())
+            if (m->buttonRole(b) == QMessageBox::ActionRole)
+                QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        mitDetails = m->frameGeometry();
         QTest::mouseClick(knopf, Qt::LeftButton);
     });
     EXPECT_EQ(MeldungsfensterZeigen(bericht), Antwort::Ok);
     EXPECT_LE(box.height(), flaeche.height());
     EXPECT_LE(box.width(), flaeche.width());
     EXPECT_LE(ok.bottom(), box.height());
+    EXPECT_GT(mitDetails.height(), box.height());
+    EXPECT_LE(mitDetails.height(), flaeche.height());
     EXPECT_TRUE(gezeigt.startsWith("1 von 4001 Teilnehmer importiert!")) << gezeigt.left(200).toStdString();
     EXPECT_TRUE(gezeigt.contains(QRegularExpression("… und \\d+ weitere Zeilen$"))) << gezeigt.right(200).toStdString();
     // Every line, in a scrolling field (which keeps LF of the CR LF).
