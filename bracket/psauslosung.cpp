@@ -95,10 +95,27 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
         felder.push_back(std::move(feld));
     }
 
+    // Kept numbers may come from another program's file, of any size; the numbers counted on from
+    // them must stay whole numbers 1 .. 32767.
+    constexpr int64_t hoechsteStartnr = 32767;
+    int64_t laufend =
+        importBehalten ? v.wert(QStringLiteral("select max(startnr_import) from teilnehmer")).alsInt64() : 0;
+    if (importBehalten) {
+        int64_t ohneNummer = 0;
+        for (const std::vector<Teilnehmer>& feld : felder)
+            ohneNummer += std::count_if(feld.begin(), feld.end(),
+                                        [](const Teilnehmer& tn) { return tn.startnr_import.value_or(0) == 0; });
+        if (ohneNummer > 0 && laufend > hoechsteStartnr - ohneNummer)
+            return QStringLiteral("Die Startnummern können nicht vergeben werden: %2 Teilnehmer ohne vorgegebene "
+                                  "Startnummer bekommen die Nummern nach der höchsten vorgegebenen (%1), "
+                                  "Startnummern gehen aber nur bis %3")
+                .arg(laufend)
+                .arg(ohneNummer)
+                .arg(hoechsteStartnr);
+    }
+
     Transaktion t(v);
     vergabeLoeschen(v);
-
-    int laufend = importBehalten ? v.wert(QStringLiteral("select max(startnr_import) from teilnehmer")).alsInt() : 0;
     int heats = 0;
     Befehl nummerSetzen(v, QStringLiteral("update teilnehmer set startnr=? where id_teilnehmer=?"));
     for (size_t gi = 0; gi < gruppen.size(); ++gi) {
@@ -110,7 +127,7 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
         std::vector<int> gesetzt; // ids in seed order
         for (const Teilnehmer& tn : feld) {
             const bool importiert = importBehalten && tn.startnr_import.value_or(0) != 0;
-            const int startnr = importiert ? *tn.startnr_import : ++laufend;
+            const int startnr = importiert ? *tn.startnr_import : static_cast<int>(++laufend);
             nummerSetzen.ausfuehren({startnr, tn.id});
             gesetzt.push_back(tn.id);
         }

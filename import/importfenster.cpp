@@ -7,7 +7,6 @@
 #include "platform/meldung.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QProgressDialog>
 
 QString ImportdateiWaehlen(Torvida& f, const QString& titel, const QString& filter)
@@ -50,12 +49,10 @@ void DateiImportierenDSVKlick(Torvida& f)
         ImportdateiWaehlen(f, QStringLiteral("DSV-Punkteliste wählen"), QStringLiteral("Punkteliste (*.txt)"));
     if (pfad.isEmpty())
         return;
-    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, false);
+    QString grund;
+    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, false, &grund);
     if (!zeilen) {
-        Meldung(QStringLiteral("Import abgebrochen"),
-                QStringLiteral("Die Datei '") + QFileInfo(pfad).fileName()
-                    + QStringLiteral("' kann nicht gelesen werden"),
-                Meldungssymbol::Ausrufezeichen);
+        Meldung(QStringLiteral("Import abgebrochen"), grund, Meldungssymbol::Ausrufezeichen);
         return;
     }
     const Verbandsliste liste = VerbandslisteLesen(*zeilen);

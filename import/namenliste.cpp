@@ -73,12 +73,16 @@ Importergebnis NamenlisteImportieren(Verbindung& v, Spaltenzuordnung z, const QS
         }
         ++importiert;
     }
-    t.bestaetigen();
-
     Importergebnis e;
-    e.fertig = true;
     e.titel = NamenlisteTitel;
-    e.text = MitBericht(QString::number(importiert) + QStringLiteral(" Namen importiert!"), bericht);
     e.importiert = importiert;
+    QString text = QString::number(importiert) + QStringLiteral(" Namen importiert!");
+    // A file that yields no name does not replace the list there is.
+    if (importiert == 0)
+        text += QStringLiteral("\r\nDie bisherige Punkteliste bleibt unverändert.");
+    else
+        t.bestaetigen();
+    e.fertig = importiert > 0;
+    e.text = MitBericht(text, bericht);
     return e;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The names-and-points list from a CSV file: replaces the points list of the open competition file
-// by rows of the kind "NAM". One transaction: a refused row leaves the old list in place.
+// by rows of the kind "NAM". One transaction: a refused row, or a file without a single valid line,
+// leaves the old list in place.
 #include "import/importregeln.h"
 #include "import/spaltenzuordnung.h"
 

@@ -14,7 +14,6 @@
 #include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
 
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -24,12 +23,7 @@ const QString SchluesselTeilnehmer = QStringLiteral("DateiImportierenCSV");
 
 QString zeilenschluessel(int n) { return QStringLiteral("T") + QString::number(n); }
 
-void dateiNichtLesbar(const QString& pfad)
-{
-    Meldung(ImportNichtMoeglich,
-            QStringLiteral("Die Datei '") + QFileInfo(pfad).fileName() + QStringLiteral("' kann nicht gelesen werden"),
-            Meldungssymbol::Ausrufezeichen);
-}
+void dateiNichtLesbar(const QString& grund) { Meldung(ImportNichtMoeglich, grund, Meldungssymbol::Ausrufezeichen); }
 
 void oeffnen(Torvida& f, CsvImportart art)
 {
@@ -42,9 +36,10 @@ void oeffnen(Torvida& f, CsvImportart art)
         ImportdateiWaehlen(f, QStringLiteral("CSV-Datei wählen"), QStringLiteral("EXCEL-Dateien (*.csv *.txt)"));
     if (pfad.isEmpty())
         return;
-    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, true);
+    QString grund;
+    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, true, &grund);
     if (!zeilen)
-        return dateiNichtLesbar(pfad);
+        return dateiNichtLesbar(grund);
     const Torvidazustand& z = f.zustand();
     const std::vector<Ziel> ziele =
         art == CsvImportart::Namenliste
@@ -129,9 +124,10 @@ void Spaltenzuordnungsmaske::zuordnen()
 void Spaltenzuordnungsmaske::speichern()
 {
     Torvidazustand& z = zustand();
-    const std::optional<QStringList> zeilen = TextdateiLesen(m_zuordnung.importDatei, true);
+    QString grund;
+    const std::optional<QStringList> zeilen = TextdateiLesen(m_zuordnung.importDatei, true, &grund);
     if (!zeilen)
-        return dateiNichtLesbar(m_zuordnung.importDatei);
+        return dateiNichtLesbar(grund);
     if (!z.BewerbVerbindung)
         return;
     Importergebnis e;

@@ -2,9 +2,14 @@
 
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
+#include "app/zustand.h"
 #include "import/textdatei.h"
 #include "platform/datenbank.h"
 
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -20,14 +25,60 @@ struct Satzfehler {
     QString nachname, vorname;
 };
 
+// What the checks of a line look up, held in memory for the run so that each line costs the same
+// however many participants the file already holds. Names compare as "collate DEUTSCH" does:
+// equal when equal without regard to case.
+QString ohneFall(const QString& text) { return text.toCaseFolded(); }
+
+QString namensschluessel(const QString& nachname, const QString& vorname, int64_t jahrgang)
+{
+    return ohneFall(nachname) + QChar(0) + ohneFall(vorname) + QChar(0) + QString::number(jahrgang);
+}
+
+QString teamschluessel(int64_t idGruppe, const QString& teamname)
+{
+    return QString::number(idGruppe) + QChar(0) + ohneFall(teamname);
+}
+
+struct Teameintrag {
+    int64_t id = 0;
+    int aktplatz = 0;
+};
+
 class Lauf {
 public:
     Lauf(Verbindung& v, const Teilnehmerimportart& art, const Spaltenzuordnung& z) : v(v), art(art), z(z)
     {
-        naechsteId = v.wert(QStringLiteral("select max(id_teilnehmer) from teilnehmer")).alsInt();
-        hoechsteGruppe = v.wert(QStringLiteral("select max(id_gruppe) from gruppen")).alsInt();
-        hoechsteSortierung = v.wert(QStringLiteral("select max(sort) from gruppen")).alsInt();
-        hoechstesTeam = v.wert(QStringLiteral("select max(id_team) from teams")).alsInt();
+        naechsteId = v.wert(QStringLiteral("select max(id_teilnehmer) from teilnehmer")).alsInt64();
+        hoechsteGruppe = v.wert(QStringLiteral("select max(id_gruppe) from gruppen")).alsInt64();
+        hoechsteSortierung = v.wert(QStringLiteral("select max(sort) from gruppen")).alsInt64();
+        hoechstesTeam = v.wert(QStringLiteral("select max(id_team) from teams")).alsInt64();
+        for (const Zeile& r : v.lesen(QStringLiteral("select nachname, vorname, jahrgang from teilnehmer"))) {
+            // A year that is no whole number never equals the one of a line.
+            if (r[0].istNull() || r[1].istNull() || !r[2].istZahl() || r[2].alsDouble() != r[2].alsInt64())
+                continue;
+            namen.insert(namensschluessel(r[0].alsText(), r[1].alsText(), r[2].alsInt64()));
+        }
+        for (const Zeile& r : v.lesen(QStringLiteral("select id_gruppe, gruppenname from gruppen order by sort"))) {
+            ++anzahlGruppen;
+            if (!r[1].istNull() && !gruppen.contains(ohneFall(r[1].alsText())))
+                gruppen.insert(ohneFall(r[1].alsText()), r[0].alsInt64());
+        }
+        for (const Zeile& r : v.lesen(QStringLiteral("select id_gruppe, count(*) from teilnehmer "
+                                                     "where id_gruppe is not null group by id_gruppe")))
+            gruppengroesse.insert(r[0].alsInt64(), r[1].alsInt());
+        if (art.team) {
+            for (const Zeile& r : v.lesen(QStringLiteral("select id_gruppe, teamname, id_team, aktplatz from teams "
+                                                         "where id_gruppe is not null and teamname is not null "
+                                                         "order by id_team"))) {
+                const QString k = teamschluessel(r[0].alsInt64(), r[1].alsText());
+                if (!teams.contains(k))
+                    teams.insert(k, {r[2].alsInt64(), r[3].alsInt()});
+            }
+            for (const Zeile& r : v.lesen(QStringLiteral("select id_team, nr_im_team from teilnehmer "
+                                                         "where id_team is not null and nr_im_team is not null")))
+                plaetze.insert({r[0].alsInt64(), r[1].alsInt64()});
+        }
     }
 
     void zeile(const QString& text)
@@ -62,16 +113,21 @@ public:
             psTeilnehmer(*geschlecht, jahrgang.jahrgang);
     }
 
-    Importergebnis ende() const
+    int anzahlImportiert() const { return importiert; }
+
+    // `nichtsGespeichert`: the run stored no participant and was rolled back, which the text says.
+    Importergebnis ende(bool nichtsGespeichert) const
     {
         Importergebnis e;
-        e.fertig = true;
+        e.fertig = !nichtsGespeichert;
         e.importiert = importiert;
         QString text = QString::number(importiert) + QStringLiteral(" von ") + QString::number(gelesen)
                        + QStringLiteral(" Teilnehmer importiert!");
         if (vorhanden > 0)
             text +=
                 QStringLiteral(" (") + QString::number(vorhanden) + QStringLiteral(" Teilnehmer bereits vorhanden)");
+        if (nichtsGespeichert)
+            text += QStringLiteral("\r\nEs wurde nichts gespeichert, die Bewerbsdatei bleibt unverändert.");
         e.titel = vorhanden > 0 && !art.team ? TitelLang : TitelKurz;
         e.text = MitBericht(text, bericht);
         return e;
@@ -83,18 +139,14 @@ private:
 
     bool schonVorhanden(int jahrgang)
     {
-        if (v.wert(QStringLiteral("select count(*) from teilnehmer where nachname = ? collate DEUTSCH "
-                                  "and vorname = ? collate DEUTSCH and jahrgang = ?"),
-                   {Grossschreiben(nachname), vorname, jahrgang})
-                .alsInt()
-            == 0)
+        if (!namen.contains(namensschluessel(Grossschreiben(nachname), vorname, jahrgang)))
             return false;
         ++vorhanden;
         return true;
     }
 
     // The line's group, created when missing; nothing after a report line.
-    std::optional<int> gruppe()
+    std::optional<int64_t> gruppe()
     {
         if (!z.gepaart(Ziel::Gruppe))
             return KeineGruppe;
@@ -103,31 +155,49 @@ private:
             melden(QStringLiteral(" nicht importiert, da keine Gruppe vorhanden"));
             return std::nullopt;
         }
-        const Ergebnis gefunden =
-            v.lesen(QStringLiteral("select id_gruppe from gruppen where gruppenname = ? collate DEUTSCH order by sort"),
-                    {name});
-        if (!gefunden.leer())
-            return gefunden.erste()[0].alsInt();
+        if (const auto gefunden = gruppen.constFind(ohneFall(name)); gefunden != gruppen.constEnd())
+            return *gefunden;
+        // The lists and the draw hold no more groups than this.
+        if (anzahlGruppen >= MaxGruppen) {
+            melden(QStringLiteral(" nicht importiert, da die Gruppe ") + name
+                   + QStringLiteral(" nicht angelegt werden kann (höchstens %1 Gruppen)").arg(MaxGruppen));
+            return std::nullopt;
+        }
         v.ausfuehren(QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort) values (?, ?, ?)"),
-                     {++hoechsteGruppe, name, ++hoechsteSortierung});
+                     {static_cast<long long>(++hoechsteGruppe), name, static_cast<long long>(++hoechsteSortierung)});
+        ++anzahlGruppen;
+        gruppen.insert(ohneFall(name), hoechsteGruppe);
         return hoechsteGruppe;
     }
 
-    int neueId()
+    long long neueId()
     {
         if (++naechsteId == GesperrteTeilnehmerId)
             ++naechsteId;
         return naechsteId;
     }
 
-    void einfuegen(const QString& sql, const Werte& werte)
+    // The start number of the line when "Startnummer" is paired and the field holds a whole number
+    // in the range the file keeps; a number outside it is a report line.
+    bool startnummerImBereich(int n)
+    {
+        if (n >= 1 && n <= MaxStartnummer)
+            return true;
+        melden(
+            QStringLiteral(" nicht importiert, da die Startnummer nicht zwischen 1 und %1 liegt").arg(MaxStartnummer));
+        return false;
+    }
+
+    void einfuegen(Befehl& befehl, const Werte& werte, int64_t idGruppe)
     {
         try {
-            v.ausfuehren(sql, werte);
+            befehl.ausfuehren(werte);
         } catch (const Datenbankfehler&) {
             throw Satzfehler{nachname, vorname};
         }
         ++importiert;
+        namen.insert(namensschluessel(werte.at(2).alsText(), vorname, werte.at(5).alsInt64()));
+        ++gruppengroesse[idGruppe];
     }
 
     void psTeilnehmer(const QString& geschlecht, int jahrgang)
@@ -173,23 +243,28 @@ private:
             const std::optional<int> n = GanzzahlAusFeld(s);
             if (!n)
                 return melden(QStringLiteral(" nicht importiert, da ungültige Angabe der Startnummer"));
-            startnr = StartnrImportWert(*n);
+            if (!startnummerImBereich(*n))
+                return;
+            startnr = *n;
         }
         if (schonVorhanden(jahrgang))
             return;
-        const std::optional<int> idGruppe = gruppe();
+        const std::optional<int64_t> idGruppe = gruppe();
         if (!idGruppe)
             return;
-        if (v.wert(QStringLiteral("select count(*) from teilnehmer where id_gruppe = ?"), {*idGruppe}).alsInt()
-            >= MaxGruppenteilnehmer)
+        if (gruppengroesse.value(*idGruppe) >= MaxGruppenteilnehmer)
             return melden(QStringLiteral(" nicht importiert, da die Gruppe bereits ")
                           + QString::number(MaxGruppenteilnehmer) + QStringLiteral(" Teilnehmer hat"));
-        einfuegen(QStringLiteral("insert into teilnehmer (id_teilnehmer, id_gruppe, nachname, vorname, geschlecht, "
-                                 "jahrgang, verein, verband, code, punkte, qualizeit, startnr_import, startnr) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null)"),
-                  {neueId(), *idGruppe, Grossschreiben(nachname), vorname, geschlecht, jahrgang,
+        if (!psEinfuegen)
+            psEinfuegen.emplace(v, QStringLiteral("insert into teilnehmer (id_teilnehmer, id_gruppe, nachname, "
+                                                  "vorname, geschlecht, jahrgang, verein, verband, code, punkte, "
+                                                  "qualizeit, startnr_import, startnr) "
+                                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null)"));
+        einfuegen(*psEinfuegen,
+                  {neueId(), static_cast<long long>(*idGruppe), Grossschreiben(nachname), vorname, geschlecht, jahrgang,
                    textOderNull(feld(Ziel::Verein)), textOderNull(feld(Ziel::Verband).left(10)),
-                   textOderNull(feld(Ziel::Code).left(10)), punkte, qualizeit, startnr});
+                   textOderNull(feld(Ziel::Code).left(10)), punkte, qualizeit, startnr},
+                  *idGruppe);
     }
 
     void teammitglied(const QString& geschlecht, int jahrgang)
@@ -210,10 +285,13 @@ private:
             const QString tp = feld(Ziel::Teamplatz);
             teamplatz = 999;
             if (!tp.isEmpty()) {
-                const std::optional<int> n = GanzzahlAusFeld(tp);
-                if (!n)
+                // Any number passes; the team keeps it as a whole number.
+                const std::optional<double> zahl = ZahlAusFeld(tp);
+                if (!zahl)
                     return melden(QStringLiteral(" nicht importiert, da die Team-Platzierung keine ganze Zahl ist"));
-                teamplatz = *n;
+                if (std::fabs(*zahl) > MaxStartnummer)
+                    return melden(QStringLiteral(" nicht importiert, da die Team-Platzierung zu groß ist"));
+                teamplatz = static_cast<int>(std::lround(*zahl));
             }
         }
         const bool mitPlatz = art.startnummernvergabe == 6;
@@ -228,32 +306,30 @@ private:
         }
         if (schonVorhanden(jahrgang))
             return;
-        const std::optional<int> idGruppe = gruppe();
+        const std::optional<int64_t> idGruppe = gruppe();
         if (!idGruppe)
             return;
         const QString teamname = feld(Ziel::Team);
         if (teamname.isEmpty())
             return melden(QStringLiteral(" nicht importiert, da kein Team vorhanden"));
-        int idTeam = 0;
-        const Ergebnis team = v.lesen(QStringLiteral("select id_team, aktplatz from teams where id_gruppe = ? "
-                                                     "and teamname = ? collate DEUTSCH order by id_team"),
-                                      {*idGruppe, teamname});
-        if (!team.leer()) {
-            idTeam = team.erste()[0].alsInt();
-            if (art.auslosungnach == 2 && team.erste()[1].alsInt() != teamplatz)
+        int64_t idTeam = 0;
+        const QString schluessel = teamschluessel(*idGruppe, teamname);
+        if (const auto team = teams.constFind(schluessel); team != teams.constEnd()) {
+            idTeam = team->id;
+            if (art.auslosungnach == 2 && team->aktplatz != teamplatz)
                 return melden(QStringLiteral(
                     " nicht importiert, da bei den Teilnehmern unterschiedliche Platzierung für das Team angegeben"));
         } else {
             idTeam = ++hoechstesTeam;
-            v.ausfuehren(
-                QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"),
-                {*idGruppe, idTeam, teamname, teamplatz});
+            if (!teamAnlegen)
+                teamAnlegen.emplace(
+                    v,
+                    QStringLiteral("insert into teams (id_gruppe, id_team, teamname, aktplatz) values (?, ?, ?, ?)"));
+            teamAnlegen->ausfuehren(
+                {static_cast<long long>(*idGruppe), static_cast<long long>(idTeam), teamname, teamplatz});
+            teams.insert(schluessel, {idTeam, teamplatz});
         }
-        if (mitPlatz
-            && v.wert(QStringLiteral("select count(*) from teilnehmer where id_team = ? and nr_im_team = ?"),
-                      {idTeam, platzImTeam})
-                       .alsInt()
-                   > 0)
+        if (mitPlatz && plaetze.count({idTeam, platzImTeam}) > 0)
             return melden(QStringLiteral(" nicht importiert, da der ") + feld(Ziel::PlatzImTeam)
                           + QStringLiteral(". Platz im Team bereits vergeben ist"));
         Wert startnr;
@@ -261,12 +337,19 @@ private:
             const std::optional<int> n = GanzzahlAusFeld(s);
             if (!n)
                 throw Satzfehler{nachname, vorname};
-            startnr = StartnrImportWert(*n);
+            if (!startnummerImBereich(*n))
+                return;
+            startnr = *n;
         }
-        QString sql = QStringLiteral("insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, geschlecht, "
-                                     "jahrgang, verein, verband, code, punkte, qualizeit, startnr_import, startnr");
+        if (!teamEinfuegen)
+            teamEinfuegen.emplace(
+                v,
+                QStringLiteral("insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, geschlecht, "
+                               "jahrgang, verein, verband, code, punkte, qualizeit, startnr_import, startnr")
+                    + (mitPlatz ? QStringLiteral(", nr_im_team) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?)")
+                                : QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null)")));
         Werte werte{neueId(),
-                    idTeam,
+                    static_cast<long long>(idTeam),
                     Grossschreiben(nachname),
                     vorname,
                     geschlecht,
@@ -277,13 +360,11 @@ private:
                     punkte,
                     0.0,
                     startnr};
-        if (mitPlatz) {
-            sql += QStringLiteral(", nr_im_team) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?)");
+        if (mitPlatz)
             werte.push_back(platzImTeam);
-        } else {
-            sql += QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null)");
-        }
-        einfuegen(sql, werte);
+        einfuegen(*teamEinfuegen, werte, KeineGruppe);
+        if (mitPlatz)
+            plaetze.insert({idTeam, platzImTeam});
     }
 
     Verbindung& v;
@@ -291,9 +372,16 @@ private:
     const Spaltenzuordnung& z;
     QStringList felder;
     QString nachname, vorname;
-    int naechsteId = 0, hoechsteGruppe = 0, hoechsteSortierung = 0, hoechstesTeam = 0;
+    int64_t naechsteId = 0, hoechsteGruppe = 0, hoechsteSortierung = 0, hoechstesTeam = 0;
+    int anzahlGruppen = 0;
     int gelesen = 0, importiert = 0, vorhanden = 0;
     QString bericht;
+    QSet<QString> namen;                           // name keys of every participant, those of this run included
+    QHash<QString, int64_t> gruppen;               // group name without case -> id_gruppe (the first by sort)
+    QHash<int64_t, int> gruppengroesse;            // id_gruppe -> participants
+    QHash<QString, Teameintrag> teams;             // group and team name without case -> team (the first by id)
+    std::set<std::pair<int64_t, int64_t>> plaetze; // id_team, nr_im_team taken
+    std::optional<Befehl> psEinfuegen, teamEinfuegen, teamAnlegen;
 };
 
 } // namespace
@@ -335,6 +423,9 @@ Importergebnis TeilnehmerImportieren(Verbindung& v, const Teilnehmerimportart& a
                              AbbruchText(f.nachname, f.vorname,
                                          QStringLiteral("Import abgebrochen, es wurde kein Teilnehmer importiert!")));
     }
+    // A run that stores nobody changes nothing, not even the groups and teams its lines named.
+    if (lauf.anzahlImportiert() == 0)
+        return lauf.ende(true);
     t.bestaetigen();
-    return lauf.ende();
+    return lauf.ende(false);
 }

@@ -3,11 +3,17 @@
 #include "platform/cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <cmath>
 
 QString TextDekodieren(const QByteArray& bytes, bool utf8Erkennen)
 {
+    const bool le = bytes.startsWith("\xFF\xFE"), be = bytes.startsWith("\xFE\xFF");
+    if (le || be) {
+        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return QString(utf16.decode(bytes.mid(2)));
+    }
     if (utf8Erkennen) {
         bool nurAscii = true;
         for (char c : bytes)
@@ -33,11 +39,13 @@ QStringList ZeilenTrennen(const QString& text)
     QStringList zeilen;
     qsizetype anfang = 0;
     const qsizetype n = text.size();
+    // Without any CR the file has LF line ends; with CR a lone LF is a break inside a cell.
+    const QChar ende = text.contains(u'\r') ? u'\r' : u'\n';
     for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != u'\r')
+        if (text.at(i) != ende)
             continue;
         zeilen << text.mid(anfang, i - anfang);
-        if (i + 1 < n && text.at(i + 1) == u'\n')
+        if (ende == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
             ++i;
         anfang = i + 1;
     }
@@ -46,15 +54,27 @@ QStringList ZeilenTrennen(const QString& text)
     return zeilen;
 }
 
-std::optional<QStringList> TextdateiLesen(const QString& pfad, bool utf8Erkennen)
+std::optional<QStringList> TextdateiLesen(const QString& pfad, bool utf8Erkennen, QString* grund)
 {
+    const QString name = QFileInfo(pfad).fileName();
+    const auto ablehnen = [&](const QString& text) -> std::optional<QStringList> {
+        if (grund)
+            *grund = text;
+        return std::nullopt;
+    };
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return ablehnen(QStringLiteral("Die Datei '") + name + QStringLiteral("' kann nicht gelesen werden"));
     const QByteArray bytes = datei.readAll();
     if (datei.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return ZeilenTrennen(TextDekodieren(bytes, utf8Erkennen));
+        return ablehnen(QStringLiteral("Die Datei '") + name + QStringLiteral("' kann nicht gelesen werden"));
+    const QString text = TextDekodieren(bytes, utf8Erkennen);
+    // NULs would end up in headings and names; such a file is no text we know how to read.
+    if (text.contains(QChar(0)))
+        return ablehnen(QStringLiteral("Die Datei '") + name
+                        + QStringLiteral("' enthält Null-Zeichen und ist keine lesbare Textdatei.\r\n"
+                                         "Bitte als CSV-Datei oder als Unicode-Text (UTF-16) speichern."));
+    return ZeilenTrennen(text);
 }
 
 QString TrennzeichenBestimmen(const QString& kopfzeile)

@@ -1,21 +1,25 @@
 #pragma once
 // Text files the imports read: spreadsheet exports (CSV) and the federation's points list.
-// Both come as Windows-1252; a CSV file a current spreadsheet wrote as UTF-8 is recognised.
-// A line ends at CR or CR LF; a lone LF stays in the line (a line break inside a cell).
+// Both come as Windows-1252; a CSV file a current spreadsheet wrote as UTF-8 is recognised, and
+// UTF-16 with its byte-order mark (a spreadsheet's "Unicode text") is read as such.
+// A line ends at CR or CR LF; a lone LF stays in the line (a line break inside a cell). A file
+// without any CR comes from Linux or a Linux office suite: there LF ends the line.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// Decodes the bytes: UTF-8 (without its byte-order mark) when `utf8Erkennen` is set and the bytes
-// are valid UTF-8 holding something beyond ASCII, else Windows-1252.
+// Decodes the bytes: UTF-16 LE or BE when they begin with its byte-order mark; UTF-8 (without its
+// byte-order mark) when `utf8Erkennen` is set and the bytes are valid UTF-8 holding something
+// beyond ASCII; else Windows-1252.
 QString TextDekodieren(const QByteArray& bytes, bool utf8Erkennen);
 
 // Cuts a text into lines. Text after the last line end is a line of its own when not empty.
 QStringList ZeilenTrennen(const QString& text);
 
-// The whole file as lines; nothing when it cannot be read.
-std::optional<QStringList> TextdateiLesen(const QString& pfad, bool utf8Erkennen);
+// The whole file as lines; nothing when it cannot be read or holds NUL characters (UTF-16 without
+// its mark, or no text at all), with the reason for the operator in `grund`.
+std::optional<QStringList> TextdateiLesen(const QString& pfad, bool utf8Erkennen, QString* grund = nullptr);
 
 inline constexpr int MaxCsvFelder = 31;
 inline const QString Tabulator = QStringLiteral("\t");

@@ -87,7 +87,8 @@ Verbandsliste VerbandslisteLesen(const QStringList& zeilen)
 
 Importergebnis VerbandslisteSpeichern(Verbindung& v, const Verbandsliste& liste, const Fortschritt& fortschritt)
 {
-    if (!liste.istListe)
+    // Without a single row the old list stays (the repair can move every sex letter away).
+    if (!liste.istListe || liste.eintraege.empty())
         return Importwarnung(QStringLiteral("Import abgebrochen"), KeinePunktelisteText);
     const QString unveraendert =
         QStringLiteral("\r\nImport abgebrochen, die bisherige Punkteliste bleibt unverändert!");

@@ -2,13 +2,61 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+// Short enough to wrap within the box on any screen.
+constexpr int HoechstensZeichen = 1500;
+
+} // namespace
+
+Meldungskuerzung MeldungKuerzen(const QString& text, const QScreen* bildschirm)
+{
+    const QRect flaeche = bildschirm ? bildschirm->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics schrift(QApplication::font("QMessageBox"));
+    // The lines take at most a quarter of the screen's height; the rest is left for the details,
+    // the buttons and the frame.
+    const int zeilenPlatz = std::max(5, flaeche.height() / 4 / std::max(1, schrift.lineSpacing()));
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList zeilen = normal.split(u'\n');
+    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    if (text.size() <= HoechstensZeichen && zeilen.size() <= zeilenPlatz)
+        return {text, {}};
+
+    const int breite = std::clamp(flaeche.width() / 2, 200, 600);
+    const int gezeigt = std::min<int>(zeilenPlatz - 1, static_cast<int>(zeilen.size()));
+    QStringList kopf;
+    int zeichen = 0;
+    for (int i = 0; i < gezeigt && zeichen < HoechstensZeichen; ++i) {
+        kopf << schrift.elidedText(zeilen.at(i), Qt::ElideRight, breite);
+        zeichen += static_cast<int>(kopf.last().size());
+    }
+    const qsizetype weitere = zeilen.size() - kopf.size();
+    if (weitere > 0)
+        kopf << (weitere == 1 ? QStringLiteral("… und 1 weitere Zeile")
+                              : QStringLiteral("… und %1 weitere Zeilen").arg(weitere));
+    return {kopf.join(u'\n'), text};
+}
 
 Antwort MeldungsfensterZeigen(const Meldungsinhalt& inhalt)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(inhalt.titel);
-    box.setText(inhalt.text);
+    const Meldungskuerzung gezeigt = MeldungKuerzen(inhalt.text, box.screen());
+    box.setText(gezeigt.text);
+    // The whole of a long text scrolls in the details; the box keeps its size.
+    if (!gezeigt.ganz.isEmpty()) {
+        box.setDetailedText(gezeigt.ganz);
+        if (auto* feld = box.findChild<QTextEdit*>())
+            feld->setFixedHeight(std::max(100, box.screen()->availableGeometry().height() / 5));
+    }
     switch (inhalt.symbol) {
     case Meldungssymbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
     case Meldungssymbol::Information: box.setIcon(QMessageBox::Information); break;

@@ -4,6 +4,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
+#include "platform/meldungsfenster.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/import/importhilfe.h"
 
@@ -11,7 +12,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -235,6 +239,120 @@ TEST_F(Importmasken, KandarelVomMenueGruppeFuerGruppe)
               QStringLiteral("Datei öffnen: Die Datei 'alt' ist eine Jet-Datenbank und kann von KandarelP nicht "
                              "geöffnet werden"));
     EXPECT_TRUE(f->zustand().AktiveMaske.isEmpty());
+}
+
+// UTF-16 little-endian with its byte-order mark, as a spreadsheet saves "Unicode text".
+QByteArray utf16(const QString& text)
+{
+    QByteArray b("\xFF\xFE");
+    for (QChar c : text)
+        b.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    return b;
+}
+
+TEST_F(Importmasken, LinuxZeilenendenUnicodeTextUndNullzeichen)
+{
+    starten(BewerbsartPS, 4);
+    // LibreOffice on Linux: LF only.
+    menue("DateiImportierenPunkteliste", datei("linux.csv", "Name;Jg;Sex\nBerg, Eva;1990;w\nZorn, Udo;1991;m\n"));
+    ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenPunkteliste"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(meldungen(), QStringList{"Importieren Punkteliste aus EXCEL-(CSV)-Datei: 2 Namen importiert!"});
+    EXPECT_EQ(spalte("select nachname from punkteliste order by rowid"), (QStringList{"BERG", "ZORN"}));
+
+    // A spreadsheet's "Unicode text": UTF-16 with its mark, TAB between the columns.
+    abfang.leeren();
+    menue("DateiImportierenCSV",
+          datei("unicode.txt", utf16("Gruppe\tName\tJg\tSex\r\nDamen\tMüller, Jürgen\t1990\tm\r\n")));
+    ASSERT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenCSV"));
+    EXPECT_EQ(c<Berichtsliste>("Spaltendefinition")->text("T3", "Excel"), QStringLiteral("Name"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(meldungen(), QStringList{"Import EXCEL-(CSV)-Datei: 1 von 1 Teilnehmer importiert!"});
+    EXPECT_EQ(spalte("select gruppenname || ':' || nachname || ':' || vorname from teilnehmer join gruppen "
+                     "using (id_gruppe)"),
+              QStringList{"Damen:MÜLLER:Jürgen"});
+
+    // UTF-16 without its mark, or no text at all: refused before any screen.
+    abfang.leeren();
+    menue("DateiImportierenCSV", datei("ohne.txt", utf16("Gruppe\tName\tJg\tSex\r\n").mid(2)));
+    EXPECT_EQ(meldungen(), QStringList{"Import nicht möglich: Die Datei 'ohne.txt' enthält Null-Zeichen und ist keine "
+                                       "lesbare Textdatei.\r\nBitte als CSV-Datei oder als Unicode-Text (UTF-16) "
+                                       "speichern."});
+    EXPECT_TRUE(f->zustand().AktiveMaske.isEmpty());
+}
+
+TEST_F(Importmasken, EineNamenlisteOhneGueltigeZeileErsetztNichts)
+{
+    starten(BewerbsartPS);
+    v->ausfuehren("insert into punkteliste (listenart, code, nachname, vorname, geschlecht, jahrgang, punkte) "
+                  "values ('NAM', ' ', 'ALT', 'Eva', 'W', 1990, 1)");
+    f->zustand().PunktelisteVorhanden = true;
+    menue("DateiImportierenPunkteliste", datei("falsch.csv", "Name;Jg;Sex\r\nBerg, Eva;neunzehn;w\r\n"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(meldungen(),
+              QStringList{"Importieren Punkteliste aus EXCEL-(CSV)-Datei: 0 Namen importiert!\r\n"
+                          "Die bisherige Punkteliste bleibt unverändert.\r\n"
+                          + QString(62, u'_') + "\r\n\r\nBerg Eva nicht importiert, da Jahrgang nicht numerisch\r\n"});
+    EXPECT_EQ(spalte("select nachname from punkteliste"), QStringList{"ALT"});
+    EXPECT_TRUE(f->zustand().PunktelisteVorhanden);
+    // The screen stays for another pairing.
+    EXPECT_EQ(f->zustand().AktiveMaske, QStringLiteral("DateiImportierenPunkteliste"));
+}
+
+TEST_F(Importmasken, EinLangerBerichtPasstAufDenBildschirm)
+{
+    starten(BewerbsartPS, 4);
+    QString text = QStringLiteral("Name;Jg;Sex\r\nBerg, Eva;1990;w\r\n");
+    for (int i = 0; i < 4000; ++i)
+        text += QStringLiteral("Läufer%1 mit einem recht langen Namen, Vorname;19x0;m\r\n").arg(i);
+    menue("DateiImportierenCSV", datei("lang.csv", Cp1252Schreiben(text)));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    const Meldungsinhalt bericht = abfang.meldungen().front();
+    ASSERT_GT(bericht.text.count(u'\n'), 4000);
+
+    // The program's own box, as the operator sees it.
+    QRect box, ok, mitDetails, flaeche;
+    QString gezeigt, details;
+    QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(m);
+        flaeche = m->screen()->availableGeometry();
+        box = m->frameGeometry();
+        QAbstractButton* knopf = m->button(QMessageBox::Ok);
+        ok = QRect(knopf->mapTo(m, QPoint(0, 0)), knopf->size());
+        gezeigt = m->text();
+        details = m->detailedText();
+        // The details opened, the box still fits.
+        for (QAbstractButton* b : m->buttons())
+            if (m->buttonRole(b) == QMessageBox::ActionRole)
+                QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        mitDetails = m->frameGeometry();
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    });
+    EXPECT_EQ(MeldungsfensterZeigen(bericht), Antwort::Ok);
+    EXPECT_LE(box.height(), flaeche.height());
+    EXPECT_LE(box.width(), flaeche.width());
+    EXPECT_LE(ok.bottom(), box.height());
+    EXPECT_GT(mitDetails.height(), box.height());
+    EXPECT_LE(mitDetails.height(), flaeche.height());
+    EXPECT_TRUE(gezeigt.startsWith("1 von 4001 Teilnehmer importiert!")) << gezeigt.left(200).toStdString();
+    EXPECT_TRUE(gezeigt.contains(QRegularExpression("… und \\d+ weitere Zeilen$"))) << gezeigt.right(200).toStdString();
+    // Every line, in a scrolling field (which keeps LF of the CR LF).
+    EXPECT_EQ(details, QString(bericht.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // A short text stays whole, without details.
+    QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(m);
+        gezeigt = m->text();
+        details = m->detailedText();
+        QTest::mouseClick(m->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    MeldungsfensterZeigen({"Titel", "Zwei\r\nZeilen", Meldungssymbol::Information, Meldungsknoepfe::Ok});
+    EXPECT_EQ(gezeigt, QStringLiteral("Zwei\r\nZeilen"));
+    EXPECT_TRUE(details.isEmpty());
 }
 
 } // namespace

@@ -93,10 +93,16 @@ TEST_F(Namenliste, LangeDateienMeldenIhrenFortschritt)
     EXPECT_EQ(anzahl("select count(*) from punkteliste"), 1000);
 }
 
-TEST_F(Namenliste, NurKopfzeileLeertDieListe)
+TEST_F(Namenliste, OhneEineGueltigeZeileBleibtDieAlteListe)
 {
-    EXPECT_EQ(importieren(csv({"Name;Jg;Sex"})).text, QStringLiteral("0 Namen importiert!"));
-    EXPECT_EQ(anzahl("select count(*) from punkteliste"), 0);
+    for (const QStringList& datei :
+         {QStringList{"Name;Jg;Sex"}, QStringList{"Name;Jg;Sex", "A, b;19a0;m", "C, d;1990;"}}) {
+        const Importergebnis e = importieren(csv(datei));
+        EXPECT_FALSE(e.fertig);
+        EXPECT_TRUE(e.text.startsWith("0 Namen importiert!\r\nDie bisherige Punkteliste bleibt unverändert."))
+            << e.text.toStdString();
+        EXPECT_EQ(zeilen(), QStringList{"VER|DSV|01.10.2024| | |0| | |0"});
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "bracket/psauslosung.h"
 #include "import/teilnehmerimport.h"
+#include "tests/bracket/baumhilfe.h"
 #include "tests/import/importhilfe.h"
 
 namespace {
@@ -157,6 +159,107 @@ TEST_F(Teilnehmerimport, TeamStartnummerDieKeineZahlIstBrichtAb)
     EXPECT_FALSE(e.fertig);
     EXPECT_TRUE(e.text.startsWith("Der Teilnehmer B b kann nicht importiert werden"));
     EXPECT_EQ(anzahl("select count(*) from teilnehmer") + anzahl("select count(*) from teams"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Teilnehmerimport, StartnummernSindGanzeZahlenVonEinsBis32767)
+{
+    ps();
+    const Importergebnis e =
+        importieren(csv({"Name;Jg;Sex;Stnr", "A, a;1990;m;1", "B, b;1990;m;32767", "C, c;1990;m;0", "D, d;1990;m;-3",
+                         "E, e;1990;m;32768", "F, f;1990;m;2147483647", "G, g;1990;m;x"}),
+                    OhnePunkte);
+    const QString grund = QStringLiteral(" nicht importiert, da die Startnummer nicht zwischen 1 und 32767 liegt\r\n");
+    EXPECT_EQ(e.text, QStringLiteral("2 von 7 Teilnehmer importiert!\r\n") + QString(62, u'_') + "\r\n\r\nC c" + grund
+                          + "D d" + grund + "E e" + grund + "F f" + grund
+                          + "G g nicht importiert, da ungültige Angabe der Startnummer\r\n");
+    EXPECT_EQ(teilnehmer("startnr_import"), (QStringList{"1", "32767"}));
+
+    // A team member likewise; the line's new team and group are rolled back with the run that stores nobody.
+    v.reset();
+    team();
+    const Importergebnis t =
+        importieren(csv({"Gruppe;Team;Name;Jg;Sex;Punkte;Stnr", "Neu;X;A, a;1990;m;5;0"}), {true, 1, 1});
+    EXPECT_FALSE(t.fertig);
+    EXPECT_TRUE(t.text.contains("A a nicht importiert, da die Startnummer nicht zwischen 1 und 32767 liegt"));
+    EXPECT_EQ(anzahl("select count(*) from teilnehmer") + anzahl("select count(*) from teams")
+                  + anzahl("select count(*) from gruppen"),
+              0);
+}
+
+TEST_F(Teilnehmerimport, TeamplatzMitKommaGiltAlsGanzeZahl)
+{
+    team();
+    Spaltenzuordnung z = zuordnung(csv({"Team;Name;Jg;Sex;Punkte;Platz"}), TeilnehmerZiele(true, 2, 1));
+    z.zeilen.at(static_cast<size_t>(z.nummer(Ziel::Teamplatz) - 1)).excel = "Platz";
+    const Importergebnis e =
+        TeilnehmerImportieren(*v, {true, 2, 1}, z,
+                              csv({"Team;Name;Jg;Sex;Punkte;Platz", "Rot;A, a;1990;m;;2,5", "Rot;B, b;1990;m;;2,5",
+                                   "Blau;C, c;1990;w;;4.0", "Gelb;D, d;1990;w;;zwei"}));
+    EXPECT_EQ(e.text, QStringLiteral("3 von 4 Teilnehmer importiert!\r\n") + QString(62, u'_')
+                          + "\r\n\r\nD d nicht importiert, da die Team-Platzierung keine ganze Zahl ist\r\n");
+    EXPECT_EQ(spalte("select teamname || ':' || aktplatz from teams order by id_team"),
+              (QStringList{"Rot:3", "Blau:4"}));
+}
+
+TEST_F(Teilnehmerimport, Die52GruppeWirdNichtAngelegt)
+{
+    ps();
+    for (int g = 1; g <= 50; ++g)
+        v->ausfuehren("insert into gruppen (id_gruppe, gruppenname, sort) values (?, ?, ?)",
+                      {g, QStringLiteral("G%1").arg(g), g});
+    const Importergebnis e = importieren(
+        csv({"Gruppe;Name;Jg;Sex", "Neu;A, a;1990;m", "Noch eine;B, b;1990;m", "g7;C, c;1990;m", "NEU;D, d;1990;m"}),
+        OhnePunkte);
+    EXPECT_EQ(e.text, QStringLiteral("3 von 4 Teilnehmer importiert!\r\n") + QString(62, u'_')
+                          + "\r\n\r\nB b nicht importiert, da die Gruppe Noch eine nicht angelegt werden kann "
+                            "(höchstens 51 Gruppen)\r\n");
+    EXPECT_EQ(anzahl("select count(*) from gruppen"), 51);
+    EXPECT_EQ(teilnehmer("id_gruppe"), (QStringList{"51", "7", "51"}));
+}
+
+TEST_F(Teilnehmerimport, EinLaufOhneGespeichertenTeilnehmerAendertNichts)
+{
+    ps();
+    v->ausfuehren("insert into teilnehmer (id_teilnehmer, nachname, vorname, jahrgang) values (1, 'MÜLLER', 'Jürgen', "
+                  "1990)");
+    // Present already (names compared without case, umlauts included), or refused.
+    const Importergebnis e =
+        importieren(csv({"Gruppe;Name;Jg;Sex", "Neu;müller, JÜRGEN;1990;m", "Neu;X, y;1990;q"}), OhnePunkte);
+    EXPECT_FALSE(e.fertig);
+    EXPECT_EQ(e.text, QStringLiteral("0 von 2 Teilnehmer importiert! (1 Teilnehmer bereits vorhanden)\r\n"
+                                     "Es wurde nichts gespeichert, die Bewerbsdatei bleibt unverändert.\r\n")
+                          + QString(62, u'_') + "\r\n\r\nX y nicht importiert, da ungültiges Geschlecht\r\n");
+    EXPECT_EQ(anzahl("select count(*) from teilnehmer"), 1);
+    EXPECT_EQ(anzahl("select count(*) from gruppen"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Numbers kept from another program's file may be of any size; the draw counts on from the highest
+// only within 1 .. 32767.
+TEST(StartnummernNachImport, DieAuslosungZaehltNichtUeber32767Hinaus)
+{
+    for (const int hoechste : {32766, 32767, 2147483647}) {
+        Testbewerb b(false);
+        const int g = b.gruppe("A", 1);
+        b.teilnehmer({.gruppe = g, .punkte = 1, .startnr_import = hoechste});
+        const int ohne = b.teilnehmer({.gruppe = g, .punkte = 2});
+        const std::optional<QString> fehler = PSStartnummernVergeben(b.z, true);
+        if (hoechste == 32766) {
+            EXPECT_EQ(fehler, std::nullopt);
+            EXPECT_EQ(b.startnr(ohne), 32767);
+        } else {
+            ASSERT_TRUE(fehler) << hoechste;
+            EXPECT_TRUE(fehler->endsWith("Startnummern gehen aber nur bis 32767")) << fehler->toStdString();
+            EXPECT_EQ(b.v().wert("select count(*) from teilnehmer where startnr is not null").alsInt(), 0);
+        }
+    }
 }
 
 } // namespace

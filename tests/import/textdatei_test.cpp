@@ -2,6 +2,8 @@
 #include "import/textdatei.h"
 #include "platform/cp1252.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,48 @@ TEST(Textdatei, ZeilenEndenAnCrUndCrLfEinLfBleibtImFeld)
     EXPECT_EQ(ZeilenTrennen(QStringLiteral("a\r\n\r\nletzte")),
               (QStringList{QStringLiteral("a"), QString(), QStringLiteral("letzte")}));
     EXPECT_TRUE(ZeilenTrennen(QString()).isEmpty());
+}
+
+TEST(Textdatei, OhneCrEndetDieZeileAmLf)
+{
+    // As LibreOffice and Linux programs write: no CR at all, so LF ends the line.
+    EXPECT_EQ(ZeilenTrennen(QStringLiteral("Name;Jg;Sex\nBerg, Eva;1990;w\n\nletzte")),
+              (QStringList{QStringLiteral("Name;Jg;Sex"), QStringLiteral("Berg, Eva;1990;w"), QString(),
+                           QStringLiteral("letzte")}));
+    // One CR anywhere: the file is from Windows and a lone LF stays in its cell.
+    EXPECT_EQ(ZeilenTrennen(QStringLiteral("a\nb\r\nc")), (QStringList{QStringLiteral("a\nb"), QStringLiteral("c")}));
+}
+
+TEST(Textdatei, UtfSechzehnMitMarkeWirdGelesenAndereNullzeichenNicht)
+{
+    const QString text = QStringLiteral("Name\tJg\tSex\r\nMüller, Jürgen\t1990\tm\r\n");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = static_cast<char>(c.unicode() & 0xFF), hi = static_cast<char>(c.unicode() >> 8);
+        le.append(lo).append(hi);
+        be.append(hi).append(lo);
+    }
+    const QStringList erwartet{QStringLiteral("Name\tJg\tSex"), QStringLiteral("Müller, Jürgen\t1990\tm")};
+    EXPECT_EQ(ZeilenTrennen(TextDekodieren(le, true)), erwartet);
+    EXPECT_EQ(ZeilenTrennen(TextDekodieren(be, false)), erwartet);
+
+    QTemporaryDir dir;
+    const QString mitMarke = dir.filePath(QStringLiteral("unicode.txt"));
+    const QString ohneMarke = dir.filePath(QStringLiteral("ohne.csv"));
+    {
+        QFile f(mitMarke);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(le);
+    }
+    {
+        QFile f(ohneMarke);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(le.mid(2));
+    }
+    EXPECT_EQ(TextdateiLesen(mitMarke, true), erwartet);
+    QString grund;
+    EXPECT_EQ(TextdateiLesen(ohneMarke, true, &grund), std::nullopt);
+    EXPECT_TRUE(grund.startsWith(QStringLiteral("Die Datei 'ohne.csv' enthält Null-Zeichen"))) << grund.toStdString();
 }
 
 TEST(Textdatei, TrennzeichenUndFelder)

@@ -58,6 +58,20 @@ TEST(Verbandsliste, ZeileWirdNachStellenGeschnittenUndRepariert)
     EXPECT_EQ(m.zeile, 2);
 }
 
+TEST(Verbandsliste, DateiOhneCrHatLfZeilenenden)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("liste.txt"));
+    TextdateiAnlegen(pfad, Cp1252Schreiben(datenzeile("D1", "Huber", "Hans", "1990", "", "", "5.00", u'M') + "\n"
+                                           + datenzeile("D2", "Berg", "Eva", "1991", "", "", "6.00", u'F') + "\n"
+                                           + schlusszeile("LSV", "01.12.2024") + "\n"));
+    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, false);
+    ASSERT_TRUE(zeilen);
+    const Verbandsliste l = VerbandslisteLesen(*zeilen);
+    EXPECT_EQ(l.eintraege.size(), 2u);
+    EXPECT_EQ(l.art + " " + l.datum, QStringLiteral("LSV 01.12.2024"));
+}
+
 TEST(Verbandsliste, Reparaturtabelle)
 {
     EXPECT_EQ(Umlautreparatur(QStringLiteral("Ã¤Ã¶Ã¼ÃŸÃ„Ã–Ãœ")), QStringLiteral("äöüßÄÖÜ"));
