@@ -79,7 +79,7 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
         TelegrammAusfuehren(t, m_z, a, schritte);
     } catch (const Datenbankfehler& fehler) {
         // No box from a device event: the log and the screen's title say why the time is not in the file.
-        m_protokollieren(QStringLiteral("        nicht gespeichert: ") + fehler.text());
+        m_protokollieren(QStringLiteral("        nicht gespeichert: ") + fehler.technischerText());
         m_speicherfehler = fehler.text();
         if (m_speicherfehler.isEmpty())
             m_speicherfehler = QStringLiteral("Fehler beim Schreiben der Bewerbsdatei");

@@ -79,7 +79,7 @@ TEST(Teilnehmerzeile, TastenfilterJeFeld)
     } faelle[] = {
         {"a", Z::Ziffern, ""}, {"5", Z::Ziffern, "5"},         {"\b", Z::Ziffern, "\b"},       {"\r", Z::Ziffern, "\r"},
         {",", Z::Ziffern, ""}, {",", Z::Punkte, ","},          {":", Z::Punkte, ""},           {":", Z::Zeit, ":"},
-        {".", Z::Zeit, ""},    {"ä", Z::Grossbuchstaben, "Ä"}, {"ß", Z::Grossbuchstaben, "ß"}, {"x", Z::Alle, "x"}};
+        {".", Z::Zeit, ","},   {"ä", Z::Grossbuchstaben, "Ä"}, {"ß", Z::Grossbuchstaben, "ß"}, {"x", Z::Alle, "x"}};
     for (const auto& f : faelle)
         EXPECT_EQ(ZeichenFiltern(QString::fromUtf8(f.getippt), f.filter), QString::fromUtf8(f.aus)) << f.getippt;
 }

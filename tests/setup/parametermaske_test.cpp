@@ -329,7 +329,7 @@ TEST_F(Parametermaske, TastenfilterUndLaengen)
 {
     f->menuepunkt("DateiNeuPS");
     tippen("Penalty", "0.5");
-    EXPECT_EQ(text("Penalty"), "05");
+    EXPECT_EQ(text("Penalty"), "0,5") << "a point is the decimal comma";
     tippen("Penalty", "12,345");
     EXPECT_EQ(text("Penalty"), "12,3");
     klicken("Logo3ausg");

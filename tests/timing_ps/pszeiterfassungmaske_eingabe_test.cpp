@@ -451,17 +451,6 @@ TEST_F(PSEingabeTest, DateiUnterDerMaskeGeloescht)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
     ASSERT_TRUE(QFile::remove(db().pfad()));
-    // Whether the database layer notices a file that is gone at all.
-    bool bemerkt = false;
-    try {
-        Transaktion t(db());
-        db().ausfuehren("update psbewerb set durchgaenge=durchgaenge");
-        t.bestaetigen();
-    } catch (const Datenbankfehler&) {
-        bemerkt = true;
-    }
-    if (!bemerkt)
-        GTEST_SKIP() << "the database layer does not yet notice a deleted file";
     hineinTippen("PSHeat1Zeit1l", "25,00");
     tab();
     ASSERT_EQ(abfang.meldungen().size(), 1u);
