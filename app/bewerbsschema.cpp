@@ -85,7 +85,8 @@ std::vector<Tabellendefinition> tabellenErzeugen()
            QStringLiteral("create unique index startnr_import on teilnehmer (startnr_import asc) "
                           "where startnr_import <> 0"),
            2},
-          zugriffsindex("teilnehmer_gruppe", "teilnehmer", "id_gruppe")},
+          zugriffsindex("teilnehmer_gruppe", "teilnehmer", "id_gruppe"),
+          zugriffsindex("teilnehmer_team", "teilnehmer", "id_team")},
          {TeilnehmerIdSperreSql()}});
 
     {

@@ -207,7 +207,7 @@ TEST_F(BewerbsdateiTest, DateiOhneZugriffsindizesBekommtSieBeimOeffnen)
         auto v = Verbindung::oeffnen(aktuell);
         PSParameterEinfuegen(*v);
         v->skriptAusfuehren("drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
-                            "drop index if exists teamzeiten_rennen;"
+                            "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
                             "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
                             "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
     }
@@ -219,7 +219,7 @@ TEST_F(BewerbsdateiTest, DateiOhneZugriffsindizesBekommtSieBeimOeffnen)
         SCOPED_TRACE(p.toStdString());
         ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
         Verbindung& v = *z.BewerbVerbindung;
-        for (const char* index : {"pszeiten_heat", "teilnehmer_gruppe", "teamzeiten_rennen"})
+        for (const char* index : {"pszeiten_heat", "teilnehmer_gruppe", "teilnehmer_team", "teamzeiten_rennen"})
             EXPECT_EQ(v.wert(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
                              {QString::fromLatin1(index)})
                           .alsInt(),
