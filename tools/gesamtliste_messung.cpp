@@ -25,7 +25,7 @@ namespace {
 
 constexpr int JeGruppe = 32;
 
-void bewerbAnlegen(Torvidazustand& z, int Gruppen)
+void bewerbAnlegen(Torvidazustand& z, int gruppen)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
@@ -34,7 +34,7 @@ void bewerbAnlegen(Torvidazustand& z, int Gruppen)
         "durchgaenge, auslosungnach, laufdg1, penaltyzeit, ausfahrenbisplatz, logo3ausgeben, "
         "logo3hoehe, moduszeiterfassung, gesamtzahlheats) "
         "values ('Landescup Parallelslalom', 'Schladming', '17.02.2024', 2, 1, 'r', 0.5, 32, 0, 0, 'L', 0)"));
-    for (int g = 1; g <= Gruppen; ++g) {
+    for (int g = 1; g <= gruppen; ++g) {
         v.ausfuehren(
             QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?, ?, ?, 0)"),
             {g, QStringLiteral("Klasse %1").arg(g), g});
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int Gruppen = 32;
+    int gruppen = 32;
     bool baum = true;
     QString vorlage = QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb");
     bool gruppenGelesen = false;
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "Gruppen: 1 bis 51, nicht %d\n", n);
                 return 2;
             }
-            Gruppen = n;
+            gruppen = n;
             gruppenGelesen = true;
         } else
             vorlage = a;
@@ -133,15 +133,15 @@ int main(int argc, char** argv)
     z.Penaltyzeit = QStringLiteral("0,50");
     z.Moduszeiterfassung = QStringLiteral("L");
 
-    bewerbAnlegen(z, Gruppen);
+    bewerbAnlegen(z, gruppen);
     if (const auto fehler = PSStartnummernVergeben(z, false)) {
         std::fprintf(stderr, "%s\n", qPrintable(*fehler));
         return 1;
     }
     allesEntscheiden(z);
     Verbindung& v = *z.BewerbVerbindung;
-    z.AnzahlGruppenMitTeilnehmern = Gruppen;
-    z.AnzahlBewerbsteilnehmer = Gruppen * JeGruppe;
+    z.AnzahlGruppenMitTeilnehmern = gruppen;
+    z.AnzahlBewerbsteilnehmer = gruppen * JeGruppe;
     z.AnzahlZeiten = v.wert(QStringLiteral("select count(*) from pszeiten")).alsInt();
     z.StartnummernVorhanden = true;
     const int heats =
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     const QByteArray inhalt = pdf.readAll();
     const auto seiten =
         static_cast<int>(QString::fromLatin1(inhalt).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-    std::printf("Gesamtliste: %d Gruppen zu %d Läufern, %s, %d Heats, %d Seiten, %lld Bytes\n", Gruppen, JeGruppe,
+    std::printf("Gesamtliste: %d Gruppen zu %d Läufern, %s, %d Heats, %d Seiten, %lld Bytes\n", gruppen, JeGruppe,
                 baum ? "mit Baumansicht" : "ohne Baumansicht", heats, seiten, static_cast<long long>(inhalt.size()));
     std::printf("Zeit: %.3f s (Prozessorzeit %.3f s), %.1f Seiten/s (Ziel: unter 1 s)\n", sekunden, cpu,
                 seiten / sekunden);
