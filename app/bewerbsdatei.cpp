@@ -365,7 +365,9 @@ Oeffnungsergebnis BewerbsdateiOeffnen(Torvidazustand& z, const QString& pfad)
     try {
         const QStringList tabellen = v.tabellen();
         if (tabellen.contains(QStringLiteral("teambewerb")) || tabellen.contains(QStringLiteral("psbewerb"))) {
-            BewerbsschemaAktualisieren(v, z.DBVersionSoll);
+            // A file of a newer program keeps the indexes it chose.
+            if (BewerbsschemaAktualisieren(v, z.DBVersionSoll) <= z.DBVersionSoll)
+                ZugriffsindizesHerstellen(v);
             StandardkollationenHerstellen(v);
         }
         befund = BewerbsartErmitteln(v);

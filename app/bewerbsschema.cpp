@@ -20,6 +20,16 @@ std::vector<Spaltendefinition> rennschluessel()
     return {sp("id_gruppe", Ganz), sp("rundederletzten", Ganz), sp("umplatz", Ganz), sp("rennen", Ganz)};
 }
 
+// An index for the look-ups by group and heat, which would otherwise scan the whole table once per
+// group or heat. Files of earlier builds gain it when they are opened.
+Indexdefinition zugriffsindex(const char* name, const char* tabelle, const char* spalten)
+{
+    return {QString::fromLatin1(name),
+            QStringLiteral("create index if not exists %1 on %2 (%3)")
+                .arg(QString::fromLatin1(name), QString::fromLatin1(tabelle), QString::fromLatin1(spalten)),
+            DBVersionSollWert, true};
+}
+
 const QString Rennschluessel = QStringLiteral("primary key (id_gruppe, rundederletzten, umplatz, rennen)");
 
 std::vector<Tabellendefinition> tabellenErzeugen()
@@ -74,7 +84,9 @@ std::vector<Tabellendefinition> tabellenErzeugen()
          {{QStringLiteral("startnr_import"),
            QStringLiteral("create unique index startnr_import on teilnehmer (startnr_import asc) "
                           "where startnr_import <> 0"),
-           2}},
+           2},
+          zugriffsindex("teilnehmer_gruppe", "teilnehmer", "id_gruppe"),
+          zugriffsindex("teilnehmer_team", "teilnehmer", "id_team")},
          {TeilnehmerIdSperreSql()}});
 
     {
@@ -98,7 +110,11 @@ std::vector<Tabellendefinition> tabellenErzeugen()
         s.push_back(sp("zeit", Dezimal));
         s.push_back(sp("zeit_el", Dezimal));
         s.push_back(sp("punkt", Ganz));
-        t.push_back({QStringLiteral("teamzeiten"), s, {}, {}, {}});
+        t.push_back({QStringLiteral("teamzeiten"),
+                     s,
+                     {},
+                     {zugriffsindex("teamzeiten_rennen", "teamzeiten", "id_gruppe, rundederletzten, umplatz, rennen")},
+                     {}});
     }
 
     {
@@ -116,7 +132,12 @@ std::vector<Tabellendefinition> tabellenErzeugen()
             s.push_back(sp(n, Ganz));
         s.push_back(sp("zeit", Dezimal));
         s.push_back(sp("zeit_el", Dezimal));
-        t.push_back({QStringLiteral("pszeiten"), s, {}, {}, {}});
+        t.push_back({QStringLiteral("pszeiten"),
+                     s,
+                     {},
+                     {zugriffsindex("pszeiten_heat", "pszeiten",
+                                    "id_gruppe, rundederletzten, umplatz, rennen, durchgang, id_teilnehmer")},
+                     {}});
     }
 
     t.push_back(
@@ -192,6 +213,28 @@ void BewerbsschemaAnlegen(Verbindung& v)
     }
     v.ausfuehren(QStringLiteral("insert into version (version) values (?)"), {DBVersionSollWert});
     t.bestaetigen();
+}
+
+bool ZugriffsindizesHerstellen(Verbindung& v)
+{
+    const QStringList tabellen = v.tabellen();
+    QStringList fehlend;
+    for (const auto& tab : EigeneTabellen()) {
+        if (!tabellen.contains(tab.name))
+            continue;
+        for (const auto& i : tab.indizes)
+            if (i.zugriff
+                && v.lesen(QStringLiteral("select 1 from sqlite_master where type = 'index' and name = ?"), {i.name})
+                       .leer())
+                fehlend << i.sql;
+    }
+    if (fehlend.isEmpty())
+        return false;
+    Transaktion t(v);
+    for (const QString& sql : fehlend)
+        v.ausfuehren(sql);
+    t.bestaetigen();
+    return true;
 }
 
 QString XtblUrkundeErzeugenSql()

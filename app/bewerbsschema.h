@@ -63,6 +63,7 @@ struct Indexdefinition {
     QString name;
     QString sql; // create statement
     int abVersion = 0;
+    bool zugriff = false; // for speed only: created on open wherever it is missing
 };
 
 struct Tabellendefinition {
@@ -83,6 +84,10 @@ QString TabelleErzeugenSql(const Tabellendefinition& t, int version = DBVersionS
 // Creates every table of the template (version 5, no rows but the version row) in an empty database,
 // in one transaction.
 void BewerbsschemaAnlegen(Verbindung& v);
+
+// The speed-only indexes of the tables the file has that it still lacks, in one transaction. True
+// when it created any.
+bool ZugriffsindizesHerstellen(Verbindung& v);
 
 // The certificate table; created by the certificate designer when missing, not by the template.
 QString XtblUrkundeErzeugenSql();

@@ -194,6 +194,7 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     if (!PdfDruckBeginnen(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname))
         return PdfDruckAbbrechen(d);
     return geschuetzt(d, [&]() -> int32_t {
+        bool markiert = false;
         for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
             QString letzteRunde;
             const PSLaufzeiten zeiten(*z.BewerbVerbindung, g.id_gruppe);
@@ -217,8 +218,15 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                 if (!heatZeilen(d, p, e1, e2, zwei))
                     return PdfDruckAbbrechen(d);
                 d.y += 103;
+                markiert = markiert || e1.gewertetMarkiert || e2.gewertetMarkiert;
             }
         }
+        // Once, after the last heat: what the mark on a run means.
+        if (markiert
+            && !(PdfZeileVorbereiten(d, d.letzteGruppe, QString()) && zeilenschrift(d.box)
+                 && PdfZahlSetzen(d.box, PdfSchriftgroesse, 8) && PdfZahlSetzen(d.box, PdfTextfarbe, 0)
+                 && text(d.box, 150, d.y, PSGewertetLegende)))
+            return PdfDruckAbbrechen(d);
         return PdfDruckBeenden(d);
     });
 }

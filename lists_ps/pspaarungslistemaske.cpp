@@ -52,6 +52,7 @@ void PSPaarungslistemaske::fuellen(int id_gruppe)
                   D = QStringLiteral("Erg2"), E = QStringLiteral("Teilnehmer2");
     const PSLaufzeiten zeiten(*z.BewerbVerbindung, id_gruppe);
     int n = 0;
+    bool markiert = false;
     for (const PSPaarung& p : PSPaarungenLesen(*z.BewerbVerbindung, id_gruppe)) {
         const PSTeilnehmerErgebnis e1 = PSTeilnehmerErgebnisErmitteln(
             z, id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.id_teilnehmer1, p.id_teilnehmer2, 1, &zeiten);
@@ -85,5 +86,12 @@ void PSPaarungslistemaske::fuellen(int id_gruppe)
             t.setzen(k, E, Rueckstand(e2.gesamt, e1.gesamt));
         }
         t.zeileHinzufuegen(Zeilenschluessel(++n), QString());
+        markiert = markiert || e1.gewertetMarkiert || e2.gewertetMarkiert;
+    }
+    // What the mark on a run means, across the list's width below the last heat.
+    if (markiert) {
+        const QString k = Zeilenschluessel(++n);
+        t.zeileHinzufuegen(k, PSGewertetLegende);
+        t.topLevelItem(t.position(k))->setFirstColumnSpanned(true);
     }
 }

@@ -55,6 +55,62 @@ QString laufText(const Laufzeile& l, bool teilnehmer1)
     }
 }
 
+bool ausgeschieden(const Laufzeile& l) { return l.vorhanden && HeatAusCode(l.lauf.code); }
+
+// One run: the stored times as they stand, an out racer the opponent's time plus the penalty; the
+// heat result's cap decides the winner only. Opponent out as well: no time of his counts, each
+// racer gets the penalty (an out row's stored time is itself opponent plus penalty, or the penalty).
+std::int64_t einLauf(const Laufzeile& eigen, const Laufzeile& gegner, bool teilnehmer1, std::int64_t penalty)
+{
+    if (!eigen.vorhanden)
+        return 0;
+    switch (eigen.lauf.code) {
+    case ErgGeraetezeit:
+    case ErgHandzeit: return Hundertstel(eigen.lauf.zeit);
+    case ErgNaS:
+    case ErgNiZ:
+    case ErgDis:
+        if (!gegner.vorhanden)
+            return 0;
+        return (ausgeschieden(gegner) ? 0 : Hundertstel(gegner.lauf.zeit)) + penalty;
+    case ErgEinsNull: return teilnehmer1 ? 0 : penalty;
+    case ErgNullEins: return teilnehmer1 ? penalty : 0;
+    default: return 0;
+    }
+}
+
+// Two runs: what the heat result gives this racer's side for each run he has a row of, so the
+// totals agree with the winner; a run in which both are out gives each the penalty.
+std::array<std::int64_t, 2> zweiLaeufe(const Torvidazustand& z, const std::array<Laufzeile, 2>& eigen,
+                                       const std::array<Laufzeile, 2>& gegner, bool teilnehmer1, int rundederletzten,
+                                       std::int64_t penalty)
+{
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
+    e.durchgaenge = 2;
+    e.penalty = penalty;
+    e.rundederletzten = rundederletzten;
+    e.id_links = 1;
+    e.id_rechts = 2;
+    for (size_t i = 0; i < 2; ++i) {
+        (teilnehmer1 ? e.links : e.rechts)[i] = eigen[i].lauf;
+        (teilnehmer1 ? e.rechts : e.links)[i] = gegner[i].lauf;
+    }
+    auto seite = [&](const HeatErgebnis& h) { return teilnehmer1 ? h.summeLinks : h.summeRechts; };
+    HeatEingabe nurErster = e;
+    nurErster.links[1] = {};
+    nurErster.rechts[1] = {};
+    const std::int64_t erster = seite(HeatAuswerten(nurErster));
+    const std::array<std::int64_t, 2> heat{erster, seite(HeatAuswerten(e)) - erster};
+    std::array<std::int64_t, 2> wert{};
+    for (size_t i = 0; i < 2; ++i) {
+        if (!eigen[i].vorhanden)
+            continue;
+        wert[i] = ausgeschieden(eigen[i]) && ausgeschieden(gegner[i]) ? penalty : heat[i];
+    }
+    return wert;
+}
+
 } // namespace
 
 PSLaufzeiten::PSLaufzeiten(Verbindung& v, int id_gruppe)
@@ -100,28 +156,29 @@ PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gru
         }
     }
 
-    // Each run the racer has a result for adds what the heat result gives his side for that run, so
-    // lists and timing screen agree; a run not yet made adds nothing. Participant 1 is the left side.
     const int durchgaenge = z.Durchgaenge == 2 ? 2 : 1;
     const std::int64_t penalty = Hundertstel(ZeitLesen(z.Penaltyzeit).value_or(0.0));
-    std::int64_t gesamt = 0;
+    std::array<Laufzeile, 2> eigen{}, gegner{};
     for (int d = 1; d <= durchgaenge; ++d) {
-        const Laufzeile eigen = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
-        (d == 1 ? erg.ergebnis1 : erg.ergebnis2) = laufText(eigen, teilnehmer1);
-        if (!eigen.vorhanden)
-            continue;
-        const Laufzeile gegner = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
-        HeatEingabe e;
-        e.modus = z.Moduszeiterfassung.isEmpty() ? QStringLiteral("L") : z.Moduszeiterfassung;
-        e.durchgaenge = 1;
-        e.penalty = penalty;
-        e.rundederletzten = rundederletzten;
-        e.id_links = teilnehmer1 ? id_teilnehmer : id_gegner;
-        e.id_rechts = teilnehmer1 ? id_gegner : id_teilnehmer;
-        e.links[0] = teilnehmer1 ? eigen.lauf : gegner.lauf;
-        e.rechts[0] = teilnehmer1 ? gegner.lauf : eigen.lauf;
-        const HeatErgebnis h = HeatAuswerten(e);
-        gesamt += teilnehmer1 ? h.summeLinks : h.summeRechts;
+        const auto i = static_cast<size_t>(d - 1);
+        eigen[i] = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_teilnehmer);
+        (d == 1 ? erg.ergebnis1 : erg.ergebnis2) = laufText(eigen[i], teilnehmer1);
+        if (eigen[i].vorhanden)
+            gegner[i] = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
+    }
+    const std::array<std::int64_t, 2> wert =
+        durchgaenge == 2 ? zweiLaeufe(z, eigen, gegner, teilnehmer1, rundederletzten, penalty)
+                         : std::array<std::int64_t, 2>{einLauf(eigen[0], gegner[0], teilnehmer1, penalty), 0};
+    std::int64_t gesamt = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        gesamt += wert[i];
+        // A time that counts as something else carries the mark, so the total can be followed.
+        const HeatLauf& l = eigen[i].lauf;
+        const bool zeitGezeigt = (l.code == ErgGeraetezeit || l.code == ErgHandzeit) && Hundertstel(l.zeit) > 0;
+        if (eigen[i].vorhanden && zeitGezeigt && wert[i] != Hundertstel(l.zeit)) {
+            (i == 0 ? erg.ergebnis1 : erg.ergebnis2) += PSGewertetZeichen;
+            erg.gewertetMarkiert = true;
+        }
     }
     erg.gesamt = HeatSekunden(gesamt);
     return erg;

@@ -29,7 +29,14 @@ struct PSTeilnehmerErgebnis {
     QString ergebnis1;
     QString ergebnis2; // empty in a one-run event
     double gesamt = 0; // seconds, penalties included, not rounded
+    // Two runs: a run whose time the penalty rule counts as the opponent's time plus the penalty
+    // carries PSGewertetZeichen after its text.
+    bool gewertetMarkiert = false;
 };
+
+// The mark of such a run, and the line that explains it on the lists.
+inline const QString PSGewertetZeichen = QStringLiteral("\u00b0");
+inline const QString PSGewertetLegende = QStringLiteral("\u00b0 gewertet: Gegnerzeit + Penaltyzeit");
 
 // darstellung: 1 participant 1, name "Nachname Vorname - 7"; 2 participant 2, "7 - Nachname Vorname";
 // 3 and 4 the same slots with the start number in `startnr` and the name alone. id_teilnehmer 0 gives

@@ -1,6 +1,9 @@
-// Writes the overall results document of a parallel slalom of 8 groups of 32 racers, every heat
-// decided over two runs and every place raced out, and prints the time it took and the pages per
-// second. Usage: gesamtliste_messung [template file]   (default: the template beside the build)
+// Writes the overall results document of a parallel slalom of n groups of 32 racers, every heat
+// decided over two runs and every place raced out, bracket charts included, and prints the time it
+// took and the pages per second.
+// Usage: gesamtliste_messung [groups] [--ohne-baum] [template file]
+//   groups: 1 to 51, default 32; --ohne-baum leaves the bracket charts out; the template defaults to
+//   the one beside the build.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "bracket/psauslosung.h"
@@ -16,13 +19,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr int Gruppen = 8;
 constexpr int JeGruppe = 32;
 
-void bewerbAnlegen(Torvidazustand& z)
+void bewerbAnlegen(Torvidazustand& z, int gruppen)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v);
@@ -31,7 +34,7 @@ void bewerbAnlegen(Torvidazustand& z)
         "durchgaenge, auslosungnach, laufdg1, penaltyzeit, ausfahrenbisplatz, logo3ausgeben, "
         "logo3hoehe, moduszeiterfassung, gesamtzahlheats) "
         "values ('Landescup Parallelslalom', 'Schladming', '17.02.2024', 2, 1, 'r', 0.5, 32, 0, 0, 'L', 0)"));
-    for (int g = 1; g <= Gruppen; ++g) {
+    for (int g = 1; g <= gruppen; ++g) {
         v.ausfuehren(
             QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?, ?, ?, 0)"),
             {g, QStringLiteral("Klasse %1").arg(g), g});
@@ -89,8 +92,26 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString vorlage =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb");
+    int gruppen = 32;
+    bool baum = true;
+    QString vorlage = QStringLiteral(KANDAREL_BAUORDNER "/KandarelP.mdb");
+    bool gruppenGelesen = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        bool zahl = false;
+        const int n = a.toInt(&zahl);
+        if (a == u"--ohne-baum")
+            baum = false;
+        else if (zahl && !gruppenGelesen) {
+            if (n < 1 || n > 51) {
+                std::fprintf(stderr, "Gruppen: 1 bis 51, nicht %d\n", n);
+                return 2;
+            }
+            gruppen = n;
+            gruppenGelesen = true;
+        } else
+            vorlage = a;
+    }
     QTemporaryDir ordner;
     const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("Messung.mdb"));
     if (!QFile::copy(vorlage, pfad)) {
@@ -112,26 +133,28 @@ int main(int argc, char** argv)
     z.Penaltyzeit = QStringLiteral("0,50");
     z.Moduszeiterfassung = QStringLiteral("L");
 
-    bewerbAnlegen(z);
+    bewerbAnlegen(z, gruppen);
     if (const auto fehler = PSStartnummernVergeben(z, false)) {
         std::fprintf(stderr, "%s\n", qPrintable(*fehler));
         return 1;
     }
     allesEntscheiden(z);
     Verbindung& v = *z.BewerbVerbindung;
-    z.AnzahlGruppenMitTeilnehmern = Gruppen;
-    z.AnzahlBewerbsteilnehmer = Gruppen * JeGruppe;
+    z.AnzahlGruppenMitTeilnehmern = gruppen;
+    z.AnzahlBewerbsteilnehmer = gruppen * JeGruppe;
     z.AnzahlZeiten = v.wert(QStringLiteral("select count(*) from pszeiten")).alsInt();
     z.StartnummernVorhanden = true;
     const int heats =
         v.wert(QStringLiteral("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0")).alsInt();
 
-    // The bracket chart belongs to another part of the program; here the lists of this kind.
-    const Gesamtlistenteile teile{true, false, true, true, true};
+    const Gesamtlistenteile teile{true, baum, true, true, true};
     QElapsedTimer uhr;
     uhr.start();
+    const std::clock_t cpuStart = std::clock();
     const bool gut = GesamtlisteDrucken(z, teile, GesamtlistendruckerFuer(BewerbsartPS));
     const double sekunden = static_cast<double>(uhr.nsecsElapsed()) / 1e9;
+    // On a busy machine the processor time says more than the clock on the wall.
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (!gut) {
         std::fprintf(stderr, "Die Gesamtliste wurde nicht geschrieben\n");
         return 1;
@@ -141,8 +164,9 @@ int main(int argc, char** argv)
     const QByteArray inhalt = pdf.readAll();
     const auto seiten =
         static_cast<int>(QString::fromLatin1(inhalt).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-    std::printf("Gesamtliste: %d Gruppen zu %d Läufern, %d Heats, %d Seiten, %lld Bytes\n", Gruppen, JeGruppe, heats,
-                seiten, static_cast<long long>(inhalt.size()));
-    std::printf("Zeit: %.3f s, %.1f Seiten/s (Ziel: unter 1 s)\n", sekunden, seiten / sekunden);
+    std::printf("Gesamtliste: %d Gruppen zu %d Läufern, %s, %d Heats, %d Seiten, %lld Bytes\n", gruppen, JeGruppe,
+                baum ? "mit Baumansicht" : "ohne Baumansicht", heats, seiten, static_cast<long long>(inhalt.size()));
+    std::printf("Zeit: %.3f s (Prozessorzeit %.3f s), %.1f Seiten/s (Ziel: unter 1 s)\n", sekunden, cpu,
+                seiten / sekunden);
     return 0;
 }

@@ -198,6 +198,52 @@ TEST_F(BewerbsdateiTest, DateiFruehererBauartOeffnetUndWirdFuerJedesWerkzeugLesb
     EXPECT_EQ(DateiInhalt(p), einmal);
 }
 
+TEST_F(BewerbsdateiTest, DateiOhneZugriffsindizesBekommtSieBeimOeffnen)
+{
+    // A current file of an earlier build, and a version-2 file: neither has the look-up indexes.
+    const QString aktuell = pfad(QStringLiteral("ohneIndex"));
+    EigeneDateiAnlegen(aktuell);
+    {
+        auto v = Verbindung::oeffnen(aktuell);
+        PSParameterEinfuegen(*v);
+        v->skriptAusfuehren("drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
+                            "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
+                            "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
+                            "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
+    }
+    const QString alt = pfad(QStringLiteral("v2"));
+    EigeneDateiAnlegen(alt, {.version = 2});
+    PSParameterEinfuegen(*Verbindung::oeffnen(alt), 2);
+
+    for (const QString& p : {aktuell, alt}) {
+        SCOPED_TRACE(p.toStdString());
+        ASSERT_EQ(oeffnen(p), Oeffnungsergebnis::Geoeffnet);
+        Verbindung& v = *z.BewerbVerbindung;
+        for (const char* index : {"pszeiten_heat", "teilnehmer_gruppe", "teilnehmer_team", "teamzeiten_rennen"})
+            EXPECT_EQ(v.wert(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                             {QString::fromLatin1(index)})
+                          .alsInt(),
+                      1)
+                << index;
+        // The lists' look-up of a heat's runs goes through it.
+        QStringList plan;
+        for (const Zeile& r : v.lesen(QStringLiteral("explain query plan select ergcode, zeit from pszeiten where "
+                                                     "id_gruppe = 3 and rundederletzten = 2 and umplatz = 1 and "
+                                                     "rennen = 1 and durchgang = 1 and id_teilnehmer = 7")))
+            plan << r["detail"].alsText();
+        EXPECT_TRUE(plan.join(' ').contains("pszeiten_heat")) << plan.join(' ').toStdString();
+        EXPECT_EQ(v.wert(QStringLiteral("pragma integrity_check")).alsText(), "ok");
+        VerbindungTrennen(z);
+    }
+    EXPECT_EQ(Verbindung::oeffnen(aktuell)->wert("select zeit from pszeiten").alsDouble(), 23.45);
+    // Opened again, nothing more is written.
+    const QByteArray einmal = DateiInhalt(aktuell);
+    ASSERT_EQ(oeffnen(aktuell), Oeffnungsergebnis::Geoeffnet);
+    VerbindungTrennen(z);
+    EXPECT_EQ(DateiInhalt(aktuell), einmal);
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
 TEST_F(BewerbsdateiTest, VonAnderemProgrammGesperrteDateiBleibtUnveraendert)
 {
     // A write lock stops the upgrade, an exclusive one even the first look.

@@ -38,6 +38,13 @@ TEST(Bewerbsschema, VorlageNebenDemProgrammHatDasAktuelleSchema)
         }
     }
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
+    for (const auto& t : EigeneTabellen())
+        for (const auto& i : t.indizes)
+            EXPECT_EQ(v->wert(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
+                              {i.name})
+                          .alsInt(),
+                      1)
+                << i.name.toStdString();
 }
 
 class NeueDatei : public ::testing::Test {

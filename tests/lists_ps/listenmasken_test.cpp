@@ -134,6 +134,29 @@ TEST_F(Listenschirm, PairingRowsColoursAndTotals)
     EXPECT_EQ(t->zeilenschluessel(3), "4T");
 }
 
+TEST_F(Listenschirm, PairingTotalsMarkTheRunThatCountsOtherwise)
+{
+    datei([](Verbindung& v) {
+        const int a = tn(v, 0, "Auer", 1), b = tn(v, 0, "Brandl", 2);
+        v.ausfuehren("insert into psheats (id_gruppe, rundederletzten, umplatz, rennen, lauf, id_teilnehmer1, "
+                     "id_teilnehmer2, sieger) values (0, 2, 1, 1, 'r', ?, ?, ?)",
+                     {a, b, b});
+        const char* zeit = "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
+                           "id_teilnehmer, ergcode, zeit) values (0, 2, 1, 1, ?, ?, 0, ?)";
+        v.ausfuehren(zeit, {1, a, 28.23});
+        v.ausfuehren(zeit, {1, b, 25.03});
+        v.ausfuehren(zeit, {2, a, 28.50});
+        v.ausfuehren(zeit, {2, b, 28.60});
+    });
+    f->menuepunkt("ListenPaarungsliste");
+    EXPECT_EQ(zeilen("PliTabelle"), (QStringList{"Finale|Auer Eva - 1|28,23\u00b0|25,03|2 - Brandl Eva",
+                                                 "||28,50|28,60|", "|+ 0,40|54,03|53,63|", "||||", "||||"}));
+    QTreeWidgetItem* legende = liste("PliTabelle")->topLevelItem(4);
+    EXPECT_EQ(legende->text(0), "\u00b0 gewertet: Gegnerzeit + Penaltyzeit");
+    EXPECT_TRUE(legende->isFirstColumnSpanned());
+    EXPECT_EQ(liste("PliTabelle")->topLevelItem(0)->foreground(3).color(), QColor(255, 0, 0));
+}
+
 TEST_F(Listenschirm, ParticipantsWithoutGroupsBeforeTheDraw)
 {
     datei([](Verbindung& v) {

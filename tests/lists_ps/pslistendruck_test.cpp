@@ -189,10 +189,47 @@ TEST_F(Listendruck, PairingListRoundsCoursesTotalsAndDifference)
     EXPECT_EQ(zeile(doc, 1, "3 Fahrer3"), "3 Fahrer3 Max rot blau");
     EXPECT_NEAR(doc.Finden(1, "Fahrer2 Max").oben, 558 + 103, Toleranz);
     EXPECT_EQ(pp::Text(b.datei("Paarungsliste")).count("1/2 Finale"), 1);
+    EXPECT_FALSE(pp::Text(b.datei("Paarungsliste")).contains("gewertet")); // no run marked, no legend
 
     b.z.Durchgaenge = 1;
     EXPECT_EQ(drucken(PSPaarungslisteDrucken), 0);
     const pp::Dokument eins(b.datei("Paarungsliste"));
     EXPECT_EQ(zeile(eins, 1, "St-Nr"), "St-Nr Teilnehmer Zeit Diff");
     EXPECT_EQ(zeile(eins, 1, "4 Fahrer4"), "4 Fahrer4 Max NaS + 0,50");
+}
+
+TEST_F(Listendruck, PairingListTotalsSayWhatCounts)
+{
+    const int g = b.gruppe("Damen", 1);
+    PSBewerb::Tn t;
+    t.gruppe = g;
+    t.nachname = "Auer";
+    t.startnr = 1;
+    const int a = b.tn(t);
+    t.nachname = "Brandl";
+    t.startnr = 2;
+    const int br = b.tn(t);
+    b.heat(g, 2, 1, 1, a, br, br, "r");
+    b.zeit(g, 2, 1, 1, 1, a, 0, 28.23); // more than the penalty behind: counts 25,53
+    b.zeit(g, 2, 1, 1, 1, br, 0, 25.03);
+    b.zeit(g, 2, 1, 1, 2, a, 0, 28.50);
+    b.zeit(g, 2, 1, 1, 2, br, 0, 28.60);
+
+    // Two runs: the totals of the heat result, the run that counts otherwise marked and explained.
+    EXPECT_EQ(drucken(PSPaarungslisteDrucken), 0);
+    const pp::Dokument zwei(b.datei("Paarungsliste"));
+    EXPECT_EQ(zeile(zwei, 1, "1 Auer"), "1 Auer Max 28,23\u00b0 28,50 54,03 + 0,40");
+    EXPECT_EQ(zeile(zwei, 1, "2 Brandl"), "2 Brandl Max 25,03 28,60 53,63");
+    EXPECT_EQ(zeile(zwei, 1, "\u00b0"), "\u00b0 gewertet: Gegnerzeit + Penaltyzeit");
+    EXPECT_NEAR(zwei.Finden(1, "\u00b0 gewertet: Gegnerzeit + Penaltyzeit").oben,
+                zwei.Finden(1, "Brandl Max").oben - 43 + 103, Toleranz); // below the last heat
+
+    // One run: the stored times, the whole difference.
+    b.v().ausfuehren("update pszeiten set zeit = 29.03 where id_teilnehmer = ? and durchgang = 1", {a});
+    b.v().ausfuehren("update pszeiten set zeit = 26.25 where id_teilnehmer = ? and durchgang = 1", {br});
+    b.z.Durchgaenge = 1;
+    EXPECT_EQ(drucken(PSPaarungslisteDrucken), 0);
+    const pp::Dokument eins(b.datei("Paarungsliste"));
+    EXPECT_EQ(zeile(eins, 1, "1 Auer"), "1 Auer Max 29,03 + 2,78");
+    EXPECT_FALSE(pp::Text(b.datei("Paarungsliste")).contains("gewertet"));
 }

@@ -70,6 +70,10 @@ TEST_F(Heat, RunTextsAndTotalsWithPenalties)
         {"typed time", 7, 0, 45.6, 45.9, "45,60*", "45,90", 45.6, 45.9},
         {"a minute and more", 0, 0, 83.4, 83.5, "1:23,40", "1:23,50", 83.4, 83.5},
         {"code outside the list", 9, 0, 20.0, 23.45, "", "23,45", 0, 23.45},
+        // One run: the stored times stand, however far apart; the cap only decides the winner.
+        {"slower by more than the penalty", 0, 0, 29.03, 26.25, "29,03", "26,25", 29.03, 26.25},
+        {"both out: the penalty each", 2, 3, 0, 0, "NiZ", "Dis", 0.5, 0.5},
+        {"both not started, the penalty stored", 1, 1, 0.5, 0.5, "NaS", "NaS", 0.5, 0.5},
     };
     b.z.Durchgaenge = 1;
     for (const Fall& f : faelle) {
@@ -100,6 +104,95 @@ TEST_F(Heat, TwoRunsAndMissingOpponent)
     b.v().ausfuehren("update pszeiten set ergcode=1, zeit=0 where id_teilnehmer=? and durchgang=1", {m});
     EXPECT_NEAR(maier(3, 0).gesamt, 24.10, 1e-9);
     EXPECT_NEAR(maier().gesamt, 24.00 + 24.10, 1e-9);
+}
+
+TEST_F(Heat, TwoRunsCountWhatTheHeatResultCountsAndMarkIt)
+{
+    struct Lauf {
+        int code;
+        double zeit;
+    };
+    struct Fall {
+        const char* wie;
+        Lauf m1, m2, h1, h2;
+        QString m1Text, m2Text, h1Text, h2Text;
+        double gesamtM, gesamtH;
+    };
+    // Penalty 0,50. A device time more than the penalty behind counts as the opponent's plus the
+    // penalty and carries the mark; a typed time is stored that way already.
+    const Fall faelle[] = {
+        {"run 1 capped",
+         {0, 28.23},
+         {0, 28.50},
+         {0, 25.03},
+         {0, 28.60},
+         "28,23\u00b0",
+         "28,50",
+         "25,03",
+         "28,60",
+         54.03,
+         53.63},
+        {"run 2 capped",
+         {0, 24.00},
+         {0, 24.10},
+         {0, 24.20},
+         {0, 26.00},
+         "24,00",
+         "24,10",
+         "24,20",
+         "26,00\u00b0",
+         48.10,
+         48.80},
+        {"typed time, stored capped",
+         {7, 25.53},
+         {0, 28.50},
+         {0, 25.03},
+         {0, 28.60},
+         "25,53*",
+         "28,50",
+         "25,03",
+         "28,60",
+         54.03,
+         53.63},
+        {"typed time beyond the cap",
+         {7, 28.23},
+         {0, 28.50},
+         {0, 25.03},
+         {0, 28.60},
+         "28,23*\u00b0",
+         "28,50",
+         "25,03",
+         "28,60",
+         54.03,
+         53.63},
+        {"within the penalty",
+         {0, 25.40},
+         {0, 28.50},
+         {0, 25.03},
+         {0, 28.60},
+         "25,40",
+         "28,50",
+         "25,03",
+         "28,60",
+         53.90,
+         53.63},
+        {"out in run 2", {0, 23.45}, {2, 0}, {0, 23.50}, {0, 24.00}, "23,45", "NiZ", "23,50", "24,00", 47.95, 47.50},
+        {"both out in run 2", {0, 23.45}, {2, 0}, {0, 23.50}, {1, 0}, "23,45", "NiZ", "23,50", "NaS", 23.95, 24.00},
+        {"both out in run 1", {3, 0}, {0, 24.10}, {2, 0}, {0, 24.00}, "Dis", "24,10", "NiZ", "24,00", 24.60, 24.50},
+    };
+    for (const Fall& f : faelle) {
+        b.v().ausfuehren("delete from pszeiten");
+        lauf(1, m, f.m1.code, f.m1.zeit);
+        lauf(2, m, f.m2.code, f.m2.zeit);
+        lauf(1, h, f.h1.code, f.h1.zeit);
+        lauf(2, h, f.h2.code, f.h2.zeit);
+        const PSTeilnehmerErgebnis em = maier(), eh = huber();
+        EXPECT_EQ(em.ergebnis1 + " " + em.ergebnis2 + " " + eh.ergebnis1 + " " + eh.ergebnis2,
+                  f.m1Text + " " + f.m2Text + " " + f.h1Text + " " + f.h2Text)
+            << f.wie;
+        EXPECT_NEAR(em.gesamt, f.gesamtM, 1e-9) << f.wie;
+        EXPECT_NEAR(eh.gesamt, f.gesamtH, 1e-9) << f.wie;
+    }
 }
 
 TEST_F(Heat, NotYetRun)
