@@ -13,12 +13,26 @@ struct Lauf {
     std::int64_t l, r; // hundredths
 };
 
+// Both racers out: neither has a time to measure the other against, so each counts the penalty,
+// no one wins the run by it and it breaks no tie. What their rows hold depends only on the order
+// in which the outcomes were chosen.
+bool beideAus(const Lauf& x) { return HeatAusCode(x.codeL) && HeatAusCode(x.codeR); }
+
 // The slower racer counts at most the faster one's time plus the penalty; a racer without a time
-// counts the opponent's time plus the penalty. Neither with a time: both 0.
+// counts the opponent's time plus the penalty. Neither with a time: both 0. A racer out against a
+// time counts that time plus the penalty, whatever an earlier time left in his row.
 void gekappt(const Lauf& x, std::int64_t p, std::int64_t& links, std::int64_t& rechts)
 {
-    links += (x.r > 0 && (x.l == 0 || x.l - p > x.r)) ? x.r + p : x.l;
-    rechts += (x.l > 0 && (x.r == 0 || x.r - p > x.l)) ? x.l + p : x.r;
+    if (HeatAusCode(x.codeL) && x.r > 0) {
+        links += x.r + p;
+        rechts += x.r;
+    } else if (HeatAusCode(x.codeR) && x.l > 0) {
+        links += x.l;
+        rechts += x.l + p;
+    } else {
+        links += (x.r > 0 && (x.l == 0 || x.l - p > x.r)) ? x.r + p : x.l;
+        rechts += (x.l > 0 && (x.r == 0 || x.r - p > x.l)) ? x.l + p : x.r;
+    }
 }
 
 } // namespace
@@ -78,6 +92,9 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
     } else if (l1.codeL == Code11) {
     } else if (l1.codeL == Code01 || l1.codeR == Code01) {
         links = p;
+    } else if (beideAus(l1)) {
+        links = p;
+        rechts = p;
     } else if (differenzmodus) {
         links = l1.l;
         rechts = l1.r;
@@ -87,7 +104,10 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
 
     // 3. Run 2.
     if (durchgaenge == 2) {
-        if (differenzmodus) {
+        if (beideAus(l2)) {
+            links += p;
+            rechts += p;
+        } else if (differenzmodus) {
             if (HeatAusCode(l2.codeL))
                 erg.zwangssiegRechts = true;
             else if (HeatAusCode(l2.codeR))
@@ -132,14 +152,20 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
         sieger = HeatSeite::Rechts;
     } else if (durchgaenge != 2) {
         // Equal totals over one run: only a final with equal real times is a dead heat.
-        if (e.rundederletzten == 2 && l1.l > 0 && l1.l == l1.r)
+        if (e.rundederletzten == 2 && l1.l > 0 && l1.l == l1.r && !HeatAusCode(l1.codeL) && !HeatAusCode(l1.codeR))
             erg.sieger = HeatTotesRennen;
         return erg;
-    } else if (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r) || (differenzmodus && l2.l == 0)) {
+    } else if (!beideAus(l2)
+               && (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r)
+                   || (differenzmodus && l2.l == 0))) {
         sieger = HeatSeite::Links;
-    } else if (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r) || (differenzmodus && l2.r == 0)) {
+    } else if (!beideAus(l2)
+               && (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r)
+                   || (differenzmodus && l2.r == 0))) {
         sieger = HeatSeite::Rechts;
-    } else if (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r) || (differenzmodus && l1.l == 0)) {
+    } else if (!beideAus(l1)
+               && (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r)
+                   || (differenzmodus && l1.l == 0))) {
         sieger = HeatSeite::Links;
     } else {
         sieger = HeatSeite::Rechts;

@@ -41,7 +41,7 @@ struct HeatErgebnis {
     std::int64_t summeRechts = 0;
     std::int64_t differenz = 0;                  // larger total minus smaller (two runs only)
     HeatSeite differenzSeite = HeatSeite::Keine; // the side with the larger total
-    bool zwangssiegLinks = false;                // the opponent went out in run 2
+    bool zwangssiegLinks = false;                // the opponent alone went out in run 2
     bool zwangssiegRechts = false;
     // Complete heat of an own file: what goes into `sieger` and to the bracket engine. 0 and 0:
     // undecided; HeatTotesRennen and 0: dead heat of a one-run final.
