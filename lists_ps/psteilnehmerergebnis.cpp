@@ -80,7 +80,7 @@ std::int64_t einLauf(const Laufzeile& eigen, const Laufzeile& gegner, bool teiln
 }
 
 // Two runs: what the heat result gives this racer's side for each run he has a row of, so the
-// totals agree with the winner; a run in which both are out gives each the penalty.
+// totals agree with the winner (a run in which both are out gives each the penalty there too).
 std::array<std::int64_t, 2> zweiLaeufe(const Torvidazustand& z, const std::array<Laufzeile, 2>& eigen,
                                        const std::array<Laufzeile, 2>& gegner, bool teilnehmer1, int rundederletzten,
                                        std::int64_t penalty)
@@ -103,11 +103,9 @@ std::array<std::int64_t, 2> zweiLaeufe(const Torvidazustand& z, const std::array
     const std::int64_t erster = seite(HeatAuswerten(nurErster));
     const std::array<std::int64_t, 2> heat{erster, seite(HeatAuswerten(e)) - erster};
     std::array<std::int64_t, 2> wert{};
-    for (size_t i = 0; i < 2; ++i) {
-        if (!eigen[i].vorhanden)
-            continue;
-        wert[i] = ausgeschieden(eigen[i]) && ausgeschieden(gegner[i]) ? penalty : heat[i];
-    }
+    for (size_t i = 0; i < 2; ++i)
+        if (eigen[i].vorhanden)
+            wert[i] = heat[i];
     return wert;
 }
 

@@ -1,6 +1,8 @@
+#include "app/zeittext.h"
 #include "lists_ps/pspaarungen.h"
 #include "lists_ps/psteilnehmerergebnis.h"
 #include "tests/lists_ps/psbewerb.h"
+#include "timing_ps/heatstand.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,72 @@ TEST_F(Heat, TwoRunsCountWhatTheHeatResultCountsAndMarkIt)
             << f.wie;
         EXPECT_NEAR(em.gesamt, f.gesamtM, 1e-9) << f.wie;
         EXPECT_NEAR(eh.gesamt, f.gesamtH, 1e-9) << f.wie;
+    }
+}
+
+// Racers out in a run: the winner the timing screen and the device road write is the same whichever
+// side shows which racer, never has the larger total on the list, and with two runs the list's
+// totals are the heat result's.
+TEST_F(Heat, OutRacersWinnerAndTotalsAgreeWithTheHeatResult)
+{
+    struct Lauf {
+        int code;
+        double zeit;
+    };
+    struct Fall {
+        const char* wie;
+        const char* modus;
+        int durchgaenge;
+        Lauf m1, m2, h1, h2;
+        bool maierGewinnt, entschieden = true;
+    };
+    // Penalty 0,50. Rows as the outcome and time entry leave them, in the order they were chosen.
+    const Fall faelle[] = {
+        {"both out in run 2", "L", 2, {0, 23.45}, {2, 0}, {0, 23.50}, {1, 0}, true},
+        {"both out in run 2, left from the order of entry", "L", 2, {0, 25.00}, {1, 0.50}, {0, 25.40}, {2, 1.00}, true},
+        {"both out in run 1", "L", 2, {3, 0}, {0, 24.10}, {2, 0}, {0, 24.00}, false},
+        {"both out in run 1, left from earlier times", "L", 2, {2, 26.00}, {0, 25.00}, {2, 25.50}, {0, 25.20}, true},
+        {"one out in each run", "L", 2, {2, 25.50}, {0, 26.00}, {0, 25.00}, {3, 26.50}, true},
+        {"D both out in run 2", "D", 2, {0, 0}, {2, 0.50}, {0, 0.30}, {3, 0.50}, true},
+        {"D both out in run 1", "D", 2, {2, 0.50}, {0, 0.20}, {3, 0.50}, {0, 0}, false},
+        {"D one out in each run", "D", 2, {2, 0.50}, {0, 0}, {0, 0}, {3, 0.50}, true},
+        {"one run, both out", "L", 1, {2, 26.00}, {}, {3, 25.50}, {}, false, false},
+        {"one run, out against a later time", "L", 1, {0, 26.00}, {}, {2, 25.50}, {}, true},
+        {"D one run, both out", "D", 1, {2, 0.50}, {}, {1, 0.50}, {}, false, false},
+    };
+    for (const Fall& f : faelle) {
+        b.v().ausfuehren("delete from pszeiten");
+        b.z.Moduszeiterfassung = QString::fromLatin1(f.modus);
+        b.z.Durchgaenge = f.durchgaenge;
+        lauf(1, m, f.m1.code, f.m1.zeit);
+        lauf(1, h, f.h1.code, f.h1.zeit);
+        if (f.durchgaenge == 2) {
+            lauf(2, m, f.m2.code, f.m2.zeit);
+            lauf(2, h, f.h2.code, f.h2.zeit);
+        }
+        const PSTeilnehmerErgebnis em = maier(), eh = huber();
+        const int sieger = !f.entschieden ? 0 : f.maierGewinnt ? m : h;
+        for (const bool maierLinks : {true, false}) {
+            HeatEintrag heat;
+            heat.rundederletzten = 8;
+            heat.umplatz = 1;
+            heat.rennen = 2;
+            heat.id_teilnehmer1 = maierLinks ? m : h;
+            heat.id_teilnehmer2 = maierLinks ? h : m;
+            const HeatErgebnis erg = HeatAuswerten(PSHeatEingabeLesen(b.z, b.v(), heat, 50));
+            const char* seite = maierLinks ? " (Maier left)" : " (Maier right)";
+            EXPECT_TRUE(erg.komplett) << f.wie << seite;
+            EXPECT_EQ(erg.sieger, sieger) << f.wie << seite;
+            if (f.durchgaenge == 2) {
+                EXPECT_EQ(maierLinks ? erg.summeLinks : erg.summeRechts, Hundertstel(em.gesamt)) << f.wie << seite;
+                EXPECT_EQ(maierLinks ? erg.summeRechts : erg.summeLinks, Hundertstel(eh.gesamt)) << f.wie << seite;
+            }
+        }
+        if (sieger != 0)
+            EXPECT_LE(Hundertstel((sieger == m ? em : eh).gesamt), Hundertstel((sieger == m ? eh : em).gesamt))
+                << f.wie;
+        else
+            EXPECT_EQ(Hundertstel(em.gesamt), Hundertstel(eh.gesamt)) << f.wie;
     }
 }
 
