@@ -37,7 +37,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <pthread.h>
 #include <random>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <thread>
@@ -81,6 +83,11 @@ bool allesSchreiben(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A racer in a heat of a round, as the reader asks for his row.
+struct Platz {
+    int id = 0, runde = 0, umplatz = 0;
+};
+
 // A reader of its own beside the program. It watches the change counter in the file's header,
 // which needs no lock, and asks only after a commit: polling with queries would hold shared locks
 // that make the writer's commit wait in its busy handler, and the measurement would measure itself.
@@ -91,8 +98,9 @@ public:
         const QByteArray name = QFile::encodeName(pfad);
         m_fd = ::open(name.constData(), O_RDONLY);
         sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v2(m_db, "select count(*) from pszeiten where id_teilnehmer=? and durchgang=1", -1, &m_frage,
-                           nullptr);
+        sqlite3_prepare_v2(m_db,
+                           "select count(*) from pszeiten where id_teilnehmer=? and rundederletzten=? and umplatz=?",
+                           -1, &m_frage, nullptr);
         m_stand = zaehler();
     }
     ~Leser()
@@ -102,18 +110,19 @@ public:
         ::close(m_fd);
     }
 
-    // Waits until the row of racer `id` can be read; the moment it could, or nothing after `frist`.
-    std::optional<Uhr::time_point> warten(int id, std::chrono::milliseconds frist = std::chrono::milliseconds(5000))
+    // Waits until the racer's row of the heat can be read; the moment it could, or nothing after `frist`.
+    std::optional<Uhr::time_point> warten(const Platz& p,
+                                          std::chrono::milliseconds frist = std::chrono::milliseconds(5000))
     {
         const auto ende = Uhr::now() + frist;
         // Already there (a burst's later lines): the counter may have moved before the last look.
-        if (sichtbar(id).value_or(false))
+        if (sichtbar(p).value_or(false))
             return Uhr::now();
         while (Uhr::now() < ende) {
             const quint32 jetzt = zaehler();
             if (jetzt != m_stand) {
                 // A busy answer means a commit is under way: ask again at once.
-                const std::optional<bool> da = sichtbar(id);
+                const std::optional<bool> da = sichtbar(p);
                 if (da && *da) {
                     m_stand = jetzt;
                     return Uhr::now();
@@ -128,10 +137,12 @@ public:
     }
 
     // A query like any other reader's; nothing when the file is locked for a commit.
-    std::optional<bool> sichtbar(int id)
+    std::optional<bool> sichtbar(const Platz& p)
     {
         sqlite3_reset(m_frage);
-        sqlite3_bind_int(m_frage, 1, id);
+        sqlite3_bind_int(m_frage, 1, p.id);
+        sqlite3_bind_int(m_frage, 2, p.runde);
+        sqlite3_bind_int(m_frage, 3, p.umplatz);
         const int rc = sqlite3_step(m_frage);
         const bool da = rc == SQLITE_ROW && sqlite3_column_int(m_frage, 0) > 0;
         // Reset at once: an unfinished statement keeps its shared lock.
@@ -159,7 +170,7 @@ private:
 };
 
 struct Heat {
-    int rot = 0, blau = 0; // racer ids
+    Platz rot, blau;
     int startnrRot = 0, startnrBlau = 0;
 };
 
@@ -167,14 +178,16 @@ struct Heat {
 std::vector<Heat> offeneHeats(sqlite3* db, int anzahl)
 {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select a.lauf, a.id_teilnehmer1, a.id_teilnehmer2, t1.startnr, t2.startnr from psheats a "
-                       "join gruppen g on a.id_gruppe=g.id_gruppe "
-                       "join teilnehmer t1 on t1.id_teilnehmer=a.id_teilnehmer1 "
-                       "join teilnehmer t2 on t2.id_teilnehmer=a.id_teilnehmer2 "
-                       "where a.id_teilnehmer1>0 and a.id_teilnehmer2>0 and coalesce(a.sieger,0)=0 "
-                       "order by a.rundederletzten desc, g.sort, a.umplatz desc, a.rennen limit ?",
-                       -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "select a.lauf, a.id_teilnehmer1, a.id_teilnehmer2, t1.startnr, t2.startnr, a.rundederletzten, a.umplatz "
+        "from psheats a "
+        "join gruppen g on a.id_gruppe=g.id_gruppe "
+        "join teilnehmer t1 on t1.id_teilnehmer=a.id_teilnehmer1 "
+        "join teilnehmer t2 on t2.id_teilnehmer=a.id_teilnehmer2 "
+        "where a.id_teilnehmer1>0 and a.id_teilnehmer2>0 and coalesce(a.sieger,0)=0 "
+        "order by a.rundederletzten desc, g.sort, a.umplatz desc, a.rennen limit ?",
+        -1, &s, nullptr);
     std::vector<Heat> heats;
     for (int versuch = 0; versuch < 100000; ++versuch) {
         heats.clear();
@@ -185,7 +198,9 @@ std::vector<Heat> offeneHeats(sqlite3* db, int anzahl)
             const bool erstesRot = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "r";
             const int t1 = sqlite3_column_int(s, 1), t2 = sqlite3_column_int(s, 2);
             const int n1 = sqlite3_column_int(s, 3), n2 = sqlite3_column_int(s, 4);
-            heats.push_back(erstesRot ? Heat{t1, t2, n1, n2} : Heat{t2, t1, n2, n1});
+            const int runde = sqlite3_column_int(s, 5), umplatz = sqlite3_column_int(s, 6);
+            const Platz p1{t1, runde, umplatz}, p2{t2, runde, umplatz};
+            heats.push_back(erstesRot ? Heat{p1, p2, n1, n2} : Heat{p2, p1, n2, n1});
         }
         if (rc == SQLITE_DONE)
             break;
@@ -321,14 +336,21 @@ int main(int argc, char** argv)
         }
     });
     std::thread fahrer([&] {
+        // The reader wakes at once where the system allows it: on a busy machine it would otherwise
+        // wait for the program's thread to give up their shared core, and the road would count late.
         prctl(PR_SET_TIMERSLACK, 1000UL);
+        {
+            sched_param prio{};
+            prio.sched_priority = 1;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+        }
         Leser leser(pfad), bodenLeser(boden);
         std::mt19937 zufall(20261214);
         int bodenId = 100000;
-        const auto zielzeit = [&](const QByteArray& zeile, int id) -> std::optional<double> {
+        const auto zielzeit = [&](const QByteArray& zeile, const Platz& p) -> std::optional<double> {
             allesSchreiben(fd, zeile);
             const auto geschrieben = Uhr::now();
-            const auto gesehen = leser.warten(id);
+            const auto gesehen = leser.warten(p);
             if (!gesehen)
                 return std::nullopt;
             return ms(*gesehen - geschrieben);
@@ -357,7 +379,7 @@ int main(int argc, char** argv)
             for (int k = 0; k < 2; ++k) {
                 const auto beginn = Uhr::now();
                 ::write(weckerSchreiben, &k, 1);
-                const auto gesehen = bodenLeser.warten(++bodenId);
+                const auto gesehen = bodenLeser.warten({++bodenId, 16, 1});
                 if (!gesehen) {
                     fehler = QStringLiteral("Die Zeile des Bodens ist nicht in der Datei");
                     break;
@@ -382,8 +404,8 @@ int main(int argc, char** argv)
         const auto beginn = Uhr::now();
         allesSchreiben(fd, stoss);
         for (const Heat& h : stossHeats)
-            for (int id : {h.rot, h.blau})
-                if (leser.warten(id, std::chrono::milliseconds(10000)))
+            for (const Platz& p : {h.rot, h.blau})
+                if (leser.warten(p, std::chrono::milliseconds(10000)))
                     ++stossAbgelegt;
         stossMs = ms(Uhr::now() - beginn);
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
