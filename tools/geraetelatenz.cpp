@@ -121,7 +121,8 @@ public:
         while (Uhr::now() < ende) {
             const quint32 jetzt = zaehler();
             if (jetzt != m_stand) {
-                // A busy answer means a commit is under way: ask again at once.
+                // A busy answer means a commit is under way: ask again after the pause, which
+                // leaves the core to the writer.
                 const std::optional<bool> da = sichtbar(p);
                 if (da && *da) {
                     m_stand = jetzt;
@@ -129,7 +130,6 @@ public:
                 }
                 if (da)
                     m_stand = jetzt;
-                continue;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
