@@ -10,9 +10,11 @@
 // then both finish times back to back; the second decides the heat and carries the winner on in
 // the bracket. A finish line's latency runs from its last byte written to the moment a separate
 // connection to the file sees its row.
-// The floor: the same thread, between the heats, files one row into a copy of the file in the
-// same folder through the program's own database class (so with its durability settings), one
-// insert and its commit, timed from the call to the moment a separate connection sees the row.
+// The floor: a thread of its own, woken through a pipe as the program is through its port, files
+// one row into a copy of the file in the same folder through the program's own database class (so
+// with its durability settings), one insert and its commit; two rows a heat, after a pause and back
+// to back like the two finishes, timed from the wake-up byte to the moment the separate connection
+// sees the row.
 // Printed for both: median, 99th percentile and worst; then a burst of whole heats back to back
 // through the road, and how many of its times arrived in the file.
 #include "app/dateimenuefenster.h"
@@ -364,8 +366,24 @@ int main(int argc, char** argv)
             const Heat h = naechste.front();
             allesSchreiben(fd, ansage(h.startnrRot, true) + ansage(h.startnrBlau, false));
             allesSchreiben(fd, start(h.startnrRot, true) + start(h.startnrBlau, false));
-            // On the course: the finish comes at any moment of the 100 ms tick.
-            std::this_thread::sleep_for(std::chrono::milliseconds(150 + zufall() % 100));
+            // On the course: the finishes come at any moment of the 100 ms tick. The floor's two rows
+            // come the same way, after a pause and back to back.
+            const auto pause = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(150 + zufall() % 100)); };
+            pause();
+            for (int k = 0; k < 2; ++k) {
+                const auto beginn = Uhr::now();
+                if (::write(weckerSchreiben, &k, 1) != 1)
+                    break;
+                const auto gesehen = bodenLeser.warten({++bodenId, 16, 1});
+                if (!gesehen) {
+                    fehler = QStringLiteral("Die Zeile des Bodens ist nicht in der Datei");
+                    break;
+                }
+                boden_.push_back(ms(*gesehen - beginn));
+            }
+            if (!fehler.isEmpty())
+                break;
+            pause();
             const auto rot = zielzeit(ziel(h.startnrRot, true, 2000 + i), h.rot);
             const auto blau = rot ? zielzeit(ziel(h.startnrBlau, false, 2100 + i), h.blau) : std::nullopt;
             if (!rot || !blau) {
@@ -376,18 +394,6 @@ int main(int argc, char** argv)
             strecke.push_back(*rot);
             strecke.push_back(*blau);
             entscheidend.push_back(*blau);
-            for (int k = 0; k < 2; ++k) {
-                const auto beginn = Uhr::now();
-                ::write(weckerSchreiben, &k, 1);
-                const auto gesehen = bodenLeser.warten({++bodenId, 16, 1});
-                if (!gesehen) {
-                    fehler = QStringLiteral("Die Zeile des Bodens ist nicht in der Datei");
-                    break;
-                }
-                boden_.push_back(ms(*gesehen - beginn));
-            }
-            if (!fehler.isEmpty())
-                break;
         }
 
         // A burst: whole heats back to back, as fast as the pseudo-terminal takes them.
