@@ -32,7 +32,10 @@ void Geraetesteuerung::serielleDaten(bool rot)
     inArbeit = true;
     SeriellerPort& port = rot ? SPort_r : SPort_b;
     QString& puffer = m_puffer[rot ? 0 : 1];
-    while (port.wartendeBytes() > 0) {
+    // A few times the driver is asked for more before the event loop repaints; never without end,
+    // or a device that keeps talking would freeze the window.
+    int nachfragen = 4;
+    while (port.wartendeBytes() > 0 || (nachfragen-- > 0 && port.nachlesen())) {
         const QByteArray bytes = port.lesen();
         const Geraetefamilie familie = FamilieVonGeraet(rot ? m_z.GeraetRot : m_z.GeraetBlau);
         if (familie == Geraetefamilie::Keine)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
 // Values and rows
@@ -501,7 +502,15 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
 
 Verbindung::~Verbindung() = default;
 
-void Verbindung::schliessen() { m_db.reset(); }
+struct Anweisungsspeicher {
+    std::unordered_map<QString, Stmt> anweisungen;
+};
+
+void Verbindung::schliessen()
+{
+    m_anweisungen.reset();
+    m_db.reset();
+}
 
 namespace {
 sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
@@ -510,20 +519,64 @@ sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
         throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Die Verbindung ist geschlossen"));
     return db->getHandle();
 }
+
+// A statement for one use: from the connection's store when it takes values (the same text comes
+// again with others), else prepared for this use alone (savepoints carry a new name each time).
+// Reset when the use ends, so that no read stays open and no lock is held.
+class Anweisung {
+public:
+    Anweisung(std::unique_ptr<Anweisungsspeicher>& speicher, sqlite3* db, const QString& sql, bool mitWerten)
+    {
+        if (!mitWerten) {
+            m_eigene = vorbereiten(db, sql);
+            m_s = m_eigene.get();
+            return;
+        }
+        if (!speicher)
+            speicher = std::make_unique<Anweisungsspeicher>();
+        auto& alle = speicher->anweisungen;
+        auto it = alle.find(sql);
+        if (it == alle.end()) {
+            Stmt neu = vorbereiten(db, sql);
+            // Texts built with changing parts would fill it without end.
+            if (alle.size() >= 500)
+                alle.clear();
+            it = alle.emplace(sql, std::move(neu)).first;
+        }
+        m_s = it->second.get();
+    }
+    ~Anweisung()
+    {
+        if (!m_eigene)
+            sqlite3_reset(m_s);
+    }
+    Anweisung(const Anweisung&) = delete;
+    Anweisung& operator=(const Anweisung&) = delete;
+    sqlite3_stmt* get() const { return m_s; }
+
+private:
+    Stmt m_eigene;
+    sqlite3_stmt* m_s = nullptr;
+};
 } // namespace
 
 Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
 {
     sqlite3* db = handle(m_db);
-    Stmt s = vorbereiten(db, sql);
+    const Anweisung s(m_anweisungen, db, sql, !werte.empty());
     binden(db, s.get(), werte, sql);
     Ergebnis e;
-    const int n = sqlite3_column_count(s.get());
-    auto namen = std::make_shared<QStringList>();
-    for (int i = 0; i < n; ++i)
-        namen->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
+    int n = 0;
+    std::shared_ptr<QStringList> namen;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        // Columns once stepped: a kept statement whose table changed is prepared anew by the step.
+        if (!namen) {
+            n = sqlite3_column_count(s.get());
+            namen = std::make_shared<QStringList>();
+            for (int i = 0; i < n; ++i)
+                namen->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
+        }
         Zeile z;
         z.m_namen = namen;
         z.m_werte.reserve(static_cast<size_t>(n));
@@ -545,7 +598,7 @@ Wert Verbindung::wert(const QString& sql, const Werte& werte)
 int Verbindung::ausfuehren(const QString& sql, const Werte& werte)
 {
     sqlite3* db = handle(m_db);
-    Stmt s = vorbereiten(db, sql);
+    const Anweisung s(m_anweisungen, db, sql, !werte.empty());
     binden(db, s.get(), werte, sql);
     return schrittBisEnde(db, s.get(), sql);
 }

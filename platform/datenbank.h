@@ -136,6 +136,7 @@ enum class Dateiart { Fehlt, Unlesbar, Sqlite, Jet, Andere };
 Dateiart DateiartErkennen(const QString& pfad);
 
 class Transaktion;
+struct Anweisungsspeicher;
 
 class Verbindung {
 public:
@@ -184,6 +185,9 @@ private:
 
     QString m_pfad;
     std::unique_ptr<SQLite::Database> m_db;
+    // Statements with values, prepared once per connection: parsing one costs more than running
+    // it. Declared after m_db, so they are finalized before it closes.
+    std::unique_ptr<Anweisungsspeicher> m_anweisungen;
 };
 
 // A statement prepared once and run many times with different values (a list written row by row).

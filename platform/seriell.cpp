@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 
 #include <climits>
+#include <poll.h>
 
 SeriellerPort::SeriellerPort(QObject* eltern) : QObject(eltern), m_port(new QSerialPort(this))
 {
@@ -117,6 +118,17 @@ QByteArray SeriellerPort::lesen()
     if (!m_port->isOpen())
         return {};
     return m_port->readAll();
+}
+
+bool SeriellerPort::nachlesen()
+{
+    if (!m_port->isOpen())
+        return false;
+    pollfd p{static_cast<int>(m_port->handle()), POLLIN, 0};
+    // A closed far end (hang-up, error) is left to the event loop, which reports it as before.
+    if (::poll(&p, 1, 0) == 1 && p.revents == POLLIN)
+        m_port->waitForReadyRead(0);
+    return wartendeBytes() > 0;
 }
 
 qint64 SeriellerPort::wartendeBytes() const { return m_port->isOpen() ? m_port->bytesAvailable() : 0; }

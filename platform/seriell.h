@@ -31,6 +31,10 @@ public:
     // Every byte received and not yet read.
     QByteArray lesen();
     qint64 wartendeBytes() const;
+    // Takes in what the driver already holds, without waiting for the event loop; true when bytes
+    // are waiting afterwards. A line that came while the last one was filed goes before the
+    // repaint that the event loop would do first.
+    bool nachlesen();
 
     // The serial ports of the machine, in the order the system lists them.
     static QStringList portnamen();

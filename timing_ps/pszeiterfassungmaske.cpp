@@ -317,14 +317,19 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
 {
     Torvidazustand& z = zustand();
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
+    Verbindung& db = *z.BewerbVerbindung;
     std::optional<int> h;
     std::exception_ptr fehler;
     {
         // The bracket engine's call-backs wait until the frames are shown again.
         Listenstand stand(*this);
         try {
+            // The look-ups before the store share its transaction: one lock, and the commit comes
+            // before anything is shown.
+            Transaktion ablage(db);
             h = eigeneDatei ? OnlineZeitPS(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit})
                             : OnlineZeitKandarel(z, z.AutoRennen, z.AutoLauf, {kurs, startnr, zeit});
+            ablage.bestaetigen();
             stand.behalten();
         } catch (const Datenbankfehler&) {
             fehler = std::current_exception();
@@ -340,16 +345,32 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     if (!h)
         return;
     m_ereignisseAktiv = false;
-    const int rahmen = *h - z.AktuellesRennen + 1;
-    if (rahmen >= 1 && rahmen <= 4)
-        rahmenAnzeigen(rahmen);
-    nachAnzeige();
-    const bool weiter = eigeneDatei ? PSWeiterblaettern(z, *z.BewerbVerbindung, *h)
-                                    : KandarelWeiterblaettern(z, *z.BewerbVerbindung, *h, z.AutoLauf);
-    if (weiter)
-        nachUnten();
-    if (eigeneDatei)
-        heatAnzahlAnzeigen();
+    try {
+        // The redisplay reads under one shared lock and shows each frame once: moving on shows all
+        // four, so a picker refilled for new heats does not show them before.
+        Transaktion lesen(db);
+        const bool weiter = eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf);
+        const bool neuGefuellt = m_neuFuellen;
+        m_bereit = !weiter;
+        nachAnzeige();
+        m_bereit = true;
+        const int vorher = z.AktuellesRennen;
+        if (weiter)
+            nachUnten();
+        if (z.AktuellesRennen == vorher && (weiter || !neuGefuellt)) {
+            const int rahmen = *h - z.AktuellesRennen + 1;
+            if (weiter && neuGefuellt)
+                heatAuswahl();
+            else if (rahmen >= 1 && rahmen <= 4)
+                rahmenAnzeigen(rahmen);
+            if (eigeneDatei)
+                heatAnzahlAnzeigen();
+        }
+        lesen.bestaetigen();
+    } catch (const Datenbankfehler&) {
+        // The time is in the file; only showing it failed, and the next redisplay shows it.
+        m_bereit = true;
+    }
     m_ereignisseAktiv = true;
 }
 
@@ -364,7 +385,8 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
                             Qt::AlignHCenter | Qt::AlignTop);
     r.color = new Bildknopf(r.rahmen);
     r.color->setObjectName(h + QStringLiteral("Color"));
-    r.color->setPixmap(Wechselbild(z.AnzeigeLaeufer == u"b" ? 105 : 102));
+    r.wechselBild = z.AnzeigeLaeufer == u"b" ? 105 : 102;
+    r.color->setPixmap(Wechselbild(r.wechselBild));
     r.color->setGeometry(Twips(70), Twips(90), 19, 19);
     r.color->setToolTip(QStringLiteral("Kurse tauschen"));
     r.color->beiKlick = [this, n] {
@@ -485,7 +507,9 @@ void PSZeiterfassungsmaske::bildZeigen(int n)
     Rahmenwidgets& r = m_rahmen[static_cast<size_t>(n - 1)];
     const QPalette& system = palette();
     r.rennen->setText(b.rennen);
-    r.color->setPixmap(Wechselbild(b.wechselBild));
+    // Drawn only when it changes: a device time redisplays its frame while the next may be waiting.
+    if (std::exchange(r.wechselBild, b.wechselBild) != b.wechselBild)
+        r.color->setPixmap(Wechselbild(b.wechselBild));
     r.color->setVisible(b.wechselSichtbar);
     r.color->setEnabled(b.wechselAktiv);
     for (int s = 0; s < 2; ++s) {

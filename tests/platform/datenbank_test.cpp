@@ -152,6 +152,36 @@ TEST_F(DatenbankTest, TransaktionNimmtAllesZurueckWennNichtBestaetigt)
     EXPECT_EQ(namen(QStringLiteral("select name from t order by id")), (QStringList{"vorher", "aussen"}));
 }
 
+// Statements with values are kept for their next use: between uses none may hold a read open, a
+// failed one must work again, and a changed table is seen.
+TEST_F(DatenbankTest, GemerkteAnweisungenHaltenNichtsFest)
+{
+    const QString einfuegen = QStringLiteral("insert into t (id, name) values (?, ?)");
+    v->ausfuehren(einfuegen, {1, "eins"});
+    v->ausfuehren(einfuegen, {2, "zwei"});
+    EXPECT_THROW(v->ausfuehren(einfuegen, {2, "doppelt"}), Datenbankfehler);
+    v->ausfuehren(einfuegen, {3, "drei"});
+    // Only the first row of several is used; the rest of the read must not stay open.
+    EXPECT_EQ(v->wert(QStringLiteral("select name from t where id>=? order by id"), {1}).alsText(), "eins");
+    EXPECT_EQ(namen(QStringLiteral("select name from t where id>=? order by id"), {2}), (QStringList{"zwei", "drei"}));
+
+    // Another program writes at once, without waiting for a lock of ours.
+    auto andere = Verbindung::oeffnen(v->pfad());
+    {
+        Transaktion t(*andere);
+        andere->ausfuehren(QStringLiteral("update t set zahl=? where id=?"), {7, 1});
+        t.bestaetigen();
+    }
+    EXPECT_EQ(v->wert(QStringLiteral("select zahl from t where id=?"), {1}).alsInt(), 7);
+
+    EXPECT_EQ(v->lesen(QStringLiteral("select * from t where id=?"), {1}).erste().spalten(), 4);
+    v->ausfuehren(QStringLiteral("alter table t add column neu text"));
+    v->ausfuehren(QStringLiteral("update t set neu='da'"));
+    const Ergebnis e = v->lesen(QStringLiteral("select * from t where id=?"), {1});
+    ASSERT_EQ(e.anzahl(), 1);
+    EXPECT_EQ(e.erste()["neu"].alsText(), "da");
+}
+
 TEST_F(DatenbankTest, TabellenUndSpalten)
 {
     v->ausfuehren(QStringLiteral("create table tblBewerb (ort text)"));
