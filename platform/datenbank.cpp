@@ -499,9 +499,20 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
     return v;
 }
 
-Verbindung::~Verbindung() = default;
+Verbindung::~Verbindung() { anweisungenVerwerfen(); }
 
-void Verbindung::schliessen() { m_db.reset(); }
+void Verbindung::schliessen()
+{
+    anweisungenVerwerfen();
+    m_db.reset();
+}
+
+void Verbindung::anweisungenVerwerfen()
+{
+    for (sqlite3_stmt* s : std::as_const(m_anweisungen))
+        sqlite3_finalize(s);
+    m_anweisungen.clear();
+}
 
 namespace {
 sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
@@ -515,20 +526,29 @@ sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
 Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
 {
     sqlite3* db = handle(m_db);
-    Stmt s = vorbereiten(db, sql);
-    binden(db, s.get(), werte, sql);
+    sqlite3_stmt* s = m_anweisungen.value(sql);
+    if (!s) {
+        // Bounded: a caller that builds its text anew each time must not fill the memory.
+        if (m_anweisungen.size() >= 64)
+            anweisungenVerwerfen();
+        s = vorbereiten(db, sql).release();
+        m_anweisungen.insert(sql, s);
+    }
+    // Reset on every way out, so a kept statement never holds a read lock between calls.
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> zuruecksetzen(s, &sqlite3_reset);
+    binden(db, s, werte, sql);
     Ergebnis e;
-    const int n = sqlite3_column_count(s.get());
+    const int n = sqlite3_column_count(s);
     auto namen = std::make_shared<QStringList>();
     for (int i = 0; i < n; ++i)
-        namen->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
+        namen->append(QString::fromUtf8(sqlite3_column_name(s, i)));
     int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Zeile z;
         z.m_namen = namen;
         z.m_werte.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            z.m_werte.push_back(spaltenwert(s.get(), i));
+            z.m_werte.push_back(spaltenwert(s, i));
         e.m_zeilen.push_back(std::move(z));
     }
     if (rc != SQLITE_DONE)

@@ -11,6 +11,7 @@
 //   v->ausfuehren("insert into gruppen (id_gruppe, gruppenname) values (?, ?)", {1, name});
 //   t.bestaetigen(); // without it, the destructor rolls everything back
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -182,8 +183,13 @@ private:
     static std::shared_ptr<Verbindung> verbinden(const QString& pfad, Modus modus);
     friend class Befehl;
 
+    // Finalises the statements kept for `lesen`; they must go before the database closes.
+    void anweisungenVerwerfen();
+
     QString m_pfad;
     std::unique_ptr<SQLite::Database> m_db;
+    // Queries of `lesen`, kept prepared by their text: lists run the same few thousands of times.
+    QHash<QString, sqlite3_stmt*> m_anweisungen;
 };
 
 // A statement prepared once and run many times with different values (a list written row by row).
