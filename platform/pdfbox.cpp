@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -13,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <array>
 #include <map>
@@ -26,12 +28,28 @@ constexpr int Aufloesung = 254;
 // One face (family, bold, italic) at the reference size, with the widths of the texts measured in it:
 // lists measure and draw the same heads, times and names again and again.
 struct Schnitt {
-    explicit Schnitt(const QFont& f) : schrift(f), metrik(f), oberlaenge(metrik.ascent()), hoehe(metrik.height()) {}
+    explicit Schnitt(const QFont& f)
+        : schrift(f), metrik(f), roh(QRawFont::fromFont(f)), oberlaenge(metrik.ascent()), hoehe(metrik.height())
+    {
+    }
     QFont schrift;
     QFontMetricsF metrik;
+    QRawFont roh; // the same face at the reference size: glyphs and their design advances
     qreal oberlaenge;
     qreal hoehe;
     mutable QHash<QString, qreal> breiten;
+    mutable std::map<int, QRawFont> groessen; // the face at each point size drawn
+
+    const QRawFont& inGroesse(int punkte) const
+    {
+        auto it = groessen.find(punkte);
+        if (it == groessen.end()) {
+            QRawFont r = roh;
+            r.setPixelSize(punkte * 254.0 / 72.0);
+            it = groessen.emplace(punkte, std::move(r)).first;
+        }
+        return it->second;
+    }
 
     qreal breite(const QString& text) const
     {
@@ -228,10 +246,55 @@ QPen stift(const Box& b)
 // Text sets its own scale on the painter and leaves it there: a save and restore around every text
 // made the PDF engine write out its whole graphics state twice. Lines and pictures go back to the
 // page's own units first.
+void seitenmass(Box& b)
+{
+    if (!b.maler.worldTransform().isIdentity())
+        b.maler.resetTransform();
+}
+
+// The face's glyphs for a text that needs no layout beyond one glyph per character: Latin letters,
+// digits and punctuation the face has. Empty for anything else (a character a fallback font must
+// draw, combining marks, right-to-left text, controls), which goes through Qt's full text layout.
+QList<quint32> einfacheGlyphen(const Schnitt& f, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool einfach = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD)
+                             || (u >= 0x2010 && u <= 0x203A) || u == 0x20AC;
+        if (!einfach)
+            return {};
+    }
+    QList<quint32> glyphen = f.roh.glyphIndexesForString(text);
+    if (glyphen.size() != text.size() || glyphen.contains(0u))
+        return {};
+    return glyphen;
+}
+
 void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
 {
     const Schnitt& f = schnitt(b);
     const qreal s = massstab(b);
+    const QList<quint32> glyphen = einfacheGlyphen(f, text);
+    if (!glyphen.isEmpty()) {
+        // Placed glyph by glyph at the design advances, the painter in page units: Qt's text layout
+        // and a change of the painter's scale for every text cost more than all the rest of a list.
+        const QList<QPointF> vorschuebe = f.roh.advancesForGlyphIndexes(glyphen);
+        QList<QPointF> orte;
+        orte.reserve(vorschuebe.size());
+        qreal lauf = 0;
+        for (const QPointF& v : vorschuebe) {
+            orte.append(QPointF(lauf, 0));
+            lauf += v.x() * s;
+        }
+        QGlyphRun glyphlauf;
+        glyphlauf.setRawFont(f.inGroesse(b.groesse));
+        glyphlauf.setGlyphIndexes(glyphen);
+        glyphlauf.setPositions(orte);
+        seitenmass(b);
+        b.maler.setPen(b.textfarbe);
+        b.maler.drawGlyphRun(QPointF(x, oben + f.oberlaenge * s), glyphlauf);
+        return;
+    }
     b.maler.setWorldTransform(QTransform(s, 0, 0, s, x, oben + f.oberlaenge * s));
     if (b.malerSchnitt != &f) {
         b.maler.setFont(f.schrift);
@@ -239,12 +302,6 @@ void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
     }
     b.maler.setPen(b.textfarbe);
     b.maler.drawText(QPointF(0, 0), text);
-}
-
-void seitenmass(Box& b)
-{
-    if (!b.maler.worldTransform().isIdentity())
-        b.maler.resetTransform();
 }
 
 int32_t seiteBeginnen(Box& b, bool quer)
