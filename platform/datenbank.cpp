@@ -538,12 +538,14 @@ Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> zuruecksetzen(s, &sqlite3_reset);
     binden(db, s, werte, sql);
     Ergebnis e;
+    // Columns are read after the first step: a kept statement is prepared anew there when the
+    // tables changed since, and "select *" may then give more columns.
+    int rc = sqlite3_step(s);
     const int n = sqlite3_column_count(s);
     auto namen = std::make_shared<QStringList>();
     for (int i = 0; i < n; ++i)
         namen->append(QString::fromUtf8(sqlite3_column_name(s, i)));
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
         Zeile z;
         z.m_namen = namen;
         z.m_werte.reserve(static_cast<size_t>(n));
