@@ -272,6 +272,8 @@ QList<quint32> einfacheGlyphen(const Schnitt& f, const QString& text)
 
 void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
 {
+    if (text.isEmpty())
+        return; // draws nothing either way
     const Schnitt& f = schnitt(b);
     const qreal s = massstab(b);
     const QList<quint32> glyphen = einfacheGlyphen(f, text);
