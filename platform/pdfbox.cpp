@@ -260,7 +260,7 @@ QList<quint32> einfacheGlyphen(const Schnitt& f, const QString& text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const bool einfach = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD)
-                             || (u >= 0x2010 && u <= 0x203A) || u == 0x20AC;
+                             || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x203A) || u == 0x20AC;
         if (!einfach)
             return {};
     }
