@@ -243,9 +243,9 @@ QPen stift(const Box& b)
     return p;
 }
 
-// Text sets its own scale on the painter and leaves it there: a save and restore around every text
-// made the PDF engine write out its whole graphics state twice. Lines and pictures go back to the
-// page's own units first.
+// Text in Qt's full layout sets its scale on the painter and leaves it there: a save and restore
+// around every text made the PDF engine write out its whole graphics state twice. Everything else
+// goes back to the page's own units first.
 void seitenmass(Box& b)
 {
     if (!b.maler.worldTransform().isIdentity())
