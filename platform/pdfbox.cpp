@@ -65,6 +65,15 @@ struct Schnitt {
     }
 };
 
+// Texts in one face, size and colour are gathered into one run of glyphs until anything else is
+// drawn: the PDF engine writes a text object with its whole state for every run it is given.
+struct Textlauf {
+    const QRawFont* schrift = nullptr;
+    QColor farbe;
+    QList<quint32> glyphen;
+    QList<QPointF> orte; // on the page
+};
+
 struct Box {
     // Properties
     QString dateiname;
@@ -85,6 +94,7 @@ struct Box {
     std::map<QString, std::array<std::unique_ptr<Schnitt>, 4>> familien;
     std::array<std::unique_ptr<Schnitt>, 4>* familie = nullptr;
     const Schnitt* malerSchnitt = nullptr; // the face set on the painter
+    Textlauf lauf;                         // text not yet handed to the painter
 
     // Document
     enum class Stand { Neu, Offen, Beendet } stand = Stand::Neu;
@@ -252,6 +262,29 @@ void seitenmass(Box& b)
         b.maler.resetTransform();
 }
 
+void textlaufAusgeben(Box& b)
+{
+    Textlauf& l = b.lauf;
+    if (l.glyphen.isEmpty())
+        return;
+    seitenmass(b);
+    QGlyphRun glyphlauf;
+    glyphlauf.setRawFont(*l.schrift);
+    glyphlauf.setGlyphIndexes(l.glyphen);
+    glyphlauf.setPositions(l.orte);
+    b.maler.setPen(l.farbe);
+    b.maler.drawGlyphRun(QPointF(0, 0), glyphlauf);
+    l.glyphen.clear();
+    l.orte.clear();
+}
+
+// Before anything but text is drawn: the text before it first, then the page's own units.
+void zeichnenVorbereiten(Box& b)
+{
+    textlaufAusgeben(b);
+    seitenmass(b);
+}
+
 // The face's glyphs for a text that needs no layout beyond one glyph per character: Latin letters,
 // digits and punctuation the face has. Empty for anything else (a character a fallback font must
 // draw, combining marks, right-to-left text, controls), which goes through Qt's full text layout.
@@ -278,25 +311,25 @@ void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
     const qreal s = massstab(b);
     const QList<quint32> glyphen = einfacheGlyphen(f, text);
     if (!glyphen.isEmpty()) {
-        // Placed glyph by glyph at the design advances, the painter in page units: Qt's text layout
-        // and a change of the painter's scale for every text cost more than all the rest of a list.
-        const QList<QPointF> vorschuebe = f.roh.advancesForGlyphIndexes(glyphen);
-        QList<QPointF> orte;
-        orte.reserve(vorschuebe.size());
-        qreal lauf = 0;
-        for (const QPointF& v : vorschuebe) {
-            orte.append(QPointF(lauf, 0));
-            lauf += v.x() * s;
+        // Placed glyph by glyph at the design advances, in page units: Qt's text layout and a change
+        // of the painter's scale for every text cost more than all the rest of a list.
+        const QRawFont& groesse = f.inGroesse(b.groesse);
+        Textlauf& l = b.lauf;
+        if (l.schrift != &groesse || l.farbe != b.textfarbe) {
+            textlaufAusgeben(b);
+            l.schrift = &groesse;
+            l.farbe = b.textfarbe;
         }
-        QGlyphRun glyphlauf;
-        glyphlauf.setRawFont(f.inGroesse(b.groesse));
-        glyphlauf.setGlyphIndexes(glyphen);
-        glyphlauf.setPositions(orte);
-        seitenmass(b);
-        b.maler.setPen(b.textfarbe);
-        b.maler.drawGlyphRun(QPointF(x, oben + f.oberlaenge * s), glyphlauf);
+        const qreal grundlinie = oben + f.oberlaenge * s;
+        qreal vorn = x;
+        for (const QPointF& v : f.roh.advancesForGlyphIndexes(glyphen)) {
+            l.orte.append(QPointF(vorn, grundlinie));
+            vorn += v.x() * s;
+        }
+        l.glyphen.append(glyphen);
         return;
     }
+    textlaufAusgeben(b);
     b.maler.setWorldTransform(QTransform(s, 0, 0, s, x, oben + f.oberlaenge * s));
     if (b.malerSchnitt != &f) {
         b.maler.setFont(f.schrift);
@@ -308,6 +341,7 @@ void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
 
 int32_t seiteBeginnen(Box& b, bool quer)
 {
+    textlaufAusgeben(b);
     if (quer != b.seiteQuer) {
         if (!b.schreiber->setPageLayout(seitenformat(quer)))
             return fehlschlag(QStringLiteral("Die Seitenausrichtung kann nicht gewechselt werden."));
@@ -326,7 +360,7 @@ bool vektorbild(const QString& datei)
 
 int32_t bildZeichnen(Box& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const QImage& bild)
 {
-    seitenmass(b);
+    zeichnenVorbereiten(b);
     b.maler.drawImage(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), bild);
     return 0;
 }
@@ -516,7 +550,7 @@ int32_t LineTo(PdfBox box, int32_t x, int32_t y)
     if (!b)
         return -1;
     const QPointF ziel(x, y);
-    seitenmass(*b);
+    zeichnenVorbereiten(*b);
     b->maler.setPen(stift(*b));
     b->maler.drawLine(b->punkt, ziel);
     b->punkt = ziel;
@@ -528,7 +562,7 @@ int32_t Rectangle(PdfBox box, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     Box* b = offeneBox(box);
     if (!b)
         return -1;
-    seitenmass(*b);
+    zeichnenVorbereiten(*b);
     b->maler.setPen(stift(*b));
     b->maler.setBrush(b->fuellfarbe);
     b->maler.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
@@ -579,6 +613,7 @@ int32_t EndDoc(PdfBox box)
     Box* b = offeneBox(box);
     if (!b)
         return -1;
+    textlaufAusgeben(*b);
     b->maler.end();
     b->schreiber.reset();
     const bool geschrieben = b->datei->commit();
