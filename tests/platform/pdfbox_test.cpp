@@ -241,6 +241,35 @@ TEST_F(PdfBoxTest, LinesRectanglesAndColoursLandWhereAsked)
     EXPECT_LT(pp::DunkelAnteil(bild, 300, 2310, 700, 2400), 0.01);
 }
 
+// Text waits to be drawn until something else comes; it still lies under what is drawn after it, over
+// what was drawn before it, on its own page and in its own colour.
+TEST_F(PdfBoxTest, TextKeepsItsPlaceAmongOtherDrawing)
+{
+    const PdfBox box = beginnen(QStringLiteral("folge.pdf"));
+    SetNumProp(box, PdfSchriftgroesse, 20);
+    ASSERT_EQ(TextOut(box, 300, 300, QStringLiteral("Verdeckt")), 0);
+    SetNumProp(box, PdfStiftfarbe, 0xFFFFFF);
+    SetNumProp(box, PdfFuellfarbe, 0xFFFFFF);
+    ASSERT_EQ(Rectangle(box, 250, 250, 1200, 500), 0);
+    ASSERT_EQ(TextOut(box, 300, 700, QStringLiteral("Oben")), 0);
+    SetNumProp(box, PdfTextfarbe, 0xFFFFFF);
+    ASSERT_EQ(TextOut(box, 300, 1000, QStringLiteral("Weiss")), 0);
+    SetNumProp(box, PdfTextfarbe, 0);
+    ASSERT_EQ(TextOut(box, 300, 1300, QStringLiteral("Seite1")), 0);
+    ASSERT_EQ(NewPage(box), 0);
+    ASSERT_EQ(TextOut(box, 300, 300, QStringLiteral("Seite2")), 0);
+    abschliessen(box);
+
+    const QString pdf = pfad(QStringLiteral("folge.pdf"));
+    const QImage bild = pp::SeitenBild(pdf, 1);
+    EXPECT_LT(pp::DunkelAnteil(bild, 250, 250, 1200, 500), 0.001);
+    EXPECT_GT(pp::DunkelAnteil(bild, 300, 700, 800, 780), 0.05);
+    EXPECT_LT(pp::DunkelAnteil(bild, 250, 950, 1200, 1100), 0.001);
+    EXPECT_EQ(pp::Finden(pdf, 1, QStringLiteral("Seite1")).seite, 1);
+    EXPECT_EQ(pp::Finden(pdf, 2, QStringLiteral("Seite2")).seite, 2);
+    EXPECT_EQ(pp::Finden(pdf, 1, QStringLiteral("Seite2")).seite, 0);
+}
+
 TEST_F(PdfBoxTest, PicturesAreStretchedIntoTheirBoxAndVectorFilesAreRefused)
 {
     QImage schwarz(40, 20, QImage::Format_RGB32);
