@@ -563,7 +563,8 @@ private:
 Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
 {
     sqlite3* db = handle(m_db);
-    const Anweisung s(m_anweisungen, db, sql, !werte.empty());
+    // Queries are always kept: lists run the same few texts thousands of times.
+    const Anweisung s(m_anweisungen, db, sql, true);
     binden(db, s.get(), werte, sql);
     Ergebnis e;
     int n = 0;

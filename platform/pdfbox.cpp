@@ -6,13 +6,17 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -20,6 +24,55 @@ namespace {
 
 // 254 dots per inch: one device unit is a tenth of a millimetre.
 constexpr int Aufloesung = 254;
+
+// One face (family, bold, italic) at the reference size, with the widths of the texts measured in it:
+// lists measure and draw the same heads, times and names again and again.
+struct Schnitt {
+    explicit Schnitt(const QFont& f)
+        : schrift(f), metrik(f), roh(QRawFont::fromFont(f)), oberlaenge(metrik.ascent()), hoehe(metrik.height())
+    {
+    }
+    QFont schrift;
+    QFontMetricsF metrik;
+    QRawFont roh; // the same face at the reference size: glyphs and their design advances
+    qreal oberlaenge;
+    qreal hoehe;
+    mutable QHash<QString, qreal> breiten;
+    mutable std::map<int, QRawFont> groessen; // the face at each point size drawn
+
+    const QRawFont& inGroesse(int punkte) const
+    {
+        auto it = groessen.find(punkte);
+        if (it == groessen.end()) {
+            QRawFont r = roh;
+            r.setPixelSize(punkte * 254.0 / 72.0);
+            it = groessen.emplace(punkte, std::move(r)).first;
+        }
+        return it->second;
+    }
+
+    qreal breite(const QString& text) const
+    {
+        auto it = breiten.constFind(text);
+        if (it != breiten.cend())
+            return *it;
+        // Bounded, so a document of many different names does not hold them all.
+        if (breiten.size() >= 8192)
+            breiten.clear();
+        const qreal w = metrik.horizontalAdvance(text);
+        breiten.insert(text, w);
+        return w;
+    }
+};
+
+// Texts in one face, size and colour are gathered into one run of glyphs until anything else is
+// drawn: the PDF engine writes a text object with its whole state for every run it is given.
+struct Textlauf {
+    const QRawFont* schrift = nullptr;
+    QColor farbe;
+    QList<quint32> glyphen;
+    QList<QPointF> orte; // on the page
+};
 
 struct Box {
     // Properties
@@ -35,6 +88,13 @@ struct Box {
     QColor stiftfarbe = Qt::black;
     int stiftbreite = 1;
     int32_t kompatibel = 0;
+
+    // Faces used so far, four per font name (plain, bold, italic, bold italic); `familie` is the current
+    // name's, cleared when the name changes. Lists switch to bold and back for nearly every line.
+    std::map<QString, std::array<std::unique_ptr<Schnitt>, 4>> familien;
+    std::array<std::unique_ptr<Schnitt>, 4>* familie = nullptr;
+    const Schnitt* malerSchnitt = nullptr; // the face set on the painter
+    Textlauf lauf;                         // text not yet handed to the painter
 
     // Document
     enum class Stand { Neu, Offen, Beendet } stand = Stand::Neu;
@@ -134,9 +194,14 @@ QString schriftfamilie(const QString& schriftname)
     return n;
 }
 
-// Fonts are laid out at one em = 2048 units (the twins' own grid) and scaled to the point size, so
-// widths are the design widths at every size; a point size turned into whole device units would not be.
-constexpr int Referenzgroesse = 2048;
+// Fonts are laid out at 64 pixels to the em and scaled to the point size. FreeType keeps the glyphs of
+// sizes up to 64 pixels in Qt's cache and reloads larger ones on every call; unhinted advances at 64
+// pixels are exact 26.6 fixed-point values (1/4096 em), so widths are still the twins' design widths
+// (units of 1/2048 em) at every size. A point size turned into whole device units would not be.
+constexpr int Referenzgroesse = 64;
+
+// Scale from the reference font to the point size in tenths of a millimetre.
+qreal massstab(const Box& b) { return b.groesse * 254.0 / 72.0 / Referenzgroesse; }
 
 QFont schrift(const Box& b)
 {
@@ -151,19 +216,27 @@ QFont schrift(const Box& b)
     return f;
 }
 
-// Scale from the reference font to the point size in tenths of a millimetre.
-qreal massstab(const Box& b) { return b.groesse * 254.0 / 72.0 / Referenzgroesse; }
-
-// Font measures in tenths of a millimetre.
+// Font measures in tenths of a millimetre, from the face's measures at the reference size.
 struct Schriftmasse {
-    QFontMetricsF m;
+    const Schnitt& schnitt;
     qreal s;
-    qreal breite(const QString& text) const { return m.horizontalAdvance(text) * s; }
-    qreal oberlaenge() const { return m.ascent() * s; }
-    qreal hoehe() const { return m.height() * s; }
+    qreal breite(const QString& text) const { return schnitt.breite(text) * s; }
+    qreal oberlaenge() const { return schnitt.oberlaenge * s; }
+    qreal hoehe() const { return schnitt.hoehe * s; }
 };
 
-Schriftmasse masse(const Box& b) { return {QFontMetricsF(schrift(b)), massstab(b)}; }
+// The face of the box's current font, made on first use.
+Schnitt& schnitt(Box& b)
+{
+    if (!b.familie)
+        b.familie = &b.familien[b.schriftart];
+    auto& s = (*b.familie)[(b.fett ? 1 : 0) + (b.kursiv ? 2 : 0)];
+    if (!s)
+        s = std::make_unique<Schnitt>(schrift(b));
+    return *s;
+}
+
+Schriftmasse masse(Box& b) { return {schnitt(b), massstab(b)}; }
 
 QPageLayout seitenformat(bool quer)
 {
@@ -180,21 +253,95 @@ QPen stift(const Box& b)
     return p;
 }
 
+// Text in Qt's full layout sets its scale on the painter and leaves it there: a save and restore
+// around every text made the PDF engine write out its whole graphics state twice. Everything else
+// goes back to the page's own units first.
+void seitenmass(Box& b)
+{
+    if (!b.maler.worldTransform().isIdentity())
+        b.maler.resetTransform();
+}
+
+void textlaufAusgeben(Box& b)
+{
+    Textlauf& l = b.lauf;
+    if (l.glyphen.isEmpty())
+        return;
+    seitenmass(b);
+    QGlyphRun glyphlauf;
+    glyphlauf.setRawFont(*l.schrift);
+    glyphlauf.setGlyphIndexes(l.glyphen);
+    glyphlauf.setPositions(l.orte);
+    b.maler.setPen(l.farbe);
+    b.maler.drawGlyphRun(QPointF(0, 0), glyphlauf);
+    l.glyphen.clear();
+    l.orte.clear();
+}
+
+// Before anything but text is drawn: the text before it first, then the page's own units.
+void zeichnenVorbereiten(Box& b)
+{
+    textlaufAusgeben(b);
+    seitenmass(b);
+}
+
+// The face's glyphs for a text that needs no layout beyond one glyph per character: Latin letters,
+// digits and punctuation the face has. Empty for anything else (a character a fallback font must
+// draw, combining marks, right-to-left text, controls), which goes through Qt's full text layout.
+QList<quint32> einfacheGlyphen(const Schnitt& f, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool einfach = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD)
+                             || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x203A) || u == 0x20AC;
+        if (!einfach)
+            return {};
+    }
+    QList<quint32> glyphen = f.roh.glyphIndexesForString(text);
+    if (glyphen.size() != text.size() || glyphen.contains(0u))
+        return {};
+    return glyphen;
+}
+
 void textZeichnen(Box& b, qreal x, qreal oben, const QString& text)
 {
+    if (text.isEmpty())
+        return; // draws nothing either way
+    const Schnitt& f = schnitt(b);
     const qreal s = massstab(b);
-    const QFont f = schrift(b);
-    b.maler.save();
-    b.maler.translate(x, oben + QFontMetricsF(f).ascent() * s);
-    b.maler.scale(s, s);
-    b.maler.setFont(f);
+    const QList<quint32> glyphen = einfacheGlyphen(f, text);
+    if (!glyphen.isEmpty()) {
+        // Placed glyph by glyph at the design advances, in page units: Qt's text layout and a change
+        // of the painter's scale for every text cost more than all the rest of a list.
+        const QRawFont& groesse = f.inGroesse(b.groesse);
+        Textlauf& l = b.lauf;
+        if (l.schrift != &groesse || l.farbe != b.textfarbe) {
+            textlaufAusgeben(b);
+            l.schrift = &groesse;
+            l.farbe = b.textfarbe;
+        }
+        const qreal grundlinie = oben + f.oberlaenge * s;
+        qreal vorn = x;
+        for (const QPointF& v : f.roh.advancesForGlyphIndexes(glyphen)) {
+            l.orte.append(QPointF(vorn, grundlinie));
+            vorn += v.x() * s;
+        }
+        l.glyphen.append(glyphen);
+        return;
+    }
+    textlaufAusgeben(b);
+    b.maler.setWorldTransform(QTransform(s, 0, 0, s, x, oben + f.oberlaenge * s));
+    if (b.malerSchnitt != &f) {
+        b.maler.setFont(f.schrift);
+        b.malerSchnitt = &f;
+    }
     b.maler.setPen(b.textfarbe);
     b.maler.drawText(QPointF(0, 0), text);
-    b.maler.restore();
 }
 
 int32_t seiteBeginnen(Box& b, bool quer)
 {
+    textlaufAusgeben(b);
     if (quer != b.seiteQuer) {
         if (!b.schreiber->setPageLayout(seitenformat(quer)))
             return fehlschlag(QStringLiteral("Die Seitenausrichtung kann nicht gewechselt werden."));
@@ -213,6 +360,7 @@ bool vektorbild(const QString& datei)
 
 int32_t bildZeichnen(Box& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const QImage& bild)
 {
+    zeichnenVorbereiten(b);
     b.maler.drawImage(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), bild);
     return 0;
 }
@@ -287,6 +435,7 @@ int32_t SetStrProp(PdfBox box, int32_t eigenschaft, const QString& wert)
         if (wert.trimmed().isEmpty())
             return fehlschlag(QStringLiteral("Es ist keine Schriftart angegeben."));
         b->schriftart = wert;
+        b->familie = nullptr;
         return 0;
     default: return fehlschlag(QStringLiteral("Unbekannte PDF-Eigenschaft %1.").arg(eigenschaft));
     }
@@ -401,6 +550,7 @@ int32_t LineTo(PdfBox box, int32_t x, int32_t y)
     if (!b)
         return -1;
     const QPointF ziel(x, y);
+    zeichnenVorbereiten(*b);
     b->maler.setPen(stift(*b));
     b->maler.drawLine(b->punkt, ziel);
     b->punkt = ziel;
@@ -412,6 +562,7 @@ int32_t Rectangle(PdfBox box, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     Box* b = offeneBox(box);
     if (!b)
         return -1;
+    zeichnenVorbereiten(*b);
     b->maler.setPen(stift(*b));
     b->maler.setBrush(b->fuellfarbe);
     b->maler.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
@@ -462,6 +613,7 @@ int32_t EndDoc(PdfBox box)
     Box* b = offeneBox(box);
     if (!b)
         return -1;
+    textlaufAusgeben(*b);
     b->maler.end();
     b->schreiber.reset();
     const bool geschrieben = b->datei->commit();

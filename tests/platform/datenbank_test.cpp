@@ -180,6 +180,38 @@ TEST_F(DatenbankTest, GemerkteAnweisungenHaltenNichtsFest)
     const Ergebnis e = v->lesen(QStringLiteral("select * from t where id=?"), {1});
     ASSERT_EQ(e.anzahl(), 1);
     EXPECT_EQ(e.erste()["neu"].alsText(), "da");
+
+// Queries stay prepared between calls: they must follow a changed table, hold no lock that keeps
+// another connection from writing, survive a failed run, and a closed connection must really close.
+TEST_F(DatenbankTest, WiederholteAbfragenFolgenDerTabelleUndSperrenNichts)
+{
+    const QString pfad = dir.filePath(QStringLiteral("t.mdb"));
+    const QString alle = QStringLiteral("select * from t where zahl >= ? order by id");
+    v->ausfuehren(QStringLiteral("insert into t (name, zahl) values ('a', 1)"));
+    ASSERT_EQ(v->lesen(alle, {0}).erste().spalten(), 4);
+    v->ausfuehren(QStringLiteral("alter table t add column neu text"));
+    ASSERT_EQ(v->lesen(alle, {0}).erste().spalten(), 5);
+
+    const QString ueberlauf = QStringLiteral("select abs(zahl - 9223372036854775807 - 2) from t where zahl >= ?");
+    EXPECT_THROW(v->lesen(ueberlauf, {0}), Datenbankfehler);
+    auto andere = Verbindung::oeffnen(pfad);
+    andere->ausfuehren(QStringLiteral("insert into t (name, zahl) values ('b', 2)"));
+    const QString namenAb = QStringLiteral("select name from t where zahl >= ? order by id");
+    EXPECT_EQ(namen(namenAb, {2}), QStringList{"b"});
+    andere->ausfuehren(QStringLiteral("delete from t where zahl = 2"));
+    EXPECT_EQ(namen(namenAb, {0}), QStringList{"a"});
+
+    // More different texts than are kept: the answers stay right.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(v->wert(QStringLiteral("select ? + %1").arg(i), {1}).alsInt(), i + 1);
+
+    v->schliessen();
+    andere.reset();
+    // Nothing keeps the file open: a fresh connection may turn the journal off and on exclusively.
+    auto allein = Verbindung::oeffnen(pfad);
+    allein->ausfuehren(QStringLiteral("pragma locking_mode = exclusive"));
+    allein->ausfuehren(QStringLiteral("insert into t (name, zahl) values ('c', 3)"));
+    EXPECT_EQ(allein->wert(QStringLiteral("select count(*) from t")).alsInt(), 2);
 }
 
 TEST_F(DatenbankTest, TabellenUndSpalten)

@@ -43,37 +43,48 @@ protected:
 
 TEST_F(PdfBoxTest, TextOutPlacesTheTopLeftCornerAndTextWidthMatchesTheDrawnText)
 {
+    // Plain Latin text is drawn glyph by glyph; Greek, a soft hyphen and a size beyond the glyph cache
+    // go other ways. Every one lands where asked and as wide as measured, also after a line.
     struct Fall {
         const char* schrift;
         int groesse;
-        bool fett;
+        bool fett, kursiv;
         int x, y;
+        const char* text;
     };
-    const Fall faelle[] = {{"Arial", 10, false, 300, 500},
-                           {"Arial", 16, true, 130, 900},
-                           {"Times New Roman", 9, false, 1000, 1400},
-                           {"Arial", 8, false, 100, 2800}};
+    const Fall faelle[] = {{"Arial", 10, false, false, 300, 500, "Probe0 Überschrift"},
+                           {"Arial", 16, true, false, 130, 900, "Probe1 Überschrift"},
+                           {"Times New Roman", 9, false, false, 1000, 1400, "Probe2 Überschrift"},
+                           {"Arial", 8, false, false, 100, 2800, "Probe3 Überschrift"},
+                           {"Arial", 10, false, true, 300, 700, "Probe4 Ωμέγα"},
+                           {"Times New Roman", 24, true, false, 200, 1700, "Probe5 AVAWAY"},
+                           {"Arial", 10, false, false, 900, 2000, "Probe6 Ski\u00ADclub"},
+                           {"Arial", 10, true, true, 900, 2200, "Probe7 Überschrift"}};
     const PdfBox box = beginnen(QStringLiteral("text.pdf"));
     std::vector<int> breiten;
-    int i = 0;
     for (const Fall& f : faelle) {
         SetStrProp(box, PdfSchriftart, QString::fromLatin1(f.schrift));
         SetNumProp(box, PdfSchriftgroesse, f.groesse);
         SetNumProp(box, PdfFett, f.fett);
-        const QString text = QStringLiteral("Probe%1 Überschrift").arg(i++);
+        SetNumProp(box, PdfKursiv, f.kursiv);
+        const QString text = QString::fromUtf8(f.text);
         breiten.push_back(TextWidth(box, text));
         ASSERT_EQ(TextOut(box, f.x, f.y, text), 0);
+        ASSERT_EQ(MoveTo(box, 100, f.y + 100), 0);
+        ASSERT_EQ(LineTo(box, 200, f.y + 100), 0);
     }
     abschliessen(box);
 
     const QString pdf = pfad(QStringLiteral("text.pdf"));
-    for (int k = 0; k < i; ++k) {
-        SCOPED_TRACE(k);
-        const pp::Wort w = pp::Finden(pdf, 1, QStringLiteral("Probe%1 Überschrift").arg(k));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        // pdftotext leaves the soft hyphen out
+        const QString gesucht = QString::fromUtf8(f.text).remove(QChar(0xAD));
+        const pp::Wort w = pp::Finden(pdf, 1, gesucht);
         ASSERT_EQ(w.seite, 1);
-        EXPECT_NEAR(w.links, faelle[k].x, Toleranz);
-        EXPECT_NEAR(w.oben, faelle[k].y, Toleranz);
-        EXPECT_NEAR(w.rechts - w.links, breiten[k], Toleranz);
+        EXPECT_NEAR(w.links, f.x, Toleranz);
+        EXPECT_NEAR(w.oben, f.y, Toleranz);
+        EXPECT_NEAR(w.rechts - w.links, breiten[static_cast<size_t>(&f - faelle)], Toleranz);
     }
 }
 
@@ -228,6 +239,35 @@ TEST_F(PdfBoxTest, LinesRectanglesAndColoursLandWhereAsked)
     EXPECT_LT(pp::DunkelAnteil(bild, 1810, 1100, 1900, 1300), 0.01);
     EXPECT_GT(pp::DunkelAnteil(bild, 305, 2005, 695, 2295), 0.99); // the fill
     EXPECT_LT(pp::DunkelAnteil(bild, 300, 2310, 700, 2400), 0.01);
+}
+
+// Text waits to be drawn until something else comes; it still lies under what is drawn after it, over
+// what was drawn before it, on its own page and in its own colour.
+TEST_F(PdfBoxTest, TextKeepsItsPlaceAmongOtherDrawing)
+{
+    const PdfBox box = beginnen(QStringLiteral("folge.pdf"));
+    SetNumProp(box, PdfSchriftgroesse, 20);
+    ASSERT_EQ(TextOut(box, 300, 300, QStringLiteral("Verdeckt")), 0);
+    SetNumProp(box, PdfStiftfarbe, 0xFFFFFF);
+    SetNumProp(box, PdfFuellfarbe, 0xFFFFFF);
+    ASSERT_EQ(Rectangle(box, 250, 250, 1200, 500), 0);
+    ASSERT_EQ(TextOut(box, 300, 700, QStringLiteral("Oben")), 0);
+    SetNumProp(box, PdfTextfarbe, 0xFFFFFF);
+    ASSERT_EQ(TextOut(box, 300, 1000, QStringLiteral("Weiss")), 0);
+    SetNumProp(box, PdfTextfarbe, 0);
+    ASSERT_EQ(TextOut(box, 300, 1300, QStringLiteral("Seite1")), 0);
+    ASSERT_EQ(NewPage(box), 0);
+    ASSERT_EQ(TextOut(box, 300, 300, QStringLiteral("Seite2")), 0);
+    abschliessen(box);
+
+    const QString pdf = pfad(QStringLiteral("folge.pdf"));
+    const QImage bild = pp::SeitenBild(pdf, 1);
+    EXPECT_LT(pp::DunkelAnteil(bild, 250, 250, 1200, 500), 0.001);
+    EXPECT_GT(pp::DunkelAnteil(bild, 300, 700, 800, 780), 0.05);
+    EXPECT_LT(pp::DunkelAnteil(bild, 250, 950, 1200, 1100), 0.001);
+    EXPECT_EQ(pp::Finden(pdf, 1, QStringLiteral("Seite1")).seite, 1);
+    EXPECT_EQ(pp::Finden(pdf, 2, QStringLiteral("Seite2")).seite, 2);
+    EXPECT_EQ(pp::Finden(pdf, 1, QStringLiteral("Seite2")).seite, 0);
 }
 
 TEST_F(PdfBoxTest, PicturesAreStretchedIntoTheirBoxAndVectorFilesAreRefused)
