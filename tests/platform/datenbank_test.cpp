@@ -180,6 +180,7 @@ TEST_F(DatenbankTest, GemerkteAnweisungenHaltenNichtsFest)
     const Ergebnis e = v->lesen(QStringLiteral("select * from t where id=?"), {1});
     ASSERT_EQ(e.anzahl(), 1);
     EXPECT_EQ(e.erste()["neu"].alsText(), "da");
+}
 
 // Queries stay prepared between calls: they must follow a changed table, hold no lock that keeps
 // another connection from writing, survive a failed run, and a closed connection must really close.
