@@ -42,6 +42,16 @@ std::int64_t Hundertstel(double sekunden)
 {
     if (sekunden == 0 || !std::isfinite(sekunden))
         return 0;
+    // Far from a half hundredth the binary value rounds as its decimal text does; only values
+    // near the edge need the text (lists round thousands of times).
+    const double x = std::fabs(sekunden) * 100.0;
+    if (x < 1e7) {
+        const double bruch = x - std::floor(x);
+        if (std::fabs(bruch - 0.5) > 1e-6) {
+            const auto h = static_cast<std::int64_t>(std::llround(x));
+            return sekunden < 0 ? -h : h;
+        }
+    }
     // Fifteen significant digits, as the decimal text of the value reads; rounding that text
     // half up keeps 12,345 at 12,35 although its binary value lies just below.
     char puffer[40];

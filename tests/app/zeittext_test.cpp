@@ -2,8 +2,10 @@
 #include "app/zeittext.h"
 #include "platform/meldung.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 TEST(ZeitAlsText, TabelleUndRundungsgrenzen)
 {
@@ -119,4 +121,37 @@ TEST(Texthilfen, HochkommasUndTeilstrings)
     };
     for (const auto& f : faelle)
         EXPECT_EQ(TeilstringZaehlen(f.text, f.teil, f.vergleich), f.anzahl) << f.text << " / " << f.teil;
+}
+
+// The quick rounding of ordinary values agrees with rounding the value's fifteen-digit decimal
+// text half up, also right beside every half hundredth and far beyond a day.
+TEST(Hundertstel, WieDerDezimaltext)
+{
+    const auto nachText = [](double s) {
+        char puffer[40];
+        std::snprintf(puffer, sizeof puffer, "%.14e", s);
+        const std::string t(puffer);
+        std::int64_t ziffern = 0;
+        for (char c : t.substr(0, t.find('e')))
+            if (c >= '0' && c <= '9')
+                ziffern = ziffern * 10 + (c - '0');
+        const int k = std::stoi(t.substr(t.find('e') + 1)) + 2 - 14; // hundredths = ziffern * 10^k
+        if (k >= 0) {
+            for (int i = 0; i < k; ++i)
+                ziffern *= 10;
+            return ziffern;
+        }
+        std::int64_t teiler = 1;
+        for (int i = 0; i < -k; ++i)
+            teiler *= 10;
+        return ziffern / teiler + ((ziffern % teiler) * 2 >= teiler ? 1 : 0);
+    };
+    for (int i = 0; i < 300000; i += 7) {
+        for (const double s : {i / 100.0, i / 100.0 + 0.005, i / 1000.0, i * 0.37 + 0.004999, i * 0.0001}) {
+            if (s == 0)
+                continue;
+            ASSERT_EQ(Hundertstel(s), nachText(s)) << s;
+            ASSERT_EQ(Hundertstel(-s), -nachText(s)) << -s;
+        }
+    }
 }
