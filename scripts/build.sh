@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The checks CI switches on stay off unless asked for again, also in a build/ that once had them.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -UCMAKE_CXX_FLAGS_RELWITHDEBINFO \
   -DKANDAREL_WARNUNGEN_ALS_FEHLER=OFF -DKANDAREL_ODR_PRUEFEN=OFF "$@" >/dev/null
 cmake --build build --parallel "$(nproc)"
