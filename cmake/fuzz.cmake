@@ -1,5 +1,5 @@
-# Fuzz targets (libFuzzer): built only on request and only with clang, never part of ctest.
-#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKANDAREL_FUZZ=ON   (or scripts/fuzz.sh)
+# Fuzz targets (libFuzzer): built only on request and only with clang, never part of ctest. The
+# sanitizer build (scripts/sanitizer.sh) switches them on, so CI builds and runs them (scripts/fuzz.sh).
 option(KANDAREL_FUZZ "Fuzz-Ziele mit libFuzzer bauen (nur mit clang)" OFF)
 
 if(KANDAREL_FUZZ)
@@ -17,7 +17,7 @@ if(KANDAREL_FUZZ)
   target_link_libraries(fuzz_telegramm PRIVATE kandarel_logik)
 
   add_executable(fuzz_importleser ${CMAKE_SOURCE_DIR}/tests/fuzz/importleser_fuzz.cpp)
-  target_compile_options(fuzz_importleser PRIVATE -fsanitize=fuzzer ${KANDAREL_SANITIZER})
-  target_link_options(fuzz_importleser PRIVATE -fsanitize=fuzzer ${KANDAREL_SANITIZER})
+  target_compile_options(fuzz_importleser PRIVATE -fsanitize=fuzzer ${FUZZ_SANITIZER})
+  target_link_options(fuzz_importleser PRIVATE -fsanitize=fuzzer ${FUZZ_SANITIZER})
   target_link_libraries(fuzz_importleser PRIVATE kandarel_logik)
 endif()

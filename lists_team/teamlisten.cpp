@@ -78,7 +78,7 @@ std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe)
     return liste;
 }
 
-std::vector<TeamMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool nrImTeamZuerst)
+std::vector<TeamlistenMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool nrImTeamZuerst)
 {
     const QString nummern =
         nrImTeamZuerst ? QStringLiteral("s.nr_im_team, s.startnr") : QStringLiteral("s.startnr, s.nr_im_team");
@@ -90,9 +90,9 @@ std::vector<TeamMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool
                        "s.punkte, s.nachname collate DEUTSCH, s.vorname collate DEUTSCH")
             .arg(nummern),
         {id_gruppe});
-    std::vector<TeamMitglied> mitglieder;
+    std::vector<TeamlistenMitglied> mitglieder;
     for (const Zeile& r : zeilen) {
-        TeamMitglied m;
+        TeamlistenMitglied m;
         m.id_team = r["id_team"].alsInt();
         m.teamname = r["teamname"].alsText().trimmed();
         m.teamnr = zahlOderLeer(r["teamnr"]);

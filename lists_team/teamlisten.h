@@ -48,7 +48,7 @@ struct TeamPaarung {
 std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe);
 
 // One member of a team of a group, with its team.
-struct TeamMitglied {
+struct TeamlistenMitglied {
     int id_team = 0;
     QString teamname; // trimmed
     QString teamnr;   // empty for 0 or none
@@ -63,4 +63,4 @@ struct TeamMitglied {
 
 // Members of the group's teams in team order; within a team by start number (or, with
 // `nrImTeamZuerst`, by position within the team first), women before men, points, name.
-std::vector<TeamMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool nrImTeamZuerst);
+std::vector<TeamlistenMitglied> TeamMitgliederLesen(Verbindung& v, int id_gruppe, bool nrImTeamZuerst);

@@ -124,7 +124,7 @@ int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
         const int teamgrenze = 2340 - PdfBandhoehe(z);
         for (const Gruppeneintrag& g : TeamListengruppen(z)) {
             int vorigesTeam = 0;
-            for (const TeamMitglied& m : TeamMitgliederLesen(*z.BewerbVerbindung, g.id_gruppe, false)) {
+            for (const TeamlistenMitglied& m : TeamMitgliederLesen(*z.BewerbVerbindung, g.id_gruppe, false)) {
                 const bool neuesTeam = m.id_team != vorigesTeam;
                 if (!PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname, neuesTeam && d.y > teamgrenze))
                     return false;

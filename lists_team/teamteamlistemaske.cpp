@@ -43,7 +43,7 @@ void TeamTeamlistemaske::fuellen(int id_gruppe)
     const Torvidazustand& z = zustand();
     int n = 0;
     int voriges = 0;
-    for (const TeamMitglied& m :
+    for (const TeamlistenMitglied& m :
          TeamMitgliederLesen(*z.BewerbVerbindung, id_gruppe, z.Startnummernvergabe == ManuelleVorgabe)) {
         if (m.id_team != voriges) {
             if (voriges != 0)

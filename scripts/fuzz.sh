@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
-# Builds a fuzzer with clang into build-fuzz/ and runs it for a bounded time.
-#   scripts/fuzz.sh [seconds, default 60] [telegramm (default) | importleser]
+# Builds a fuzzer (in the clang sanitizer build, build-asan/) and runs it on its seed corpus, for a
+# bounded time or, as CI does, for a fixed number of inputs from a fixed seed.
+#   scripts/fuzz.sh [seconds, default 60 | --laeufe N] [telegramm (default) | importleser]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sekunden="${1:-60}"
+grenze=(-max_total_time="${1:-60}")
+if [ "${1:-}" = "--laeufe" ]; then
+  grenze=(-runs="$2" -seed=1)
+  shift
+fi
 ziel="${2:-telegramm}"
 
-scripts/setup.sh
-fehlend=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
-done
-if [ ${#fehlend[@]} -gt 0 ]; then
-  als_root=()
-  [ "$(id -u)" -ne 0 ] && als_root=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}" </dev/null
-fi
+BAU_JOBS="${BAU_JOBS:-3}" scripts/sanitizer.sh --bauen "fuzz_$ziel"
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANDAREL_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target "fuzz_$ziel" --parallel 3
-
-korpus="build-fuzz/korpus-$ziel"
+korpus="build-asan/korpus-$ziel"
 laenge=512
 [ "$ziel" = importleser ] && laenge=4096
 mkdir -p "$korpus"
@@ -49,5 +42,5 @@ if [ -z "$(ls -A "$korpus")" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-exec "build-fuzz/fuzz_$ziel" -max_total_time="$sekunden" -max_len="$laenge" -timeout=10 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/ "$korpus"
+exec "build-asan/fuzz_$ziel" "${grenze[@]}" -max_len="$laenge" -timeout=10 -print_final_stats=1 \
+  -artifact_prefix=build-asan/ "$korpus"

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# every test under them (offscreen). Any finding fails the test that caused it.
-#   BAU_JOBS=3 scripts/sanitizer.sh   (parallel jobs for build and ctest, default: all cores)
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
+# every test under them (offscreen). Any finding fails the test that caused it. The same build holds the
+# two fuzzers (scripts/fuzz.sh), so the program's sources are compiled once for both.
+#   BAU_JOBS=3 scripts/sanitizer.sh               (parallel jobs for build and ctest, default: all cores)
+#   scripts/sanitizer.sh --bauen fuzz_telegramm   (configure and build only these targets, no tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${BAU_JOBS:-$(nproc)}"
 
-scripts/setup.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANDAREL_SANITIZER=ON >/dev/null
+scripts/setup.sh clang libclang-rt-dev llvm
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKANDAREL_SANITIZER=ON -DKANDAREL_FUZZ=ON >/dev/null
+if [ "${1:-}" = "--bauen" ]; then
+  shift
+  exec cmake --build build-asan --parallel "$jobs" --target "$@"
+fi
 cmake --build build-asan --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

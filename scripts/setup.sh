@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever the build, the program and the tests need and is not there yet.
+#   scripts/setup.sh [further packages]   (the sanitizer build adds clang)
 set -euo pipefail
-pakete=(
+pakete=("$@"
+
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6-dev libgl-dev
   libsqlitecpp-dev libsqlite3-dev

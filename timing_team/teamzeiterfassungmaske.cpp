@@ -160,7 +160,7 @@ void TeamZeiterfassungMaske::aufbauen()
                                 std::pair{eingabeBlau, &fenster().geraete().TimyUSB_b}}) {
         knopf->hide();
         connect(knopf, &QPushButton::clicked, this,
-                [this, timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
+                [this, timer = timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
     }
     auto* schliessen = Knopf(this, "TeamZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
     m_hoch = Knopf(this, "Heatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615, true);

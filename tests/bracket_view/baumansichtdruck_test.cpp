@@ -60,7 +60,8 @@ protected:
         ASSERT_EQ(treffer.size(), kaesten.size());
         for (const auto& [x, oben] : kaesten) {
             const bool gefunden =
-                std::any_of(treffer.begin(), treffer.end(), [&](const pp::Wort& w) { return imKasten(w, x, oben); });
+                std::any_of(treffer.begin(), treffer.end(),
+                            [&, x = x, oben = oben](const pp::Wort& w) { return imKasten(w, x, oben); });
             EXPECT_TRUE(gefunden) << "kein Kasten bei " << x << ", " << oben;
         }
     }

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -262,17 +265,40 @@ TEST(DatenbankDatei, FremdeDateienWerdenAbgewiesenUndBleibenUnveraendert)
 
 TEST(DatenbankDatei, SchreibgeschuetzteDateiWirdAbgewiesen)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "als root gelten keine Schreibrechte";
     QTemporaryDir dir;
     const QString pfad = PSDateiAnlegen(dir.path());
-    QFile::setPermissions(pfad, QFile::ReadOwner);
-    try {
-        Verbindung::oeffnen(pfad);
-        FAIL();
-    } catch (const Datenbankfehler& e) {
-        EXPECT_EQ(e.art(), Datenbankfehler::Art::KeinZugriff);
+    QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto abgewiesen = [&] {
+        try {
+            Verbindung::oeffnen(pfad);
+            return false;
+        } catch (const Datenbankfehler& e) {
+            return e.art() == Datenbankfehler::Art::KeinZugriff;
+        }
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(abgewiesen());
+        return;
     }
+    // Root writes anywhere (CI runs as root): the check runs in a child as "nobody", who may read the
+    // file and write its folder, but not write the file.
+    const passwd* niemand = getpwnam("nobody");
+    ASSERT_NE(niemand, nullptr);
+    ASSERT_EQ(chown(dir.path().toLocal8Bit().constData(), niemand->pw_uid, niemand->pw_gid), 0);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(niemand->pw_gid) != 0 || setuid(niemand->pw_uid) != 0)
+            _exit(2);
+        const QByteArray p = pfad.toLocal8Bit();
+        if (access(p.constData(), R_OK) != 0 || access(p.constData(), W_OK) == 0)
+            _exit(3);
+        _exit(abgewiesen() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nicht abgewiesen, 2: kein Wechsel zu nobody, 3: Rechte falsch";
 }
 
 TEST(DatenbankDatei, AnlegenUeberschreibtNichts)
