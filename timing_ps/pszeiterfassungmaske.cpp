@@ -345,11 +345,29 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     if (!h)
         return;
     m_ereignisseAktiv = false;
+    // A time being typed survives the redisplay. When the frames move on, its box would show
+    // another heat: it is stored first, or, unreadable or refused, the frames wait for it (no box
+    // from a device event; leaving the box says why).
+    std::optional<Getippt> getippt = getipptMerken();
+    bool halten = false;
+    if (getippt) {
+        try {
+            if (eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf)) {
+                halten = !getipptSpeichern(*getippt);
+                if (!halten)
+                    getippt.reset();
+            }
+        } catch (const Datenbankfehler&) {
+            halten = true;
+        }
+        m_ereignisseAktiv = false;
+    }
     try {
         // The redisplay reads under one shared lock and shows each frame once: moving on shows all
         // four, so a picker refilled for new heats does not show them before.
         Transaktion lesen(db);
-        const bool weiter = eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf);
+        const bool weiter =
+            !halten && (eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf));
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;
         nachAnzeige();
@@ -371,7 +389,93 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // The time is in the file; only showing it failed, and the next redisplay shows it.
         m_bereit = true;
     }
+    if (getippt && !getipptZurueck(*getippt))
+        qWarning("Zeiterfassung: getippte Zeit %s nicht mehr im Feld", qUtf8Printable(getippt->text));
     m_ereignisseAktiv = true;
+}
+
+std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerken() const
+{
+    const Torvidazustand& z = zustand();
+    const QWidget* fokus = focusWidget();
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)]
+                                           .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)]
+                                           .zeit;
+                if (!feld || feld != fokus)
+                    continue;
+                const Heatrahmenbild& b = m_bilder[static_cast<size_t>(n - 1)];
+                const int i = b.heatindex;
+                if (feld->isReadOnly() || !feld->isEnabled() || i < 0 || i >= static_cast<int>(z.Heatliste.size())
+                    || feld->text() == b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text)
+                    return std::nullopt;
+                const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+                Getippt g;
+                g.rahmen = n;
+                g.lauf = lauf;
+                g.seite = s;
+                g.heat = e.schluessel;
+                g.id = s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
+                g.text = feld->text();
+                g.cursor = feld->cursorPosition();
+                if (feld->hasSelectedText()) {
+                    g.auswahlAnfang = feld->selectionStart();
+                    g.auswahlLaenge = feld->selectionLength();
+                }
+                return g;
+            }
+    return std::nullopt;
+}
+
+bool PSZeiterfassungsmaske::getipptZurueck(Getippt& g)
+{
+    const Torvidazustand& z = zustand();
+    // The box that shows the racer's run now: the same one, or the other side when the racers
+    // changed sides with the run complete.
+    Zeitfeld* feld = nullptr;
+    for (int n = 1; n <= 4 && !feld; ++n) {
+        const int i = z.AktuellesRennen + n - 1;
+        if (m_bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0 || i >= static_cast<int>(z.Heatliste.size()))
+            continue;
+        const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+        if (e.schluessel != g.heat)
+            continue;
+        for (int s = 0; s < 2 && !feld; ++s)
+            if ((s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2) == g.id) {
+                feld = m_rahmen[static_cast<size_t>(n - 1)]
+                           .zelle[static_cast<size_t>(g.lauf - 1)][static_cast<size_t>(s)]
+                           .zeit;
+                g.rahmen = n;
+                g.seite = s;
+            }
+    }
+    if (!feld || !feld->isVisibleTo(this) || !feld->isEnabled() || feld->isReadOnly())
+        return false;
+    feld->setText(g.text);
+    feld->setModified(true);
+    if (g.auswahlAnfang >= 0)
+        feld->setSelection(g.auswahlAnfang, g.auswahlLaenge);
+    else
+        feld->setCursorPosition(g.cursor);
+    if (!feld->hasFocus())
+        feld->setFocus();
+    return true;
+}
+
+bool PSZeiterfassungsmaske::getipptSpeichern(Getippt& g)
+{
+    // The frame shows the device's time first, so that the store step sees the opponent as stored.
+    rahmenAnzeigen(g.rahmen);
+    if (!getipptZurueck(g))
+        return false;
+    const auto& zellen = m_rahmen[static_cast<size_t>(g.rahmen - 1)].zelle[static_cast<size_t>(g.lauf - 1)];
+    if (!ZeitLesen(zellen[static_cast<size_t>(g.seite)].zeit->text())
+        || !ZeitLesen(zellen[static_cast<size_t>(1 - g.seite)].zeit->text()))
+        return false;
+    const std::optional<PSEingabe> e = eingabeLesen(g.rahmen, g.lauf, g.seite);
+    return e && speichern(PSZeitRegeln(*e).auftrag, g.rahmen, false).has_value();
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -601,6 +705,11 @@ void PSZeiterfassungsmaske::nachAnzeige()
 
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
 {
+    return speichern(auftrag, rahmen, true);
+}
+
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden)
+{
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
@@ -615,8 +724,10 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftr
             fehler = f;
         }
     }
-    if (fehler)
+    if (fehler && melden)
         speicherfehlerMelden(*fehler, rahmen);
+    else if (fehler)
+        gespeichertZeigen(rahmen);
     else {
         gespeichertZeigen(rahmen);
         fenster().geraete().zeitGespeichert();

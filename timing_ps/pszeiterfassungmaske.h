@@ -100,6 +100,23 @@ private:
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
 
+    // A time typed into the box with the cursor and not yet taken over, with the racer's run the
+    // box shows: it outlives a redisplay that a device time brings.
+    struct Getippt {
+        int rahmen = 0, lauf = 0, seite = 0;
+        QString heat; // Rennschluessel
+        int id = 0;
+        QString text;
+        int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
+    };
+    std::optional<Getippt> getipptMerken() const;
+    // Back into the box that shows the same racer's run (`g` follows it); false when none does.
+    bool getipptZurueck(Getippt& g);
+    // Through the store step without any box (a device event runs it): false when the text cannot
+    // be read or the file refuses it.
+    bool getipptSpeichern(Getippt& g);
+    std::optional<PSLaufergebnis> speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
+
     // The heat list while a store step runs: held back from the bracket engine's call-backs, and
     // put back as it was when the file refuses the step.
     class Listenstand {
