@@ -713,6 +713,9 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftr
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
+    // What the screen shows of the file before the step: shown again when a refused step leaves
+    // the file unreadable, so that nothing unstored looks stored.
+    const Anzeigestand vorher{m_bilder, m_anzahl->text(), z.Heatliste};
     std::optional<PSLaufergebnis> erg;
     std::optional<Datenbankfehler> fehler;
     {
@@ -724,11 +727,13 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftr
             fehler = f;
         }
     }
-    if (fehler && melden)
-        speicherfehlerMelden(*fehler, rahmen);
-    else if (fehler)
-        gespeichertZeigen(rahmen);
-    else {
+    if (fehler) {
+        const bool gelesen = gespeichertZeigen(rahmen);
+        if (!gelesen)
+            vorherZeigen(vorher);
+        if (melden)
+            fehlertextZeigen(*fehler, gelesen);
+    } else {
         gespeichertZeigen(rahmen);
         fenster().geraete().zeitGespeichert();
     }
@@ -756,25 +761,52 @@ PSZeiterfassungsmaske::Listenstand::~Listenstand()
     m_maske.m_rahmenZeigen = true;
 }
 
-void PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
+bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 {
     m_ereignisseAktiv = false;
+    bool gelesen = true;
     try {
         anzeigeAuffrischen(rahmen);
     } catch (const Datenbankfehler& f) {
-        // The store step has said what went wrong; an unreadable file only shows less.
+        // The store step has said what went wrong. The frames not read again show what they
+        // showed of the file before, never what was typed into them.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
+        gelesen = false;
+        const Torvidazustand& z = zustand();
+        for (int n = rahmen; n <= 4; ++n)
+            if (m_bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
+                bildZeigen(n);
     }
     nachAnzeige();
+    return gelesen;
+}
+
+void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
+{
+    Torvidazustand& z = zustand();
+    // Painting the outcome boxes stores nothing.
+    m_ereignisseAktiv = false;
+    m_bilder = vorher.bilder;
+    z.Heatliste = vorher.liste;
+    for (int n = 1; n <= 4; ++n)
+        if (m_bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
+            bildZeigen(n);
+    m_anzahl->setText(vorher.anzahl);
+}
+
+void PSZeiterfassungsmaske::fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen)
+{
+    Meldung(TitelNichtGespeichert,
+            (gelesen ? QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.")
+                     : QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was zuletzt in der "
+                                      "Bewerbsdatei stand (sie kann gerade nicht gelesen werden)."))
+                + QStringLiteral("\n\n") + fehler.text(),
+            Meldungssymbol::Ausrufezeichen);
 }
 
 void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
 {
-    gespeichertZeigen(rahmen);
-    Meldung(TitelNichtGespeichert,
-            QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.\n\n")
-                + fehler.text(),
-            Meldungssymbol::Ausrufezeichen);
+    fehlertextZeigen(fehler, gespeichertZeigen(rahmen));
 }
 
 void PSZeiterfassungsmaske::kursTauschen(int rahmen)

@@ -91,7 +91,17 @@ private:
     // said and shown as stored again when the box was `verlassen`, else kept in the box with the cursor.
     bool zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
-    void gespeichertZeigen(int rahmen); // frames from `rahmen` on shown as stored, the list too
+    // Frames from `rahmen` on shown as stored, the list too; false when the file could not be read
+    // (the frames keep what they showed of it before).
+    bool gespeichertZeigen(int rahmen);
+    // The screen's last known stored state: frames, counter and heat list.
+    struct Anzeigestand {
+        std::array<Heatrahmenbild, 4> bilder;
+        QString anzahl;
+        std::vector<HeatEintrag> liste;
+    };
+    void vorherZeigen(const Anzeigestand& vorher);
+    void fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen);
     void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
     void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
     void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file

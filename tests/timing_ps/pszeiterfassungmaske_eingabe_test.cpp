@@ -8,6 +8,7 @@
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/schreibschutz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -419,6 +420,57 @@ TEST_F(PSEingabeTest, AbgelehnterSchrittNimmtAngehaengtenHeatZurueck)
     EXPECT_EQ(z().AnzahlRennen, 6) << "the semi-final and the race for places 5 to 8";
     EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 6);
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A file made unwritable under the open screen: the failed write leaves it unreadable too until it
+// is writable again. The screen keeps what it showed before the typing, boxes, totals and counter,
+// and says the time was not stored; once writable, the same time is stored.
+TEST_F(PSEingabeTest, UnlesbarNachAbgelehntemSchreiben)
+{
+    psOeffnen(achterFeld(ordner.path(), 2));
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    weiterTippen("25,40");
+    tab();
+    // Arranged afresh once run 1 is in.
+    const int l = links(), r = rechts();
+    tab();
+    tab();
+    ASSERT_EQ(fokus(), "PSHeat1Zeit2l");
+    tab();
+    weiterTippen("24,00");
+    tab();
+    ASSERT_EQ(zeile(0, 2, r), std::make_pair(7, 24.00));
+    ASSERT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    const auto anzeige = [&] {
+        QStringList texte;
+        for (QWidget* w : f->aktiveMaske()->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)))
+                texte << w->objectName() + "=" + text(w->objectName());
+        return texte;
+    };
+    const QStringList vorher = anzeige();
+    ASSERT_TRUE(vorher.contains("PSHeatAnzahl=" + text("PSHeatAnzahl")));
+
+    {
+        Unveraenderlich schutz(db().pfad());
+        if (!schutz.gesetzt())
+            GTEST_SKIP() << "chattr +i not permitted on this file system";
+        hineinTippen("PSHeat1Zeit2l", "24,3");
+        tab();
+        ASSERT_EQ(abfang.meldungen().size(), 1u) << meldungen().join("\n").toStdString();
+        EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+        abfang.leeren();
+        EXPECT_EQ(anzeige(), vorher) << "nothing unstored shown as stored";
+        EXPECT_EQ(text("PSHeat1Zeit2l"), "");
+        EXPECT_FALSE(z().Heatliste[0].erledigt);
+    }
+    hineinTippen("PSHeat1Zeit2l", "24,3");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(0, 2, l), std::make_pair(7, 24.30));
+    EXPECT_EQ(text("PSHeat1Zeit2l"), "24,30");
+    EXPECT_TRUE(z().Heatliste[0].erledigt);
 }
 
 // A small file system that fills up: the same, with the disk full.
