@@ -416,7 +416,7 @@ std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerk
                 g.rahmen = n;
                 g.lauf = lauf;
                 g.seite = s;
-                g.heat = e.schluessel;
+                g.heat = e;
                 g.id = s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
                 g.text = feld->text();
                 g.cursor = feld->cursorPosition();
@@ -434,13 +434,19 @@ bool PSZeiterfassungsmaske::getipptZurueck(Getippt& g)
     const Torvidazustand& z = zustand();
     // The box that shows the racer's run now: the same one, or the other side when the racers
     // changed sides with the run complete.
+    const auto gleicherHeat = [&g](const HeatEintrag& e) {
+        return e.schluessel == g.heat.schluessel && e.id_gruppe == g.heat.id_gruppe
+               && e.rundederletzten == g.heat.rundederletzten && e.umplatz == g.heat.umplatz
+               && e.rennen == g.heat.rennen && e.bezeichnung == g.heat.bezeichnung;
+    };
     Zeitfeld* feld = nullptr;
-    for (int n = 1; n <= 4 && !feld; ++n) {
+    for (int n : {g.rahmen, 1, 2, 3, 4}) {
         const int i = z.AktuellesRennen + n - 1;
-        if (m_bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0 || i >= static_cast<int>(z.Heatliste.size()))
+        if (feld || m_bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0
+            || i >= static_cast<int>(z.Heatliste.size()))
             continue;
         const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
-        if (e.schluessel != g.heat)
+        if (!gleicherHeat(e))
             continue;
         for (int s = 0; s < 2 && !feld; ++s)
             if ((s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2) == g.id) {

@@ -114,7 +114,7 @@ private:
     // box shows: it outlives a redisplay that a device time brings.
     struct Getippt {
         int rahmen = 0, lauf = 0, seite = 0;
-        QString heat; // Rennschluessel
+        HeatEintrag heat;
         int id = 0;
         QString text;
         int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
