@@ -320,6 +320,8 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     Verbindung& db = *z.BewerbVerbindung;
     std::optional<int> h;
     std::exception_ptr fehler;
+    // A time being typed survives the redisplay, whether the device time is stored or refused.
+    std::optional<Getippt> getippt = getipptMerken();
     {
         // The bracket engine's call-backs wait until the frames are shown again.
         Listenstand stand(*this);
@@ -339,16 +341,18 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // No box from a device event: the device road says it on the screen.
         const bool aktiv = m_ereignisseAktiv;
         gespeichertZeigen(1);
+        m_ereignisseAktiv = false;
+        if (getippt)
+            getipptZurueck(*getippt);
         m_ereignisseAktiv = aktiv;
         std::rethrow_exception(fehler);
     }
     if (!h)
         return;
     m_ereignisseAktiv = false;
-    // A time being typed survives the redisplay. When the frames move on, its box would show
-    // another heat: it is stored first, or, unreadable or refused, the frames wait for it (no box
-    // from a device event; leaving the box says why).
-    std::optional<Getippt> getippt = getipptMerken();
+    // When the frames move on, the box of the time being typed would show another heat: it is
+    // stored first, or, unreadable or refused, the frames wait for it (no box from a device event;
+    // leaving the box says why).
     bool halten = false;
     if (getippt) {
         try {

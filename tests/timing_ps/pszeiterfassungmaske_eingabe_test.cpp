@@ -626,6 +626,32 @@ TEST_F(PSEingabeTest, GeraetezeitLaesstGetippteZeitStehen)
     }
 }
 
+// A device time the file refuses while a time is typed: the redisplay keeps the typed text.
+TEST_F(PSEingabeTest, AbgelehnteGeraetezeitLaesstGetippteZeitStehen)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    // Display "o": the blue course, the device line's, is the right racer.
+    psOeffnen(achterFeld(ordner.path(), 1), "o");
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    const int l = links(0);
+    z().WiederVerbinden = false;
+    verbinden(sim);
+    const QString online = f->titel();
+    hineinTippen("PSHeat1Zeit1l", "24,1");
+    db().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->titel() != online; }));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,1");
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    db().ausfuehren("drop trigger sperre");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 24.10));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
 // Display "b" with one run: the device time completes the run and the racers change sides; the
 // time being typed goes along with its racer.
 TEST_F(PSEingabeTest, GetippteZeitFolgtDemLaeuferAufDieAndereSeite)
