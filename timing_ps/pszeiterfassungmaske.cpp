@@ -320,6 +320,8 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     Verbindung& db = *z.BewerbVerbindung;
     std::optional<int> h;
     std::exception_ptr fehler;
+    // A time being typed survives the redisplay, whether the device time is stored or refused.
+    std::optional<Getippt> getippt = getipptMerken();
     {
         // The bracket engine's call-backs wait until the frames are shown again.
         Listenstand stand(*this);
@@ -339,17 +341,37 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // No box from a device event: the device road says it on the screen.
         const bool aktiv = m_ereignisseAktiv;
         gespeichertZeigen(1);
+        m_ereignisseAktiv = false;
+        if (getippt)
+            getipptZurueck(*getippt);
         m_ereignisseAktiv = aktiv;
         std::rethrow_exception(fehler);
     }
     if (!h)
         return;
     m_ereignisseAktiv = false;
+    // When the frames move on, the box of the time being typed would show another heat: it is
+    // stored first, or, unreadable or refused, the frames wait for it (no box from a device event;
+    // leaving the box says why).
+    bool halten = false;
+    if (getippt) {
+        try {
+            if (eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf)) {
+                halten = !getipptSpeichern(*getippt);
+                if (!halten)
+                    getippt.reset();
+            }
+        } catch (const Datenbankfehler&) {
+            halten = true;
+        }
+        m_ereignisseAktiv = false;
+    }
     try {
         // The redisplay reads under one shared lock and shows each frame once: moving on shows all
         // four, so a picker refilled for new heats does not show them before.
         Transaktion lesen(db);
-        const bool weiter = eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf);
+        const bool weiter =
+            !halten && (eigeneDatei ? PSWeiterblaettern(z, db, *h) : KandarelWeiterblaettern(z, db, *h, z.AutoLauf));
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;
         nachAnzeige();
@@ -371,7 +393,99 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // The time is in the file; only showing it failed, and the next redisplay shows it.
         m_bereit = true;
     }
+    if (getippt && !getipptZurueck(*getippt))
+        qWarning("Zeiterfassung: getippte Zeit %s nicht mehr im Feld", qUtf8Printable(getippt->text));
     m_ereignisseAktiv = true;
+}
+
+std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerken() const
+{
+    const Torvidazustand& z = zustand();
+    const QWidget* fokus = focusWidget();
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)]
+                                           .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)]
+                                           .zeit;
+                if (!feld || feld != fokus)
+                    continue;
+                const Heatrahmenbild& b = m_bilder[static_cast<size_t>(n - 1)];
+                const int i = b.heatindex;
+                if (feld->isReadOnly() || !feld->isEnabled() || i < 0 || i >= static_cast<int>(z.Heatliste.size())
+                    || feld->text() == b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text)
+                    return std::nullopt;
+                const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+                Getippt g;
+                g.rahmen = n;
+                g.lauf = lauf;
+                g.seite = s;
+                g.heat = e;
+                g.id = s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
+                g.text = feld->text();
+                g.cursor = feld->cursorPosition();
+                if (feld->hasSelectedText()) {
+                    g.auswahlAnfang = feld->selectionStart();
+                    g.auswahlLaenge = feld->selectionLength();
+                }
+                return g;
+            }
+    return std::nullopt;
+}
+
+bool PSZeiterfassungsmaske::getipptZurueck(Getippt& g)
+{
+    const Torvidazustand& z = zustand();
+    // The box that shows the racer's run now: the same one, or the other side when the racers
+    // changed sides with the run complete.
+    const auto gleicherHeat = [&g](const HeatEintrag& e) {
+        return e.schluessel == g.heat.schluessel && e.id_gruppe == g.heat.id_gruppe
+               && e.rundederletzten == g.heat.rundederletzten && e.umplatz == g.heat.umplatz
+               && e.rennen == g.heat.rennen && e.bezeichnung == g.heat.bezeichnung;
+    };
+    Zeitfeld* feld = nullptr;
+    for (int n : {g.rahmen, 1, 2, 3, 4}) {
+        const int i = z.AktuellesRennen + n - 1;
+        if (feld || m_bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0
+            || i >= static_cast<int>(z.Heatliste.size()))
+            continue;
+        const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+        if (!gleicherHeat(e))
+            continue;
+        for (int s = 0; s < 2 && !feld; ++s)
+            if ((s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2) == g.id) {
+                feld = m_rahmen[static_cast<size_t>(n - 1)]
+                           .zelle[static_cast<size_t>(g.lauf - 1)][static_cast<size_t>(s)]
+                           .zeit;
+                g.rahmen = n;
+                g.seite = s;
+            }
+    }
+    if (!feld || !feld->isVisibleTo(this) || !feld->isEnabled() || feld->isReadOnly())
+        return false;
+    feld->setText(g.text);
+    feld->setModified(true);
+    if (g.auswahlAnfang >= 0)
+        feld->setSelection(g.auswahlAnfang, g.auswahlLaenge);
+    else
+        feld->setCursorPosition(g.cursor);
+    if (!feld->hasFocus())
+        feld->setFocus();
+    return true;
+}
+
+bool PSZeiterfassungsmaske::getipptSpeichern(Getippt& g)
+{
+    // The frame shows the device's time first, so that the store step sees the opponent as stored.
+    rahmenAnzeigen(g.rahmen);
+    if (!getipptZurueck(g))
+        return false;
+    const auto& zellen = m_rahmen[static_cast<size_t>(g.rahmen - 1)].zelle[static_cast<size_t>(g.lauf - 1)];
+    if (!ZeitLesen(zellen[static_cast<size_t>(g.seite)].zeit->text())
+        || !ZeitLesen(zellen[static_cast<size_t>(1 - g.seite)].zeit->text()))
+        return false;
+    const std::optional<PSEingabe> e = eingabeLesen(g.rahmen, g.lauf, g.seite);
+    return e && speichern(PSZeitRegeln(*e).auftrag, g.rahmen, false).has_value();
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -601,9 +715,17 @@ void PSZeiterfassungsmaske::nachAnzeige()
 
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
 {
+    return speichern(auftrag, rahmen, true);
+}
+
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden)
+{
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
+    // What the screen shows of the file before the step: shown again when a refused step leaves
+    // the file unreadable, so that nothing unstored looks stored.
+    const Anzeigestand vorher{m_bilder, m_anzahl->text(), z.Heatliste};
     std::optional<PSLaufergebnis> erg;
     std::optional<Datenbankfehler> fehler;
     {
@@ -615,9 +737,13 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftr
             fehler = f;
         }
     }
-    if (fehler)
-        speicherfehlerMelden(*fehler, rahmen);
-    else {
+    if (fehler) {
+        const bool gelesen = gespeichertZeigen(rahmen);
+        if (!gelesen)
+            vorherZeigen(vorher);
+        if (melden)
+            fehlertextZeigen(*fehler, gelesen);
+    } else {
         gespeichertZeigen(rahmen);
         fenster().geraete().zeitGespeichert();
     }
@@ -645,25 +771,52 @@ PSZeiterfassungsmaske::Listenstand::~Listenstand()
     m_maske.m_rahmenZeigen = true;
 }
 
-void PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
+bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 {
     m_ereignisseAktiv = false;
+    bool gelesen = true;
     try {
         anzeigeAuffrischen(rahmen);
     } catch (const Datenbankfehler& f) {
-        // The store step has said what went wrong; an unreadable file only shows less.
+        // The store step has said what went wrong. The frames not read again show what they
+        // showed of the file before, never what was typed into them.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
+        gelesen = false;
+        const Torvidazustand& z = zustand();
+        for (int n = rahmen; n <= 4; ++n)
+            if (m_bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
+                bildZeigen(n);
     }
     nachAnzeige();
+    return gelesen;
+}
+
+void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
+{
+    Torvidazustand& z = zustand();
+    // Painting the outcome boxes stores nothing.
+    m_ereignisseAktiv = false;
+    m_bilder = vorher.bilder;
+    z.Heatliste = vorher.liste;
+    for (int n = 1; n <= 4; ++n)
+        if (m_bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
+            bildZeigen(n);
+    m_anzahl->setText(vorher.anzahl);
+}
+
+void PSZeiterfassungsmaske::fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen)
+{
+    Meldung(TitelNichtGespeichert,
+            (gelesen ? QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.")
+                     : QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was zuletzt in der "
+                                      "Bewerbsdatei stand (sie kann gerade nicht gelesen werden)."))
+                + QStringLiteral("\n\n") + fehler.text(),
+            Meldungssymbol::Ausrufezeichen);
 }
 
 void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
 {
-    gespeichertZeigen(rahmen);
-    Meldung(TitelNichtGespeichert,
-            QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.\n\n")
-                + fehler.text(),
-            Meldungssymbol::Ausrufezeichen);
+    fehlertextZeigen(fehler, gespeichertZeigen(rahmen));
 }
 
 void PSZeiterfassungsmaske::kursTauschen(int rahmen)

@@ -91,7 +91,17 @@ private:
     // said and shown as stored again when the box was `verlassen`, else kept in the box with the cursor.
     bool zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
-    void gespeichertZeigen(int rahmen); // frames from `rahmen` on shown as stored, the list too
+    // Frames from `rahmen` on shown as stored, the list too; false when the file could not be read
+    // (the frames keep what they showed of it before).
+    bool gespeichertZeigen(int rahmen);
+    // The screen's last known stored state: frames, counter and heat list.
+    struct Anzeigestand {
+        std::array<Heatrahmenbild, 4> bilder;
+        QString anzahl;
+        std::vector<HeatEintrag> liste;
+    };
+    void vorherZeigen(const Anzeigestand& vorher);
+    void fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen);
     void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
     void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
     void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
@@ -99,6 +109,23 @@ private:
     void zeitmessungVerbinden();     // PSZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
+
+    // A time typed into the box with the cursor and not yet taken over, with the racer's run the
+    // box shows: it outlives a redisplay that a device time brings.
+    struct Getippt {
+        int rahmen = 0, lauf = 0, seite = 0;
+        HeatEintrag heat;
+        int id = 0;
+        QString text;
+        int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
+    };
+    std::optional<Getippt> getipptMerken() const;
+    // Back into the box that shows the same racer's run (`g` follows it); false when none does.
+    bool getipptZurueck(Getippt& g);
+    // Through the store step without any box (a device event runs it): false when the text cannot
+    // be read or the file refuses it.
+    bool getipptSpeichern(Getippt& g);
+    std::optional<PSLaufergebnis> speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
 
     // The heat list while a store step runs: held back from the bracket engine's call-backs, and
     // put back as it was when the file refuses the step.

@@ -8,6 +8,7 @@
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/schreibschutz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ protected:
         ASSERT_NE(e, nullptr) << name.toStdString();
         QTest::mouseClick(e, Qt::LeftButton);
         ASSERT_EQ(fokus(), name);
+        e->selectAll(); // the box may have had the cursor already
         QTest::keyClicks(e, text);
     }
     static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
@@ -91,6 +93,17 @@ protected:
     std::optional<std::pair<int, double>> zeile(int heat, int durchgang, int id)
     {
         return zeile(db(), z().Heatliste[static_cast<size_t>(heat)], durchgang, id);
+    }
+    // Connected to one simulated device on the red course, its times taken as they come.
+    void verbinden(Geraetesimulator& sim)
+    {
+        z().AnzahlZeitmessgeraete = 1;
+        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
+        z().SchnittstelleRot = sim.programSeite();
+        z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
+        QTimer::singleShot(100, [&] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+        klicken("PSVerbinden");
+        ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
     }
     int links(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer1; }
     int rechts(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer2; }
@@ -409,6 +422,57 @@ TEST_F(PSEingabeTest, AbgelehnterSchrittNimmtAngehaengtenHeatZurueck)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
+// A file made unwritable under the open screen: the failed write leaves it unreadable too until it
+// is writable again. The screen keeps what it showed before the typing, boxes, totals and counter,
+// and says the time was not stored; once writable, the same time is stored.
+TEST_F(PSEingabeTest, UnlesbarNachAbgelehntemSchreiben)
+{
+    psOeffnen(achterFeld(ordner.path(), 2));
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    weiterTippen("25,40");
+    tab();
+    // Arranged afresh once run 1 is in.
+    const int l = links(), r = rechts();
+    tab();
+    tab();
+    ASSERT_EQ(fokus(), "PSHeat1Zeit2l");
+    tab();
+    weiterTippen("24,00");
+    tab();
+    ASSERT_EQ(zeile(0, 2, r), std::make_pair(7, 24.00));
+    ASSERT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    const auto anzeige = [&] {
+        QStringList texte;
+        for (QWidget* w : f->aktiveMaske()->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)))
+                texte << w->objectName() + "=" + text(w->objectName());
+        return texte;
+    };
+    const QStringList vorher = anzeige();
+    ASSERT_TRUE(vorher.contains("PSHeatAnzahl=" + text("PSHeatAnzahl")));
+
+    {
+        Unveraenderlich schutz(db().pfad());
+        if (!schutz.gesetzt())
+            GTEST_SKIP() << "chattr +i not permitted on this file system";
+        hineinTippen("PSHeat1Zeit2l", "24,3");
+        tab();
+        ASSERT_EQ(abfang.meldungen().size(), 1u) << meldungen().join("\n").toStdString();
+        EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
+        abfang.leeren();
+        EXPECT_EQ(anzeige(), vorher) << "nothing unstored shown as stored";
+        EXPECT_EQ(text("PSHeat1Zeit2l"), "");
+        EXPECT_FALSE(z().Heatliste[0].erledigt);
+    }
+    hineinTippen("PSHeat1Zeit2l", "24,3");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(0, 2, l), std::make_pair(7, 24.30));
+    EXPECT_EQ(text("PSHeat1Zeit2l"), "24,30");
+    EXPECT_TRUE(z().Heatliste[0].erledigt);
+}
+
 // A small file system that fills up: the same, with the disk full.
 TEST_F(PSEingabeTest, VollesDateisystem)
 {
@@ -486,6 +550,130 @@ TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten") == 1; }));
     EXPECT_EQ(f->titel(), online);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A device time arriving while the operator types: in the same frame the typed text and the cursor
+// stay; when the frames move on, the typed time is stored first, and an unreadable one holds the
+// frames, without a box, until the operator leaves it and is told.
+TEST_F(PSEingabeTest, GeraetezeitLaesstGetippteZeitStehen)
+{
+    const struct {
+        const char* getippt;
+        bool lesbar;
+    } faelle[] = {{"28,4", true}, {"1:2:3", false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.getippt);
+        Geraetesimulator sim;
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        // Display "o": the blue course, the device line's, is the right racer throughout.
+        psOeffnen(achterFeld(ordner.path(), 1, QString::fromLatin1(fall.lesbar ? "PS1" : "PS2")), "o");
+        const auto geraetezeit = [&](int heat) {
+            const int r = rechts(heat);
+            ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeile(heat, 1, r).has_value(); }));
+            Geraetesimulator::warten(50);
+        };
+        // Offline: heat 2 typed whole, the left racers of heats 1, 3 and 4.
+        hineinTippen("PSHeat2Zeit1l", "25,00");
+        tab();
+        weiterTippen("25,10");
+        tab();
+        for (const char* feld : {"PSHeat1Zeit1l", "PSHeat3Zeit1l", "PSHeat4Zeit1l"}) {
+            hineinTippen(QString::fromLatin1(feld), "25,00");
+            tab();
+        }
+        z().WiederVerbinden = false;
+        verbinden(sim);
+        ASSERT_EQ(z().ZielfeldBlau, "11r");
+
+        // Same frame: heat 1's left time mended, the cursor before its last digit, as the blue one comes.
+        hineinTippen("PSHeat1Zeit1l", "21,3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        const int l1 = links(0);
+        geraetezeit(0);
+        EXPECT_EQ(text("PSHeat1Zeit1r"), "21,00");
+        EXPECT_EQ(text("PSHeat1Zeit1l"), "21,3");
+        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+        EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->cursorPosition(), 3);
+        weiterTippen("5");
+        tab();
+        EXPECT_EQ(zeile(0, 1, l1), std::make_pair(7, 21.53));
+        EXPECT_EQ(text("PSHeat1Zeit1l"), "21,53");
+        ASSERT_EQ(z().ZielfeldBlau, "31r");
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+
+        // Heat 3 in, in frame 3: the frames move on by one while heat 4's left time is mended.
+        const HeatEintrag heat4 = z().Heatliste[3];
+        hineinTippen("PSHeat4Zeit1l", QString::fromLatin1(fall.getippt));
+        geraetezeit(2);
+        EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+        if (fall.lesbar) {
+            EXPECT_EQ(zeile(db(), heat4, 1, heat4.id_teilnehmer1), std::make_pair(7, 28.40));
+            EXPECT_EQ(z().AktuellesRennen, 1) << "moved on";
+            EXPECT_EQ(text("PSHeat3Zeit1l"), "28,40");
+        } else {
+            EXPECT_EQ(z().AktuellesRennen, 0) << "the frames wait for the typed time";
+            EXPECT_EQ(text("PSHeat4Zeit1l"), "1:2:3");
+            EXPECT_EQ(fokus(), "PSHeat4Zeit1l");
+            EXPECT_EQ(zeile(db(), heat4, 1, heat4.id_teilnehmer1), std::make_pair(7, 25.00));
+            tab();
+            ASSERT_EQ(abfang.meldungen().size(), 1u);
+            EXPECT_EQ(abfang.meldungen()[0].text,
+                      "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+            abfang.leeren();
+        }
+    }
+}
+
+// A device time the file refuses while a time is typed: the redisplay keeps the typed text.
+TEST_F(PSEingabeTest, AbgelehnteGeraetezeitLaesstGetippteZeitStehen)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    // Display "o": the blue course, the device line's, is the right racer.
+    psOeffnen(achterFeld(ordner.path(), 1), "o");
+    hineinTippen("PSHeat1Zeit1l", "25,00");
+    tab();
+    const int l = links(0);
+    z().WiederVerbinden = false;
+    verbinden(sim);
+    const QString online = f->titel();
+    hineinTippen("PSHeat1Zeit1l", "24,1");
+    db().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->titel() != online; }));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "24,1");
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    db().ausfuehren("drop trigger sperre");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 24.10));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Display "b" with one run: the device time completes the run and the racers change sides; the
+// time being typed goes along with its racer.
+TEST_F(PSEingabeTest, GetippteZeitFolgtDemLaeuferAufDieAndereSeite)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    psOeffnen(achterFeld(ordner.path(), 1), "b");
+    hineinTippen("PSHeat1Zeit1r", "25,00");
+    tab();
+    const int getippt = rechts(0), geraet = links(0);
+    z().WiederVerbinden = false;
+    verbinden(sim);
+    hineinTippen("PSHeat1Zeit1r", "21,7");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeile(0, 1, geraet).has_value(); }));
+    Geraetesimulator::warten(50);
+    ASSERT_EQ(links(0), getippt) << "the racers changed sides";
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "21,7");
+    EXPECT_EQ(text("PSHeat1Zeit1r"), "21,00");
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    tab();
+    EXPECT_EQ(zeile(0, 1, getippt), std::make_pair(7, 21.70));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
