@@ -141,8 +141,8 @@ TEST_P(MicrogateParallelslalom, BeideLaeufeAllerAchtLaeufer)
         for (const auto& [nr, id] : laeufer) {
             SCOPED_TRACE(testing::Message() << "Lauf " << lauf << " Startnummer " << nr);
             ASSERT_TRUE(sim.zeileSenden(start(nr), Geraetesimulator::Zeilenende::CRLF));
-            ASSERT_TRUE(
-                Geraetesimulator::wartenBis([&] { return z().LetzteStartnrRot == nr || z().LetzteStartnrBlau == nr; }));
+            ASSERT_TRUE(Geraetesimulator::wartenBis(
+                [&, nr = nr] { return z().LetzteStartnrRot == nr || z().LetzteStartnrBlau == nr; }));
             ASSERT_TRUE(sim.zeileSenden(ziel(nr, 2000 + 100 * lauf + nr), Geraetesimulator::Zeilenende::CRLF));
             ++zeilen;
             EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return gespeichert() == zeilen; }))
