@@ -92,8 +92,14 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     if (z.AnzeigeLaeufer != u"o") {
         const HeatErgebnis vorher = HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty));
         const bool rot = (heat.lauf == u"r") != vorher.lauf1Komplett;
-        if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer)
+        if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             tauschen(heat);
+            // The box opened for typing belongs to a racer, who is on the other side now.
+            QString& offen = z.Handeingabefeld;
+            for (int lauf = 1; lauf <= 2; ++lauf)
+                if (offen == PSZeitfeldname(rahmen, lauf, 0) || offen == PSZeitfeldname(rahmen, lauf, 1))
+                    offen = PSZeitfeldname(rahmen, lauf, offen.endsWith(u'l') ? 1 : 0);
+        }
     }
 
     const int ids[2] = {heat.id_teilnehmer1, heat.id_teilnehmer2};

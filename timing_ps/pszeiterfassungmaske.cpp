@@ -932,13 +932,26 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
         eigen.zeit->setReadOnly(false);
         z.Handeingabefeld = eigen.zeit->objectName();
     }
+    const bool imFeld = eigen.auss->hasFocus() || (eigen.auss->lineEdit() && eigen.auss->lineEdit()->hasFocus());
     const bool gespeichert = speichern(folge.auftrag, rahmen).has_value();
+    // Display "b" or "r" moves the racers to the other side when run 1 becomes complete or open
+    // again: the cursor goes along with the racer, so that the next key acts on the same one.
+    const int i = z.AktuellesRennen + rahmen - 1;
+    int neueSeite = seite;
+    if (i >= 0 && i < static_cast<int>(z.Heatliste.size())) {
+        const HeatEintrag& jetzt = z.Heatliste[static_cast<size_t>(i)];
+        if (jetzt.id_teilnehmer1 == folge.auftrag.id[0])
+            neueSeite = 0;
+        else if (jetzt.id_teilnehmer2 == folge.auftrag.id[0])
+            neueSeite = 1;
+    }
+    Zellwidgets& zelle =
+        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(neueSeite)];
     if (gespeichert && folge.handeingabe) {
-        Zeitfeld* feld = m_rahmen[static_cast<size_t>(rahmen - 1)]
-                             .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
-                             .zeit;
-        if (feld->isEnabled())
-            feld->setFocus();
+        if (zelle.zeit->isEnabled())
+            zelle.zeit->setFocus();
+    } else if (imFeld && neueSeite != seite && zelle.auss->isEnabled()) {
+        zelle.auss->setFocus();
     }
 }
 

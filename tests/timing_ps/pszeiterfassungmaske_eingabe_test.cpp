@@ -716,3 +716,38 @@ TEST_F(PSEingabeTest, KurstauschAbgelehnt)
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
 }
+
+// Online, the arrow keys walk the left racer's outcome box from " " down to "Zeit", every entry
+// taken on the way. With display "b" or "r" a step that completes run 1 (or opens it again) moves
+// the racers to the other side: the cursor and the box opened for typing go along with the racer,
+// so that no step and no typed time lands on the opponent.
+class PfeilBisZeit : public PSEingabeTest, public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(PfeilBisZeit, BleibtBeimLaeufer)
+{
+    const auto [anzeige, durchgaenge] = GetParam();
+    psOeffnen(achterFeld(ordner.path(), durchgaenge), anzeige);
+    z().ZeiterfassungOnline = true;
+    c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
+    ASSERT_EQ(text("PSHeat1Auss1l"), " ");
+    const HeatEintrag heat = z().Heatliste[0];
+    const int l = links(), r = rechts();
+    c<Auswahlbox>("PSHeat1Auss1l")->setFocus();
+    const auto seiteVon = [&](int id) { return links() == id ? QStringLiteral("l") : QStringLiteral("r"); };
+    for (int i = 0; i < 30 && fokus().startsWith(u"PSHeat1Auss") && text(fokus()) != u"Zeit"; ++i) {
+        ASSERT_EQ(fokus(), QStringLiteral("PSHeat1Auss1") + seiteVon(l)) << "the cursor stays with the racer";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    const QString feld = QStringLiteral("PSHeat1Zeit1") + seiteVon(l);
+    ASSERT_EQ(fokus(), feld);
+    EXPECT_FALSE(c<QLineEdit>(feld)->isReadOnly());
+    EXPECT_EQ(zeile(db(), heat, 1, r), std::nullopt) << "the opponent's score is gone, nothing else on him";
+    weiterTippen("25,00");
+    tab();
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
+    EXPECT_EQ(zeile(db(), heat, 1, r), std::nullopt);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(Anzeigen, PfeilBisZeit,
+                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)));
