@@ -23,6 +23,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -194,8 +195,15 @@ TEST_P(GanzeKlammer, ZeitTabZeit)
     EXPECT_EQ(zaehlen("select count(*) from psheats where rundederletzten>1 and sieger=0"), 0);
 }
 
+// Test names by display order and runs ("b_2"), the same in every run of the program.
+std::string AnzeigeUndLaeufe(const ::testing::TestParamInfo<std::tuple<const char*, int>>& i)
+{
+    return std::string(std::get<0>(i.param)) + "_" + std::to_string(std::get<1>(i.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Anzeigen, GanzeKlammer,
-                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)));
+                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)),
+                         AnzeigeUndLaeufe);
 
 // Every way out of a time box takes the typed time over: the row is in the file afterwards.
 TEST_F(PSEingabeTest, JederWegAusDemZeitfeldUebernimmt)
@@ -750,4 +758,5 @@ TEST_P(PfeilBisZeit, BleibtBeimLaeufer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Anzeigen, PfeilBisZeit,
-                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)));
+                         ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)),
+                         AnzeigeUndLaeufe);
