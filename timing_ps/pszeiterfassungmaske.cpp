@@ -398,9 +398,10 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     m_ereignisseAktiv = true;
 }
 
-std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerken() const
+std::optional<PSZeiterfassungsmaske::Zellort> PSZeiterfassungsmaske::getippteZelle() const
 {
-    const Torvidazustand& z = zustand();
+    // Only the box with the cursor can hold typed text; the others show what is stored or a
+    // running time.
     const QWidget* fokus = focusWidget();
     for (int n = 1; n <= 4; ++n)
         for (int lauf = 1; lauf <= 2; ++lauf)
@@ -410,27 +411,41 @@ std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerk
                                            .zeit;
                 if (!feld || feld != fokus)
                     continue;
-                const Heatrahmenbild& b = m_bilder[static_cast<size_t>(n - 1)];
-                const int i = b.heatindex;
-                if (feld->isReadOnly() || !feld->isEnabled() || i < 0 || i >= static_cast<int>(z.Heatliste.size())
-                    || feld->text() == b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text)
+                const PSZelle& gezeigt =
+                    m_bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if (feld->isReadOnly() || !feld->isEnabled() || feld->text() == gezeigt.text)
                     return std::nullopt;
-                const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
-                Getippt g;
-                g.rahmen = n;
-                g.lauf = lauf;
-                g.seite = s;
-                g.heat = e;
-                g.id = s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
-                g.text = feld->text();
-                g.cursor = feld->cursorPosition();
-                if (feld->hasSelectedText()) {
-                    g.auswahlAnfang = feld->selectionStart();
-                    g.auswahlLaenge = feld->selectionLength();
-                }
-                return g;
+                return Zellort{n, lauf, s};
             }
     return std::nullopt;
+}
+
+std::optional<PSZeiterfassungsmaske::Getippt> PSZeiterfassungsmaske::getipptMerken() const
+{
+    const Torvidazustand& z = zustand();
+    const std::optional<Zellort> ort = getippteZelle();
+    if (!ort)
+        return std::nullopt;
+    const int n = ort->rahmen, lauf = ort->lauf, s = ort->seite;
+    const Zeitfeld* feld =
+        m_rahmen[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].zeit;
+    const int i = m_bilder[static_cast<size_t>(n - 1)].heatindex;
+    if (i < 0 || i >= static_cast<int>(z.Heatliste.size()))
+        return std::nullopt;
+    const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+    Getippt g;
+    g.rahmen = n;
+    g.lauf = lauf;
+    g.seite = s;
+    g.heat = e;
+    g.id = s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
+    g.text = feld->text();
+    g.cursor = feld->cursorPosition();
+    if (feld->hasSelectedText()) {
+        g.auswahlAnfang = feld->selectionStart();
+        g.auswahlLaenge = feld->selectionLength();
+    }
+    return g;
 }
 
 bool PSZeiterfassungsmaske::getipptZurueck(Getippt& g)
@@ -988,24 +1003,8 @@ bool PSZeiterfassungsmaske::eingabeUebernehmen()
 {
     if (!m_ereignisseAktiv)
         return true;
-    // Only the box with the cursor can hold typed text; the others show what is stored or a
-    // running time.
-    const QWidget* fokus = focusWidget();
-    for (int n = 1; n <= 4; ++n)
-        for (int lauf = 1; lauf <= 2; ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)]
-                                           .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)]
-                                           .zeit;
-                if (!feld || feld != fokus)
-                    continue;
-                const PSZelle& gezeigt =
-                    m_bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                if (feld->isReadOnly() || !feld->isEnabled() || feld->text() == gezeigt.text)
-                    return true;
-                return zeitUebernehmen(n, lauf, s, false);
-            }
-    return true;
+    const std::optional<Zellort> ort = getippteZelle();
+    return !ort || zeitUebernehmen(ort->rahmen, ort->lauf, ort->seite, false);
 }
 
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)

@@ -119,6 +119,11 @@ private:
         QString text;
         int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
     };
+    // The time box with the cursor whose text differs from what the frame shows.
+    struct Zellort {
+        int rahmen = 0, lauf = 0, seite = 0;
+    };
+    std::optional<Zellort> getippteZelle() const;
     std::optional<Getippt> getipptMerken() const;
     // Back into the box that shows the same racer's run (`g` follows it); false when none does.
     bool getipptZurueck(Getippt& g);
