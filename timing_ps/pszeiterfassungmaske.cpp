@@ -500,7 +500,7 @@ bool PSZeiterfassungsmaske::getipptSpeichern(Getippt& g)
         || !ZeitLesen(zellen[static_cast<size_t>(1 - g.seite)].zeit->text()))
         return false;
     const std::optional<PSEingabe> e = eingabeLesen(g.rahmen, g.lauf, g.seite);
-    return e && speichern(PSZeitRegeln(*e).auftrag, g.rahmen, false).has_value();
+    return e && laufSpeichern(PSZeitRegeln(*e).auftrag, g.rahmen, false).has_value();
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -728,12 +728,13 @@ void PSZeiterfassungsmaske::nachAnzeige()
     }
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen)
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int rahmen)
 {
-    return speichern(auftrag, rahmen, true);
+    return laufSpeichern(auftrag, rahmen, true);
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden)
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int rahmen,
+                                                                   bool melden)
 {
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
@@ -948,7 +949,7 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
         z.Handeingabefeld = eigen.zeit->objectName();
     }
     const bool imFeld = eigen.auss->hasFocus() || (eigen.auss->lineEdit() && eigen.auss->lineEdit()->hasFocus());
-    const bool gespeichert = speichern(folge.auftrag, rahmen).has_value();
+    const bool gespeichert = laufSpeichern(folge.auftrag, rahmen).has_value();
     // Display "b" or "r" moves the racers to the other side when run 1 becomes complete or open
     // again: the cursor goes along with the racer, so that the next key acts on the same one.
     const int i = z.AktuellesRennen + rahmen - 1;
@@ -987,7 +988,7 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
     try {
         const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
         if (e)
-            gespeichert = speichern(PSZeitRegeln(*e).auftrag, rahmen).has_value();
+            gespeichert = laufSpeichern(PSZeitRegeln(*e).auftrag, rahmen).has_value();
         else if (verlassen)
             gespeichertZeigen(rahmen); // said why; the box shows the stored time again
         else

@@ -57,7 +57,7 @@ public:
     // The store step of one run result, then the frames from `rahmen` on shown again and the
     // counter refreshed: the road of the result cells. A file that refuses the write is said, rolled
     // back and shown as it is (nothing then).
-    std::optional<PSLaufergebnis> speichern(const PSLaufauftrag& auftrag, int rahmen);
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bilder[static_cast<size_t>(rahmen - 1)]; }
 
@@ -130,7 +130,7 @@ private:
     // Through the store step without any box (a device event runs it): false when the text cannot
     // be read or the file refuses it.
     bool getipptSpeichern(Getippt& g);
-    std::optional<PSLaufergebnis> speichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
 
     // The heat list while a store step runs: held back from the bracket engine's call-backs, and
     // put back as it was when the file refuses the step.

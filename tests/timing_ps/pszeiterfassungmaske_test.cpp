@@ -238,7 +238,7 @@ TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
         a.id = {seite == 0 ? a.heat.id_teilnehmer1 : a.heat.id_teilnehmer2,
                 seite == 0 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, 30.0 + seite, 30.0 + seite};
-        maske()->speichern(a, 1);
+        maske()->laufSpeichern(a, 1);
     }
     EXPECT_EQ(text("PSHeat1Zeit1r"), "31,00");
     EXPECT_EQ(farbe("PSHeat1Zeit1l"), f->palette().color(QPalette::Base));
