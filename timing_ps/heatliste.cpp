@@ -91,6 +91,19 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
     return l;
 }
 
+int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)
+{
+    int anzahl = 0;
+    for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
+                                                 "disziplin=3 order by durchgang"),
+                                  {teilnehmer})) {
+        if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0)
+            return 2;
+        ++anzahl;
+    }
+    return anzahl;
+}
+
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
 {
     Heatlistenladung l;
@@ -99,17 +112,7 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
         "not null order by startnrsl"));
     int aktuell = -1, mitEinemLauf = -1;
     // 0 no run, 1 one run, 2 done (both runs, or out in run 1)
-    auto zustandLesen = [&](int id) {
-        int anzahl = 0;
-        for (const Zeile& t : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
-                                                     "disziplin=3 order by durchgang"),
-                                      {id})) {
-            if (t["durchgang"].alsInt() == 1 && t["ergcode"].alsInt() != 0)
-                return 2;
-            ++anzahl;
-        }
-        return std::min(anzahl, 2);
-    };
+    auto zustandLesen = [&](int id) { return std::min(KandarelLaeuferZeiten(v, id), 2); };
     int zustaende[2] = {0, 0};
     auto schliessen = [&] {
         HeatEintrag& h = l.heats.back();

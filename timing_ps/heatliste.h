@@ -20,6 +20,8 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 // File of the other program: active slalom racers by start number, each odd number opening a pair
 // that the next even number joins.
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v);
+// Slalom times of a racer in the other program's file; one out in run 1 has no run 2 and counts 2.
+int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer);
 
 // Index of the heat in the first frame when `gewaehlt` is picked from `anzahl` heats: the last
 // four stay together.

@@ -2,26 +2,13 @@
 
 #include "app/bewerbsschema.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
 
 #include <algorithm>
 
 namespace {
 
 using F = Rahmenfarbe;
-
-// Slalom times of a racer in the other program's file; one out in run 1 has no run 2 and counts 2.
-int kandarelZeiten(Verbindung& v, int teilnehmer)
-{
-    int anzahl = 0;
-    for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
-                                                 "disziplin=3 order by durchgang"),
-                                  {teilnehmer})) {
-        if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0)
-            return 2;
-        ++anzahl;
-    }
-    return anzahl;
-}
 
 } // namespace
 
@@ -59,7 +46,7 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
         for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
             if (id == 0)
                 continue;
-            const int zeiten = kandarelZeiten(v, id);
+            const int zeiten = KandarelLaeuferZeiten(v, id);
             if (zeiten == 0)
                 return {i, 1};
             if (zeiten == 1 && ziel.heat < 0)
