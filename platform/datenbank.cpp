@@ -520,14 +520,14 @@ sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
     return db->getHandle();
 }
 
-// A statement for one use: from the connection's store when it takes values (the same text comes
-// again with others), else prepared for this use alone (savepoints carry a new name each time).
-// Reset when the use ends, so that no read stays open and no lock is held.
+// A statement for one use: kept in the connection's store when its text comes again (queries, and
+// changes that take values), else prepared for this use alone (savepoints carry a new name each
+// time). Reset when the use ends, so that no read stays open and no lock is held.
 class Anweisung {
 public:
-    Anweisung(std::unique_ptr<Anweisungsspeicher>& speicher, sqlite3* db, const QString& sql, bool mitWerten)
+    Anweisung(std::unique_ptr<Anweisungsspeicher>& speicher, sqlite3* db, const QString& sql, bool behalten)
     {
-        if (!mitWerten) {
+        if (!behalten) {
             m_eigene = vorbereiten(db, sql);
             m_s = m_eigene.get();
             return;
