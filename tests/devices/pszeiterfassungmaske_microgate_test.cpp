@@ -20,30 +20,21 @@ namespace {
 
 const QChar Syn(0x16);
 
-// Fields of a line at their 1-based columns, blanks between.
-QString felder(std::initializer_list<std::pair<int, QString>> teile)
+QString start(int nr)
 {
-    QString z;
-    for (const auto& [spalte, text] : teile) {
-        if (z.size() < spalte - 1)
-            z += QString(spalte - 1 - z.size(), u' ');
-        z = z.left(spalte - 1) + text;
-    }
-    return z;
+    return Geraetesimulator::zeileAusFeldern(
+        {{1, Syn}, {2, "R  PO"}, {13, Geraetesimulator::nullgefuellt(nr, 5)}, {27, "0000"}});
 }
-
-QString nummer(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
-
-QString start(int nr) { return felder({{1, Syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}}); }
 
 QString ziel(int nr, int hundertstel)
 {
-    return felder(
-        {{1, Syn},
-         {2, "R  PO"},
-         {13, nummer(nr, 5)},
-         {27, "2551"},
-         {33, nummer(hundertstel / 6000, 2) + nummer(hundertstel / 100 % 60, 2) + nummer(hundertstel % 100, 2)}});
+    return Geraetesimulator::zeileAusFeldern({{1, Syn},
+                                              {2, "R  PO"},
+                                              {13, Geraetesimulator::nullgefuellt(nr, 5)},
+                                              {27, "2551"},
+                                              {33, Geraetesimulator::nullgefuellt(hundertstel / 6000, 2)
+                                                       + Geraetesimulator::nullgefuellt(hundertstel / 100 % 60, 2)
+                                                       + Geraetesimulator::nullgefuellt(hundertstel % 100, 2)}});
 }
 
 struct Fall {

@@ -169,20 +169,6 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomZweiLaeufeNachStartnummern)
 
 namespace {
 
-// Fields of a line at their 1-based columns, blanks between.
-QString felder(std::initializer_list<std::pair<int, QString>> teile)
-{
-    QString z;
-    for (const auto& [spalte, text] : teile) {
-        if (z.size() < spalte - 1)
-            z += QString(spalte - 1 - z.size(), u' ');
-        z = z.left(spalte - 1) + text;
-    }
-    return z;
-}
-
-QString nummer(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
-
 // How one device kind announces or starts a racer and reports his time.
 struct Geraetesprache {
     const char* geraet;
@@ -203,31 +189,40 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
     const QChar syn(0x16);
     const Geraetesprache sprachen[] = {
         {"Alge TdC 8000/8001", QStringLiteral("DTF12:00:00"), Geraetesimulator::Zeilenende::CR,
-         [](int nr, QChar k) { return QStringLiteral("n") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b'); },
+         [](int nr, QChar k) {
+             return QStringLiteral("n") + Geraetesimulator::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b');
+         },
          [](int nr, QChar k, double s) {
-             return QStringLiteral(" ") + nummer(nr, 4) + (k == u'r' ? u' ' : u'b') + QStringLiteral("RT  00:00:")
-                    + sekundenText(s, "%05.2f");
+             return QStringLiteral(" ") + Geraetesimulator::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b')
+                    + QStringLiteral("RT  00:00:") + sekundenText(s, "%05.2f");
          }},
         // Channel 4 starts red, channel 1 blue; the time finds its course by the start number.
         {"TAG Heuer ChronoPrinter 540", QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF,
          [](int nr, QChar k) {
-             return felder({{1, "TN "}, {4, nummer(nr, 4)}, {14, k == u'r' ? "M4" : "M1"}});
+             return Geraetesimulator::zeileAusFeldern(
+                 {{1, "TN "}, {4, Geraetesimulator::nullgefuellt(nr, 4)}, {14, k == u'r' ? "M4" : "M1"}});
          },
          [](int nr, QChar, double s) {
-             return felder({{1, "RR "}, {4, "0001"}, {9, nummer(nr, 4)}, {21, sekundenText(s, "0:%05.2f")}});
+             return Geraetesimulator::zeileAusFeldern({{1, "RR "},
+                                                       {4, "0001"},
+                                                       {9, Geraetesimulator::nullgefuellt(nr, 4)},
+                                                       {21, sekundenText(s, "0:%05.2f")}});
          }},
         // The start names the racer; his course is the colour the screen shows him in.
         {"Microgate REI2", QString(syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF,
          [syn](int nr, QChar) {
-             return felder({{1, syn}, {2, "R  PO"}, {13, nummer(nr, 5)}, {27, "0000"}});
+             return Geraetesimulator::zeileAusFeldern(
+                 {{1, syn}, {2, "R  PO"}, {13, Geraetesimulator::nullgefuellt(nr, 5)}, {27, "0000"}});
          },
          [syn](int nr, QChar, double s) {
              const int h = static_cast<int>(s * 100 + 0.5);
-             return felder({{1, syn},
-                            {2, "R  PO"},
-                            {13, nummer(nr, 5)},
-                            {27, "2551"},
-                            {33, nummer(h / 6000, 2) + nummer(h / 100 % 60, 2) + nummer(h % 100, 2)}});
+             return Geraetesimulator::zeileAusFeldern(
+                 {{1, syn},
+                  {2, "R  PO"},
+                  {13, Geraetesimulator::nullgefuellt(nr, 5)},
+                  {27, "2551"},
+                  {33, Geraetesimulator::nullgefuellt(h / 6000, 2) + Geraetesimulator::nullgefuellt(h / 100 % 60, 2)
+                           + Geraetesimulator::nullgefuellt(h % 100, 2)}});
          }},
     };
     const Geraetesprache& g = sprachen[GetParam()];

@@ -180,3 +180,19 @@ bool Geraetesimulator::schritt(int restMs)
     QThread::msleep(5);
     return true;
 }
+
+QString Geraetesimulator::zeileAusFeldern(std::initializer_list<std::pair<int, QString>> teile)
+{
+    QString z;
+    for (const auto& [spalte, text] : teile) {
+        if (z.size() < spalte - 1)
+            z += QString(spalte - 1 - z.size(), u' ');
+        z = z.left(spalte - 1) + text;
+    }
+    return z;
+}
+
+QString Geraetesimulator::nullgefuellt(int n, int stellen)
+{
+    return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0'));
+}

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 class Geraetesimulator {
 public:
@@ -37,6 +39,11 @@ public:
     // What the program has written so far, collected for up to `wartezeitMs` until at least
     // `mindestens` bytes are there.
     QByteArray empfangen(int mindestens, int wartezeitMs = 2000);
+
+    // A device line from fields at their 1-based columns, blanks between.
+    static QString zeileAusFeldern(std::initializer_list<std::pair<int, QString>> teile);
+    // n with leading zeros to `stellen` digits.
+    static QString nullgefuellt(int n, int stellen);
 
     // Runs the event loop for `ms` milliseconds.
     static void warten(int ms);
