@@ -260,6 +260,7 @@ QString zugriffsfehlerText(const Torvidazustand& z, const Datenbankfehler& f)
     case A::Beschaedigt:
     case A::Verschwunden:
     case A::Datentraeger:
+    case A::Abgebrochen:
     case A::Sql: break;
     }
     return dateiText(z) + QStringLiteral(" kann nicht zum Lesen und Schreiben geöffnet werden (") + f.text()

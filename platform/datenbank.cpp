@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
@@ -102,6 +104,8 @@ QString Datenbankfehler::grund(Art art)
     case Art::Beschaedigt: return QStringLiteral("Die Datei ist beschädigt");
     case Art::Verschwunden: return QStringLiteral("Die Datei wurde gelöscht oder durch eine andere ersetzt");
     case Art::Datentraeger: return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler");
+    case Art::Abgebrochen:
+        return QStringLiteral("Die Datei wurde von einem abgebrochenen Programm mitten in einer Änderung verlassen");
     }
     return {};
 }
@@ -226,7 +230,14 @@ Datenbankfehler::Art einordnen(int code, int systemfehler, bool bewegt, const QS
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return A::Belegt;
     case SQLITE_FULL: return A::Voll;
-    case SQLITE_READONLY: return code == SQLITE_READONLY_DBMOVED ? A::Verschwunden : A::Schreibgeschuetzt;
+    case SQLITE_READONLY:
+        switch (code) {
+        case SQLITE_READONLY_DBMOVED: return A::Verschwunden;
+        // A journal or log that only a writer may play back: nothing here refuses writing.
+        case SQLITE_READONLY_ROLLBACK:
+        case SQLITE_READONLY_RECOVERY: return A::Abgebrochen;
+        default: return A::Schreibgeschuetzt;
+        }
     case SQLITE_PERM: return A::Schreibgeschuetzt;
     case SQLITE_CORRUPT: return A::Beschaedigt;
     case SQLITE_NOTADB: return A::KeineDatenbank;
@@ -436,6 +447,42 @@ Dateiart DateiartErkennen(const QString& pfad)
     return Dateiart::Andere;
 }
 
+namespace {
+
+// Bytes 18 and 19 of the header are 2 for a file in WAL mode.
+bool walModus(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray kopf = f.read(20);
+    return kopf.size() == 20 && kopf[18] == 2 && kopf[19] == 2;
+}
+
+// A file and what the engine keeps beside it while a change is under way.
+const char* const Begleitdateien[] = {"", "-journal", "-wal"};
+
+// Where a file stands: any write moves its size or its time of change. Empty when there is none.
+QByteArray dateistand(const QString& pfad)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(pfad).constData(), &s) != 0)
+        return {};
+    return QByteArray::number(static_cast<qint64>(s.st_ino)) + ' ' + QByteArray::number(static_cast<qint64>(s.st_size))
+           + ' ' + QByteArray::number(static_cast<qint64>(s.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(static_cast<qint64>(s.st_mtim.tv_nsec));
+}
+
+QList<QByteArray> staende(const QString& pfad)
+{
+    QList<QByteArray> r;
+    for (const char* endung : Begleitdateien)
+        r << dateistand(pfad + QLatin1String(endung));
+    return r;
+}
+
+} // namespace
+
 std::shared_ptr<Verbindung> Verbindung::oeffnen(const QString& pfad) { return verbinden(pfad, Modus::Schreiben); }
 std::shared_ptr<Verbindung> Verbindung::lesendOeffnen(const QString& pfad) { return verbinden(pfad, Modus::Lesen); }
 std::shared_ptr<Verbindung> Verbindung::anlegen(const QString& pfad) { return verbinden(pfad, Modus::Neu); }
@@ -460,6 +507,9 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
         // Writing needs the file and, for the journal, its folder.
         if (modus == Modus::Schreiben && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
             throw Datenbankfehler(A::KeinZugriff, Datenbankfehler::grund(A::Schreibgeschuetzt));
+        // Even to read, the engine writes the index file beside a file in WAL mode (and makes it).
+        if (modus == Modus::Lesen && walModus(pfad))
+            return ueberKopieLesen(pfad, A::KeinZugriff);
     }
 
     std::shared_ptr<Verbindung> v(new Verbindung);
@@ -488,16 +538,70 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
         try {
             v->wert(QStringLiteral("select count(*) from sqlite_master"));
         } catch (const Datenbankfehler& e) {
+            // A journal left by a program that stopped in the middle of a change: only a writer may
+            // play it back, and the source is not ours to write.
+            if (e.art() == A::Abgebrochen && modus == Modus::Lesen) {
+                v.reset();
+                return ueberKopieLesen(pfad, A::Abgebrochen);
+            }
             // What the engine can tell (a lock, damage, a journal it cannot roll back) stands;
             // anything else means the file is not one of ours.
             const A art = e.art() == A::Belegt || e.art() == A::Beschaedigt || e.art() == A::Schreibgeschuetzt
-                                  || e.art() == A::Datentraeger
+                                  || e.art() == A::Datentraeger || e.art() == A::Abgebrochen
                               ? e.art()
                               : A::KeineDatenbank;
             throw Datenbankfehler(art, Datenbankfehler::grund(art), {}, e.technischerText());
         }
     }
     return v;
+}
+
+// File and journal (or log) are copied into a folder of our own, where the engine mends the copy
+// as it would mend the file: the last committed state is read, and the source stays byte for byte.
+// `ohneKopie` is what the operator reads when no copy can be made or mended.
+std::shared_ptr<Verbindung> Verbindung::ueberKopieLesen(const QString& pfad, Datenbankfehler::Art ohneKopie)
+{
+    using A = Datenbankfehler::Art;
+    const auto fehler = [ohneKopie](const QString& technik) {
+        return Datenbankfehler(ohneKopie, Datenbankfehler::grund(ohneKopie), {}, technik);
+    };
+    // A program that writes meanwhile would leave a copy of two moments: copy again.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        auto ordner = std::make_unique<QTemporaryDir>();
+        if (!ordner->isValid())
+            throw fehler(QStringLiteral("kein Ordner für die Kopie: ") + ordner->errorString());
+        const QString kopie = ordner->filePath(QStringLiteral("kopie.mdb"));
+        const QList<QByteArray> vorher = staende(pfad);
+        QString kopierfehler;
+        for (qsizetype i = 0; i < vorher.size() && kopierfehler.isEmpty(); ++i) {
+            if (vorher[i].isEmpty())
+                continue;
+            const QString ziel = kopie + QLatin1String(Begleitdateien[i]);
+            QFile quelle(pfad + QLatin1String(Begleitdateien[i]));
+            if (!quelle.copy(ziel))
+                kopierfehler = quelle.errorString();
+            else
+                QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        if (staende(pfad) != vorher)
+            continue;
+        if (!kopierfehler.isEmpty())
+            throw fehler(QStringLiteral("Kopie: ") + kopierfehler);
+        std::shared_ptr<Verbindung> v;
+        try {
+            v = verbinden(kopie, Modus::Schreiben);
+            // Written copies would be lost without a word: refuse writing as on the source.
+            v->ausfuehren(QStringLiteral("pragma query_only = 1"));
+        } catch (const Datenbankfehler& e) {
+            if (e.art() == A::Beschaedigt || e.art() == A::KeineDatenbank)
+                throw;
+            throw fehler(e.technischerText());
+        }
+        v->m_pfad = pfad;
+        v->m_kopie = std::move(ordner);
+        return v;
+    }
+    throw Datenbankfehler(A::Belegt, Datenbankfehler::grund(A::Belegt));
 }
 
 Verbindung::~Verbindung() = default;
@@ -510,6 +614,7 @@ void Verbindung::schliessen()
 {
     m_anweisungen.reset();
     m_db.reset();
+    m_kopie.reset();
 }
 
 namespace {
@@ -539,7 +644,7 @@ public:
         if (it == alle.end()) {
             Stmt neu = vorbereiten(db, sql);
             // Texts built with changing parts would fill it without end.
-            if (alle.size() >= 500)
+            if (alle.size() >= static_cast<size_t>(Verbindung::AnweisungenBehalten))
                 alle.clear();
             it = alle.emplace(sql, std::move(neu)).first;
         }

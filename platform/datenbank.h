@@ -24,6 +24,7 @@ namespace SQLite {
 class Database;
 }
 struct sqlite3_stmt;
+class QTemporaryDir;
 
 // One value read from or bound into a statement: null, whole number, number with decimals or text.
 class Wert {
@@ -113,6 +114,7 @@ public:
         Beschaedigt,       // the file's content is damaged
         Verschwunden,      // the open file was deleted or replaced by another one
         Datentraeger,      // the disk failed to read or write
+        Abgebrochen,       // a program stopped in the middle of a change; only a writer may mend it
     };
     // `text` is what the operator reads; `technisch` what the engine said, when it said anything.
     Datenbankfehler(Art art, const QString& text, const QString& sql = {}, const QString& technisch = {});
@@ -144,7 +146,8 @@ public:
     // is refused before the engine touches it, so it stays exactly as it was.
     static std::shared_ptr<Verbindung> oeffnen(const QString& pfad);
     // Opens an existing database only to read it: file and folder may be read-only (a CD, a
-    // write-protected stick); nothing is ever written to it.
+    // write-protected stick); nothing is ever written to it or beside it. A file that a crashed
+    // program left in the middle of a change is read as last committed.
     static std::shared_ptr<Verbindung> lesendOeffnen(const QString& pfad);
     // Creates a new, empty database; an existing file at the path is refused.
     static std::shared_ptr<Verbindung> anlegen(const QString& pfad);
@@ -177,13 +180,19 @@ public:
 
     SQLite::Database& db() { return *m_db; }
 
+    // Different statement texts kept per connection at most.
+    static constexpr int AnweisungenBehalten = 500;
+
 private:
     Verbindung() = default;
     enum class Modus { Schreiben, Lesen, Neu };
     static std::shared_ptr<Verbindung> verbinden(const QString& pfad, Modus modus);
+    static std::shared_ptr<Verbindung> ueberKopieLesen(const QString& pfad, Datenbankfehler::Art ohneKopie);
     friend class Befehl;
 
     QString m_pfad;
+    // The private copy a source is read from when it cannot be read in place; outlives m_db.
+    std::unique_ptr<QTemporaryDir> m_kopie;
     std::unique_ptr<SQLite::Database> m_db;
     // Statements with values, prepared once per connection: parsing one costs more than running
     // it. Declared after m_db, so they are finalized before it closes.

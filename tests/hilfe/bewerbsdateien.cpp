@@ -2,10 +2,14 @@
 
 #include "app/bewerbsschema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <map>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,4 +197,43 @@ QByteArray DateiInhalt(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::map<QString, QString> Pruefsummen(const QString& ordner)
+{
+    std::map<QString, QString> r;
+    for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
+        r[name] = QString::fromLatin1(
+            QCryptographicHash::hash(DateiInhalt(QDir(ordner).filePath(name)), QCryptographicHash::Sha256).toHex());
+    return r;
+}
+
+bool AbgebrochenAendern(const QString& pfad, const Abbruch& abbruch)
+{
+    const pid_t kind = fork();
+    if (kind < 0)
+        return false;
+    if (kind == 0) {
+        try {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren(QStringLiteral("pragma cache_size = 10"));
+            if (abbruch.wal) {
+                v->ausfuehren(QStringLiteral("pragma journal_mode = wal"));
+                v->ausfuehren(QStringLiteral("pragma wal_autocheckpoint = 0"));
+            }
+            if (abbruch.gespeichert) {
+                Transaktion t(*v);
+                abbruch.gespeichert(*v);
+                t.bestaetigen();
+            }
+            Transaktion t(*v);
+            if (abbruch.abgebrochen)
+                abbruch.abgebrochen(*v);
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    return waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

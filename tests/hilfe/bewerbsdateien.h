@@ -11,6 +11,8 @@
 #include "platform/datenbank.h"
 
 #include <QString>
+#include <functional>
+#include <map>
 #include <optional>
 
 struct EigeneDateiOptionen {
@@ -51,3 +53,17 @@ QString JetDateiAnlegen(const QString& pfad);
 QString TextdateiAnlegen(const QString& pfad, const QByteArray& inhalt = "kein Bewerb\n");
 
 QByteArray DateiInhalt(const QString& pfad);
+
+// The sha256 of every file in a folder, by name: what a reader must leave as it found it.
+std::map<QString, QString> Pruefsummen(const QString& ordner);
+
+// What a program killed in the middle of a change leaves beside a file. In a child process, with a
+// cache so small that changed pages reach the file (or the log) before the commit, `gespeichert`
+// runs and is committed, then `abgebrochen` runs in a transaction, and the child is killed.
+struct Abbruch {
+    std::function<void(Verbindung&)> gespeichert;
+    std::function<void(Verbindung&)> abgebrochen;
+    bool wal = false; // the file is switched to WAL mode first
+};
+// True when the child died as planned.
+bool AbgebrochenAendern(const QString& pfad, const Abbruch& abbruch);

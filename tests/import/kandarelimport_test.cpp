@@ -137,4 +137,36 @@ TEST_F(Kandarelimporttest, SchreibgeschuetzteQuelleWirdGelesenUndNichtBeschriebe
     EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"rennen.mdb"});
 }
 
+// The other program was killed in the middle of a change: its journal lies beside the file, and the
+// file holds pages of the change. The import reads the racers as last committed and leaves file and
+// journal as they are.
+TEST_F(Kandarelimporttest, QuelleEinesAbgebrochenenProgrammsWirdWieGespeichertGelesen)
+{
+    const QString ordner = dir.filePath("abgebrochen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString quelle = ordner + "/rennen.mdb";
+    ASSERT_TRUE(QFile::copy(imp->pfad(), quelle));
+    const QString gespeichert = Pruefsummen(ordner).at("rennen.mdb");
+    Abbruch abbruch;
+    abbruch.abgebrochen = [](Verbindung& k) {
+        k.ausfuehren("update tblTeilnehmer set nachname = 'Verloren'");
+        k.ausfuehren("delete from tblZeit");
+        k.ausfuehren("create table ballast (b)");
+        k.ausfuehren("insert into ballast values (randomblob(?))", {400000});
+    };
+    ASSERT_TRUE(AbgebrochenAendern(quelle, abbruch));
+    const auto vorher = Pruefsummen(ordner);
+    ASSERT_EQ(vorher.count("rennen.mdb-journal"), 1u);
+    ASSERT_NE(vorher.at("rennen.mdb"), gespeichert); // the change reached the file
+
+    QString meldung;
+    auto abgebrochen = KandareldateiOeffnen(quelle, meldung);
+    ASSERT_TRUE(abgebrochen) << meldung.toStdString();
+    const Importergebnis e = KandarelTeilnehmerUebernehmen(*v, *abgebrochen, auswahl(2));
+    EXPECT_EQ(e.text, QStringLiteral("2 Teilnehmer übernommen"));
+    EXPECT_EQ(teilnehmer(), (QStringList{"Läufer3|C3|50.0|30.0|3|0", "Läufer4|C4|80.0|40.0|4|0"}));
+    abgebrochen.reset();
+    EXPECT_EQ(Pruefsummen(ordner), vorher);
+}
+
 } // namespace

@@ -1,15 +1,19 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/qtausgabe.h"
 #include "tests/hilfe/schreibschutz.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <SQLiteCpp/Database.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,10 +209,6 @@ TEST_F(DatenbankTest, WiederholteAbfragenFolgenDerTabelleUndSperrenNichts)
     andere->ausfuehren(QStringLiteral("delete from t where zahl = 2"));
     EXPECT_EQ(namen(namenAb, {0}), QStringList{"a"});
 
-    // More different texts than are kept: the answers stay right.
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(v->wert(QStringLiteral("select ? + %1").arg(i), {1}).alsInt(), i + 1);
-
     v->schliessen();
     andere.reset();
     // Nothing keeps the file open: a fresh connection may turn the journal off and on exclusively.
@@ -216,6 +216,32 @@ TEST_F(DatenbankTest, WiederholteAbfragenFolgenDerTabelleUndSperrenNichts)
     allein->ausfuehren(QStringLiteral("pragma locking_mode = exclusive"));
     allein->ausfuehren(QStringLiteral("insert into t (name, zahl) values ('c', 3)"));
     EXPECT_EQ(allein->wert(QStringLiteral("select count(*) from t")).alsInt(), 2);
+}
+
+// Texts built with changing parts must not fill the store without end: what the connection really
+// keeps prepared stays within the cap, a text used again adds nothing, and the answers stay right.
+TEST_F(DatenbankTest, GemerkteAnweisungenBleibenBegrenzt)
+{
+    sqlite3* db = v->db().getHandle();
+    const auto vorbereitet = [db] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            ++n;
+        return n;
+    };
+    const int vorher = vorbereitet();
+    const QString gleich = QStringLiteral("select ? + 1");
+    EXPECT_EQ(v->wert(gleich, {1}).alsInt(), 2);
+    EXPECT_EQ(v->wert(gleich, {2}).alsInt(), 3);
+    EXPECT_EQ(vorbereitet(), vorher + 1);
+
+    int hoechstens = 0;
+    for (int i = 0; i < Verbindung::AnweisungenBehalten + 150; ++i) {
+        EXPECT_EQ(v->wert(QStringLiteral("select ? + %1").arg(i), {1}).alsInt(), i + 1);
+        hoechstens = std::max(hoechstens, vorbereitet());
+    }
+    EXPECT_LE(hoechstens, Verbindung::AnweisungenBehalten);
+    EXPECT_GT(vorbereitet(), 0);
 }
 
 TEST_F(DatenbankTest, TabellenUndSpalten)
@@ -339,6 +365,88 @@ TEST(DatenbankDatei, LesendOeffnenBrauchtKeineSchreibrechte)
     }
     EXPECT_EQ(DateiInhalt(pfad), vorher);
     EXPECT_EQ(QDir(cd).entryList(QDir::Files), QStringList{"r.mdb"});
+}
+
+// Copies of files are made where TMPDIR says; a test points it at a folder of its own.
+class Zwischenordner {
+public:
+    explicit Zwischenordner(const QString& pfad) : m_vorher(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", pfad.toLocal8Bit());
+    }
+    ~Zwischenordner() { qputenv("TMPDIR", m_vorher); }
+    Zwischenordner(const Zwischenordner&) = delete;
+    Zwischenordner& operator=(const Zwischenordner&) = delete;
+
+private:
+    QByteArray m_vorher;
+};
+
+// A program killed in the middle of a change leaves its journal (or, in WAL mode, its log) beside the
+// file. A reader sees what was last committed and leaves file and journal byte for byte; a writer
+// still mends the file itself.
+TEST(DatenbankDatei, LesendOeffnenNachAbgebrochenerAenderungLiestDenGespeichertenStand)
+{
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "Journal");
+        QTemporaryDir dir, zwischen;
+        const QString ordner = dir.filePath(QStringLiteral("quelle"));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        const QString pfad = ordner + QStringLiteral("/q.mdb");
+        Verbindung::anlegen(pfad)->skriptAusfuehren(
+            QStringLiteral("create table t (id integer primary key, name text); insert into t values (1, 'alt');"));
+        Abbruch abbruch;
+        abbruch.wal = wal;
+        abbruch.gespeichert = [](Verbindung& k) {
+            k.ausfuehren(QStringLiteral("update t set name = ?"), {"gespeichert"});
+        };
+        abbruch.abgebrochen = [](Verbindung& k) {
+            k.ausfuehren(QStringLiteral("update t set name = ?"), {"verloren"});
+            k.ausfuehren(QStringLiteral("create table ballast (b)"));
+            k.ausfuehren(QStringLiteral("insert into ballast values (randomblob(?))"), {400000});
+        };
+        ASSERT_TRUE(AbgebrochenAendern(pfad, abbruch));
+        const auto vorher = Pruefsummen(ordner);
+        ASSERT_EQ(vorher.count(wal ? QStringLiteral("q.mdb-wal") : QStringLiteral("q.mdb-journal")), 1u);
+        {
+            const Zwischenordner z(zwischen.path());
+            auto v = Verbindung::lesendOeffnen(pfad);
+            EXPECT_EQ(v->pfad(), pfad);
+            EXPECT_EQ(v->wert(QStringLiteral("select name from t")).alsText(), QStringLiteral("gespeichert"));
+            EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("ballast")));
+            try {
+                v->ausfuehren(QStringLiteral("insert into t values (2, 'neu')"));
+                ADD_FAILURE() << "geschrieben";
+            } catch (const Datenbankfehler& e) {
+                EXPECT_EQ(e.art(), Datenbankfehler::Art::Schreibgeschuetzt);
+            }
+            v->schliessen();
+            EXPECT_EQ(QDir(zwischen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList());
+        }
+        EXPECT_EQ(Pruefsummen(ordner), vorher);
+
+        // Where no copy can be made (the folder for it is a file), the operator reads the real reason,
+        // and nothing changes.
+        if (!wal) {
+            const Zwischenordner z(TextdateiAnlegen(dir.filePath(QStringLiteral("kein-ordner"))));
+            try {
+                Verbindung::lesendOeffnen(pfad);
+                ADD_FAILURE() << "geöffnet";
+            } catch (const Datenbankfehler& e) {
+                EXPECT_EQ(e.art(), Datenbankfehler::Art::Abgebrochen);
+                EXPECT_EQ(e.text(), QStringLiteral("Die Datei wurde von einem abgebrochenen Programm mitten in "
+                                                   "einer Änderung verlassen"));
+            }
+            EXPECT_EQ(Pruefsummen(ordner), vorher);
+        }
+
+        EXPECT_EQ(Verbindung::oeffnen(pfad)->wert(QStringLiteral("select name from t")).alsText(),
+                  QStringLiteral("gespeichert"));
+        if (!wal) { // the uncommitted change had reached the file itself
+            EXPECT_NE(Pruefsummen(ordner).at(QStringLiteral("q.mdb")), vorher.at(QStringLiteral("q.mdb")));
+        }
+    }
 }
 
 // A write that fails on an open file: the operator reads the German reason, the log keeps the
