@@ -60,16 +60,21 @@ bool ausgeschieden(const Laufzeile& l) { return l.vorhanden && HeatAusCode(l.lau
 // One run: the stored times as they stand, an out racer the opponent's time plus the penalty; the
 // heat result's cap decides the winner only. Opponent out as well: no time of his counts, each
 // racer gets the penalty (an out row's stored time is itself opponent plus penalty, or the penalty).
-std::int64_t einLauf(const Laufzeile& eigen, const Laufzeile& gegner, bool teilnehmer1, std::int64_t penalty)
+// Mode "D", as the heat result counts it: a racer out the penalty, his opponent still in nothing,
+// whatever difference either row holds.
+std::int64_t einLauf(const Laufzeile& eigen, const Laufzeile& gegner, bool teilnehmer1, bool differenz,
+                     std::int64_t penalty)
 {
     if (!eigen.vorhanden)
         return 0;
     switch (eigen.lauf.code) {
     case ErgGeraetezeit:
-    case ErgHandzeit: return Hundertstel(eigen.lauf.zeit);
+    case ErgHandzeit: return differenz && ausgeschieden(gegner) ? 0 : Hundertstel(eigen.lauf.zeit);
     case ErgNaS:
     case ErgNiZ:
     case ErgDis:
+        if (differenz)
+            return penalty;
         if (!gegner.vorhanden)
             return 0;
         return (ausgeschieden(gegner) ? 0 : Hundertstel(gegner.lauf.zeit)) + penalty;
@@ -164,16 +169,19 @@ PSTeilnehmerErgebnis PSTeilnehmerErgebnisErmitteln(Torvidazustand& z, int id_gru
         if (eigen[i].vorhanden)
             gegner[i] = laufLesen(v, zeiten, id_gruppe, rundederletzten, umplatz, rennen, d, id_gegner);
     }
+    const bool differenz = z.Moduszeiterfassung == u"D";
     const std::array<std::int64_t, 2> wert =
-        durchgaenge == 2 ? zweiLaeufe(z, eigen, gegner, teilnehmer1, rundederletzten, penalty)
-                         : std::array<std::int64_t, 2>{einLauf(eigen[0], gegner[0], teilnehmer1, penalty), 0};
+        durchgaenge == 2
+            ? zweiLaeufe(z, eigen, gegner, teilnehmer1, rundederletzten, penalty)
+            : std::array<std::int64_t, 2>{einLauf(eigen[0], gegner[0], teilnehmer1, differenz, penalty), 0};
     std::int64_t gesamt = 0;
     for (size_t i = 0; i < 2; ++i) {
         gesamt += wert[i];
-        // A time that counts as something else carries the mark, so the total can be followed.
+        // A time that counts as the opponent's plus the penalty carries the mark, so the total can be
+        // followed. Mode "D" knows no such time: a difference beside an opponent out counts nothing.
         const HeatLauf& l = eigen[i].lauf;
         const bool zeitGezeigt = (l.code == ErgGeraetezeit || l.code == ErgHandzeit) && Hundertstel(l.zeit) > 0;
-        if (eigen[i].vorhanden && zeitGezeigt && wert[i] != Hundertstel(l.zeit)) {
+        if (!differenz && eigen[i].vorhanden && zeitGezeigt && wert[i] != Hundertstel(l.zeit)) {
             (i == 0 ? erg.ergebnis1 : erg.ergebnis2) += PSGewertetZeichen;
             erg.gewertetMarkiert = true;
         }

@@ -77,9 +77,10 @@ void TeamParametermaske::aufbauen()
         if (an)
             startreihenfolge2Gewaehlt();
     });
+    // A file without a valid pattern (0, NULL) is timed "rot - blau - rot - blau": show that one.
     for (int i = 0; i < 2; ++i) {
         m_reihenfolge[i]->setEnabled(!gesperrt);
-        if (z.Startreihenfolge == i + 1)
+        if ((z.Startreihenfolge == 1) == (i == 0))
             m_reihenfolge[i]->setChecked(true);
     }
 

@@ -18,6 +18,43 @@ struct Lauf {
 // in which the outcomes were chosen.
 bool beideAus(const Lauf& x) { return HeatAusCode(x.codeL) && HeatAusCode(x.codeR); }
 
+// One racer out, the other not: the one still in wins the run, whatever the times say.
+bool einerAus(const Lauf& x) { return HeatAusCode(x.codeL) != HeatAusCode(x.codeR); }
+
+bool scorecode(int code) { return code >= Code10 && code <= Code01; }
+
+// Mode "D": the racer out counts the penalty, the one still in won the run and counts nothing,
+// whatever difference either row holds (an outcome and a difference can arrive in either order).
+void differenzen(const Lauf& x, std::int64_t p, std::int64_t& links, std::int64_t& rechts)
+{
+    if (einerAus(x)) {
+        links += HeatAusCode(x.codeL) ? p : 0;
+        rechts += HeatAusCode(x.codeR) ? p : 0;
+    } else {
+        links += x.l;
+        rechts += x.r;
+    }
+}
+
+// Who takes a run when equal totals are broken by it: the score, the racer still in, then the
+// times. A run in which both are out decides nothing.
+HeatSeite laufSieger(const Lauf& x, bool differenzmodus)
+{
+    if (beideAus(x))
+        return HeatSeite::Keine;
+    if (x.codeL == Code10)
+        return HeatSeite::Links;
+    if (x.codeL == Code01)
+        return HeatSeite::Rechts;
+    if (einerAus(x))
+        return HeatAusCode(x.codeL) ? HeatSeite::Rechts : HeatSeite::Links;
+    if (differenzmodus ? x.l == 0 : x.l != 0 && x.l < x.r)
+        return HeatSeite::Links;
+    if (differenzmodus ? x.r == 0 : x.r != 0 && x.l > x.r)
+        return HeatSeite::Rechts;
+    return HeatSeite::Keine;
+}
+
 // The slower racer counts at most the faster one's time plus the penalty; a racer without a time
 // counts the opponent's time plus the penalty. Neither with a time: both 0. A racer out against a
 // time counts that time plus the penalty, whatever an earlier time left in his row.
@@ -96,10 +133,15 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
         links = p;
         rechts = p;
     } else if (differenzmodus) {
-        links = l1.l;
-        rechts = l1.r;
+        differenzen(l1, p, links, rechts);
     } else {
         gekappt(l1, p, links, rechts);
+    }
+    // One run: the racer out loses the heat, also against a penalty of 0 or a time that ties.
+    if (durchgaenge == 1 && e.id_links > 0 && e.id_rechts > 0 && einerAus(l1) && !scorecode(l1.codeL)
+        && !scorecode(l1.codeR)) {
+        erg.zwangssiegLinks = HeatAusCode(l1.codeR);
+        erg.zwangssiegRechts = HeatAusCode(l1.codeL);
     }
 
     // 3. Run 2.
@@ -112,8 +154,7 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
                 erg.zwangssiegRechts = true;
             else if (HeatAusCode(l2.codeR))
                 erg.zwangssiegLinks = true;
-            links += l2.l;
-            rechts += l2.r;
+            differenzen(l2, p, links, rechts);
         } else if (HeatAusCode(l2.codeL)) {
             erg.zwangssiegRechts = true;
             links += l2.r + p;
@@ -154,21 +195,21 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
         // Equal totals over one run: only a final with equal real times is a dead heat.
         if (e.rundederletzten == 2 && l1.l > 0 && l1.l == l1.r && !HeatAusCode(l1.codeL) && !HeatAusCode(l1.codeR))
             erg.sieger = HeatTotesRennen;
+        else
+            erg.unentschieden = e.id_links > 0 && e.id_rechts > 0;
         return erg;
-    } else if (!beideAus(l2)
-               && (l2.codeL == Code10 || (!differenzmodus && l2.l != 0 && l2.l < l2.r)
-                   || (differenzmodus && l2.l == 0))) {
-        sieger = HeatSeite::Links;
-    } else if (!beideAus(l2)
-               && (l2.codeL == Code01 || (!differenzmodus && l2.r != 0 && l2.l > l2.r)
-                   || (differenzmodus && l2.r == 0))) {
-        sieger = HeatSeite::Rechts;
-    } else if (!beideAus(l1)
-               && (l1.codeL == Code10 || (!differenzmodus && l1.l != 0 && l1.l < l1.r)
-                   || (differenzmodus && l1.l == 0))) {
-        sieger = HeatSeite::Links;
     } else {
-        sieger = HeatSeite::Rechts;
+        // Equal totals over two runs: run 2, then run 1. Where both were out in a run and the other
+        // run does not decide either, the side a racer is shown on decides nothing: undecided.
+        sieger = laufSieger(l2, differenzmodus);
+        if (sieger == HeatSeite::Keine)
+            sieger = laufSieger(l1, differenzmodus);
+        if (sieger == HeatSeite::Keine && !beideAus(l1) && !beideAus(l2))
+            sieger = HeatSeite::Rechts;
+    }
+    if (sieger == HeatSeite::Keine) {
+        erg.unentschieden = e.id_links > 0 && e.id_rechts > 0;
+        return erg;
     }
     erg.gruen = sieger;
     erg.sieger = sieger == HeatSeite::Links ? e.id_links : e.id_rechts;

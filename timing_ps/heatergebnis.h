@@ -41,7 +41,7 @@ struct HeatErgebnis {
     std::int64_t summeRechts = 0;
     std::int64_t differenz = 0;                  // larger total minus smaller (two runs only)
     HeatSeite differenzSeite = HeatSeite::Keine; // the side with the larger total
-    bool zwangssiegLinks = false;                // the opponent alone went out in run 2
+    bool zwangssiegLinks = false;                // the opponent alone went out in run 2 (or in the one run)
     bool zwangssiegRechts = false;
     // Complete heat of an own file: what goes into `sieger` and to the bracket engine. 0 and 0:
     // undecided; HeatTotesRennen and 0: dead heat of a one-run final.
@@ -50,7 +50,12 @@ struct HeatErgebnis {
     HeatSeite gruen = HeatSeite::Keine; // the half shown as winner
     // Own file, heat complete: the winner is written and handed on (even when undecided).
     bool schreiben = false;
+    // Complete heat of two racers that nothing decides: the operator gives a run by score code.
+    bool unentschieden = false;
 };
+
+// What the timing screen says beside such a heat.
+inline const QString HeatUnentschiedenHinweis = QStringLiteral("unentschieden – 1:0 oder 0:1 wählen");
 
 // Ergebniscode of the outcome list: an out code ("NaS", "NiZ", "Dis") or a score code.
 inline bool HeatAusCode(int code) { return code >= 1 && code <= 3; }

@@ -201,6 +201,8 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         }
     }
     heat.erledigt = erg.komplett;
+    if (erg.unentschieden)
+        b.hinweis = HeatUnentschiedenHinweis;
     if (erg.komplett)
         for (int s = 0; s < 2; ++s)
             b.seite[static_cast<size_t>(s)].haelfte =

@@ -35,6 +35,7 @@ struct Heatrahmenbild {
     bool wechselAktiv = false;
     int wechselBild = 102; // 102: red half left, 105: blue half left
     HeatErgebnis ergebnis;
+    QString hinweis; // said beside a complete heat that nothing decides
 };
 
 // Name of a time box: "PSHeat2Zeit1r".

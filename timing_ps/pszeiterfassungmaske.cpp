@@ -579,6 +579,8 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
         // The left difference lies over the corner of the left racer's half.
         r.diff[0]->raise();
     }
+    r.hinweis =
+        beschriftung(r.rahmen, h + QStringLiteral("Hinweis"), 2280, 1590, 9255, 225, Arial(9, true), Qt::AlignCenter);
 }
 
 void PSZeiterfassungsmaske::heatAuswahl()
@@ -636,6 +638,7 @@ void PSZeiterfassungsmaske::bildZeigen(int n)
     Rahmenwidgets& r = m_rahmen[static_cast<size_t>(n - 1)];
     const QPalette& system = palette();
     r.rennen->setText(b.rennen);
+    r.hinweis->setText(b.hinweis);
     // Drawn only when it changes: a device time redisplays its frame while the next may be waiting.
     if (std::exchange(r.wechselBild, b.wechselBild) != b.wechselBild)
         r.color->setPixmap(Wechselbild(b.wechselBild));

@@ -74,6 +74,7 @@ private:
         std::array<QLabel*, 2> startnr{}, name{}, verein{};
         std::array<std::array<Zellwidgets, 2>, 2> zelle{}; // [run - 1][side]
         std::array<QLabel*, 2> summe{}, diff{};
+        QLabel* hinweis = nullptr;
         int wechselBild = 0; // picture on the course-swap button
     };
 

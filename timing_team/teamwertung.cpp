@@ -33,11 +33,12 @@ Geraetezeitpunkt GeraetezeitPunkt(bool gegnerZeile, int gegnerErgcode, double ge
         return {0, false};
     if (IstAus(gegnerErgcode))
         return {1, false};
-    if (gegnerZeit == 0)
+    if (Hundertstel(gegnerZeit) == 0)
         return {0, false};
-    if (gegnerZeit > zeit)
+    const std::int64_t d = vergleichen(gegnerZeit, zeit);
+    if (d > 0)
         return {1, false};
-    if (gegnerZeit == zeit)
+    if (d == 0)
         return {1, true};
     return {0, true};
 }

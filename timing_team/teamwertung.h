@@ -35,7 +35,7 @@ struct Paarpunkte {
 Paarpunkte PaarpunktRegel(double t, double u, bool gegnerAus);
 
 // A device time stored second: its point, and whether the opponent's stored row is raised to 1.
-// The received time is compared unrounded with the opponent's stored time.
+// Both times count to the hundredth, as stored and shown, like every other pair comparison.
 struct Geraetezeitpunkt {
     int punkt = 0;
     bool gegnerHeben = false;

@@ -226,6 +226,13 @@ TEST_F(Heat, OutRacersWinnerAndTotalsAgreeWithTheHeatResult)
         {"one run, both out", "L", 1, {2, 26.00}, {}, {3, 25.50}, {}, false, false},
         {"one run, out against a later time", "L", 1, {0, 26.00}, {}, {2, 25.50}, {}, true},
         {"D one run, both out", "D", 1, {2, 0.50}, {}, {1, 0.50}, {}, false, false},
+        // mode "D": a difference beside a racer out, in whichever order they came, loses nothing
+        {"D one run, a difference beside \"Dis\"", "D", 1, {0, 0.80}, {}, {3, 0.50}, {}, true},
+        {"D one run, a difference equal to the penalty", "D", 1, {7, 0.50}, {}, {2, 0.50}, {}, true},
+        {"D two runs, \"Dis\" in run 1 beside a capped difference", "D", 2, {7, 0.50}, {7, 0.30}, {3, 0}, {0, 0}, true},
+        // both out in one run and nothing else to tell them apart: undecided on either side
+        {"both out in both runs", "L", 2, {2, 0}, {1, 0.50}, {3, 0}, {2, 1.00}, false, false},
+        {"equal times in run 1, both out in run 2", "L", 2, {0, 25.00}, {2, 0}, {0, 25.00}, {3, 0}, false, false},
     };
     for (const Fall& f : faelle) {
         b.v().ausfuehren("delete from pszeiten");

@@ -420,3 +420,30 @@ TEST_F(Parametermaske, FehlschlagendesSpeichernLaesstDateiUndFelderUnveraendert)
     f->menuepunkt("DateiSchliessen");
     EXPECT_EQ(zeile(ps, "psbewerb")["veranstaltungsort"].alsText(), ort);
 }
+
+// A hand-made or imported file without a valid course pattern is timed "rot - blau - rot - blau";
+// the parameter screen shows that pattern, not an empty choice.
+TEST_F(Parametermaske, StartreihenfolgeWieSieGetimtWird)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* gewaehlt;
+        const char* nicht;
+    } faelle[] = {
+        {"Null", "update teambewerb set startreihenfolge = 0", "Startreihenfolge2", "Startreihenfolge1"},
+        {"Leer", "update teambewerb set startreihenfolge = null", "Startreihenfolge2", "Startreihenfolge1"},
+        {"Eins", "update teambewerb set startreihenfolge = 1", "Startreihenfolge1", "Startreihenfolge2"},
+        {"Zwei", "update teambewerb set startreihenfolge = 2", "Startreihenfolge2", "Startreihenfolge1"},
+    };
+    for (const auto& fall : faelle) {
+        const QString team = TeamDateiAnlegen(daten, QString::fromLatin1(fall.name));
+        sql(team, {fall.sql});
+        ASSERT_TRUE(oeffnen(team)) << fall.name;
+        f->menuepunkt("BearbeitenParameter");
+        EXPECT_TRUE(an(fall.gewaehlt)) << fall.name;
+        EXPECT_FALSE(an(fall.nicht)) << fall.name;
+        taste(Qt::Key_Escape);
+        f->menuepunkt("DateiSchliessen");
+    }
+}

@@ -64,8 +64,8 @@ TEST(HeatAuswerten, SummenUndSieger)
         {"L left out in run 2, totals equal", heat("L", 2, t(20.00), t(20.50), c(NaS), t(20.00)), 4050, 4050, true, R,
          L},
         {"L right out in run 2", heat("L", 2, t(20.00), t(25.00), t(21.00), c(Dis)), 4100, 4200, true, L, R},
-        {"a lower left total decides before a right forced win", heat("D", 2, t(0), t(1.00), c(NiZ, 0), t(3.00)), 0,
-         400, true, L, R},
+        {"a lower left total decides before a right forced win", heat("D", 2, t(0), t(1.00), c(NiZ, 0.50), t(3.00)), 50,
+         100, true, L, R},
         {"L one out in each run: equal totals, the run-2 forced win",
          heat("L", 2, c(NiZ, 25.50), t(25.00), t(26.00), c(Dis, 26.50)), 5150, 5150, true, L, R},
         {"D one out in each run", heat("D", 2, c(NiZ, 0.50), t(0), t(0), c(Dis, 0.50)), 50, 50, true, L, R},
@@ -81,8 +81,14 @@ TEST(HeatAuswerten, SummenUndSieger)
          R},
         {"L both out in run 1, rows as earlier times left them",
          heat("L", 2, c(NiZ, 26.00), c(NiZ, 25.50), t(25.00), t(25.20)), 2550, 2570, true, L, R},
-        {"L both out in both runs: the tie falls to the right",
-         heat("L", 2, c(NiZ, 0.50), c(NiZ, 1.00), c(Dis), c(NaS, 0.50)), 100, 100, true, R, L},
+        {"L both out in both runs: undecided, whatever side either is shown on",
+         heat("L", 2, c(NiZ, 0.50), c(NiZ, 1.00), c(Dis), c(NaS, 0.50)), 100, 100, true, 0, 0},
+        {"L equal times in run 1, both out in run 2: undecided", heat("L", 2, t(25.00), t(25.00), c(NiZ), c(Dis)), 2550,
+         2550, true, 0, 0},
+        {"L both out in run 1, equal times in run 2: undecided", heat("L", 2, c(Dis), c(NaS), t(25.00), t(25.00)), 2550,
+         2550, true, 0, 0},
+        {"D both out in both runs: undecided", heat("D", 2, c(NiZ, 0.50), c(Dis, 0.50), c(NaS, 0.50), c(NiZ, 0.50)),
+         100, 100, true, 0, 0},
         {"D both out in run 2: tie-break by run 1, not a forced win",
          heat("D", 2, c(S11), c(S11), c(NiZ, 0.50), c(Dis, 0.50)), 50, 50, true, L, R},
         {"D both out in run 1", heat("D", 2, c(NiZ, 0.50), c(Dis, 0.50), t(0), t(0.30)), 50, 80, true, L, R},
@@ -112,10 +118,60 @@ TEST(HeatAuswerten, SummenUndSieger)
         EXPECT_EQ(erg.schreiben, f.komplett) << f.was;
         EXPECT_EQ(erg.sieger, f.sieger) << f.was;
         EXPECT_EQ(erg.verlierer, f.verlierer) << f.was;
+        // Complete and undecided: the operator is told to decide by score code.
+        EXPECT_EQ(erg.unentschieden, f.komplett && f.sieger == 0) << f.was;
         const HeatSeite gruen = !f.komplett || f.sieger == 0 || f.sieger == HeatTotesRennen ? HeatSeite::Keine
                                 : f.sieger == L                                             ? HeatSeite::Links
                                                                                             : HeatSeite::Rechts;
         EXPECT_EQ(erg.gruen, gruen) << f.was;
+    }
+}
+
+// A racer out in a run loses it, whatever difference his opponent has and in whichever order the
+// outcome and the difference arrived; with one run he loses the heat, never ties it.
+TEST(HeatAuswerten, AusgeschiedenVerliertDenLauf)
+{
+    struct Fall {
+        const char* was;
+        HeatEingabe e;
+        std::int64_t links, rechts;
+        int sieger;
+    };
+    auto finale = [](HeatEingabe e) {
+        e.rundederletzten = 2;
+        return e;
+    };
+    auto ohnePenalty = [](HeatEingabe e) {
+        e.penalty = 0;
+        return e;
+    };
+    const Fall faelle[] = {
+        // mode "D": the rows as the typed-time rule and the device road leave them
+        {"D one run, \"Dis\" first, a larger difference typed", heat("D", 1, t(0.80), c(Dis, 0.50)), 0, 50, L},
+        {"D one run, a larger difference from the device", heat("D", 1, c(0, 0.80), c(NiZ, 0.50)), 0, 50, L},
+        {"D one run, difference equal to the penalty", heat("D", 1, c(NaS, 0.50), t(0.50)), 50, 0, R},
+        {"D one run, the difference first", heat("D", 1, t(0), c(Dis, 0.50)), 0, 50, L},
+        {"D one-run final, difference equal to the penalty: no dead heat", finale(heat("D", 1, t(0.50), c(Dis, 0.50))),
+         0, 50, L},
+        {"D one run without penalty", ohnePenalty(heat("D", 1, c(Dis), t(0))), 0, 0, R},
+        {"D two runs, capped difference against \"Dis\" in run 1", heat("D", 2, t(0.50), c(Dis, 0), t(0.30), t(0)), 30,
+         50, L},
+        {"D two runs, \"NiZ\" in run 2 against a difference", heat("D", 2, t(0), t(0.20), t(0.80), c(NiZ, 0.50)), 0, 70,
+         L},
+        // mode "L" without a penalty: the time still beats the racer out
+        {"L one run without penalty", ohnePenalty(heat("L", 1, t(25.00), c(NiZ, 25.00))), 2500, 2500, L},
+        {"L one-run final without penalty", finale(ohnePenalty(heat("L", 1, c(Dis, 25.00), t(25.00)))), 2500, 2500, R},
+        {"L equal totals without penalty, run 1 to the racer still in",
+         ohnePenalty(heat("L", 2, t(20.00), c(NiZ, 20.00), t(21.00), t(21.00))), 4100, 4100, L},
+    };
+    for (const Fall& f : faelle) {
+        const HeatErgebnis erg = HeatAuswerten(f.e);
+        EXPECT_EQ(erg.summeLinks, f.links) << f.was;
+        EXPECT_EQ(erg.summeRechts, f.rechts) << f.was;
+        EXPECT_TRUE(erg.komplett) << f.was;
+        EXPECT_EQ(erg.sieger, f.sieger) << f.was;
+        EXPECT_EQ(erg.verlierer, f.sieger == L ? R : L) << f.was;
+        EXPECT_FALSE(erg.unentschieden) << f.was;
     }
 }
 

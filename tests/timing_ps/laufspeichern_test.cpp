@@ -1,5 +1,6 @@
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
+#include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "timing_ps/ergebniseingabe.h"
@@ -158,6 +159,18 @@ protected:
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, zeit, zeit};
         PSLaufSpeichern(z, a);
     }
+    // A difference line of the device for the racer in run 1, in start-number mode.
+    void differenzGemeldet(int id, double zeit)
+    {
+        HeatEintrag h = heat();
+        h.startnr1 = QStringLiteral("1");
+        h.startnr2 = QStringLiteral("2");
+        z.Heatliste = {h};
+        z.AnzahlRennen = 1;
+        z.UebernahmeModus = QStringLiteral("STARTNR");
+        int rennen = 0, lauf = 1;
+        EXPECT_EQ(OnlineZeitPS(z, rennen, lauf, {QString::fromLatin1(id == 1 ? "r" : "b"), id, zeit}), 0);
+    }
     std::pair<int, double> zeile(int id, int durchgang)
     {
         const Zeile r = v().lesen("select ergcode,zeit from pszeiten where rundederletzten=4 and rennen=1 and "
@@ -212,4 +225,37 @@ TEST_F(AusgeschiedenTest, ZweiLaeufe)
     geraetezeit(2, 2, 26.00);
     EXPECT_EQ(zeile(1, 2), std::make_pair(2, 26.50));
     EXPECT_EQ(sieger(), 2) << "out in run 2: the opponent wins";
+}
+
+// Timing mode "D": the racer out loses the run, whatever difference his opponent has and whether
+// the outcome or the difference came first, typed or from the device; with one run the heat.
+TEST_F(AusgeschiedenTest, DifferenzmodusAusgeschiedenVerliert)
+{
+    z.Moduszeiterfassung = "D";
+    enum class Weg { AusDannGetippt, GetipptDannAus, AusDannGeraet };
+    for (int durchgaenge : {1, 2})
+        for (Weg weg : {Weg::AusDannGetippt, Weg::GetipptDannAus, Weg::AusDannGeraet}) {
+            SCOPED_TRACE(testing::Message() << durchgaenge << " run(s), way " << static_cast<int>(weg));
+            v().ausfuehren("delete from pszeiten");
+            z.Durchgaenge = durchgaenge;
+            switch (weg) {
+            case Weg::AusDannGetippt:
+                waehlen(1, 1, ErgDis);
+                tippen(0, 1, 0.80);
+                break;
+            case Weg::GetipptDannAus:
+                tippen(0, 1, 0.80);
+                waehlen(1, 1, ErgDis);
+                break;
+            case Weg::AusDannGeraet:
+                waehlen(1, 1, ErgDis);
+                differenzGemeldet(1, 0.80);
+                break;
+            }
+            EXPECT_EQ(zeile(2, 1).first, ErgDis);
+            // Run 2 goes to the racer who was out in run 1, by less than the penalty.
+            if (durchgaenge == 2)
+                tippen(0, 2, 0.30);
+            EXPECT_EQ(sieger(), 1);
+        }
 }

@@ -138,13 +138,13 @@ TEST_F(Laeuferergebnis, Speicherregeln)
              t.code(1, 1, ErgLoeschen);
          },
          std::nullopt, Reihe{ErgHandzeit, 41, 0, 0}, ""},
-        // Stored as 40.00 both, but the second time is compared as received.
-        {"Gerätezeit zweit, ungerundet verglichen",
+        // Stored and shown as 40,00 both: equal times, whatever the device sent past the hundredth.
+        {"Gerätezeit zweit, auf Hundertstel verglichen",
          [](Laeuferergebnis& t) {
              t.geraet(1, 1, 40);
              t.geraet(2, 1, 40.004);
          },
-         Reihe{0, 40, 40, 1}, Reihe{0, 40, 40, 0}, "1  :  0"},
+         Reihe{0, 40, 40, 1}, Reihe{0, 40, 40, 1}, "1  :  1"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

@@ -138,3 +138,22 @@ TEST(Teamwertung, PaarpunktRegeln)
     EXPECT_EQ(GeraetezeitPunkt(true, 0, 40, 40), (Geraetezeitpunkt{1, true}));
     EXPECT_EQ(GeraetezeitPunkt(true, 0, 39.99, 40), (Geraetezeitpunkt{0, true}));
 }
+
+// A device time against the stored one counts to the hundredth, like every pair comparison, so
+// the noise of binary fractions never hands out a point.
+TEST(Teamwertung, GeraetezeitPunktInHundertsteln)
+{
+    const struct {
+        double gegner, zeit;
+        Geraetezeitpunkt punkt;
+    } faelle[] = {
+        {27.15, 27.145, {1, true}},      // 27,145 is 27,15 as stored and shown
+        {27.15, 27.1549, {1, true}},     // the same hundredth
+        {68.04, 60.0 + 8.04, {1, true}}, // a typed 1:08,04 is 68.03999...
+        {27.14, 27.145, {0, true}},      // 27,14 against 27,15
+        {27.16, 27.1549, {1, false}},    // 27,16 against 27,15
+        {0.004, 27.15, {0, false}},      // no time of the opponent's to the hundredth
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(GeraetezeitPunkt(true, 0, f.gegner, f.zeit), f.punkt) << f.gegner << " " << f.zeit;
+}
