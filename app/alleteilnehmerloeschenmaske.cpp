@@ -62,10 +62,8 @@ void AlleTeilnehmerLoeschenMaske::aufbauen()
 void AlleTeilnehmerLoeschenMaske::speichern()
 {
     const QString titel = QStringLiteral("Alle Teilnehmer löschen");
-    if (Meldung(titel,
-                QStringLiteral("Wollen Sie wirklich alle Teilnehmer löschen?\n\n"
-                               "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
-                Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+    if (Sicherheitsfrage(titel, QStringLiteral("Wollen Sie wirklich alle Teilnehmer löschen?\n\n"
+                                               "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"))
         != Antwort::Ja)
         return;
     Torvidazustand& z = zustand();

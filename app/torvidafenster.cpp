@@ -4,6 +4,7 @@
 #include "app/maskenbau.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldungsfenster.h"
 #include "platform/twips.h"
@@ -353,7 +354,12 @@ bool Torvida::tasteVerarbeiten(int taste)
         if (zeile->tasten == Tasten::F2F3F4 && maske->entfernenMoeglich())
             maske->entfernen();
         break;
-    case Qt::Key_Escape: maske->verwerfen(); break;
+    case Qt::Key_Escape:
+        // In a box showing an entry walked to and not taken over, Esc only puts the stored one back.
+        if (Auswahlbox* box = AuswahlboxImFokus(); box && box->window() == this && box->offeneZuruecknehmen())
+            break;
+        maske->verwerfen();
+        break;
     }
     return true;
 }

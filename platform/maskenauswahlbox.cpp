@@ -1,15 +1,21 @@
 #include "platform/maskenauswahlbox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
 {
     setInsertPolicy(QComboBox::NoInsert);
     // Our own handlers run instead of Qt's completer, so typed text stays as typed.
-    connect(this, &QComboBox::activated, this, [this](int index) { auswahlSetzen(index); });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_bewegung)
+            auswahlSetzen(index);
+    });
     connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (!lineEdit() || !lineEdit()->hasFocus() || signalsBlocked())
+        if (!lineEdit() || !lineEdit()->hasFocus() || signalsBlocked() || m_bewegung)
             return;
         if (m_ausgewaehlt && currentIndex() >= 0 && text == itemText(currentIndex()))
             return;
@@ -28,6 +34,7 @@ void Auswahlbox::auswahlSetzen(int index)
     }
     m_ausgewaehlt = index >= 0;
     m_eingabe.clear();
+    m_offen = false;
     if (beiAuswahl)
         beiAuswahl();
 }
@@ -40,10 +47,132 @@ QStringList Auswahlbox::eintraege() const
     return liste;
 }
 
+void Auswahlbox::erstBeimVerlassenSetzen(bool an)
+{
+    m_erstBeimVerlassen = an;
+    if (!an)
+        offeneUebernehmen();
+}
+
+bool Auswahlbox::offeneUebernehmen()
+{
+    if (!m_offen)
+        return false;
+    m_offen = false;
+    // A list emptied meanwhile leaves nothing to take over.
+    if (currentIndex() < 0)
+        return false;
+    auswahlSetzen(currentIndex());
+    return true;
+}
+
+bool Auswahlbox::offeneZuruecknehmen()
+{
+    if (!m_offen)
+        return false;
+    m_offen = false;
+    {
+        const QSignalBlocker sperre(this);
+        setCurrentIndex(m_vorBewegung < count() ? m_vorBewegung : -1);
+    }
+    if (lineEdit())
+        lineEdit()->selectAll();
+    return true;
+}
+
+template <typename F>
+void Auswahlbox::nurBewegen(F bewegung)
+{
+    const int vorher = currentIndex();
+    m_bewegung = true;
+    bewegung();
+    m_bewegung = false;
+    if (currentIndex() == vorher)
+        return;
+    if (!m_offen) {
+        m_offen = true;
+        m_vorBewegung = vorher;
+    } else if (currentIndex() == m_vorBewegung) {
+        m_offen = false; // walked back to where it was: nothing to take over
+    }
+    // The entry shown is an entry, not typed text; the first letter typed replaces it.
+    m_ausgewaehlt = currentIndex() >= 0;
+    m_eingabe.clear();
+    if (lineEdit())
+        lineEdit()->selectAll();
+}
+
 void Auswahlbox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
     // Qt selects the text only for Tab; a screen that opens with the focus here gets it otherwise.
     if (lineEdit())
         lineEdit()->selectAll();
+}
+
+void Auswahlbox::focusOutEvent(QFocusEvent* e)
+{
+    QComboBox::focusOutEvent(e);
+    // The opened list and another window (a message, the operator switching) leave the box only
+    // for a while; the cursor comes back to it.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        offeneUebernehmen();
+}
+
+void Auswahlbox::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_erstBeimVerlassen) {
+        QComboBox::keyPressEvent(e);
+        return;
+    }
+    const auto mit = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (offeneUebernehmen()) {
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (offeneZuruecknehmen()) {
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Down opens the list, Ctrl goes to the edit field: Qt's own.
+        if (mit != Qt::NoModifier)
+            break;
+        Q_FALLTHROUGH();
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: nurBewegen([this, e] { QComboBox::keyPressEvent(e); }); return;
+    default: break;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void Auswahlbox::wheelEvent(QWheelEvent* e)
+{
+    if (m_erstBeimVerlassen)
+        nurBewegen([this, e] { QComboBox::wheelEvent(e); });
+    else
+        QComboBox::wheelEvent(e);
+}
+
+void OffeneAuswahlUebernehmen(QWidget& bereich)
+{
+    for (Auswahlbox* box : bereich.findChildren<Auswahlbox*>())
+        box->offeneUebernehmen();
+}
+
+Auswahlbox* AuswahlboxImFokus()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (auto* box = qobject_cast<Auswahlbox*>(w))
+        return box;
+    return w ? qobject_cast<Auswahlbox*>(w->parentWidget()) : nullptr;
 }

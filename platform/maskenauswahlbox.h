@@ -2,6 +2,12 @@
 // A combo box whose selection handler runs every time the selection is set, by the operator or by
 // code, even to the entry already selected; typing into its edit field runs the change handler.
 // Taking the focus selects the edit field's text, so that the first letter typed replaces it.
+//
+// A box whose choice is stored at once (a result) can be set to take a walked-to entry over only
+// on leaving: the arrow keys, Page Up/Down, Home/End and the wheel then only move the entry shown;
+// Enter, leaving the box or the screen asking for it (`offeneUebernehmen`) run the handler, Esc
+// puts the entry shown before back (`offeneZuruecknehmen`). Choosing from the opened list and the
+// first letter typed run it at once either way.
 #include <QComboBox>
 #include <functional>
 
@@ -22,10 +28,35 @@ public:
     // The text typed since the last selection; empty when an entry is selected.
     QString eingabetext() const { return m_eingabe; }
 
+    // Off (the default): every entry the keys or the wheel pass is chosen, as the list's are.
+    void erstBeimVerlassenSetzen(bool an);
+    // An entry walked to and not taken over yet.
+    bool offen() const { return m_offen; }
+    // Runs beiAuswahl for it; false when none was open.
+    bool offeneUebernehmen();
+    // Shows the entry from before the walk again, running nothing; false when none was open.
+    bool offeneZuruecknehmen();
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // The keys' or the wheel's own move, with nothing chosen by it.
+    template <typename F>
+    void nurBewegen(F bewegung);
+
     QString m_eingabe;
     bool m_ausgewaehlt = false;
+    bool m_erstBeimVerlassen = false;
+    bool m_bewegung = false; // a key or the wheel is moving the entry shown
+    bool m_offen = false;
+    int m_vorBewegung = -1; // the entry shown before the walk
 };
+
+// Every box below `bereich` with an entry walked to takes it over (before the screen makes way).
+void OffeneAuswahlUebernehmen(QWidget& bereich);
+// The box with the cursor, whether the box itself or its edit field has it; null when none.
+Auswahlbox* AuswahlboxImFokus();

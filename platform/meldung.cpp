@@ -8,15 +8,23 @@ namespace {
 Meldungsabfang* g_abfang = nullptr;
 Meldungsanzeige g_anzeige;
 
-Antwort vorgabe(const Meldungsinhalt& m)
+// A test's operator confirms whatever is asked unless told otherwise, whichever button Enter presses.
+Antwort bestaetigen(const Meldungsinhalt& m)
 {
+    return m.knoepfe == Meldungsknoepfe::Ok || m.knoepfe == Meldungsknoepfe::OkAbbrechen ? Antwort::Ok : Antwort::Ja;
+}
+} // namespace
+
+Antwort Standardantwort(const Meldungsinhalt& m)
+{
+    if (m.standard)
+        return *m.standard;
     switch (m.knoepfe) {
     case Meldungsknoepfe::Ok:
     case Meldungsknoepfe::OkAbbrechen: return Antwort::Ok;
     default: return Antwort::Ja;
     }
 }
-} // namespace
 
 Meldungsabfang::Meldungsabfang(Beantworter antworten) : m_antworten(std::move(antworten)), m_vorher(g_abfang)
 {
@@ -38,18 +46,24 @@ Antwort Meldungsabfang::beantworten(const Meldungsinhalt& m)
         m_vorgemerkt.erase(m_vorgemerkt.begin());
         return a;
     }
-    return m_antworten ? m_antworten(m) : vorgabe(m);
+    return m_antworten ? m_antworten(m) : bestaetigen(m);
 }
 
 void MeldungsanzeigeSetzen(Meldungsanzeige anzeige) { g_anzeige = std::move(anzeige); }
 
-Antwort Meldung(const QString& titel, const QString& text, Meldungssymbol symbol, Meldungsknoepfe knoepfe)
+Antwort Meldung(const QString& titel, const QString& text, Meldungssymbol symbol, Meldungsknoepfe knoepfe,
+                std::optional<Antwort> standard)
 {
-    const Meldungsinhalt inhalt{titel, text, symbol, knoepfe};
+    const Meldungsinhalt inhalt{titel, text, symbol, knoepfe, standard};
     if (g_abfang)
         return g_abfang->beantworten(inhalt);
     if (g_anzeige)
         return g_anzeige(inhalt);
     qWarning().noquote() << titel << "-" << text;
-    return vorgabe(inhalt);
+    return Standardantwort(inhalt);
+}
+
+Antwort Sicherheitsfrage(const QString& titel, const QString& text)
+{
+    return Meldung(titel, text, Meldungssymbol::Keins, Meldungsknoepfe::JaNein, Antwort::Nein);
 }

@@ -79,6 +79,12 @@ Antwort MeldungsfensterZeigen(const Meldungsinhalt& inhalt)
         nein->setText(QStringLiteral("&Nein"));
     if (auto* abbr = box.button(QMessageBox::Cancel))
         abbr->setText(QStringLiteral("Abbrechen"));
+    switch (Standardantwort(inhalt)) {
+    case Antwort::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case Antwort::Ja: box.setDefaultButton(QMessageBox::Yes); break;
+    case Antwort::Nein: box.setDefaultButton(QMessageBox::No); break;
+    case Antwort::Abbrechen: box.setDefaultButton(QMessageBox::Cancel); break;
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;

@@ -552,6 +552,8 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
             c.auss = Auswahl(r.rahmen, name, liste, s == 0 ? 5145 : 7800, oben, 750);
             c.auss->setEnabled(false);
             EintragZuBuchstabeVerbinden(*c.auss);
+            // A key pressed in passing decides no heat: an entry walked to counts once left.
+            c.auss->erstBeimVerlassenSetzen(true);
             c.auss->beiAuswahl = [this, n, lauf, s] { aussGewaehlt(n, lauf, s); };
         };
         const auto zeit = [&](int s) {
@@ -935,10 +937,9 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
     // "Nein" to the question changes nothing: both boxes show what is stored, as before the choice
     // (" " for a device time), so the opponent's next entry sees the racer's time and code.
     if (folge.nachfragen
-        && Meldung(QStringLiteral("Startnummer entfernen"),
-                   QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
-                                  "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
-                   Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+        && Sicherheitsfrage(QStringLiteral("Startnummer entfernen"),
+                            QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
+                                           "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"))
                != Antwort::Ja) {
         eigen.auss->auswahlSetzen(m_bilder[static_cast<size_t>(rahmen - 1)]
                                       .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
@@ -1007,6 +1008,7 @@ bool PSZeiterfassungsmaske::eingabeUebernehmen()
 {
     if (!m_ereignisseAktiv)
         return true;
+    OffeneAuswahlUebernehmen(*this);
     const std::optional<Zellort> ort = getippteZelle();
     return !ort || zeitUebernehmen(ort->rahmen, ort->lauf, ort->seite, false);
 }

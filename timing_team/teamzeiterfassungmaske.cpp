@@ -68,6 +68,9 @@ Auswahlbox* combo(QWidget* eltern, const QString& name, int links, int oben, int
     Auswahlbox* c = Auswahl(eltern, name, {}, links, oben, breite, 330);
     c->setFont(schrift);
     EintragZuBuchstabeVerbinden(*c);
+    // Racer and outcome are stored as chosen: an entry walked to counts once left, so that a key
+    // pressed in passing changes no result.
+    c->erstBeimVerlassenSetzen(true);
     return c;
 }
 
@@ -273,9 +276,8 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     const std::optional<int> r = OnlineZeitTeam(z, ziel, {kurs, startnr, zeit});
     if (!r)
         return;
-    // A time being typed into another cell of the frame survives the redisplay.
-    Textfeld* getippt = offenesZeitfeld();
-    const QString text = getippt ? getippt->text() : QString();
+    // Times being typed into other cells of the frame survive the redisplay.
+    const std::vector<Getippt> getippt = offeneZeitfelder();
     const int rennen = z.AktuellesRennen;
     m_ereignisseAktiv = false;
     if (*r == z.AktuellesRennen)
@@ -283,10 +285,9 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     else if (*r == z.AktuellesRennen + 1)
         heatAnzeigen(2, *r);
     heatAnzahlAnzeigen();
-    if (getippt && z.AktuellesRennen == rennen && getippt->isEnabled() && !getippt->isReadOnly()) {
-        getippt->setText(text);
-        getippt->setModified(true);
-    }
+    if (z.AktuellesRennen == rennen)
+        for (const Getippt& g : getippt)
+            getipptZurueck(g);
     m_ereignisseAktiv = true;
 }
 
@@ -573,10 +574,9 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
     try {
         if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
-            && Meldung(QStringLiteral("Zeit löschen"),
-                       QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
-                                      "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"),
-                       Meldungssymbol::Keins, Meldungsknoepfe::JaNein)
+            && Sicherheitsfrage(QStringLiteral("Zeit löschen"),
+                                QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
+                                               "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"))
                    != Antwort::Ja) {
             c.auss->auswahlSetzen(ErgGeraetezeit);
             m_ereignisseAktiv = true;
@@ -647,26 +647,50 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitfeldVerlassen(QWi
     return zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
 }
 
-Textfeld* TeamZeiterfassungMaske::offenesZeitfeld() const
+std::vector<TeamZeiterfassungMaske::Getippt> TeamZeiterfassungMaske::offeneZeitfelder() const
 {
     auto offen = [this](Textfeld* feld) {
         return feld && feld->property("zelle").isValid() && feld->isModified() && !feld->isReadOnly()
                && feld->isEnabled() && feld->isVisibleTo(this);
     };
-    if (auto* feld = qobject_cast<Textfeld*>(focusWidget()); offen(feld))
-        return feld;
+    std::vector<Getippt> felder;
+    auto* fokus = qobject_cast<Textfeld*>(focusWidget());
+    if (offen(fokus))
+        felder.push_back({fokus, fokus->text()});
     for (const Rahmen& r : m_rahmen)
         for (const auto& paar : r.zellen)
             for (const Zelle& c : paar)
-                if (offen(c.zeit))
-                    return c.zeit;
-    return nullptr;
+                if (c.zeit != fokus && offen(c.zeit))
+                    felder.push_back({c.zeit, c.zeit->text()});
+    return felder;
+}
+
+void TeamZeiterfassungMaske::getipptZurueck(const Getippt& g)
+{
+    if (!g.feld || !g.feld->isEnabled() || g.feld->isReadOnly() || (g.feld->isModified() && g.feld->text() == g.text))
+        return;
+    g.feld->setText(g.text);
+    g.feld->setModified(true);
 }
 
 bool TeamZeiterfassungMaske::eingabeUebernehmen()
 {
-    Textfeld* feld = offenesZeitfeld();
-    return !feld || zeitfeldVerlassen(feld) == Uebernahme::Erledigt;
+    // Every typed time is taken over, not only the one with the cursor. Storing one shows its
+    // frame again from the file, so each of the others gets its text back before its turn.
+    const std::vector<Getippt> getippt = offeneZeitfelder();
+    OffeneAuswahlUebernehmen(*this);
+    for (size_t i = 0; i < getippt.size(); ++i) {
+        getipptZurueck(getippt[i]);
+        if (!getippt[i].feld || getippt[i].feld->isReadOnly() || !getippt[i].feld->isEnabled())
+            continue;
+        if (zeitfeldVerlassen(getippt[i].feld) != Uebernahme::Erledigt) {
+            // The rest stay typed, to be taken over with the one mended.
+            for (size_t j = i + 1; j < getippt.size(); ++j)
+                getipptZurueck(getippt[j]);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TeamZeiterfassungMaske::laufWechseln(int f)

@@ -6,7 +6,9 @@
 #include "timing_team/teamrennanzeige.h"
 #include "timing_team/zeitfeldmarkierung.h"
 
+#include <QPointer>
 #include <array>
+#include <vector>
 
 class Auswahlbox;
 class QFrame;
@@ -86,8 +88,15 @@ private:
     enum class Uebernahme { Erledigt, Unlesbar, Fehlgeschlagen };
     Uebernahme zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
     Uebernahme zeitfeldVerlassen(QWidget* feld);
-    // The time box holding a typed time not yet taken over, the one with the cursor first.
-    Textfeld* offenesZeitfeld() const;
+    // A time box holding a typed time not yet taken over, and that text.
+    struct Getippt {
+        QPointer<Textfeld> feld;
+        QString text;
+    };
+    // All of them, the one with the cursor first.
+    std::vector<Getippt> offeneZeitfelder() const;
+    // The typed text back into its box after a redisplay, unless the box no longer takes one.
+    void getipptZurueck(const Getippt& g);
     void unlesbarMelden();
     Zelle& zelle(int f, int k, int s);
     void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);

@@ -134,6 +134,9 @@ void Maskentest::waehlen(const QString& name, const QString& text)
     for (int i = 0; i < 50 && b->currentIndex() != ziel; ++i)
         QTest::keyClick(b, b->currentIndex() < ziel ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(b->currentIndex(), ziel);
+    // A box that takes a walked-to entry only on leaving takes it with Enter.
+    if (b->offen())
+        QTest::keyClick(b, Qt::Key_Return);
 }
 
 void Maskentest::taste(Qt::Key k, Qt::KeyboardModifiers mit)

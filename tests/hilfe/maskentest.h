@@ -86,7 +86,7 @@ protected:
     void verlassen(const QString& nach);
     // A click on the button's own face (its indicator, for options and check boxes).
     void klicken(const QString& name);
-    // Steps through a selection box's list with the arrow keys to the entry `text`.
+    // Steps through a selection box's list with the arrow keys to the entry `text`, and chooses it.
     void waehlen(const QString& name, const QString& text);
     // A key to the control with the focus (the active screen, the window when none has it).
     void taste(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier);

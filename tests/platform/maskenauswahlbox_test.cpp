@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Auswahlbox, HandlerLaeuftBeiJederAuswahlAuchDerselben)
 {
@@ -72,4 +75,126 @@ TEST(Auswahlbox, FokusMarkiertDenTextDerErsteBuchstabeWaehlt)
         EXPECT_EQ(box->currentIndex(), 2);
         EXPECT_EQ(box->currentText(), "Herren");
     }
+}
+
+namespace {
+
+// An outcome box between two fields, its choices counted: the operator walks it by key or wheel.
+struct Ergebnisbox {
+    QWidget fenster;
+    QLineEdit* vorher = new QLineEdit(&fenster);
+    Auswahlbox* box = new Auswahlbox(&fenster);
+    QLineEdit* nachher = new QLineEdit(&fenster);
+    std::vector<QString> gewaehlt;
+
+    Ergebnisbox()
+    {
+        box->setEditable(true);
+        box->addItems({" ", "NaS", "NiZ", "Dis", "Zeit", "LöZt"});
+        EintragZuBuchstabeVerbinden(*box);
+        box->erstBeimVerlassenSetzen(true);
+        box->auswahlSetzen(4);
+        box->beiAuswahl = [this] { gewaehlt.push_back(box->currentText()); };
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        vorher->setFocus();
+        box->setFocus(Qt::TabFocusReason);
+    }
+    void drehen(int rasten)
+    {
+        const QPointF mitte = QPointF(box->rect().center());
+        QWheelEvent rad(mitte, box->mapToGlobal(mitte), {}, QPoint(0, 120 * rasten), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &rad);
+    }
+};
+
+} // namespace
+
+TEST(Auswahlbox, ErstBeimVerlassenZeigenTastenUndRadNurAn)
+{
+    const std::function<void(Ergebnisbox&)> gaenge[] = {
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Up); },
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Down); },
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_PageUp); },
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_PageDown); },
+        [](Ergebnisbox& e) { e.drehen(1); },
+        [](Ergebnisbox& e) { e.drehen(-1); },
+    };
+    for (size_t i = 0; i < std::size(gaenge); ++i) {
+        SCOPED_TRACE(i);
+        Ergebnisbox e;
+        gaenge[i](e);
+        EXPECT_NE(e.box->currentText(), "Zeit") << "the entry shown moves";
+        EXPECT_TRUE(e.box->offen());
+        EXPECT_TRUE(e.gewaehlt.empty()) << "and nothing is chosen";
+    }
+}
+
+TEST(Auswahlbox, ErstBeimVerlassenWegeHinaus)
+{
+    // Up three, down one: "NiZ" shown. Each way out either takes exactly that over once, or
+    // (Esc) puts "Zeit" back with nothing chosen.
+    const struct {
+        const char* weg;
+        std::function<void(Ergebnisbox&)> gehen;
+        std::vector<QString> gewaehlt;
+        const char* danach;
+    } faelle[] = {
+        {"Enter", [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Return); }, {"NiZ"}, "NiZ"},
+        {"Tab", [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Tab); }, {"NiZ"}, "NiZ"},
+        {"Shift+Tab",
+         [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Backtab, Qt::ShiftModifier); },
+         {"NiZ"},
+         "NiZ"},
+        {"Klick", [](Ergebnisbox& e) { QTest::mouseClick(e.nachher, Qt::LeftButton); }, {"NiZ"}, "NiZ"},
+        {"die Maske", [](Ergebnisbox& e) { OffeneAuswahlUebernehmen(e.fenster); }, {"NiZ"}, "NiZ"},
+        {"Esc", [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Escape); }, {}, "Zeit"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.weg);
+        Ergebnisbox e;
+        for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+            QTest::keyClick(e.box, k);
+        ASSERT_EQ(e.box->currentText(), "NiZ");
+        f.gehen(e);
+        EXPECT_EQ(e.gewaehlt, f.gewaehlt);
+        EXPECT_EQ(e.box->currentText(), f.danach);
+        EXPECT_FALSE(e.box->offen());
+        // Nothing open stays to be taken over later.
+        e.gewaehlt.clear();
+        e.vorher->setFocus();
+        EXPECT_TRUE(e.gewaehlt.empty());
+    }
+}
+
+TEST(Auswahlbox, ErstBeimVerlassenListeUndBuchstabeWaehlenSofort)
+{
+    Ergebnisbox e;
+    QTest::keyClick(e.box, Qt::Key_Down);
+    // The first letter typed chooses at once, whatever was walked to.
+    QTest::keyClicks(e.box->lineEdit(), "n");
+    EXPECT_EQ(e.gewaehlt, std::vector<QString>{"NaS"});
+    EXPECT_FALSE(e.box->offen());
+    // So does an entry of the opened list.
+    emit e.box->activated(3);
+    EXPECT_EQ(e.gewaehlt, (std::vector<QString>{"NaS", "Dis"}));
+    // Walking back to the entry taken over leaves nothing open.
+    QTest::keyClick(e.box, Qt::Key_Down);
+    QTest::keyClick(e.box, Qt::Key_Up);
+    EXPECT_FALSE(e.box->offen());
+    QTest::keyClick(e.box, Qt::Key_Tab);
+    EXPECT_EQ(e.gewaehlt.size(), 2u);
+}
+
+TEST(Auswahlbox, OhneErstBeimVerlassenWaehltJederSchritt)
+{
+    // A picker whose screen follows it (a heat, a group): every step is chosen.
+    Ergebnisbox e;
+    e.box->erstBeimVerlassenSetzen(false);
+    QTest::keyClick(e.box, Qt::Key_Up);
+    QTest::keyClick(e.box, Qt::Key_Up);
+    e.drehen(1);
+    EXPECT_EQ(e.gewaehlt, (std::vector<QString>{"Dis", "NiZ", "NaS"}));
+    EXPECT_FALSE(e.box->offen());
 }

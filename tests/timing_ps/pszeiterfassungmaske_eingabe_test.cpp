@@ -725,10 +725,10 @@ TEST_F(PSEingabeTest, KurstauschAbgelehnt)
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
 }
 
-// Online, the arrow keys walk the left racer's outcome box from " " down to "Zeit", every entry
-// taken on the way. With display "b" or "r" a step that completes run 1 (or opens it again) moves
-// the racers to the other side: the cursor and the box opened for typing go along with the racer,
-// so that no step and no typed time lands on the opponent.
+// Online, the arrow keys and Enter walk the left racer's outcome box from " " down to "Zeit", every
+// entry taken on the way. With display "b" or "r" a step that completes run 1 (or opens it again)
+// moves the racers to the other side: the cursor and the box opened for typing go along with the
+// racer, so that no step and no typed time lands on the opponent.
 class PfeilBisZeit : public PSEingabeTest, public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
 
 TEST_P(PfeilBisZeit, BleibtBeimLaeufer)
@@ -745,6 +745,7 @@ TEST_P(PfeilBisZeit, BleibtBeimLaeufer)
     for (int i = 0; i < 30 && fokus().startsWith(u"PSHeat1Auss") && text(fokus()) != u"Zeit"; ++i) {
         ASSERT_EQ(fokus(), QStringLiteral("PSHeat1Auss1") + seiteVon(l)) << "the cursor stays with the racer";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     const QString feld = QStringLiteral("PSHeat1Zeit1") + seiteVon(l);
     ASSERT_EQ(fokus(), feld);
@@ -760,3 +761,157 @@ TEST_P(PfeilBisZeit, BleibtBeimLaeufer)
 INSTANTIATE_TEST_SUITE_P(Anzeigen, PfeilBisZeit,
                          ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)),
                          AnzeigeUndLaeufe);
+
+namespace {
+
+// Every write to a result row of `v`'s file, counted by the file itself.
+void schritteZaehlen(Verbindung& v)
+{
+    v.ausfuehren("create table schritte (n integer)");
+    v.ausfuehren("insert into schritte values (0)");
+    for (const char* art : {"insert", "update", "delete"})
+        v.ausfuehren(
+            QStringLiteral("create trigger zaehlen_%1 after %1 on pszeiten begin update schritte set n=n+1; end")
+                .arg(QString::fromLatin1(art)));
+}
+
+int schritte(Verbindung& v) { return v.wert("select n from schritte").alsInt(); }
+
+// The racers placed in the next round so far: a decided heat sends its winner to the semi-final and
+// its loser to the race for places 5 to 8.
+int naechsteRunde(Verbindung& v)
+{
+    return v.wert("select count(*) from psheats where rundederletzten=4 and id_teilnehmer1>0").alsInt()
+           + v.wert("select count(*) from psheats where rundederletzten=4 and id_teilnehmer2>0").alsInt();
+}
+
+} // namespace
+
+// Heat 2, neither racer timed: Shift+Tab from the left time box into her outcome box, then the
+// arrows. A key pressed in passing only shows another entry; the heat is decided by the entry the
+// box is left with, stored once, whichever way the operator leaves. Esc puts "Zeit" back.
+TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
+{
+    // One choice of "0:1" typed ahead: the writes of one store step.
+    const auto hinein = [&] {
+        hineinTippen("PSHeat2Zeit1l", "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(fokus(), "PSHeat2Auss1l");
+        ASSERT_EQ(text("PSHeat2Auss1l"), "Zeit");
+        schritteZaehlen(db());
+    };
+    psOeffnen(achterFeld(ordner.path(), 1, QStringLiteral("Vorlage")));
+    hinein();
+    weiterTippen("0");
+    ASSERT_EQ(text("PSHeat2Auss1l"), "0:1");
+    const int einmal = schritte(db());
+    ASSERT_GT(einmal, 0);
+    ASSERT_EQ(naechsteRunde(db()), 2);
+
+    const struct {
+        const char* weg;
+        std::function<void()> tun;
+    } wege[] = {
+        {"Enter", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Tab", [] { tab(); }},
+        {"Shift+Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Klick in ein anderes Feld", [&] { QTest::mouseClick(c<QLineEdit>("PSHeat1Zeit1l"), Qt::LeftButton); }},
+        {"Schließen-Knopf", [&] { klicken("PSZeiterfassung_verwerfen"); }},
+        {"Zeiterfassung", [&] { f->aktion("Zeiterfassung")->trigger(); }},
+        {"Schließfeld des Fensters", [&] { f->close(); }},
+        {"Esc", [&] { taste(Qt::Key_Escape); }},
+    };
+    int nr = 0;
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f || !f->isVisible()) {
+            f.reset();
+            programmStarten();
+        }
+        const QString pfad = achterFeld(ordner.path(), 1, QStringLiteral("Weg%1").arg(++nr));
+        psOeffnen(pfad);
+        const HeatEintrag heat = z().Heatliste[1];
+        const int l = links(1), r = rechts(1);
+        hinein();
+        // "0:1", "1:1", "1:0", back to "0:1": shown, nothing stored, nothing decided.
+        for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        ASSERT_EQ(text("PSHeat2Auss1l"), "0:1");
+        EXPECT_EQ(schritte(db()), 0);
+        EXPECT_EQ(zeile(db(), heat, 1, l), std::nullopt);
+        EXPECT_EQ(zeile(db(), heat, 1, r), std::nullopt);
+        EXPECT_EQ(naechsteRunde(db()), 0);
+
+        w.tun();
+        auto v = Verbindung::oeffnen(pfad);
+        if (w.weg == std::string("Esc")) {
+            EXPECT_EQ(z().AktiveMaske, "PSZeiterfassung") << "the first Esc only puts the entry back";
+            EXPECT_EQ(text("PSHeat2Auss1l"), "Zeit");
+            taste(Qt::Key_Escape);
+            EXPECT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(schritte(*v), 0);
+            EXPECT_EQ(zeile(*v, heat, 1, l), std::nullopt);
+            EXPECT_EQ(naechsteRunde(*v), 0);
+        } else {
+            EXPECT_EQ(schritte(*v), einmal) << "one store step";
+            ASSERT_TRUE(zeile(*v, heat, 1, l));
+            EXPECT_EQ(zeile(*v, heat, 1, l)->second, 0.50) << "the left racer scores the penalty";
+            EXPECT_EQ(naechsteRunde(*v), 2) << "the heat is decided";
+        }
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    }
+}
+
+// The left racer's typed 25,50 decided heat 1. One Down in her outcome box shows "LöZt" and deletes
+// nothing: Esc puts "Zeit" back; the time, the heat's result and the semi-final stay.
+TEST_F(PSEingabeTest, PfeilAufLoeZtLoeschtNichts)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links(), r = rechts();
+    hineinTippen("PSHeat1Zeit1l", "25,50");
+    tab();
+    weiterTippen("26,00");
+    tab();
+    ASSERT_EQ(zeile(0, 1, l), std::make_pair(7, 25.50));
+    ASSERT_EQ(naechsteRunde(db()), 2);
+    const QString halbfinale =
+        db().wert("select id_teilnehmer1 || '/' || id_teilnehmer2 from psheats where rundederletzten=4 and rennen=1")
+            .alsText();
+
+    hineinTippen("PSHeat1Zeit1l", "");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(fokus(), "PSHeat1Auss1l");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(text("PSHeat1Auss1l"), QStringLiteral("LöZt"));
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.50));
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit");
+    EXPECT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.50));
+    EXPECT_EQ(zeile(0, 1, r), std::make_pair(7, 26.00));
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,50");
+    EXPECT_EQ(db().wert("select id_teilnehmer1 || '/' || id_teilnehmer2 from psheats where rundederletzten=4 and "
+                        "rennen=1")
+                  .alsText(),
+              halbfinale);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A device time on "LöZt": the question's Enter answers "Nein", and the time stays.
+TEST_F(PSEingabeTest, EnterAufDieLoeschfrageBehaeltDieGeraetezeit)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const HeatEintrag heat = z().Heatliste[0];
+    const int l = links();
+    db().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                    "zeit,zeit_el) values (?,?,?,?,1,?,7,25,25)",
+                    {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, l});
+    c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
+    Meldungsabfang enter([](const Meldungsinhalt& m) { return Standardantwort(m); });
+    tippen("PSHeat1Auss1l", "l");
+    ASSERT_EQ(enter.meldungen().size(), 1u);
+    EXPECT_EQ(enter.meldungen()[0].titel, "Startnummer entfernen");
+    EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit");
+    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
+}

@@ -708,3 +708,101 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstGetippteZeitStehen)
     EXPECT_EQ(reihe(db(), r.id_teilnehmer1[1]), "7|43.2|0|0");
     EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
 }
+
+// The right racer of pair 1 waits at " " online, the left one has a typed 25,50. Walking the right
+// racer's outcome box down to "Zeit" only shows the entries: the opponent's time stays. Esc puts
+// " " back; the entry the box is left with is the one stored.
+TEST_F(TeamZeiterfassungTest, PfeileImErgebnisfeldLassenDieGegnerzeit)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    auto links = [&] { return reihe(db(), r.id_teilnehmer1[0]); };
+    auto rechts = [&] { return reihe(db(), r.id_teilnehmer2[0]); };
+    tippen("Heat1Zeit1l", "25,5");
+    const QString gegner = links();
+    ASSERT_TRUE(gegner.startsWith("7|25.5|")) << gegner.toStdString();
+    z().ZeiterfassungOnline = true;
+    c<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    ASSERT_EQ(text("Heat1Auss1r"), " ");
+    ASSERT_EQ(rechts(), "-");
+
+    c<Auswahlbox>("Heat1Auss1r")->setFocus(Qt::TabFocusReason);
+    QStringList gezeigt;
+    for (int i = 0; i < 7; ++i) {
+        taste(Qt::Key_Down);
+        gezeigt << text("Heat1Auss1r");
+        EXPECT_EQ(links(), gegner) << gezeigt.last().toStdString();
+        EXPECT_EQ(rechts(), "-") << gezeigt.last().toStdString();
+    }
+    EXPECT_EQ(gezeigt, QStringList({"NaS", "NiZ", "Dis", "1:0", "1:1", "0:1", "Zeit"}));
+    EXPECT_EQ(text("Heat1Zeit1l"), "25,50");
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    EXPECT_EQ(text("Heat1Auss1r"), " ");
+    EXPECT_EQ(links(), gegner);
+    EXPECT_EQ(rechts(), "-");
+
+    taste(Qt::Key_Down);
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(rechts(), "1|0|0|0") << "NaS, once left";
+    EXPECT_TRUE(links().startsWith("7|25.5|")) << links().toStdString();
+    EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A device time on "LöZt": Enter on the question answers "Nein", and the time stays.
+TEST_F(TeamZeiterfassungTest, EnterAufDieLoeschfrageBehaeltDieGeraetezeit)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    const TeamRennen& r = f->zustand().Rennliste.at(0);
+    LaeuferergebnisSpeichern(f->zustand(), {0, 1, 3, Eingabeart::Geraetezeit, 0, 39.5});
+    c<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    const QString vorher = reihe(db(), r.id_teilnehmer1[2]);
+    ASSERT_EQ(vorher, "0|39.5|39.5|0");
+    Meldungsabfang enter([](const Meldungsinhalt& m) { return Standardantwort(m); });
+    Maskentest::tippen("Heat1Auss3l", "l");
+    ASSERT_EQ(enter.meldungen().size(), 1u);
+    EXPECT_EQ(enter.meldungen()[0].titel, QStringLiteral("Zeit löschen"));
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[2]), vorher);
+    EXPECT_EQ(text("Heat1Auss3l"), " ");
+}
+
+// Two boxes hold typed times, as when a change of the cursor went unnoticed: every way out of the
+// screen takes both over, not only the one with the cursor.
+TEST_F(TeamZeiterfassungTest, VerlassenUebernimmtJedeGetippteZeit)
+{
+    const struct {
+        const char* weg;
+        std::function<void()> gehen;
+    } wege[] = {
+        {"Esc", [&] { taste(Qt::Key_Escape); }},
+        {"Menüpunkt Zeiterfassung", [&] { f->menuepunkt("Zeiterfassung"); }},
+        {"Fenster schließen", [&] { f->close(); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f->isVisible()) {
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        }
+        bewerbOeffnen(2, 4, 6, neuerOrdner());
+        zeiterfassungOeffnen();
+        const TeamRennen r = z().Rennliste.at(0);
+        auto* erste = c<QLineEdit>("Heat1Zeit1l");
+        QTest::mouseClick(erste, Qt::LeftButton);
+        QTest::keyClicks(erste, "40,1");
+        auto* zweite = c<QLineEdit>("Heat1Zeit2r");
+        zweite->setText("41,2");
+        zweite->setModified(true);
+        w.gehen();
+        auto v = Verbindung::oeffnen(pfad);
+        EXPECT_EQ(reihe(*v, r.id_teilnehmer1[0]), "7|40.1|0|0");
+        EXPECT_EQ(reihe(*v, r.id_teilnehmer2[1]), "7|41.2|0|0");
+        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        if (z().DateiOffen)
+            f->menuepunkt("DateiSchliessen");
+    }
+}
