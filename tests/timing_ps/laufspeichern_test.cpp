@@ -227,6 +227,8 @@ struct Zuruecknahme {
     QString hinweis;
 };
 
+void PrintTo(const Zuruecknahme& f, std::ostream* os) { *os << f.name; }
+
 class OffenesHeatTest : public LaufspeichernTest, public ::testing::WithParamInterface<Zuruecknahme> {};
 
 } // namespace
