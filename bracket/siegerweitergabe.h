@@ -1,8 +1,9 @@
 #pragma once
 // The step both bracket engines share: enter a decided race's winner and loser into their next
 // races, decide at once what a bye decides, and carry those automatic winners on until nothing
-// more is decided. The parallel-slalom and the team engine differ only in their table and in
-// what their timing screen's list entry carries beyond the race itself.
+// more is decided; and the way back, when a decided race is open again. The parallel-slalom and
+// the team engine differ only in their table and in what their timing screen's list entry
+// carries beyond the race itself.
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
