@@ -3,6 +3,8 @@
 #include "app/zustand.h"
 #include "bracket/siegerweitergabe.h"
 
+#include <QStringList>
+
 namespace {
 
 class PSBaum : public Listenbaum<HeatEintrag> {
@@ -12,6 +14,19 @@ public:
     QString tabelle() const override { return QStringLiteral("psheats"); }
     QString slotspalte(int slot) const override { return QStringLiteral("id_teilnehmer%1").arg(slot); }
     QString neuerLauf() const override { return m_z.LaufDG1 == u"b" ? QStringLiteral("b") : QStringLiteral("r"); }
+
+    std::optional<Rennidentitaet> ergebnisNach(const Rennidentitaet& nach, int id) override
+    {
+        return ErstesErgebnisNach(m_v, QStringLiteral("pszeiten"), QStringLiteral("id_teilnehmer"), nach, id);
+    }
+
+    // "Nachname Vorname", for the message about an advance that stays.
+    QString laeufername(int id)
+    {
+        QString startnr, name, verein;
+        laeuferLesen(id, startnr, name, verein);
+        return name;
+    }
 
 protected:
     QString zeiterfassung() const override { return QStringLiteral("PSZeiterfassung"); }
@@ -69,6 +84,25 @@ private:
 };
 
 } // namespace
+
+QString PSWeitergabeZuruecknehmen(Torvidazustand& z, int id_gruppe, int gsort, int rundederletzten, int umplatz,
+                                  int rennen)
+{
+    PSBaum baum(z, true, gsort);
+    const Rennidentitaet offen{id_gruppe, rundederletzten, umplatz, rennen};
+    QStringList zeilen;
+    for (const BleibendeWeitergabe& b : baum.zuruecknehmen(offen)) {
+        const QString heat = Rennbezeichnung(*z.BewerbVerbindung, b.rennen);
+        zeilen << QStringLiteral("%1 hat schon ein Ergebnis in \"%2\" und bleibt dort eingetragen. Bitte \"%2\" "
+                                 "prüfen.")
+                      .arg(baum.laeufername(b.id), heat);
+    }
+    if (zeilen.isEmpty())
+        return {};
+    return QStringLiteral("Der Heat \"%1\" ist nicht mehr entschieden.\n\n")
+               .arg(Rennbezeichnung(*z.BewerbVerbindung, offen))
+           + zeilen.join(QLatin1Char('\n'));
+}
 
 void PSSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int sieger, int verlierer, int id_gruppe,
                          int gsort, int rundederletzten, int umplatz, int rennen)

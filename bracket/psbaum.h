@@ -2,6 +2,8 @@
 // The parallel-slalom bracket engine: carries a decided heat's winner and loser into their next
 // heats in psheats, decides byes at once, and, when asked, adds every heat that has become
 // complete to the timing screen's heat list.
+#include <QString>
+
 struct Torvidazustand;
 
 // `listeAktualisieren`: the timing screen calls with true, the draw with false. `sieger` -1 enters
@@ -10,3 +12,9 @@ struct Torvidazustand;
 // after they are stored.
 void PSSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int sieger, int verlierer, int id_gruppe,
                          int gsort, int rundederletzten, int umplatz, int rennen);
+
+// A heat that was decided and is open again (an outcome changed, a result deleted): the racers it
+// carried into their next heats leave those slots again, and the heat list follows, unless a racer
+// has a result there already. Returns the message that names the heats to check then, else empty.
+QString PSWeitergabeZuruecknehmen(Torvidazustand& z, int id_gruppe, int gsort, int rundederletzten, int umplatz,
+                                  int rennen);

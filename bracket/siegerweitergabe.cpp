@@ -101,3 +101,70 @@ void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int
                                   {entschieden.id_gruppe, w.rundederletzten, w.umplatz, w.rennen}));
     }
 }
+
+std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& tabelle, const QString& spalte,
+                                                 const Rennidentitaet& nach, int id)
+{
+    const Ergebnis e = v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen from %1 where id_gruppe=? and "
+                                              "rundederletzten<? and %2=? order by rundederletzten desc,umplatz "
+                                              "desc,rennen limit 1")
+                                   .arg(tabelle, spalte),
+                               {nach.id_gruppe, nach.rundederletzten, id});
+    if (e.leer())
+        return std::nullopt;
+    const Zeile& z = e.erste();
+    return Rennidentitaet{nach.id_gruppe, z[0].alsInt(), z[1].alsInt(), z[2].alsInt()};
+}
+
+QString Rennbezeichnung(Verbindung& v, const Rennidentitaet& r, Strichform strich)
+{
+    const Wert name = v.wert(QStringLiteral("select gruppenname from gruppen where id_gruppe=?"), {r.id_gruppe});
+    return Heatbezeichnung(Gruppenpraefix(name.istNull() ? QString() : name.alsText()), r.rundederletzten, r.umplatz,
+                           r.rennen, strich);
+}
+
+std::vector<BleibendeWeitergabe> WeitergabeZuruecknehmen(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz,
+                                                         const Rennidentitaet& offen)
+{
+    const QString zeilensql =
+        QStringLiteral("select %1,%2,sieger from %3").arg(t.slotspalte(1), t.slotspalte(2), t.tabelle())
+        + Rennbedingung;
+    std::vector<BleibendeWeitergabe> bleibend;
+    // Grows as the cascade needs; every entry names a smaller round, so it ends.
+    std::vector<Rennidentitaet> arbeitsliste{offen};
+    for (size_t i = 0; i < arbeitsliste.size(); ++i) {
+        const Rennidentitaet r = arbeitsliste[i]; // a copy: appending may move the list
+        const Ergebnis eigen = v.lesen(zeilensql, schluesselwerte(r));
+        if (eigen.leer())
+            continue;
+        // A race with a bye hands the bye on as its loser, decided or not: that slot stays.
+        const bool freilos = eigen.erste()[0].alsInt() == PlatzLeer || eigen.erste()[1].alsInt() == PlatzLeer;
+        const Weiterleitungsziele ziele = Routing(r, ausfahrenbisplatz);
+        bool siegerBleibt = false;
+        for (const std::optional<Rennziel>& ziel : {std::optional<Rennziel>(ziele.sieger), ziele.verlierer}) {
+            if (!ziel || (freilos && ziel != ziele.sieger))
+                continue;
+            const Ergebnis zeile = v.lesen(zeilensql, schluesselwerte(ziel->rennen));
+            if (zeile.leer())
+                continue;
+            const int wert = zeile.erste()[ziel->slot - 1].alsInt();
+            if (wert == PlatzNochOffen)
+                continue;
+            if (wert > 0) {
+                if (const auto weiter = t.ergebnisNach(r, wert)) {
+                    bleibend.push_back({wert, *weiter});
+                    siegerBleibt = siegerBleibt || ziel == ziele.sieger;
+                    continue;
+                }
+            }
+            v.ausfuehren(QStringLiteral("update %1 set %2=?").arg(t.tabelle(), t.slotspalte(ziel->slot))
+                             + Rennbedingung,
+                         mitSchluessel({PlatzNochOffen}, ziel->rennen));
+            t.offenGeworden(ziel->rennen);
+            arbeitsliste.push_back(ziel->rennen);
+        }
+        if (!siegerBleibt && eigen.erste()[2].alsInt() != 0)
+            v.ausfuehren(QStringLiteral("update %1 set sieger=0").arg(t.tabelle()) + Rennbedingung, schluesselwerte(r));
+    }
+    return bleibend;
+}

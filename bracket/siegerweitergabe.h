@@ -1,8 +1,9 @@
 #pragma once
 // The step both bracket engines share: enter a decided race's winner and loser into their next
 // races, decide at once what a bye decides, and carry those automatic winners on until nothing
-// more is decided. The parallel-slalom and the team engine differ only in their table and in
-// what their timing screen's list entry carries beyond the race itself.
+// more is decided; and the way back, when a decided race is open again. The parallel-slalom and
+// the team engine differ only in their table and in what their timing screen's list entry
+// carries beyond the race itself.
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
@@ -10,6 +11,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,10 @@ public:
     virtual std::vector<std::pair<QString, int>> mitschreiben(int /*slot*/, int /*wert*/) { return {}; }
     // Both slots of the race now hold entrants.
     virtual void komplett(const Rennidentitaet& rennen, int slot1, int slot2) = 0;
+    // The first race of the group after round `nach` in which entrant `id` has a stored result.
+    virtual std::optional<Rennidentitaet> ergebnisNach(const Rennidentitaet& nach, int id) = 0;
+    // A slot of the race is open again: the race is no longer complete.
+    virtual void offenGeworden(const Rennidentitaet& /*rennen*/) {}
 };
 
 // One step for one decided race: `sieger` -1 enters no winner; the loser is entered when the
@@ -37,6 +43,30 @@ Folgeweitergaben SiegerEintragen(Verbindung& v, Baumtabelle& t, int ausfahrenbis
 // The step and the steps of every race it decides by a bye, first in, first out.
 void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int sieger, int verlierer,
                        const Rennidentitaet& entschieden);
+
+// The first race of the group after the round of `nach` in which `id` has a row of `tabelle`
+// (`spalte` names the entrant), in the order of the race lists.
+std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& tabelle, const QString& spalte,
+                                                 const Rennidentitaet& nach, int id);
+
+// The race's caption with its group, as the timing screens list it.
+QString Rennbezeichnung(Verbindung& v, const Rennidentitaet& r, Strichform strich = Strichform::Gedankenstrich);
+
+// An advance that stays although the race it came from is open again: `id` has raced on already,
+// first in `rennen`.
+struct BleibendeWeitergabe {
+    int id = 0;
+    Rennidentitaet rennen;
+    bool operator==(const BleibendeWeitergabe&) const = default;
+};
+
+// A race that is no longer decided takes back what it carried into its next races: each slot it
+// filled is open again (-1), and a race left open by that, or decided only by a bye, takes back
+// its own advance in turn. An entrant who already has a result after `offen` stays where he is;
+// those are returned, so that someone checks them. `sieger` of a race whose winner is taken back
+// goes back to 0, as the draw leaves a race that waits for an entrant.
+std::vector<BleibendeWeitergabe> WeitergabeZuruecknehmen(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz,
+                                                         const Rennidentitaet& offen);
 
 // A bracket table whose complete races join its timing screen's list (`HeatEintrag`,
 // `TeamRennen`): a race found in the list is refreshed, any other is read from its row and sorted
@@ -59,7 +89,11 @@ public:
     // timing screen's call-backs.
     void weitergeben(int sieger, int verlierer, const Rennidentitaet& entschieden);
 
+    // The same for a decided race that is open again; returns the advances that stay.
+    std::vector<BleibendeWeitergabe> zuruecknehmen(const Rennidentitaet& offen);
+
     void komplett(const Rennidentitaet& r, int slot1, int slot2) final;
+    void offenGeworden(const Rennidentitaet& r) final;
 
 protected:
     virtual QString zeiterfassung() const = 0; // key of the timing screen that shows the list
@@ -76,13 +110,14 @@ protected:
 
 private:
     void neuerEintrag(const Rennidentitaet& r, const QString& schluessel);
+    void listeUebernehmen();
 
     std::vector<Eintrag>& m_ziel;
     const bool m_aktualisieren;
     const int m_gsort;
     std::vector<Eintrag> m_rennen; // working copy of the list
     int m_anzahl = 0;
-    bool m_angehaengt = false;
+    bool m_geaendert = false; // entries joined or left the list
 };
 
 template <class Eintrag>
@@ -93,15 +128,51 @@ void Listenbaum<Eintrag>::weitergeben(int sieger, int verlierer, const Rennident
         SiegerWeitergeben(m_v, *this, m_z.Ausfahrenbisplatz, sieger, verlierer, entschieden);
         t.bestaetigen();
     }
+    listeUebernehmen();
+}
+
+template <class Eintrag>
+std::vector<BleibendeWeitergabe> Listenbaum<Eintrag>::zuruecknehmen(const Rennidentitaet& offen)
+{
+    std::vector<BleibendeWeitergabe> bleibend;
+    {
+        Transaktion t(m_v);
+        bleibend = WeitergabeZuruecknehmen(m_v, *this, m_z.Ausfahrenbisplatz, offen);
+        t.bestaetigen();
+    }
+    if (m_geaendert) // most open heats took nothing back: the list and the frames stay
+        listeUebernehmen();
+    return bleibend;
+}
+
+template <class Eintrag>
+void Listenbaum<Eintrag>::listeUebernehmen()
+{
     Rennlistenanzeige& anzeige = m_z.ZeiterfassungAnzeige;
     if (m_aktualisieren) {
         m_ziel = std::move(m_rennen);
         m_z.AnzahlRennen = m_anzahl;
-        if (m_angehaengt && anzeige.auswahlNeuFuellen)
+        if (m_geaendert && anzeige.auswahlNeuFuellen)
             anzeige.auswahlNeuFuellen();
     }
     if (m_z.AktiveMaske == zeiterfassung() && anzeige.rahmenZeigen)
         anzeige.rahmenZeigen();
+}
+
+template <class Eintrag>
+void Listenbaum<Eintrag>::offenGeworden(const Rennidentitaet& r)
+{
+    if (!m_aktualisieren)
+        return;
+    const QString schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
+    const auto ende = m_rennen.begin() + m_anzahl;
+    const auto gelistet =
+        std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
+    if (gelistet == ende)
+        return;
+    m_rennen.erase(gelistet);
+    --m_anzahl;
+    m_geaendert = true;
 }
 
 template <class Eintrag>
@@ -146,5 +217,5 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
     // Equal keys keep their order: the new entry stays behind them.
     std::stable_sort(m_rennen.begin(), m_rennen.begin() + m_anzahl,
                      [](const Eintrag& x, const Eintrag& y) { return x.schluessel < y.schluessel; });
-    m_angehaengt = true;
+    m_geaendert = true;
 }

@@ -16,7 +16,7 @@ const QString Unumkehrbar = QStringLiteral("\n\nAchtung: Diese Aktion kann nicht
 
 bool nachfragen(const QString& titel, const QString& frage)
 {
-    return Meldung(titel, frage + Unumkehrbar, Meldungssymbol::Keins, Meldungsknoepfe::JaNein) == Antwort::Ja;
+    return Sicherheitsfrage(titel, frage + Unumkehrbar) == Antwort::Ja;
 }
 
 } // namespace

@@ -20,6 +20,18 @@ public:
     QString slotspalte(int slot) const override { return QStringLiteral("id_team%1").arg(slot); }
     QString neuerLauf() const override { return QStringLiteral("r"); }
 
+    std::optional<Rennidentitaet> ergebnisNach(const Rennidentitaet& nach, int team) override
+    {
+        return ErstesErgebnisNach(m_v, QStringLiteral("teamzeiten"), QStringLiteral("id_team"), nach, team);
+    }
+
+    QString teamname(int team)
+    {
+        QString name, nr;
+        teamLesen(team, name, nr);
+        return name;
+    }
+
     std::vector<std::pair<QString, int>> mitschreiben(int slot, int team) override
     {
         std::vector<std::pair<QString, int>> spalten;
@@ -93,6 +105,26 @@ private:
 };
 
 } // namespace
+
+QString TeamWeitergabeZuruecknehmen(Torvidazustand& z, int id_gruppe, int gsort, int rundederletzten, int umplatz,
+                                    int rennen)
+{
+    TeamBaum baum(z, true, gsort);
+    const Rennidentitaet offen{id_gruppe, rundederletzten, umplatz, rennen};
+    // The team timing screen lists its races with a plain hyphen.
+    QStringList zeilen;
+    for (const BleibendeWeitergabe& b : baum.zuruecknehmen(offen)) {
+        const QString weiter = Rennbezeichnung(*z.BewerbVerbindung, b.rennen, Strichform::Bindestrich);
+        zeilen << QStringLiteral("Team \"%1\" hat schon ein Ergebnis in \"%2\" und bleibt dort eingetragen. Bitte "
+                                 "\"%2\" prüfen.")
+                      .arg(baum.teamname(b.id), weiter);
+    }
+    if (zeilen.isEmpty())
+        return {};
+    return QStringLiteral("Das Rennen \"%1\" ist nicht mehr entschieden.\n\n")
+               .arg(Rennbezeichnung(*z.BewerbVerbindung, offen, Strichform::Bindestrich))
+           + zeilen.join(QLatin1Char('\n'));
+}
 
 void TeamSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int sieger, int verlierer, int id_gruppe,
                            int gsort, int rundederletzten, int umplatz, int rennen)

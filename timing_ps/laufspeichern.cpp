@@ -2,6 +2,7 @@
 
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
+#include "bracket/psbaum.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
 
@@ -107,6 +108,10 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
         if (erg.ergebnis.schreiben) {
             PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
             erg.weitergegeben = true;
+        } else {
+            // Open, perhaps again: what it carried on while decided no longer holds.
+            erg.hinweis = PSWeitergabeZuruecknehmen(z, a.heat.id_gruppe, a.heat.gsort, a.heat.rundederletzten,
+                                                    a.heat.umplatz, a.heat.rennen);
         }
     }
     t.bestaetigen();

@@ -29,6 +29,9 @@ struct PSLaufauftrag {
 struct PSLaufergebnis {
     HeatErgebnis ergebnis;      // the heat after the store (own files)
     bool weitergegeben = false; // `sieger` written and the bracket engine called
+    // The heat is open again but a racer it carried on has raced on already: which heats to check.
+    // Not shown by the store step: a device time must not wait for a box.
+    QString hinweis;
 };
 
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& auftrag);

@@ -767,6 +767,8 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     } else {
         gespeichertZeigen(rahmen);
         fenster().geraete().zeitGespeichert();
+        if (melden && !erg->hinweis.isEmpty())
+            Meldung(Programmtitel, erg->hinweis, Meldungssymbol::Ausrufezeichen);
     }
     m_ereignisseAktiv = aktiv;
     return erg;

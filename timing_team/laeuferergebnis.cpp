@@ -116,13 +116,16 @@ private:
 };
 
 // A complete race: its sums and winner into its row, winner and loser into the bracket.
-// Returns the winner (0 none), nothing while the race is open.
-std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex)
+// Returns the winner (0 none), nothing while the race is open; an open race takes back what it
+// carried on, and `hinweis` names the races to check when some of that stays.
+std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& hinweis)
 {
     const TeamRennen r = z.Rennliste.at(static_cast<size_t>(rennindex));
     const Rennwertung w = RennenBewerten(z, r);
-    if (!w.komplett)
+    if (!w.komplett) {
+        hinweis = TeamWeitergabeZuruecknehmen(z, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
         return std::nullopt;
+    }
     const int sieger = w.siegerSeite == 1 ? r.id_team1 : w.siegerSeite == 2 ? r.id_team2 : 0;
     const int verlierer = w.siegerSeite == 1 ? r.id_team2 : w.siegerSeite == 2 ? r.id_team1 : 0;
     z.BewerbVerbindung->ausfuehren(
@@ -136,7 +139,7 @@ std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex)
 
 // Runs `schreiben` and the race's record as one transaction.
 template <class F>
-std::optional<int> imSchritt(Torvidazustand& z, int rennindex, F&& schreiben)
+std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis, F&& schreiben)
 {
     Anzeigeaufschub aufschub(z);
     std::optional<int> sieger;
@@ -144,7 +147,7 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, F&& schreiben)
         Transaktion t(*z.BewerbVerbindung);
         if (!schreiben())
             return std::nullopt;
-        sieger = rennenFesthalten(z, rennindex);
+        sieger = rennenFesthalten(z, rennindex, hinweis);
         t.bestaetigen();
     }
     if (rennindex < static_cast<int>(z.Rennliste.size()))
@@ -168,7 +171,7 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     Speicherergebnis erg;
     erg.index = e.index;
 
-    const auto sieger = imSchritt(z, e.rennindex, [&]() -> bool {
+    const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
         const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(e.rennindex));
         const int gegnerSeite = e.seite == 1 ? 2 : 1;
         const Zeilenort eigen{r, SlotTeam(r, e.seite), SlotLaeufer(r, e.seite, e.position)};
@@ -263,9 +266,10 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     return erg;
 }
 
-void LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer)
+QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer)
 {
-    imSchritt(z, rennindex, [&] {
+    QString hinweis;
+    imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
         SlotLaeufer(r, seite, position) = id_teilnehmer;
@@ -281,6 +285,7 @@ void LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, in
                      {id_teilnehmer, r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
         return true;
     });
+    return hinweis;
 }
 
 void LaufWechseln(Torvidazustand& z, int rennindex)

@@ -28,6 +28,9 @@ struct Speicherergebnis {
     bool zeitfeldOeffnen = false; // "Zeit": the racer's box opens for typing
     bool rennenKomplett = false;
     int sieger = 0; // team id, 0 without a winner or while the race is open
+    // The race is open again but a team it carried on has raced on already: which races to check.
+    // Not shown by the store step: a device time must not wait for a box.
+    QString hinweis;
 };
 
 Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e);
@@ -36,7 +39,8 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
 double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position);
 
 // Places a member (0: none) in a racer slot: race entry and its row, then the race decided again.
-void LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
+// Returns the store step's `hinweis`.
+QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
 
 // Exchanges the courses of a race: entry and row. Results stay as they are.
 void LaufWechseln(Torvidazustand& z, int rennindex);

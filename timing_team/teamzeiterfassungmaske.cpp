@@ -101,6 +101,13 @@ void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
             Meldungssymbol::Fehler);
 }
 
+// A race open again whose team has raced on: shown once the frames show the new state.
+void pruefenZeigen(const QString& hinweis)
+{
+    if (!hinweis.isEmpty())
+        Meldung(Programmtitel, hinweis, Meldungssymbol::Ausrufezeichen);
+}
+
 } // namespace
 
 void ErgcodeListeFuellen(Torvidazustand& z, Auswahlbox& auss)
@@ -553,13 +560,15 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
             id = m.id_teilnehmer;
             break;
         }
+    QString hinweis;
     try {
-        LaeuferSetzen(z, rennindex, s, k, id);
+        hinweis = LaeuferSetzen(z, rennindex, s, k, id);
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
     }
     heatAnzeigen(f, rennindex);
     m_ereignisseAktiv = true;
+    pruefenZeigen(hinweis);
 }
 
 void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
@@ -572,6 +581,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     Zelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
+    QString hinweis;
     try {
         if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
             && Sicherheitsfrage(QStringLiteral("Zeit löschen"),
@@ -589,13 +599,14 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
                 c.zeit->setFocus();
             z.Handeingabefeld = c.zeit->objectName();
         }
-        LaeuferergebnisSpeichern(z, ein);
+        hinweis = LaeuferergebnisSpeichern(z, ein).hinweis;
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
     }
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
     m_ereignisseAktiv = true;
+    pruefenZeigen(hinweis);
 }
 
 TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
@@ -617,8 +628,11 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, 
         return Uebernahme::Unlesbar;
     }
     Uebernahme ergebnis = Uebernahme::Erledigt;
+    QString hinweis;
     try {
-        LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit});
+        hinweis =
+            LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit})
+                .hinweis;
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
         ergebnis = Uebernahme::Fehlgeschlagen;
@@ -627,6 +641,7 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, 
     heatAnzeigen(f, rennindex);
     heatAnzahlAnzeigen();
     m_ereignisseAktiv = true;
+    pruefenZeigen(hinweis);
     return ergebnis;
 }
 

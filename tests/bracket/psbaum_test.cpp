@@ -202,3 +202,39 @@ TEST_F(PSBaumTest, FehlerLaesstBaumUndListeUnveraendert)
     EXPECT_EQ(b.z.AnzahlRennen, 0);
     EXPECT_TRUE(b.z.Heatliste.empty());
 }
+
+// A heat open again takes back its winner and its loser, and the race for place 3 that the bye
+// decided for the loser takes back its own winner in turn: the bracket is as drawn again.
+TEST_F(PSBaumTest, OffenesHeatNimmtAuchWasEinFreilosWeitergabZurueck)
+{
+    b.z.Ausfahrenbisplatz = 4;
+    const int g = b.gruppe("Damen", 2);
+    b.z.AnzahlGruppenMitTeilnehmern = 1;
+    const int p1 = b.teilnehmer({.gruppe = g, .nachname = "Eins", .punkte = 1});
+    const int p2 = b.teilnehmer({.gruppe = g, .nachname = "Zwei", .punkte = 2});
+    const int p3 = b.teilnehmer({.gruppe = g, .nachname = "Drei", .punkte = 3});
+    ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
+    auto gezogen = b.baum();
+    b.z.AktiveMaske = "PSZeiterfassung";
+    int neuGefuellt = 0;
+    b.z.ZeiterfassungAnzeige = {[&] { ++neuGefuellt; }, [] {}};
+
+    b.v().ausfuehren("update psheats set sieger=? where rundederletzten=4 and rennen=2", {p3});
+    weitergeben(true, p3, p2, g, 2, 4, 1, 2);
+    ASSERT_EQ(b.rennen(g, 2, 3, 1), (Slots{0, p2, p2, "r"}));
+    ASSERT_EQ(b.rennen(g, 1, 3, 1), (Slots{p2, -1, 0, "r"}));
+    ASSERT_EQ(b.z.AnzahlRennen, 1) << "the final";
+    ASSERT_EQ(neuGefuellt, 1);
+
+    EXPECT_EQ(PSWeitergabeZuruecknehmen(b.z, g, 2, 4, 1, 2), QString());
+    gezogen[{g, 1, 3, 1}] = {-1, -1, 0, "r"}; // the row stays, with nobody in it
+    EXPECT_EQ(b.baum(), gezogen);
+    EXPECT_EQ(b.z.AnzahlRennen, 0) << "the final left the list";
+    EXPECT_EQ(neuGefuellt, 2);
+    EXPECT_EQ(b.rennen(g, 2, 1, 1), (Slots{p1, -1, 0, "r"}));
+
+    // Taken back twice: nothing more to take back, the list is not redrawn.
+    EXPECT_EQ(PSWeitergabeZuruecknehmen(b.z, g, 2, 4, 1, 2), QString());
+    EXPECT_EQ(b.baum(), gezogen);
+    EXPECT_EQ(neuGefuellt, 2);
+}

@@ -259,3 +259,86 @@ TEST_F(AusgeschiedenTest, DifferenzmodusAusgeschiedenVerliert)
             EXPECT_EQ(sieger(), 1);
         }
 }
+
+namespace {
+
+// Both semi-finals decided (1 beats 2, 3 beats 4), the race for place 3 run as well; then racer
+// 2's time of semi-final 1 is deleted ("LöZt"), which opens that heat again.
+struct Zuruecknahme {
+    const char* name;
+    const char* schonGefahren; // result rows stored in the next round before the deletion
+    int finale1, platz3_1;     // slot 1 of the final and of the race for place 3 afterwards
+    int sieger;                // of semi-final 1 afterwards
+    QStringList liste;         // the heat list afterwards
+    QString hinweis;
+};
+
+void PrintTo(const Zuruecknahme& f, std::ostream* os) { *os << f.name; }
+
+class OffenesHeatTest : public LaufspeichernTest, public ::testing::WithParamInterface<Zuruecknahme> {};
+
+} // namespace
+
+TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
+{
+    const Zuruecknahme& f = GetParam();
+    z.Ausfahrenbisplatz = 4;
+    for (const auto& [id, name] : {std::pair{1, "Eins"}, {2, "Zwei"}, {3, "Drei"}, {4, "Vier"}})
+        v().ausfuehren("update teilnehmer set nachname=?, vorname='Max' where id_teilnehmer=?", {name, id});
+    laufen(4, 1, 1, 2, 25.00, 26.00);
+    laufen(4, 2, 3, 4, 24.00, 24.50);
+    ASSERT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=1"), 1);
+    ASSERT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=3"), 2);
+    ASSERT_EQ(z.AnzahlRennen, 2) << "the final and the race for place 3 joined the list";
+    if (*f.schonGefahren)
+        v().ausfuehren(f.schonGefahren);
+
+    PSLaufauftrag a;
+    a.heat.rundederletzten = 4;
+    a.heat.umplatz = 1;
+    a.heat.rennen = 1;
+    a.heat.id_teilnehmer1 = 1;
+    a.heat.id_teilnehmer2 = 2;
+    a.id = {2, 1};
+    a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+    const PSLaufergebnis erg = PSLaufSpeichern(z, a);
+
+    EXPECT_FALSE(erg.weitergegeben);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=1"), f.finale1);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=3"), f.platz3_1);
+    EXPECT_EQ(wert("select id_teilnehmer2 from psheats where rundederletzten=2 and umplatz=1"), 3)
+        << "the other semi-final's advance stays";
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), f.sieger);
+    QStringList liste;
+    for (int i = 0; i < z.AnzahlRennen; ++i)
+        liste << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
+    EXPECT_EQ(liste, f.liste);
+    EXPECT_EQ(erg.hinweis, f.hinweis);
+    EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=2"), *f.schonGefahren ? 1 : 0)
+        << "no result is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Laufspeichern, OffenesHeatTest,
+    ::testing::Values(
+        Zuruecknahme{"OhneErgebnisDanach", "", -1, -1, 0, {}, {}},
+        Zuruecknahme{"SiegerFuhrSchonImFinale",
+                     "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                     "zeit,zeit_el) values (0,2,1,1,1,1,7,23.5,0)",
+                     1,
+                     -1,
+                     1,
+                     {"Finale"},
+                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist nicht mehr entschieden.\n\nEins Max hat schon ein "
+                     "Ergebnis in \"Finale\" und bleibt dort eingetragen. Bitte \"Finale\" prüfen."},
+        Zuruecknahme{"VerliererFuhrSchonUmPlatzDrei",
+                     "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                     "zeit,zeit_el) values (0,2,3,1,1,2,1,0.5,0)",
+                     -1,
+                     2,
+                     0,
+                     {"Finale um Platz 3"},
+                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist nicht mehr entschieden.\n\nZwei Max hat schon ein "
+                     "Ergebnis in \"Finale um Platz 3\" und bleibt dort eingetragen. Bitte \"Finale um Platz 3\" "
+                     "prüfen."}),
+    [](const auto& info) { return std::string(info.param.name); });

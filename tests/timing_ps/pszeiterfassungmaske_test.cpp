@@ -532,3 +532,101 @@ TEST_F(PSZeiterfassungTest, WiederOeffnenBehaeltDieGeraeteanbindung)
     EXPECT_TRUE(f->geraete().anschluss.zeitSpeichern);
     EXPECT_TRUE(f->geraete().anschluss.laufzeitZeigen);
 }
+
+// A quarter-final open again ("LöZt") takes its racers back out of the semi-final and the race
+// for place 5: the heat list, the picker and the frames follow at once.
+TEST_F(ErgebniszellenTest, OffenesHeatNimmtSeineLaeuferZurueck)
+{
+    psOeffnen(1, "o");
+    auto* auswahl = c<Auswahlbox>("PSHeatRennen");
+    const QString viertel = QString::fromUtf8("1/4 Finale  \u2013  Rennen %1");
+    const QStringList viertelfinals{viertel.arg(1), viertel.arg(2), viertel.arg(3), viertel.arg(4)};
+    tippen("PSHeat1Zeit1l", "20,00");
+    tippen("PSHeat1Zeit1r", "21,00");
+    tippen("PSHeat2Zeit1l", "20,00");
+    tippen("PSHeat2Zeit1r", "21,00");
+    const int sieger = links();
+    ASSERT_EQ(db().wert("select sieger from psheats where rundederletzten=8 and rennen=1").alsInt(), sieger);
+    ASSERT_EQ(auswahl->eintraege(), viertelfinals
+                                        + QStringList({QString::fromUtf8("1/2 Finale  \u2013  Rennen 1 um Platz 5"),
+                                                       QString::fromUtf8("1/2 Finale  \u2013  Rennen 1")}));
+    ASSERT_TRUE(c<QPushButton>("PSHeatnachunten")->isEnabled());
+
+    waehlen("PSHeat1Auss1l", "l");
+    EXPECT_EQ(zeile(sieger), std::nullopt);
+    EXPECT_EQ(auswahl->eintraege(), viertelfinals);
+    EXPECT_EQ(z().AnzahlRennen, 4);
+    EXPECT_FALSE(c<QPushButton>("PSHeatnachunten")->isEnabled());
+    EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=4 and umplatz=1"), -1);
+    EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=4 and umplatz=5"), -1);
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=1"), 0);
+    EXPECT_EQ(text("PSHeat2Rennen"), viertel.arg(2));
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+// Seven racers: the loser of a quarter-final meets the bye in the race for place 5 and goes on to
+// the final for place 5 at once. Once he has a time there, his quarter-final is not locked (he has
+// no result in the next round), but when it opens again he stays where he is and the operator is
+// told which heat to check; the winner, who has not raced on, leaves the semi-final.
+TEST_F(ErgebniszellenTest, OffenesHeatLaesstWeitergefahrenenStehen)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update psbewerb set durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+        for (int i = 1; i <= 7; ++i)
+            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                          {QStringLiteral("Läufer%1").arg(i), i});
+    }
+    ASSERT_TRUE(oeffnen(pfad));
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    z().AnzeigeLaeufer = "o";
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    auto* auswahl = c<Auswahlbox>("PSHeatRennen");
+    const QString strich = QString::fromUtf8("  \u2013  ");
+    // Picks the heat and types into its frame: the left racer's time, then the right one's.
+    auto heat = [&](const QString& bezeichnung, const QString& links, const QString& rechts) {
+        const int i = static_cast<int>(auswahl->eintraege().indexOf(bezeichnung));
+        ASSERT_GE(i, 0) << bezeichnung.toStdString();
+        auswahl->auswahlSetzen(i);
+        const int n = i - z().AktuellesRennen + 1;
+        if (!links.isEmpty())
+            tippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), links);
+        if (!rechts.isEmpty())
+            tippen(QStringLiteral("PSHeat%1Zeit1r").arg(n), rechts);
+    };
+    ASSERT_EQ(z().AnzahlRennen, 3) << "the first seed meets the bye";
+    const HeatEintrag viertel = z().Heatliste[0];
+    const int verlierer = viertel.id_teilnehmer2; // the left racer wins
+    for (int i = 0; i < 3; ++i)
+        heat(z().Heatliste[static_cast<size_t>(i)].bezeichnung, "20,00", "21,00");
+    ASSERT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=5"), verlierer);
+    heat("1/2 Finale" + strich + "Rennen 2 um Platz 5", "22,00", "23,00");
+    // Only the loser of the quarter-final has his time in the final for place 5.
+    const bool links =
+        z().Heatliste[static_cast<size_t>(auswahl->eintraege().indexOf("Finale um Platz 5"))].id_teilnehmer1
+        == verlierer;
+    heat("Finale um Platz 5", links ? "24,00" : "", links ? "" : "24,00");
+    ASSERT_EQ(zaehlen("select count(*) from pszeiten where rundederletzten=2 and umplatz=5"), 1);
+    ASSERT_TRUE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
+
+    auswahl->auswahlSetzen(0);
+    ASSERT_TRUE(aktiv("PSHeat1Auss1l")) << "no result of its racers in the next round";
+    abfang.leeren();
+    waehlen("PSHeat1Auss1l", "l");
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), 0);
+    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"), -1);
+    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=5 and rennen=1"),
+              verlierer);
+    EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=5"), verlierer);
+    EXPECT_FALSE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
+    EXPECT_TRUE(auswahl->eintraege().contains("Finale um Platz 5"));
+    EXPECT_EQ(z().AnzahlRennen, auswahl->count());
+    EXPECT_EQ(meldungen(),
+              QStringList({"KandarelP|Der Heat \"" + viertel.bezeichnung + "\" ist nicht mehr entschieden.\n\n"
+                           + viertel.name2
+                           + " hat schon ein Ergebnis in \"Finale um Platz 5\" und bleibt dort eingetragen. Bitte "
+                             "\"Finale um Platz 5\" prüfen."}));
+}

@@ -294,3 +294,56 @@ TEST(Laeuferfeld, AngebotUndSperren)
     EXPECT_TRUE(f.handeingabeErledigt);
     EXPECT_TRUE(f.laeuferFest) << "online a pending typed time keeps the racer";
 }
+
+// Four teams: both semi-finals decided, then a result of semi-final 1 deleted. Its winner leaves the
+// final and its loser the race for place 3, unless the team has raced there already.
+TEST(OffenesRennen, NimmtDieWeitergabeZurueck)
+{
+    for (const bool schonGefahren : {false, true}) {
+        SCOPED_TRACE(schonGefahren ? "winner raced in the final" : "nothing raced after the semi-finals");
+        Testbewerb b(true);
+        b.z.Startnummernvergabe = 6;
+        b.z.ZeitIndex = 7;
+        b.z.Punktgleichheit = 1;
+        b.z.Startreihenfolge = 1;
+        b.z.Bewerbsart = "Team";
+        for (const char* name : {"Adler", "Bären", "Luchse", "Wölfe"})
+            b.teamMit(0, name, 2, 2);
+        ASSERT_FALSE(TeamStartnummernVergeben(b.z, false));
+        RennlisteLaden(b.z);
+        ASSERT_EQ(b.z.AnzahlRennen, 2);
+        auto getippt = [&](int rennen, int seite, int k, double zeit) {
+            return LaeuferergebnisSpeichern(b.z, {rennen, seite, k, Eingabeart::GetippteZeit, ErgHandzeit, zeit});
+        };
+        for (int rennen = 0; rennen < 2; ++rennen)
+            for (int k = 1; k <= 4; ++k) {
+                getippt(rennen, 1, k, 40);
+                getippt(rennen, 2, k, 41);
+            }
+        const TeamRennen halbfinale = b.z.Rennliste[0];
+        const int sieger = halbfinale.id_team1, verlierer = halbfinale.id_team2;
+        ASSERT_EQ(b.rennen(0, 2, 1, 1)->s1, sieger);
+        ASSERT_EQ(b.rennen(0, 2, 3, 1)->s1, verlierer);
+        ASSERT_EQ(b.z.AnzahlRennen, 4) << "the final and the race for place 3 joined the list";
+        if (schonGefahren)
+            b.v().ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,"
+                             "ergcode,zeit,punkt,zeit_el) values (0,2,1,1,?,?,7,39.5,0,0)",
+                             {sieger, SlotLaeufer(halbfinale, 1, 1)});
+
+        // "LöZt" on the loser's racer of pair 4: the pair and the race are open again.
+        const Speicherergebnis erg = LaeuferergebnisSpeichern(b.z, {0, 2, 4, Eingabeart::Ergebniscode, ErgLoeschen, 0});
+        EXPECT_FALSE(erg.rennenKomplett);
+        EXPECT_EQ(b.rennen(0, 2, 1, 1)->s1, schonGefahren ? sieger : -1);
+        EXPECT_EQ(b.rennen(0, 2, 3, 1)->s1, -1);
+        EXPECT_EQ(b.rennen(0, 4, 1, 1)->sieger, schonGefahren ? sieger : 0);
+        QStringList liste;
+        for (int i = 0; i < b.z.AnzahlRennen; ++i)
+            liste << b.z.Rennliste[static_cast<size_t>(i)].bezeichnung;
+        const QString h1 = QString::fromUtf8("1/2 Finale - Rennen 1"), h2 = QString::fromUtf8("1/2 Finale - Rennen 2");
+        EXPECT_EQ(liste, schonGefahren ? QStringList({h1, h2, "Finale"}) : QStringList({h1, h2}));
+        EXPECT_EQ(erg.hinweis, schonGefahren ? "Das Rennen \"1/2 Finale - Rennen 1\" ist nicht mehr entschieden.\n\n"
+                                               "Team \"Adler\" hat schon ein Ergebnis in \"Finale\" und bleibt dort "
+                                               "eingetragen. Bitte \"Finale\" prüfen."
+                                             : QString());
+    }
+}

@@ -806,3 +806,54 @@ TEST_F(TeamZeiterfassungTest, VerlassenUebernimmtJedeGetippteZeit)
             f->menuepunkt("DateiSchliessen");
     }
 }
+
+// A semi-final open again takes its teams back out of the final and the race for place 3: the
+// race list and the frames follow at once. A team that has raced on stays, and a message says
+// which race to check.
+TEST_F(TeamZeiterfassungTest, OffenesRennenNimmtSeineTeamsZurueck)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    auto* rennen = c<Auswahlbox>("HeatRennen");
+    const QStringList halbfinals{"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2"};
+    rennenFahren(1);
+    rennenFahren(2);
+    ASSERT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale um Platz 3", "Finale"}));
+    const int sieger1 = sieger(4, 1, 1);
+    ASSERT_NE(sieger1, 0);
+    auto leeren = [&](const QString& feld) {
+        QTest::mouseClick(c(feld), Qt::LeftButton);
+        QTest::keyClick(c(feld), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c(feld), Qt::Key_Backspace);
+        QTest::keyClick(c(feld), Qt::Key_Tab);
+    };
+
+    // Pair 4's time taken back: the semi-final is open, the final and the race for place 3 wait again.
+    leeren("Heat1Zeit4r");
+    EXPECT_EQ(rennen->eintraege(), halbfinals);
+    EXPECT_EQ(text("Heat1Erg"), "3  :  0");
+    EXPECT_FALSE(gruen("FrameHeat1Teaml"));
+    EXPECT_EQ(sieger(4, 1, 1), 0);
+    EXPECT_EQ(zaehlen("select id_team1 from teamaufstellung where rundederletzten=2 and umplatz=1"), -1);
+    EXPECT_EQ(zaehlen("select id_team1 from teamaufstellung where rundederletzten=2 and umplatz=3"), -1);
+    EXPECT_EQ(z().AnzahlRennen, 2);
+    EXPECT_FALSE(c<QPushButton>("Heatnachunten")->isEnabled());
+    EXPECT_TRUE(abfang.meldungen().empty());
+
+    // Decided again, and a result of the winner in the final is stored while this frame is shown:
+    // taken back once more, the winner stays in the final and the operator is told to check it.
+    tippen("Heat1Zeit4r", "41,25");
+    ASSERT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale um Platz 3", "Finale"}));
+    db().ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
+                    "zeit,punkt,zeit_el) values (0,2,1,1,?,?,7,39.5,0,0)",
+                    {sieger1, z().Rennliste[0].id_teilnehmer1[0]});
+    leeren("Heat1Zeit4r");
+    EXPECT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale"}));
+    EXPECT_EQ(zaehlen("select id_team1 from teamaufstellung where rundederletzten=2 and umplatz=1"), sieger1);
+    const QString team = db().wert("select teamname from teams where id_team=?", {sieger1}).alsText();
+    EXPECT_EQ(meldungen(), QStringList({"KandarelP|Das Rennen \"1/2 Finale - Rennen 1\" ist nicht mehr entschieden.\n\n"
+                                        "Team \""
+                                        + team
+                                        + "\" hat schon ein Ergebnis in \"Finale\" und bleibt dort "
+                                          "eingetragen. Bitte \"Finale\" prüfen."}));
+}
