@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 
 namespace {
@@ -108,6 +109,11 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
             PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
             erg.weitergegeben = true;
         }
+        // The heat list learns in the same step what the file now holds: the heat decided or open
+        // again, heats that joined or left the bracket.
+        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis.komplett, erg.weitergegeben);
+    } else {
+        PSHeatlisteNachziehen(z, a.heat, false, false);
     }
     t.bestaetigen();
     return erg;

@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatstand.h"
 
 #include <algorithm>
 
@@ -74,28 +75,30 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
 
     bool rotFrei = true, blauFrei = true;
     z.AutoRennen = -1;
+    z.ZielRot = {};
+    z.ZielBlau = {};
     const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
     const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    PSZielheat ziel;
     if (automatisch)
-        z.AutoRennen = PSZielheatSuchen(z).heat;
+        ziel = PSZielheatSuchen(z);
+    z.AutoRennen = ziel.heat;
     const int zielheat = z.AutoRennen;
+    bool zielGezeigt = false;
 
-    for (int n = 1; n <= 4; ++n) {
-        if (!rahmenDa(n))
-            continue;
-        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        const int heatindex = erstes + n - 1;
-        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()))
-            continue;
+    // One heat's boxes in the fixed order; `n` 0 is the target heat off the frames, whose boxes
+    // show nothing but still say where each course's next time goes.
+    const auto pruefen = [&](Heatrahmenbild& b, int n, int heatindex) {
         const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             for (int s = 0; s < 2; ++s) {
                 PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                const QString schluessel = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                const QString schluessel = n == 0 ? QString() : QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                const QString text = n == 0 ? c.text : texte(n, lauf, s);
                 const bool kandidat =
                     c.index == 0
-                    && (texte(n, lauf, s).isEmpty() || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
-                        || (z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
+                    && (text.isEmpty() || (n != 0 && z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
+                        || (n != 0 && z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
                 if (!kandidat)
                     continue;
                 const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
@@ -105,7 +108,10 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 const bool frei = rot ? rotFrei : blauFrei;
                 const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
                 const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
-                const bool markieren = (automatisch && heatindex == zielheat && frei)
+                // In an own file both racers run a run together: a box of the other run than the
+                // one due would take a time the racer has not run.
+                const bool imLauf = z.Bewerbsart != BewerbsartPS || lauf == ziel.lauf;
+                const bool markieren = (automatisch && heatindex == zielheat && frei && imLauf)
                                        || (startnummer && letzte != 0 && nr == letzte && (lauf == 1 || frei));
                 if (!markieren) {
                     c.hintergrund = F::Fenster;
@@ -113,16 +119,47 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 }
                 c.hintergrund = rot ? F::HellRot : F::HellBlau;
                 (rot ? z.ZielfeldRot : z.ZielfeldBlau) = schluessel;
+                (rot ? z.ZielRot : z.ZielBlau) = {heatindex, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
                 (rot ? rotFrei : blauFrei) = false;
                 z.AutoRennen = heatindex;
                 z.AutoLauf = lauf;
             }
         }
+    };
+
+    for (int n = 1; n <= 4; ++n) {
+        if (!rahmenDa(n))
+            continue;
+        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        const int heatindex = erstes + n - 1;
+        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()) || b.heatindex != heatindex)
+            continue;
+        zielGezeigt = zielGezeigt || heatindex == zielheat;
+        pruefen(b, n, heatindex);
     }
     if (rotFrei)
         z.ZielfeldRot.clear();
     if (blauFrei)
         z.ZielfeldBlau.clear();
+    // The target heat below or above the frames takes the times all the same: its boxes are
+    // worked out from the file as its frame would show them.
+    if (automatisch && !zielGezeigt && zielheat >= 0 && zielheat < static_cast<int>(z.Heatliste.size())) {
+        const QString offen = z.Handeingabefeld;
+        Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0));
+        z.Handeingabefeld = offen;
+        const int autoLauf = z.AutoLauf;
+        pruefen(b, 0, zielheat);
+        z.AutoRennen = zielheat;
+        z.AutoLauf = autoLauf;
+        z.ZielfeldRot.clear();
+        z.ZielfeldBlau.clear();
+    }
+}
+
+void PSKurszieleSuchen(Torvidazustand& z)
+{
+    std::array<Heatrahmenbild, 4> keine{};
+    PSZeitfeldMarkieren(z, keine, -1, [](int, int, int) { return QString(); });
 }
 
 std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
