@@ -192,6 +192,7 @@ void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
         k.autoStartnr2 = h.startnr2.trimmed().toInt();
     }
     k.angezeigteLaeufer = PSAngezeigteLaeufer(m_z, bilder);
+    k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, bilder, startnr); };
 }
 
 void PSRennbild::kursTauschen(int rahmen)

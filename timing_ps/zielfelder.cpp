@@ -11,6 +11,24 @@ namespace {
 
 using F = Rahmenfarbe;
 
+bool aufDenRahmen(const std::array<Heatrahmenbild, 4>& bilder, int heatindex)
+{
+    return std::any_of(bilder.begin(), bilder.end(), [&](const Heatrahmenbild& b) { return b.heatindex == heatindex; });
+}
+
+// The first open heat off the frames that holds start number `startnr`; -1 for none.
+int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+{
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    for (int i = 0; i < anzahl; ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        if (!h.erledigt && !aufDenRahmen(bilder, i)
+            && (h.startnr1.trimmed().toInt() == startnr || h.startnr2.trimmed().toInt() == startnr))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 PSZielheat PSZielheatSuchen(const Torvidazustand& z)
@@ -137,6 +155,29 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         zielGezeigt = zielGezeigt || heatindex == zielheat;
         pruefen(b, n, heatindex);
     }
+    // "STARTNR": an announced racer whose heat is off the frames takes his time there all the same.
+    for (const bool rot : {true, false}) {
+        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+        const int i = startnummer && letzte != 0 && (rot ? rotFrei : blauFrei) ? heatAusserhalb(z, bilder, letzte) : -1;
+        if (i < 0)
+            continue;
+        const QString offen = z.Handeingabefeld;
+        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+        z.Handeingabefeld = offen;
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
+        for (int lauf = 1; lauf <= laeufe && (rot ? rotFrei : blauFrei); ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
+                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau))
+                    continue;
+                (rot ? z.ZielRot : z.ZielBlau) = {i, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
+                (rot ? rotFrei : blauFrei) = false;
+                z.AutoRennen = i;
+                z.AutoLauf = lauf;
+                break;
+            }
+    }
     if (rotFrei)
         z.ZielfeldRot.clear();
     if (blauFrei)
@@ -154,6 +195,20 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         z.ZielfeldRot.clear();
         z.ZielfeldBlau.clear();
     }
+}
+
+QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+{
+    const int i = heatAusserhalb(z, bilder, startnr);
+    if (i < 0)
+        return {};
+    const QString offen = z.Handeingabefeld;
+    const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+    z.Handeingabefeld = offen;
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+    const int s = h.startnr1.trimmed().toInt() == startnr ? 0 : 1;
+    const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+    return haelfte == F::Rot ? QStringLiteral("r") : haelfte == F::Blau ? QStringLiteral("b") : QString();
 }
 
 void PSKurszieleSuchen(Torvidazustand& z)

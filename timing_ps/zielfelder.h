@@ -22,9 +22,14 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
 // none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
 // there. "AUTOMATISCH" on an own file arms only boxes of the run the target heat is due for. A target
-// heat off the frames is worked out from the file: no box is marked, but the courses' targets are set.
+// heat off the frames is worked out from the file: no box is marked, but the courses' targets are set;
+// so is a racer announced in "STARTNR" whose heat is off the frames.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte);
+
+// The course racer `startnr` rides in the run now due, in the first open heat off the frames that
+// holds him (a Microgate start of a racer not on show); empty for none.
+QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr);
 
 // The courses' targets as the marking sets them, without any frame on show.
 void PSKurszieleSuchen(Torvidazustand& z);
