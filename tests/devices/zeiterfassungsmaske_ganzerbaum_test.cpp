@@ -61,7 +61,8 @@ QString laufzeit(char kurs, int nr, double s)
 // Mode "D": the finish difference of the racer on `verlierer`'s course, who lost the run.
 QString differenz(char verlierer, double s)
 {
-    return QStringLiteral(" 0000 ") + (verlierer == 'b' ? QStringLiteral("r   ") : QStringLiteral("b   ")) + sekunden(s);
+    return QStringLiteral(" 0000 ") + (verlierer == 'b' ? QStringLiteral("r   ") : QStringLiteral("b   "))
+           + sekunden(s);
 }
 
 } // namespace alge
@@ -96,10 +97,7 @@ struct Heat {
 
     int rotIn(int durchgang) const { return (lauf == u"r") == (durchgang == 1) ? 0 : 1; }
     int schnell() const { return nr[0] < nr[1] ? 0 : 1; } // the lower start number is faster
-    std::string name() const
-    {
-        return QStringLiteral("(%1,%2,%3)").arg(runde).arg(umplatz).arg(rennen).toStdString();
-    }
+    std::string name() const { return QStringLiteral("(%1,%2,%3)").arg(runde).arg(umplatz).arg(rennen).toStdString(); }
 };
 
 // Running-time text as the tick shows it: tenths, never the hundredths of a stored time.
@@ -227,9 +225,10 @@ protected:
     std::string inhalt(const Heat& h)
     {
         std::string s = h.name() + " " + std::to_string(h.id[0]) + "/" + std::to_string(h.id[1]) + ":";
-        for (const Zeile& r : db().lesen("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where "
-                                         "rundederletzten=? and umplatz=? and rennen=? order by durchgang,id_teilnehmer",
-                                         {h.runde, h.umplatz, h.rennen}))
+        for (const Zeile& r :
+             db().lesen("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where "
+                        "rundederletzten=? and umplatz=? and rennen=? order by durchgang,id_teilnehmer",
+                        {h.runde, h.umplatz, h.rennen}))
             s += " [" + r["durchgang"].alsText().toStdString() + " " + r["id_teilnehmer"].alsText().toStdString() + " "
                  + r["ergcode"].alsText().toStdString() + " " + r["zeit"].alsText().toStdString() + "]";
         return s;
@@ -361,7 +360,8 @@ protected:
                     microgate::ziel(h.nr[rot], sollzeit(h, rot, durchgang)),
                     microgate::ziel(h.nr[blau], sollzeit(h, blau, durchgang))};
         if (QLatin1String(fall.modus) == u"AUTOMATISCH")
-            return {alge::start('r', 0), alge::start('b', 0), alge::laufzeit('r', 0, tRot), alge::laufzeit('b', 0, tBlau)};
+            return {alge::start('r', 0), alge::start('b', 0), alge::laufzeit('r', 0, tRot),
+                    alge::laufzeit('b', 0, tBlau)};
         return {alge::ansage('r', h.nr[rot]),         alge::ansage('b', h.nr[blau]),
                 alge::start('r', h.nr[rot]),          alge::start('b', h.nr[blau]),
                 alge::laufzeit('r', h.nr[rot], tRot), alge::laufzeit('b', h.nr[blau], tBlau)};
@@ -436,18 +436,14 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
-INSTANTIATE_TEST_SUITE_P(Geraete, GanzerBaumNurGeraete,
-                         ::testing::Values(Fall{16, 2, "AUTOMATISCH", Geraet::Alge},
-                                           Fall{16, 2, "STARTNR", Geraet::Alge},
-                                           Fall{16, 2, "AUTOMATISCH", Geraet::Microgate},
-                                           Fall{16, 2, "STARTNR", Geraet::Microgate},
-                                           Fall{16, 1, "AUTOMATISCH", Geraet::Alge},
-                                           Fall{16, 1, "STARTNR", Geraet::Microgate},
-                                           Fall{32, 2, "AUTOMATISCH", Geraet::Alge},
-                                           Fall{32, 2, "STARTNR", Geraet::Microgate},
-                                           Fall{32, 1, "STARTNR", Geraet::Alge},
-                                           Fall{32, 1, "AUTOMATISCH", Geraet::Microgate}),
-                         fallname);
+INSTANTIATE_TEST_SUITE_P(
+    Geraete, GanzerBaumNurGeraete,
+    ::testing::Values(Fall{16, 2, "AUTOMATISCH", Geraet::Alge}, Fall{16, 2, "STARTNR", Geraet::Alge},
+                      Fall{16, 2, "AUTOMATISCH", Geraet::Microgate}, Fall{16, 2, "STARTNR", Geraet::Microgate},
+                      Fall{16, 1, "AUTOMATISCH", Geraet::Alge}, Fall{16, 1, "STARTNR", Geraet::Microgate},
+                      Fall{32, 2, "AUTOMATISCH", Geraet::Alge}, Fall{32, 2, "STARTNR", Geraet::Microgate},
+                      Fall{32, 1, "STARTNR", Geraet::Alge}, Fall{32, 1, "AUTOMATISCH", Geraet::Microgate}),
+    fallname);
 
 // Forty finish lines back to back: the first round of sixteen racers, both runs, then run 1 of
 // the four heats that follow, by course alone.
@@ -508,8 +504,8 @@ TEST_F(GanzerBaum, VierzigZielzeitenHintereinander)
     const auto pruefen = [&](const Heat& h, int durchgang) {
         for (int s = 0; s < 2; ++s)
             if (gespeichert(h, durchgang, h.id[s]) != sollzeit(h, s, durchgang))
-                falsch += inhalt(h) + ": Durchgang " + std::to_string(durchgang) + " Läufer "
-                          + std::to_string(h.id[s]) + " soll " + std::to_string(sollzeit(h, s, durchgang)) + "\n";
+                falsch += inhalt(h) + ": Durchgang " + std::to_string(durchgang) + " Läufer " + std::to_string(h.id[s])
+                          + " soll " + std::to_string(sollzeit(h, s, durchgang)) + "\n";
     };
     for (const Heat& h : erste) {
         pruefen(h, 1);
@@ -556,9 +552,8 @@ TEST_P(Fehlstart, KeineLaufzeitWirdZurGespeichertenZeit)
     const auto abbrechen = [&](int nr, char kurs) {
         return senden(fall.geraet, {fall.geraet == Geraet::Alge ? alge::abbruch(kurs, 0) : microgate::abbruch(nr)});
     };
-    const char kursL = c<QWidget>("FramePSHeat1Teilnehmeral")->palette().color(QPalette::Window) == QColor(255, 0, 0)
-                           ? 'r'
-                           : 'b';
+    const char kursL =
+        c<QWidget>("FramePSHeat1Teilnehmeral")->palette().color(QPalette::Window) == QColor(255, 0, 0) ? 'r' : 'b';
     const char kursR = kursL == 'r' ? 'b' : 'r';
     const auto belegt = [&](char kurs) -> bool& { return kurs == 'r' ? rotBelegt : blauBelegt; };
 
@@ -665,8 +660,8 @@ TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
         EXPECT_TRUE(sim.zeileSenden(alge::differenz('b', 0.10 + ++nummer / 100.0)));
         const bool da = Geraetesimulator::wartenBis([&] { return zeilen(h) == 2; });
         EXPECT_TRUE(da) << "the difference goes to " << h.name() << "; "
-                        << zaehlen("select count(*) from pszeiten") - vorher << " rows elsewhere; unentschieden:"
-                        << unentschieden();
+                        << zaehlen("select count(*) from pszeiten") - vorher
+                        << " rows elsewhere; unentschieden:" << unentschieden();
         EXPECT_EQ(sieger(h), h.id[h.rotIn(1)]) << inhalt(h);
         return da;
     };
