@@ -1,8 +1,9 @@
 #pragma once
 // The parallel-slalom timing screen "PSZeiterfassung": four heat frames over the heat list, the
 // heat picker with its arrow buttons and the heat counter. Serves own parallel-slalom files and
-// files of the other program. The frames' content is worked out as data (Heatrahmenbild); the
-// widgets only show it.
+// files of the other program. The picture of the race (frames, targets, running times, a time being
+// typed) is the logic's PSRennbild, which follows the file after every store step; the frame
+// widgets (heatrahmenmaske) only draw it.
 #include "app/maske.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmenmaske.h"
