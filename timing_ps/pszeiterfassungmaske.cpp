@@ -245,7 +245,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     m_ereignisseAktiv = true;
 }
 
-std::optional<PSZeiterfassungsmaske::Zellort> PSZeiterfassungsmaske::getippteZelle() const
+std::optional<PSZeitfeldort> PSZeiterfassungsmaske::getippteZelle() const
 {
     // Only the box with the cursor can hold typed text; the others show what is stored or a
     // running time.
@@ -258,14 +258,14 @@ std::optional<PSZeiterfassungsmaske::Zellort> PSZeiterfassungsmaske::getippteZel
                     return feld->isReadOnly() || !feld->isEnabled() || feld->text() == m_bild.zelle(n, lauf, s).text
                                    || laufzeitGezeigt(n, lauf, s)
                                ? std::nullopt
-                               : std::optional<Zellort>(Zellort{n, lauf, s});
+                               : std::optional<PSZeitfeldort>(PSZeitfeldort{n, lauf, s});
             }
     return std::nullopt;
 }
 
 std::optional<PSRennbild::Getippt> PSZeiterfassungsmaske::getipptMerken() const
 {
-    const std::optional<Zellort> ort = getippteZelle();
+    const std::optional<PSZeitfeldort> ort = getippteZelle();
     if (!ort)
         return std::nullopt;
     std::optional<PSRennbild::Getippt> g = m_bild.getippt(ort->rahmen, ort->lauf, ort->seite);
@@ -657,7 +657,7 @@ bool PSZeiterfassungsmaske::eingabeUebernehmen()
 {
     if (!m_ereignisseAktiv)
         return true;
-    const std::optional<Zellort> ort = getippteZelle();
+    const std::optional<PSZeitfeldort> ort = getippteZelle();
     return !ort || zeitUebernehmen(ort->rahmen, ort->lauf, ort->seite, false);
 }
 

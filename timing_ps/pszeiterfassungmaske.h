@@ -103,10 +103,7 @@ private:
     QString zelltext(int rahmen, int lauf, int seite) const;
 
     // The time box with the cursor whose text differs from what the frame shows.
-    struct Zellort {
-        int rahmen = 0, lauf = 0, seite = 0;
-    };
-    std::optional<Zellort> getippteZelle() const;
+    std::optional<PSZeitfeldort> getippteZelle() const;
     // A time typed into the box with the cursor and not yet taken over, with the racer's run the
     // box shows: it outlives a redisplay that a device time brings.
     std::optional<PSRennbild::Getippt> getipptMerken() const;
