@@ -128,7 +128,7 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
     return liste;
 }
 
-void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt, bool baum)
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt)
 {
     Verbindung& v = *z.BewerbVerbindung;
     if (z.Bewerbsart != BewerbsartPS) {
@@ -141,12 +141,15 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
     }
     const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
     const auto alt = z.Heatliste.begin();
-    // A run stored in an open heat that stays open changes no other heat: the list is read again
-    // only when the bracket was called or the heat was decided or opened again.
+    // A run stored in an open heat changes no other heat but through the bracket, and a heat decided
+    // for the first time only fills slots ahead, which the bracket engine joins to the list itself.
+    // The list is read again when a decided heat changes: opened again, or decided otherwise.
     const auto eintrag =
         std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, gespeichert); });
-    if (!baum && eintrag != alt + anzahl && eintrag->erledigt == erledigt)
+    if (eintrag != alt + anzahl && !eintrag->erledigt) {
+        eintrag->erledigt = erledigt;
         return;
+    }
     std::vector<HeatEintrag> neu;
     bool geaendert = false;
     for (const Zeile& r : v.lesen(heatSql(z))) {

@@ -18,11 +18,10 @@ struct Heatlistenladung {
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 
 // After a store step, in its transaction: the list follows the file. Heats join and leave as the
-// bracket (`baum`: the step called it) fills and empties their slots; an entry whose racers stay
-// keeps its sides; `gespeichert` gets `erledigt`, a new entry is read as decided or not. The picker
-// and the frames are told when the list changed. On a file of the other program only the pair's
-// `erledigt` follows.
-void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt, bool baum);
+// bracket fills and empties their slots; an entry whose racers stay keeps its sides; `gespeichert`
+// gets `erledigt`, a new entry is read as decided or not. The picker and the frames are told when
+// the list changed. On a file of the other program only the pair's `erledigt` follows.
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
 
 // The list the timing screen opens with, of either kind of file; a file that cannot be read gives
 // `fehler`.

@@ -111,9 +111,9 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
         }
         // The heat list learns in the same step what the file now holds: the heat decided or open
         // again, heats that joined or left the bracket.
-        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis.komplett, erg.weitergegeben);
+        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis.komplett);
     } else {
-        PSHeatlisteNachziehen(z, a.heat, false, false);
+        PSHeatlisteNachziehen(z, a.heat, false);
     }
     t.bestaetigen();
     return erg;

@@ -6,6 +6,7 @@
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 #include "timing_team/teamrennanzeige.h"
 
@@ -325,24 +326,32 @@ TEST_F(OnlinezeitPS, EntschiedenerHeatFolgtDerDatei)
 }
 
 // A heat whose slot the bracket empties again leaves the list; one that fills joins it. The list
-// is read again once a step calls the bracket.
+// is read again once a decided heat changes.
 TEST_F(OnlinezeitPS, HeatlisteFolgtDemBaum)
 {
     z.Durchgaenge = 1;
-    db->ausfuehren("update psheats set id_teilnehmer2=0 where rennen=2");
-    db->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
-                   "id_teilnehmer2) values (0,4,1,2,'r',31,42)");
     markiert("r", 0, 1, 11);
     ASSERT_EQ(zeit("r", 11, 20.0), 0);
-    EXPECT_EQ(z.AnzahlRennen, 4) << "an open heat's run changes no other heat";
     markiert("b", 0, 1, 12);
     ASSERT_EQ(zeit("b", 12, 21.0), 0);
+    ASSERT_TRUE(z.Heatliste[0].erledigt);
+    db->ausfuehren("update psheats set id_teilnehmer2=0 where rundederletzten=8 and rennen=2");
+    db->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                   "id_teilnehmer2) values (0,4,1,2,'r',31,42)");
+
+    // Racer 12's time taken back: the heat is open again.
+    PSLaufauftrag a;
+    a.heat = z.Heatliste[0];
+    a.durchgang = 1;
+    a.id = {12, 11};
+    a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+    PSLaufSpeichern(z, a);
     std::vector<int> rennen;
     for (const HeatEintrag& h : z.Heatliste)
         rennen.push_back(h.rundederletzten * 10 + h.rennen);
     EXPECT_EQ(rennen, (std::vector<int>{81, 83, 84, 42}));
     EXPECT_EQ(z.AnzahlRennen, 4);
-    EXPECT_TRUE(z.Heatliste[0].erledigt);
+    EXPECT_FALSE(z.Heatliste[0].erledigt);
     EXPECT_EQ(z.Heatliste[3].startnr2, "42");
 }
 
