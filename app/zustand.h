@@ -27,6 +27,15 @@ inline constexpr int MaxRennen = 81;
 inline constexpr int MaxHeats = 501;
 inline constexpr int MaxRanglistenplaetze = 32;
 
+// Parallel slalom: the heat of Heatliste (-1: none), run and racer that take one course's next
+// device time. The marking finds it and the device road stores there, so both always agree.
+struct Kursziel {
+    int heat = -1;
+    int lauf = 1;
+    int teilnehmer = 0;
+    bool operator==(const Kursziel&) const = default;
+};
+
 struct Torvidazustand {
     // Program and screen
     QString Programmordner; // folder of the program: settings file, template, help file
@@ -97,8 +106,12 @@ struct Torvidazustand {
     // List position of the race or heat, and run, that take the next device time (-1: none).
     int AutoRennen = -1, AutoLauf = 1;
     int AutoRennenRot = -1, AutoRennenBlau = -1; // team races: the same for each course alone
+    Kursziel ZielRot, ZielBlau;                  // parallel slalom: each course's target
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
+    // Key of the box that shows a course's running time now: the clear goes there, even when the
+    // target has moved on meanwhile.
+    QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     QString Handeingabefeld;
     bool ProtokollOffen = false;

@@ -94,6 +94,11 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
         zeitGespeichert();
 }
 
+void Geraetesteuerung::zeitVerworfen(const QString& text)
+{
+    m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
+}
+
 void Geraetesteuerung::zeitGespeichert()
 {
     if (m_speicherfehler.isEmpty())

@@ -36,7 +36,12 @@ public:
     Zeiterfassungsanschluss anschluss;
 
     // The tick of `Timer_lf_Zeit`: writes the running times into the armed boxes of the screen.
+    // Tests drive it themselves: they stop the main window's timer `Timer_lf_Zeit` and call this,
+    // with the stopwatches' counter turned by `uhren.zaehlerstand`.
     void laufzeitTakt();
+
+    // A device time that found no place, in the COM log (the screen shows it too).
+    void zeitVerworfen(const QString& text);
 
     // Sets a course's busy flag and, while the devices are connected, locks or releases the race
     // or heat navigation of the timing screen on show.

@@ -3,9 +3,12 @@
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/onlinezeit.h"
+#include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -61,4 +64,55 @@ void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& h
         runter.setEnabled(f.runter);
         auswahl.setEnabled(f.auswahl);
     };
+}
+
+namespace {
+
+// The last lines only: a device that keeps sending what has no place must not fill the screen.
+constexpr int MaxVerworfen = 3;
+
+} // namespace
+
+Zeitverworfenanzeige::Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int oben, int breite)
+    : QFrame(eltern)
+{
+    Platzieren(this, name, links, oben, breite, 615, Arial(9));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 192));
+    setPalette(p);
+    m_text = Beschriftung(this, name + QStringLiteral("Text"), QString(), 60, 30, breite - 1500, 555);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_text->setWordWrap(true);
+    QPushButton* knopf =
+        Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 120, 1260, 375);
+    connect(knopf, &QPushButton::clicked, this, [this] { gesehen(); });
+    hide();
+}
+
+void Zeitverworfenanzeige::zeigen(const QString& zeile)
+{
+    m_zeilen << zeile;
+    while (m_zeilen.size() > MaxVerworfen)
+        m_zeilen.removeFirst();
+    m_text->setText(m_zeilen.join(u'\n'));
+    show();
+    raise();
+}
+
+void Zeitverworfenanzeige::gesehen()
+{
+    m_zeilen.clear();
+    m_text->clear();
+    hide();
+}
+
+QString Zeitverworfenanzeige::text() const { return m_text->text(); }
+
+void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund)
+{
+    const QString zeile = ZeitablageText(t, grund);
+    fenster.geraete().zeitVerworfen(zeile);
+    anzeige.zeigen(zeile);
 }

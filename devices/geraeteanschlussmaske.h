@@ -1,13 +1,34 @@
 #pragma once
 // The timing screens' side of the device road: their connect button, and what a screen lends the
 // device controls so that the running times and the navigation lock show on it.
+#include <QFrame>
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QWidget;
 class Torvida;
+struct Geraetezeit;
 struct Zeiterfassungsanschluss;
+
+// Device times that found no place, on the timing screen without a box (none may open from a
+// device event) until the operator has seen them ("Gesehen"): course, start number, time and why,
+// so that he can type the time in. The newest last; the frame hides again once seen.
+class Zeitverworfenanzeige : public QFrame {
+public:
+    Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int oben, int breite);
+    void zeigen(const QString& zeile);
+    void gesehen();
+    QString text() const;
+
+private:
+    QLabel* m_text = nullptr;
+    QStringList m_zeilen;
+};
+
+// A device time without a place: into the COM log and onto the screen.
+void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund);
 
 // The connect button of a timing screen: connects or disconnects as its caption says, shows
 // warnings and refusals, and afterwards sets the title and the caption. False after a refusal.

@@ -103,6 +103,8 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
     }
     z.LaufzeitRotLoeschen = false;
     z.LaufzeitBlauLoeschen = false;
+    z.LaufzeitfeldRot.clear();
+    z.LaufzeitfeldBlau.clear();
 
     const bool zweiGeraete = z.AnzahlZeitmessgeraete == 2;
     const auto warnen = [&](const QString& text) {

@@ -7,17 +7,26 @@ namespace {
 bool psSchirm(const QString& bewerbsart) { return bewerbsart == u"PS" || bewerbsart == u"KDL"; }
 
 void kursBedienen(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben, bool belegt,
-                  bool& loeschen, const QString& zielfeld, int uhr)
+                  bool& loeschen, const QString& zielfeld, QString& laufzeitfeld, int uhr)
 {
     if (belegt) {
         const QString name = ZeitfeldName(z.Bewerbsart, zielfeld);
         const QString text = LaufzeitAlsText(StoppuhrLesen(uhren, uhr));
+        // The box that showed the running time before the target moved shows it no longer.
+        if (laufzeitfeld != zielfeld && !laufzeitfeld.isEmpty()) {
+            const QString alt = ZeitfeldName(z.Bewerbsart, laufzeitfeld);
+            if (!alt.isEmpty())
+                schreiben(alt, QString());
+        }
+        laufzeitfeld = name.isEmpty() ? QString() : zielfeld;
         if (!name.isEmpty())
             schreiben(name, text);
     }
     if (loeschen) {
         loeschen = false;
-        const QString name = ZeitfeldName(z.Bewerbsart, zielfeld);
+        // The box that shows the time, wherever the target is now; without one the target's box.
+        const QString name = ZeitfeldName(z.Bewerbsart, laufzeitfeld.isEmpty() ? zielfeld : laufzeitfeld);
+        laufzeitfeld.clear();
         if (!name.isEmpty())
             schreiben(name, QString());
     }
@@ -46,8 +55,10 @@ QString ZeitfeldName(const QString& bewerbsart, const QString& schluessel)
 
 void LaufzeitTakt(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben)
 {
-    kursBedienen(z, uhren, schreiben, z.StreckeBelegtRot, z.LaufzeitRotLoeschen, z.ZielfeldRot, StoppuhrRot);
-    kursBedienen(z, uhren, schreiben, z.StreckeBelegtBlau, z.LaufzeitBlauLoeschen, z.ZielfeldBlau, StoppuhrBlau);
+    kursBedienen(z, uhren, schreiben, z.StreckeBelegtRot, z.LaufzeitRotLoeschen, z.ZielfeldRot, z.LaufzeitfeldRot,
+                 StoppuhrRot);
+    kursBedienen(z, uhren, schreiben, z.StreckeBelegtBlau, z.LaufzeitBlauLoeschen, z.ZielfeldBlau, z.LaufzeitfeldBlau,
+                 StoppuhrBlau);
 }
 
 std::optional<Navigationsfreigabe> StreckeBelegtSetzen(Torvidazustand& z, const QString& strecke, bool wert,

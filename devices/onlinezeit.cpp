@@ -55,7 +55,13 @@ bool hatZeile(Verbindung& db, const TeamRennen& r, const Platz& p)
            != 0;
 }
 
-std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
+// The place of the time, or why it has none.
+struct Platzsuche {
+    std::optional<Platz> platz;
+    QString grund;
+};
+
+Platzsuche teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
 {
     const bool aufLauf = t.kurs == r.lauf;
     const int starter = z.Anzahlstarter == 5 ? 5 : 4;
@@ -66,10 +72,10 @@ std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, co
                 continue;
             // An empty place without a result stops the time from reaching a later one.
             if (laeufer(r, p) == 0)
-                return std::nullopt;
-            return p;
+                return {std::nullopt, QStringLiteral("Auf dem nächsten Platz dieses Kurses steht kein Läufer.")};
+            return {p, {}};
         }
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.")};
     }
     for (int k = 1; k <= starter; ++k) {
         for (int team = 1; team <= 2; ++team) {
@@ -78,35 +84,20 @@ std::optional<Platz> teamPlatzFinden(const Torvidazustand& z, Verbindung& db, co
             const bool platzAufLauf = team1AufLauf(r, z.Startreihenfolge, k) == (team == 1);
             if (nummer(nummern[static_cast<size_t>(k - 1)]) != t.startnr || platzAufLauf != aufLauf)
                 continue;
-            if (laeufer(r, p) == 0 || hatZeile(db, r, p))
-                return std::nullopt;
-            return p;
+            if (laeufer(r, p) == 0)
+                return {std::nullopt, QStringLiteral("Auf diesem Platz steht kein Läufer.")};
+            if (hatZeile(db, r, p))
+                return {std::nullopt, QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
+            return {p, {}};
         }
     }
-    return std::nullopt;
+    return {std::nullopt, QStringLiteral("Die Startnummer fährt in diesem Rennen nicht auf diesem Kurs.")};
 }
 
 // ---- Parallel slalom ----------------------------------------------------------------------------
 
-// Slot (1 or 2) of the racer who rides course `kurs` in run `lauf` of a heat whose slot 1 starts
-// on `heatLauf`.
-int slotAufKurs(const QString& heatLauf, int lauf, const QString& kurs)
-{
-    const bool aufLauf = kurs == heatLauf;
-    return (lauf == 1) == aufLauf ? 1 : 2;
-}
-
 int heatLaeufer(const HeatEintrag& h, int slot) { return slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2; }
 const QString& heatStartnr(const HeatEintrag& h, int slot) { return slot == 1 ? h.startnr1 : h.startnr2; }
-
-// In "STARTNR" mode: the slot whose start number came with the time and who rides its course.
-std::optional<int> slotNachStartnummer(const HeatEintrag& h, int lauf, const Geraetezeit& t)
-{
-    for (int slot = 1; slot <= 2; ++slot)
-        if (nummer(heatStartnr(h, slot)) == t.startnr && slotAufKurs(h.lauf, lauf, t.kurs) == slot)
-            return slot;
-    return std::nullopt;
-}
 
 const QString Heatbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 Werte heatwerte(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}; }
@@ -168,61 +159,78 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 
 } // namespace
 
-std::optional<int> OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
+Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
     if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
-        return std::nullopt;
+        return {-1, QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")};
     const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];
-    const auto platz = teamPlatzFinden(z, db, r, t);
-    if (!platz)
-        return std::nullopt;
+    const Platzsuche suche = teamPlatzFinden(z, db, r, t);
+    if (!suche.platz)
+        return {-1, suche.grund};
+    const Platz& platz = *suche.platz;
     Laeufereingabe e;
     e.rennindex = autoRennen;
-    e.seite = platz->team;
-    e.position = platz->k;
+    e.seite = platz.team;
+    e.position = platz.k;
     e.art = Eingabeart::Geraetezeit;
     e.zeit = aufHundertstel(t.zeit);
     if (!LaeuferergebnisSpeichern(z, e).gespeichert)
-        return std::nullopt;
-    return autoRennen;
+        return {-1, QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
+    return {autoRennen, {}};
 }
 
 namespace {
 
-// Both kinds of heat: the heat and run from the marking or the search, the racer by course (and
-// start number), dropped when he already has a row of that run; `vorhanden` asks the file.
+// Both kinds of heat: the heat, run and racer of the box armed for the course (a line without a
+// course counts as the other course than the heat's `lauf`), dropped when the racer already has a
+// row of that run; `vorhanden` asks the file.
 template <typename Vorhanden, typename Ablegen>
-std::optional<int> heatzeitAblegen(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t,
-                                   Vorhanden vorhanden, Ablegen ablegen)
+Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vorhanden, Ablegen ablegen)
 {
     const bool automatisch = z.UebernahmeModus == Automatisch;
-    if (automatisch) {
-        const PSZielheat ziel = PSZielheatSuchen(z);
-        autoRennen = ziel.heat;
-        if (ziel.heat >= 0)
-            autoLauf = ziel.lauf;
+    QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b") {
+        const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
+                                                              : QStringLiteral("r");
+        kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
     }
-    if (!imListenbereich(z, autoRennen))
-        return std::nullopt;
-    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(autoRennen)];
-    const int lauf = autoLauf;
-    const std::optional<int> slot =
-        automatisch ? std::optional<int>(slotAufKurs(h.lauf, lauf, t.kurs)) : slotNachStartnummer(h, lauf, t);
-    if (!slot || heatLaeufer(h, *slot) == 0 || vorhanden(h, lauf, heatLaeufer(h, *slot)))
-        return std::nullopt;
-    ablegen(h, lauf, *slot);
+    const Kursziel ziel = kurs == u"r" ? z.ZielRot : z.ZielBlau;
+    if (!imListenbereich(z, ziel.heat))
+        return {-1, !automatisch ? QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.")
+                    : imListenbereich(z, z.AutoRennen)
+                        ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
+                        : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
+    // A copy: the store step may renew the list.
+    const HeatEintrag h = z.Heatliste[static_cast<size_t>(ziel.heat)];
+    const int slot = ziel.teilnehmer != 0 && heatLaeufer(h, 1) == ziel.teilnehmer   ? 1
+                     : ziel.teilnehmer != 0 && heatLaeufer(h, 2) == ziel.teilnehmer ? 2
+                                                                                    : 0;
+    if (slot == 0)
+        return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
+    if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
+        return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(nummer(heatStartnr(h, slot)))};
+    if (vorhanden(h, ziel.lauf, ziel.teilnehmer))
+        return {-1, QStringLiteral("Der Läufer hat im %1. Lauf schon ein Ergebnis.").arg(ziel.lauf)};
+    ablegen(h, ziel.lauf, slot);
     startnummerLoeschen(z, t.kurs);
-    return autoRennen;
+    // The index of the heat: the store step may have reordered the list.
+    for (int i = 0; i < z.AnzahlRennen && i < static_cast<int>(z.Heatliste.size()); ++i) {
+        const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+        if (e.id_gruppe == h.id_gruppe && e.rundederletzten == h.rundederletzten && e.umplatz == h.umplatz
+            && e.rennen == h.rennen)
+            return {i, {}};
+    }
+    return {ziel.heat, {}};
 }
 
 } // namespace
 
-std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
     const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
-    return heatzeitAblegen(z, autoRennen, autoLauf, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
+    return heatzeitAblegen(z, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
         const bool differenz = z.Moduszeiterfassung == u"D";
         const double zeit = aufHundertstel(t.zeit);
         const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
@@ -233,11 +241,11 @@ std::optional<int> OnlineZeitPS(Torvidazustand& z, int& autoRennen, int& autoLau
     });
 }
 
-std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& autoLauf, const Geraetezeit& t)
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
     return heatzeitAblegen(
-        z, autoRennen, autoLauf, t,
+        z, t,
         [&db](const HeatEintrag&, int lauf, int id) {
             return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
                                           "teilnehmer=?"),
@@ -248,6 +256,18 @@ std::optional<int> OnlineZeitKandarel(Torvidazustand& z, int& autoRennen, int& a
         [&](const HeatEintrag& h, int lauf, int slot) {
             psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
         });
+}
+
+QString ZeitablageText(const Geraetezeit& t, const QString& grund)
+{
+    const QString kurs = t.kurs == u"r"   ? QStringLiteral("rot")
+                         : t.kurs == u"b" ? QStringLiteral("blau")
+                                          : QStringLiteral("ohne Kurs");
+    return QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: %4")
+        .arg(kurs)
+        .arg(t.startnr)
+        .arg(ZeitAlsText(aufHundertstel(t.zeit)))
+        .arg(grund);
 }
 
 bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)

@@ -282,16 +282,19 @@ Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
     if (regel == 2) {
         // The course follows the racer's colour on the timing screen; a racer who is not shown
         // makes the start meaningless here.
-        for (const AngezeigterLaeufer& l : k.angezeigteLaeufer) {
-            if (l.startnr != 0 && l.startnr == n) {
-                Telegramm t = art(F, 2, Zeilenart::Start);
-                t.Laufkennung = l.kurs == u"r" ? QStringLiteral("r") : QStringLiteral("b");
-                t.startnr = n;
-                t.mitStartnummer = true;
-                return t;
-            }
-        }
-        return art(F, 2, Zeilenart::Ignoriert);
+        QString kurs;
+        for (const AngezeigterLaeufer& l : k.angezeigteLaeufer)
+            if (kurs.isEmpty() && l.startnr != 0 && l.startnr == n)
+                kurs = l.kurs == u"r" ? QStringLiteral("r") : QStringLiteral("b");
+        if (kurs.isEmpty() && n != 0 && k.kursAusserhalb)
+            kurs = k.kursAusserhalb(n);
+        if (kurs.isEmpty())
+            return art(F, 2, Zeilenart::Ignoriert);
+        Telegramm t = art(F, 2, Zeilenart::Start);
+        t.Laufkennung = kurs;
+        t.startnr = n;
+        t.mitStartnummer = true;
+        return t;
     }
     Telegramm t = art(F, regel, regel == 3 ? Zeilenart::Laufzeit : Zeilenart::Abbruch);
     t.Laufkennung = kursNachStartnummer(n, k);

@@ -4,6 +4,7 @@
 // the screens hand in; it reads no control and opens no message box.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Telegrammkontext {
     int autoStartnr1 = 0; // left racer of that heat
     int autoStartnr2 = 0; // right racer
     std::vector<AngezeigterLaeufer> angezeigteLaeufer;
+    // The course of a racer not on show, in an open heat off the frames ("r" or "b"; empty for
+    // none): asked only when a start names nobody on show.
+    std::function<QString(int startnr)> kursAusserhalb;
 };
 
 enum class Zeilenart {

@@ -5,6 +5,9 @@
 #include "bracket/rennkopf.h"
 #include "bracket/siegerweitergabe.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatstand.h"
+
+#include <array>
 
 namespace {
 
@@ -19,56 +22,79 @@ int pszeitenZaehlen(Verbindung& v, const HeatEintrag& h)
         .alsInt();
 }
 
+// The heats whose racers are both known, in bracket order.
+QString heatSql(const Torvidazustand& z)
+{
+    const QString spalten =
+        QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
+    return z.AnzahlGruppenMitTeilnehmern > 0
+               ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
+                     + QStringLiteral("from psheats a,gruppen g where a.id_gruppe=g.id_gruppe and a.id_teilnehmer1>0 "
+                                      "and a.id_teilnehmer2>0 order by a.rundederletzten desc,g.sort,a.umplatz desc,"
+                                      "a.rennen")
+               : QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
+                     + QStringLiteral("from psheats a where a.id_teilnehmer1>0 and a.id_teilnehmer2>0 "
+                                      "order by a.rundederletzten desc,a.umplatz desc,a.rennen");
+}
+
+// The racers' texts of an entry from their rows; the start numbers as numbers.
+std::array<int, 2> laeuferLesen(Verbindung& v, HeatEintrag& h, int id1, int id2)
+{
+    std::array<int, 2> startnr{0, 0};
+    for (int slot = 1; slot <= 2; ++slot) {
+        const int id = slot == 1 ? id1 : id2;
+        const Ergebnis t = v.lesen(
+            QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"),
+            {id});
+        const Zeile* tz = t.leer() ? nullptr : &t.erste();
+        const QString name = tz ? Laeufername((*tz)["nachname"].alsText(), (*tz)["vorname"].alsText()) : QString();
+        const QString verein = tz ? Vereinstext((*tz)["verein"].alsText(), (*tz)["verband"].alsText()) : QString();
+        startnr[static_cast<size_t>(slot - 1)] = tz ? (*tz)["startnr"].alsInt() : 0;
+        (slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2) = id;
+        (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(startnr[static_cast<size_t>(slot - 1)]);
+        (slot == 1 ? h.name1 : h.name2) = name;
+        (slot == 1 ? h.vereinstext1 : h.vereinstext2) = verein;
+    }
+    return startnr;
+}
+
+bool gleicherHeat(const HeatEintrag& a, const HeatEintrag& b)
+{
+    return a.id_gruppe == b.id_gruppe && a.rundederletzten == b.rundederletzten && a.umplatz == b.umplatz
+           && a.rennen == b.rennen;
+}
+
+// Decided as the frame decides it: in timing mode "D" one outcome completes a run.
+bool entschieden(const Torvidazustand& z, Verbindung& v, const HeatEintrag& h)
+{
+    return HeatAuswerten(PSHeatEingabeLesen(z, v, h, PSPenalty(z).value_or(0))).komplett;
+}
+
 } // namespace
 
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Heatlistenladung l;
-    const QString spalten =
-        QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
-    const QString sql =
-        z.AnzahlGruppenMitTeilnehmern > 0
-            ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
-                  + QStringLiteral("from psheats a,gruppen g where a.id_gruppe=g.id_gruppe and a.id_teilnehmer1>0 "
-                                   "and a.id_teilnehmer2>0 order by a.rundederletzten desc,g.sort,a.umplatz desc,"
-                                   "a.rennen")
-            : QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
-                  + QStringLiteral("from psheats a where a.id_teilnehmer1>0 and a.id_teilnehmer2>0 "
-                                   "order by a.rundederletzten desc,a.umplatz desc,a.rennen");
-    const Ergebnis zeilen = v.lesen(sql);
+    const Ergebnis zeilen = v.lesen(heatSql(z));
     if (zeilen.anzahl() > MaxHeats) {
         l.fehler = Voll.arg(MaxHeats);
         return l;
     }
-    const int vollZahl = z.Durchgaenge == 2 ? 4 : 2;
     bool offenGefunden = false;
     int stufe = 0;
     for (const Zeile& r : zeilen) {
         HeatEintrag h;
         RennkopfFuellen(h, r);
-        int startnr[2] = {0, 0};
-        for (int slot = 1; slot <= 2; ++slot) {
-            const int id = r[slot == 1 ? "id_teilnehmer1" : "id_teilnehmer2"].alsInt();
-            const Ergebnis t = v.lesen(
-                QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"),
-                {id});
-            const Zeile* tz = t.leer() ? nullptr : &t.erste();
-            const QString name = tz ? Laeufername((*tz)["nachname"].alsText(), (*tz)["vorname"].alsText()) : QString();
-            const QString verein = tz ? Vereinstext((*tz)["verein"].alsText(), (*tz)["verband"].alsText()) : QString();
-            startnr[slot - 1] = tz ? (*tz)["startnr"].alsInt() : 0;
-            (slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2) = id;
-            (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(startnr[slot - 1]);
-            (slot == 1 ? h.name1 : h.name2) = name;
-            (slot == 1 ? h.vereinstext1 : h.vereinstext2) = verein;
-        }
+        const std::array<int, 2> startnr =
+            laeuferLesen(v, h, r["id_teilnehmer1"].alsInt(), r["id_teilnehmer2"].alsInt());
         if (z.LaufDG1 == u"k" && startnr[1] < startnr[0]) {
             h.lauf = QStringLiteral("b");
             v.ausfuehren(QStringLiteral("update psheats set lauf='b'") + Rennbedingung,
                          {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen});
         }
         const int anz = pszeitenZaehlen(v, h);
-        h.erledigt = anz >= vollZahl;
+        h.erledigt = anz > 0 && entschieden(z, v, h);
         const int index = static_cast<int>(l.heats.size());
         if (!h.erledigt) {
             // Within the stage of the first open heat, a heat still to run its first run goes before
@@ -89,6 +115,73 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
     if (l.heats.empty())
         l.fehler = QStringLiteral("Es ist kein Heat vorhanden, dessen beide Teilnehmer feststehen.");
     return l;
+}
+
+Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
+{
+    Heatlistenladung liste;
+    try {
+        liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+    } catch (const Datenbankfehler& fehler) {
+        liste.fehler = QStringLiteral("Die Heats können nicht gelesen werden.\n\n") + fehler.text();
+    }
+    return liste;
+}
+
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    if (z.Bewerbsart != BewerbsartPS) {
+        // The other program's pairs stay; a pair is done once each racer has both runs or is out.
+        for (HeatEintrag& e : z.Heatliste)
+            if (gleicherHeat(e, gespeichert))
+                e.erledigt = (e.id_teilnehmer1 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer1) >= 2)
+                             && (e.id_teilnehmer2 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer2) >= 2);
+        return;
+    }
+    const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
+    const auto alt = z.Heatliste.begin();
+    // A run stored in an open heat changes no other heat but through the bracket, and a heat decided
+    // for the first time only fills slots ahead, which the bracket engine joins to the list itself.
+    // The list is read again when a decided heat changes: opened again, or decided otherwise.
+    const auto eintrag =
+        std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, gespeichert); });
+    if (eintrag != alt + anzahl && !eintrag->erledigt) {
+        eintrag->erledigt = erledigt;
+        return;
+    }
+    std::vector<HeatEintrag> neu;
+    bool geaendert = false;
+    for (const Zeile& r : v.lesen(heatSql(z))) {
+        HeatEintrag h;
+        RennkopfFuellen(h, r);
+        const int id1 = r["id_teilnehmer1"].alsInt(), id2 = r["id_teilnehmer2"].alsInt();
+        const auto gelistet = std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, h); });
+        // An entry whose racers are the same keeps its sides as the frame arranged them.
+        if (gelistet != alt + anzahl
+            && ((gelistet->id_teilnehmer1 == id1 && gelistet->id_teilnehmer2 == id2)
+                || (gelistet->id_teilnehmer1 == id2 && gelistet->id_teilnehmer2 == id1))) {
+            neu.push_back(*gelistet);
+            if (gleicherHeat(h, gespeichert))
+                neu.back().erledigt = erledigt;
+            geaendert = geaendert || gelistet - alt != static_cast<std::ptrdiff_t>(neu.size() - 1);
+            continue;
+        }
+        laeuferLesen(v, h, id1, id2);
+        h.erledigt = entschieden(z, v, h);
+        neu.push_back(std::move(h));
+        geaendert = true;
+    }
+    geaendert = geaendert || static_cast<int>(neu.size()) != anzahl;
+    if (neu.size() > static_cast<size_t>(MaxHeats))
+        return; // the screen refused such a list when it opened
+    z.Heatliste = std::move(neu);
+    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
+    if (geaendert && anzeige.auswahlNeuFuellen)
+        anzeige.auswahlNeuFuellen();
+    if (geaendert && anzeige.rahmenZeigen)
+        anzeige.rahmenZeigen();
 }
 
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)

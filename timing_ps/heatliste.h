@@ -17,6 +17,16 @@ struct Heatlistenladung {
 // start number gets lauf "b", in the entry and in psheats.
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 
+// After a store step, in its transaction: the list follows the file. Heats join and leave as the
+// bracket fills and empties their slots; an entry whose racers stay keeps its sides; `gespeichert`
+// gets `erledigt`, a new entry is read as decided or not. The picker and the frames are told when
+// the list changed. On a file of the other program only the pair's `erledigt` follows.
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
+
+// The list the timing screen opens with, of either kind of file; a file that cannot be read gives
+// `fehler`.
+Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z);
+
 // File of the other program: active slalom racers by start number, each odd number opening a pair
 // that the next even number joins.
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v);

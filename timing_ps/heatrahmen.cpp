@@ -75,6 +75,16 @@ QString PSZeitfeldname(int rahmen, int lauf, int seite)
     return QStringLiteral("PSHeat%1Zeit%2").arg(rahmen).arg(lauf) + (seite == 0 ? u'l' : u'r');
 }
 
+std::optional<PSZeitfeldort> PSZeitfeldOrt(const QString& name)
+{
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s)
+                if (name == PSZeitfeldname(n, lauf, s))
+                    return PSZeitfeldort{n, lauf, s};
+    return std::nullopt;
+}
+
 Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty)
 {
     Verbindung& v = *z.BewerbVerbindung;

@@ -6,6 +6,7 @@
 #include "timing_ps/heatergebnis.h"
 
 #include <array>
+#include <optional>
 
 // Colours of state; the screen maps the system ones to its palette.
 enum class Rahmenfarbe { Rot, Blau, Knopfflaeche, Gruen, Fenster, Tooltip, HellRot, HellBlau };
@@ -40,6 +41,11 @@ struct Heatrahmenbild {
 
 // Name of a time box: "PSHeat2Zeit1r".
 QString PSZeitfeldname(int rahmen, int lauf, int seite);
+// Frame, run and side of a time box by its name; nothing for another name.
+struct PSZeitfeldort {
+    int rahmen = 0, lauf = 0, seite = 0;
+};
+std::optional<PSZeitfeldort> PSZeitfeldOrt(const QString& name);
 
 // Frame `rahmen` (1 to 4) showing heat `heatindex`. Arranges the entry in `z.Heatliste` so that the
 // racer on the course of `AnzeigeLaeufer` is left, sets its `erledigt`, and opens the time box named

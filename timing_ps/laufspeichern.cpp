@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "bracket/psbaum.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 
 namespace {
@@ -113,6 +114,11 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
             erg.hinweis = PSWeitergabeZuruecknehmen(z, a.heat.id_gruppe, a.heat.gsort, a.heat.rundederletzten,
                                                     a.heat.umplatz, a.heat.rennen);
         }
+        // The heat list learns in the same step what the file now holds: the heat decided or open
+        // again, heats that joined or left the bracket.
+        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis.komplett);
+    } else {
+        PSHeatlisteNachziehen(z, a.heat, false);
     }
     t.bestaetigen();
     return erg;

@@ -1,8 +1,8 @@
 #pragma once
 // The one store step of a run result on the parallel-slalom timing screen, shared by the result
 // cells and the device road: the rows of both racers of one run, then, on an own file, the heat
-// result with `sieger` and the bracket engine, all in one transaction. On a file of the other
-// program the racer's tblZeit row only.
+// result with `sieger` and the bracket engine, and the heat list following the file, all in one
+// transaction. On a file of the other program the racer's tblZeit row only.
 #include "app/zustand.h"
 #include "timing_ps/heatergebnis.h"
 

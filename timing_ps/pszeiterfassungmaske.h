@@ -1,12 +1,14 @@
 #pragma once
 // The parallel-slalom timing screen "PSZeiterfassung": four heat frames over the heat list, the
 // heat picker with its arrow buttons and the heat counter. Serves own parallel-slalom files and
-// files of the other program. The frames' content is worked out as data (Heatrahmenbild); the
-// widgets only show it.
+// files of the other program. The picture of the race (frames, targets, running times, a time being
+// typed) is the logic's PSRennbild, which follows the file after every store step; the frame
+// widgets (heatrahmenmaske) only draw it.
 #include "app/maske.h"
 #include "timing_ps/heatliste.h"
-#include "timing_ps/heatrahmen.h"
+#include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/laufspeichern.h"
+#include "timing_ps/rennbild.h"
 
 #include <array>
 #include <optional>
@@ -15,10 +17,9 @@ class Auswahlbox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class Zeitfeld;
-class Bildknopf;
 struct PSEingabe;
 class Datenbankfehler;
+class Zeitverworfenanzeige;
 
 // Builder of "PSZeiterfassung" (menu item "Zeiterfassung" of a "PS" or "KDL" file).
 void PSZeiterfassungAnzeigen(Torvida& f);
@@ -59,25 +60,9 @@ public:
     // back and shown as it is (nothing then).
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen);
 
-    const Heatrahmenbild& bild(int rahmen) const { return m_bilder[static_cast<size_t>(rahmen - 1)]; }
+    const Heatrahmenbild& bild(int rahmen) const { return m_bild.bilder[static_cast<size_t>(rahmen - 1)]; }
 
 private:
-    struct Zellwidgets {
-        Auswahlbox* auss = nullptr;
-        Zeitfeld* zeit = nullptr;
-    };
-    struct Rahmenwidgets {
-        QFrame* rahmen = nullptr;
-        QLabel* rennen = nullptr;
-        Bildknopf* color = nullptr;
-        std::array<QFrame*, 2> haelfte{};
-        std::array<QLabel*, 2> startnr{}, name{}, verein{};
-        std::array<std::array<Zellwidgets, 2>, 2> zelle{}; // [run - 1][side]
-        std::array<QLabel*, 2> summe{}, diff{};
-        QLabel* hinweis = nullptr;
-        int wechselBild = 0; // picture on the course-swap button
-    };
-
     void rahmenBauen(int n);
     void bildZeigen(int rahmen);
     void rahmenSichtbarkeit();
@@ -97,9 +82,8 @@ private:
     bool gespeichertZeigen(int rahmen);
     // The screen's last known stored state: frames, counter and heat list.
     struct Anzeigestand {
-        std::array<Heatrahmenbild, 4> bilder;
+        PSRennbild::Stand bild;
         QString anzahl;
-        std::vector<HeatEintrag> liste;
     };
     void vorherZeigen(const Anzeigestand& vorher);
     void fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen);
@@ -110,55 +94,37 @@ private:
     void zeitmessungVerbinden();     // PSZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
+    // The tick's running time into a box, or (empty) the box back to what is stored.
+    void laufzeitZeigen(const QString& feldname, const QString& text);
+    // The box shows the running time the tick last wrote into it.
+    bool laufzeitGezeigt(int rahmen, int lauf, int seite) const;
+    // What a box holds for the store step and the marking: the stored text while a running time
+    // shows, else the box's text (a time being typed).
+    QString zelltext(int rahmen, int lauf, int seite) const;
 
+    // The time box with the cursor whose text differs from what the frame shows.
+    std::optional<PSZeitfeldort> getippteZelle() const;
     // A time typed into the box with the cursor and not yet taken over, with the racer's run the
     // box shows: it outlives a redisplay that a device time brings.
-    struct Getippt {
-        int rahmen = 0, lauf = 0, seite = 0;
-        HeatEintrag heat;
-        int id = 0;
-        QString text;
-        int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
-    };
-    // The time box with the cursor whose text differs from what the frame shows.
-    struct Zellort {
-        int rahmen = 0, lauf = 0, seite = 0;
-    };
-    std::optional<Zellort> getippteZelle() const;
-    std::optional<Getippt> getipptMerken() const;
+    std::optional<PSRennbild::Getippt> getipptMerken() const;
     // Back into the box that shows the same racer's run (`g` follows it); false when none does.
-    bool getipptZurueck(Getippt& g);
+    bool getipptZurueck(PSRennbild::Getippt& g);
     // Through the store step without any box (a device event runs it): false when the text cannot
     // be read or the file refuses it.
-    bool getipptSpeichern(Getippt& g);
+    bool getipptSpeichern(PSRennbild::Getippt& g);
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
 
-    // The heat list while a store step runs: held back from the bracket engine's call-backs, and
-    // put back as it was when the file refuses the step.
-    class Listenstand {
-    public:
-        explicit Listenstand(PSZeiterfassungsmaske& m);
-        ~Listenstand();
-        Listenstand(const Listenstand&) = delete;
-        Listenstand& operator=(const Listenstand&) = delete;
-        void behalten() { m_behalten = true; }
-
-    private:
-        PSZeiterfassungsmaske& m_maske;
-        std::vector<HeatEintrag> m_liste;
-        int m_anzahl;
-        bool m_behalten = false;
-    };
+    PSListenwache listenwache();
 
     Heatlistenladung m_liste;
-    std::int64_t m_penalty = 0;
     QPushButton* m_verbinden = nullptr;
     Auswahlbox* m_auswahl = nullptr;
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_anzahl = nullptr;
-    std::array<Rahmenwidgets, 4> m_rahmen{};
-    std::array<Heatrahmenbild, 4> m_bilder{};
+    std::array<PSRahmenwidgets, 4> m_rahmen{};
+    PSRennbild m_bild;
+    Zeitverworfenanzeige* m_verworfen = nullptr; // device times without a place
     int m_speichertiefe = 0;
     bool m_neuFuellen = false;
     bool m_rahmenZeigen = false;

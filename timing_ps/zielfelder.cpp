@@ -3,12 +3,31 @@
 #include "app/bewerbsschema.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatstand.h"
 
 #include <algorithm>
 
 namespace {
 
 using F = Rahmenfarbe;
+
+bool aufDenRahmen(const std::array<Heatrahmenbild, 4>& bilder, int heatindex)
+{
+    return std::any_of(bilder.begin(), bilder.end(), [&](const Heatrahmenbild& b) { return b.heatindex == heatindex; });
+}
+
+// The first open heat off the frames that holds start number `startnr`; -1 for none.
+int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+{
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    for (int i = 0; i < anzahl; ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        if (!h.erledigt && !aufDenRahmen(bilder, i)
+            && (h.startnr1.trimmed().toInt() == startnr || h.startnr2.trimmed().toInt() == startnr))
+            return i;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -74,28 +93,30 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
 
     bool rotFrei = true, blauFrei = true;
     z.AutoRennen = -1;
+    z.ZielRot = {};
+    z.ZielBlau = {};
     const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
     const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    PSZielheat ziel;
     if (automatisch)
-        z.AutoRennen = PSZielheatSuchen(z).heat;
+        ziel = PSZielheatSuchen(z);
+    z.AutoRennen = ziel.heat;
     const int zielheat = z.AutoRennen;
+    bool zielGezeigt = false;
 
-    for (int n = 1; n <= 4; ++n) {
-        if (!rahmenDa(n))
-            continue;
-        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        const int heatindex = erstes + n - 1;
-        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()))
-            continue;
+    // One heat's boxes in the fixed order; `n` 0 is the target heat off the frames, whose boxes
+    // show nothing but still say where each course's next time goes.
+    const auto pruefen = [&](Heatrahmenbild& b, int n, int heatindex) {
         const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             for (int s = 0; s < 2; ++s) {
                 PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                const QString schluessel = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                const QString schluessel = n == 0 ? QString() : QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                const QString text = n == 0 ? c.text : texte(n, lauf, s);
                 const bool kandidat =
                     c.index == 0
-                    && (texte(n, lauf, s).isEmpty() || (z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
-                        || (z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
+                    && (text.isEmpty() || (n != 0 && z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
+                        || (n != 0 && z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
                 if (!kandidat)
                     continue;
                 const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
@@ -105,7 +126,10 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 const bool frei = rot ? rotFrei : blauFrei;
                 const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
                 const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
-                const bool markieren = (automatisch && heatindex == zielheat && frei)
+                // In an own file both racers run a run together: a box of the other run than the
+                // one due would take a time the racer has not run.
+                const bool imLauf = z.Bewerbsart != BewerbsartPS || lauf == ziel.lauf;
+                const bool markieren = (automatisch && heatindex == zielheat && frei && imLauf)
                                        || (startnummer && letzte != 0 && nr == letzte && (lauf == 1 || frei));
                 if (!markieren) {
                     c.hintergrund = F::Fenster;
@@ -113,16 +137,84 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 }
                 c.hintergrund = rot ? F::HellRot : F::HellBlau;
                 (rot ? z.ZielfeldRot : z.ZielfeldBlau) = schluessel;
+                (rot ? z.ZielRot : z.ZielBlau) = {heatindex, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
                 (rot ? rotFrei : blauFrei) = false;
                 z.AutoRennen = heatindex;
                 z.AutoLauf = lauf;
             }
         }
+    };
+
+    for (int n = 1; n <= 4; ++n) {
+        if (!rahmenDa(n))
+            continue;
+        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        const int heatindex = erstes + n - 1;
+        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()) || b.heatindex != heatindex)
+            continue;
+        zielGezeigt = zielGezeigt || heatindex == zielheat;
+        pruefen(b, n, heatindex);
+    }
+    // "STARTNR": an announced racer whose heat is off the frames takes his time there all the same.
+    for (const bool rot : {true, false}) {
+        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+        const int i = startnummer && letzte != 0 && (rot ? rotFrei : blauFrei) ? heatAusserhalb(z, bilder, letzte) : -1;
+        if (i < 0)
+            continue;
+        const QString offen = z.Handeingabefeld;
+        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+        z.Handeingabefeld = offen;
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
+        for (int lauf = 1; lauf <= laeufe && (rot ? rotFrei : blauFrei); ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
+                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau))
+                    continue;
+                (rot ? z.ZielRot : z.ZielBlau) = {i, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
+                (rot ? rotFrei : blauFrei) = false;
+                z.AutoRennen = i;
+                z.AutoLauf = lauf;
+                break;
+            }
     }
     if (rotFrei)
         z.ZielfeldRot.clear();
     if (blauFrei)
         z.ZielfeldBlau.clear();
+    // The target heat below or above the frames takes the times all the same: its boxes are
+    // worked out from the file as its frame would show them.
+    if (automatisch && !zielGezeigt && zielheat >= 0 && zielheat < static_cast<int>(z.Heatliste.size())) {
+        const QString offen = z.Handeingabefeld;
+        Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0));
+        z.Handeingabefeld = offen;
+        const int autoLauf = z.AutoLauf;
+        pruefen(b, 0, zielheat);
+        z.AutoRennen = zielheat;
+        z.AutoLauf = autoLauf;
+        z.ZielfeldRot.clear();
+        z.ZielfeldBlau.clear();
+    }
+}
+
+QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+{
+    const int i = heatAusserhalb(z, bilder, startnr);
+    if (i < 0)
+        return {};
+    const QString offen = z.Handeingabefeld;
+    const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+    z.Handeingabefeld = offen;
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+    const int s = h.startnr1.trimmed().toInt() == startnr ? 0 : 1;
+    const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+    return haelfte == F::Rot ? QStringLiteral("r") : haelfte == F::Blau ? QStringLiteral("b") : QString();
+}
+
+void PSKurszieleSuchen(Torvidazustand& z)
+{
+    std::array<Heatrahmenbild, 4> keine{};
+    PSZeitfeldMarkieren(z, keine, -1, [](int, int, int) { return QString(); });
 }
 
 std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,

@@ -1,7 +1,8 @@
 #pragma once
 // Which time boxes of the parallel-slalom timing screen take the next device time of each course:
 // marks them light red / light blue in the frame images and sets `ZielfeldRot`, `ZielfeldBlau`,
-// `AutoRennen` and `AutoLauf` for the device side. Offline it only removes the markings.
+// `AutoRennen`, `AutoLauf` and each course's target `ZielRot` / `ZielBlau` for the device side,
+// which stores a course's time exactly where its box is armed. Offline it only removes the markings.
 #include "devices/telegramm.h"
 #include "timing_ps/heatrahmen.h"
 
@@ -18,10 +19,20 @@ struct PSZielheat {
 };
 PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 
-// `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1. `texte(rahmen, lauf, seite)` gives the
-// text a time box shows now (a running time or a typed one may stand there).
+// `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
+// none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
+// there. "AUTOMATISCH" on an own file arms only boxes of the run the target heat is due for. A target
+// heat off the frames is worked out from the file: no box is marked, but the courses' targets are set;
+// so is a racer announced in "STARTNR" whose heat is off the frames.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte);
+
+// The course racer `startnr` rides in the run now due, in the first open heat off the frames that
+// holds him (a Microgate start of a racer not on show); empty for none.
+QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr);
+
+// The courses' targets as the marking sets them, without any frame on show.
+void PSKurszieleSuchen(Torvidazustand& z);
 
 // The racers of the frames in the order a Microgate start looks for its start number (frames 1 to
 // 4, the left racer first), each on the course his half shows: the colour of the run now due,

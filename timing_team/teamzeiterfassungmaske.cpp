@@ -185,6 +185,7 @@ void TeamZeiterfassungMaske::aufbauen()
     rahmenBauen(1);
     rahmenBauen(2);
     m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), 5088, 8760, 4000, 375, Arial(9, true));
+    m_verworfen = new Zeitverworfenanzeige(this, QStringLiteral("TeamZeitVerworfen"), 240, 9150, 13695);
 
     try {
         RennlisteLaden(z);
@@ -280,9 +281,13 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     Torvidazustand& z = zustand();
     // Each course has its own target race, so a red time is never lost to the blue course's.
     const int ziel = kurs == u"r" ? z.AutoRennenRot : z.AutoRennenBlau;
-    const std::optional<int> r = OnlineZeitTeam(z, ziel, {kurs, startnr, zeit});
-    if (!r)
+    const Geraetezeit t{kurs, startnr, zeit};
+    const Zeitablage ablage = OnlineZeitTeam(z, ziel, t);
+    if (!ablage.gespeichert()) {
+        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
+    }
+    const std::optional<int> r = ablage.rennen;
     // Times being typed into other cells of the frame survive the redisplay.
     const std::vector<Getippt> getippt = offeneZeitfelder();
     const int rennen = z.AktuellesRennen;

@@ -44,10 +44,9 @@ int main(int argc, char** argv)
             const Telegramm t = TelegrammErkennen(*zeile, Empfangsweg::SeriellRot, Geraetefamilie::Alge, k);
             if (t.art != Zeilenart::Laufzeit)
                 continue;
-            // The marking's stand-in: the heat of the announced racer, run 1.
-            int autoRennen = (t.startnr - 1) / 2;
-            int autoLauf = 1;
-            if (OnlineZeitPS(z, autoRennen, autoLauf, {t.Laufkennung, t.startnr, t.zeit})) {
+            // The marking's stand-in: the announced racer's box of run 1 in his heat.
+            (t.Laufkennung == u"r" ? z.ZielRot : z.ZielBlau) = {(t.startnr - 1) / 2, 1, t.startnr};
+            if (OnlineZeitPS(z, {t.Laufkennung, t.startnr, t.zeit}).gespeichert()) {
                 std::printf("gespeichert %d\n", t.startnr);
                 std::fflush(stdout);
             }

@@ -6,6 +6,8 @@
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "timing_ps/laufspeichern.h"
+#include "timing_ps/zielfelder.h"
 #include "timing_team/teamrennanzeige.h"
 
 #include <QTemporaryDir>
@@ -45,7 +47,9 @@ protected:
 
     std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
     {
-        return OnlineZeitTeam(z, 0, {QString::fromLatin1(kurs), startnr, sekunden});
+        const Zeitablage a = OnlineZeitTeam(z, 0, {QString::fromLatin1(kurs), startnr, sekunden});
+        EXPECT_EQ(a.gespeichert(), a.grund.isEmpty());
+        return a.gespeichert() ? std::optional<int>(a.rennen) : std::nullopt;
     }
     // zeit and punkt of a racer's row, or nothing.
     std::optional<std::pair<double, int>> zeile(int teilnehmer)
@@ -100,7 +104,7 @@ TEST_F(OnlinezeitTeam, AutomatischNimmtDenNaechstenFreienPlatzDesKurses)
     // An empty place without a result stops the time from reaching a later one.
     z.Rennliste[0].id_teilnehmer2[0] = 0;
     EXPECT_FALSE(zeit("b", 0, 20.0));
-    EXPECT_FALSE(OnlineZeitTeam(z, -1, {"b", 0, 20.0}));
+    EXPECT_EQ(OnlineZeitTeam(z, -1, {"b", 0, 20.0}).grund, "Kein Rennen wartet auf eine Zeit dieses Kurses.");
 }
 
 // A start order other than 1 or 2, as a hand-made or imported file may hold (0, or an empty column
@@ -129,8 +133,8 @@ TEST_F(OnlinezeitTeam, KursmusterWieDieAnzeigeAuchOhneGueltigeStartreihenfolge)
                     const TeamRennen& r = z.Rennliste[0];
                     const int nr = (seite == 1 ? r.startnr1 : r.startnr2)[static_cast<size_t>(k - 1)].toInt();
                     const int id = SlotLaeufer(r, seite, k);
-                    EXPECT_FALSE(OnlineZeitTeam(z, 0, {anderer, nr, 20.0}));
-                    EXPECT_EQ(OnlineZeitTeam(z, 0, {kurs, nr, 20.0}), 0);
+                    EXPECT_FALSE(OnlineZeitTeam(z, 0, {anderer, nr, 20.0}).gespeichert());
+                    EXPECT_EQ(OnlineZeitTeam(z, 0, {kurs, nr, 20.0}).rennen, 0);
                     EXPECT_TRUE(zeile(id));
                 }
             }
@@ -145,8 +149,28 @@ protected:
     QTemporaryDir ordner;
     std::shared_ptr<Verbindung> db = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
     Torvidazustand z;
-    int autoRennen = 0;
-    int autoLauf = 1;
+
+    // Heat i + 1 of the round of eight, racers 10 (i + 1) + 1 and + 2, in the file and the list.
+    void heatAnlegen(int i)
+    {
+        HeatEintrag h;
+        h.rundederletzten = 8;
+        h.umplatz = 1;
+        h.rennen = i + 1;
+        h.lauf = QStringLiteral("r");
+        h.id_teilnehmer1 = 10 * (i + 1) + 1;
+        h.startnr1 = QString::number(10 * (i + 1) + 1);
+        h.id_teilnehmer2 = 10 * (i + 1) + 2;
+        h.startnr2 = QString::number(10 * (i + 1) + 2);
+        for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2})
+            db->ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)",
+                           {id, id});
+        db->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                       "id_teilnehmer2) values (0,8,1,?,'r',?,?)",
+                       {h.rennen, h.id_teilnehmer1, h.id_teilnehmer2});
+        z.Heatliste.push_back(h);
+        z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    }
 
     void SetUp() override
     {
@@ -155,26 +179,28 @@ protected:
         z.Durchgaenge = 2;
         z.Moduszeiterfassung = QStringLiteral("L");
         z.UebernahmeModus = QStringLiteral("STARTNR");
-        for (int i = 0; i < 4; ++i) {
-            HeatEintrag h;
-            h.id_gruppe = 1;
-            h.rundederletzten = 8;
-            h.umplatz = 1;
-            h.rennen = i + 1;
-            h.lauf = QStringLiteral("r");
-            h.id_teilnehmer1 = 10 * (i + 1) + 1;
-            h.startnr1 = QString::number(10 * (i + 1) + 1);
-            h.id_teilnehmer2 = 10 * (i + 1) + 2;
-            h.startnr2 = QString::number(10 * (i + 1) + 2);
-            z.Heatliste.push_back(h);
-        }
-        z.AnzahlRennen = 4;
+        z.ZeiterfassungOnline = true;
+        z.Penaltyzeit = QStringLiteral("0,50");
+        for (int i = 0; i < 4; ++i)
+            heatAnlegen(i);
+    }
+
+    // "STARTNR": the course's box armed for the racer in that heat and run, as the marking does.
+    void markiert(const char* kurs, int heat, int lauf, int teilnehmer)
+    {
+        (*kurs == 'r' ? z.ZielRot : z.ZielBlau) = {heat, lauf, teilnehmer};
     }
 
     std::optional<int> zeit(const char* kurs, int startnr, double sekunden)
     {
-        return OnlineZeitPS(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), startnr, sekunden});
+        if (z.UebernahmeModus == u"AUTOMATISCH")
+            PSKurszieleSuchen(z);
+        const Zeitablage a = OnlineZeitPS(z, {QString::fromLatin1(kurs), startnr, sekunden});
+        EXPECT_EQ(a.gespeichert(), a.grund.isEmpty());
+        letzterGrund = a.grund;
+        return a.gespeichert() ? std::optional<int>(a.rennen) : std::nullopt;
     }
+    QString letzterGrund;
     int zeilen(int teilnehmer, int lauf)
     {
         return db->wert("select count(*) from pszeiten where id_teilnehmer=? and durchgang=?", {teilnehmer, lauf})
@@ -194,19 +220,26 @@ protected:
 TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
 {
     z.LetzteStartnrRot = 11;
-    EXPECT_FALSE(zeit("b", 11, 23.45)); // in run 1 racer 11 rides red
+    markiert("r", 0, 1, 11);
+    EXPECT_FALSE(zeit("b", 11, 23.45)); // no blue box is armed
+    EXPECT_EQ(letzterGrund, "Für diesen Kurs ist kein Zeitfeld markiert.");
     EXPECT_FALSE(zeit("r", 99, 23.45));
+    EXPECT_EQ(letzterGrund, "Markiert ist auf diesem Kurs Startnummer 11.");
     EXPECT_EQ(z.LetzteStartnrRot, 11); // a dropped time leaves the announced number
     EXPECT_EQ(zeit("r", 11, 61.2), 0);
     EXPECT_DOUBLE_EQ(zeile(11, 1)["zeit"].alsDouble(), 61.2);
     EXPECT_DOUBLE_EQ(zeile(11, 1)["zeit_el"].alsDouble(), 61.2);
     EXPECT_EQ(z.LetzteStartnrRot, 0);
     EXPECT_FALSE(zeit("r", 11, 10.0)); // never overwritten
-    autoLauf = 2;
+    EXPECT_EQ(letzterGrund, "Der Läufer hat im 1. Lauf schon ein Ergebnis.");
+    markiert("b", 0, 2, 11);
     EXPECT_EQ(zeit("b", 11, 24.0), 0); // run 2: the left racer rides blue
     EXPECT_EQ(zeilen(11, 2), 1);
-    // A line without course counts as the other course: in run 2 that is racer 1's.
-    EXPECT_FALSE(zeit("", 12, 24.0));
+    // A line without course counts as the other course than the heat's: blue here.
+    markiert("b", 0, 1, 12);
+    EXPECT_FALSE(zeit("", 11, 24.0));
+    EXPECT_EQ(zeit("", 12, 24.0), 0);
+    EXPECT_EQ(zeilen(12, 1), 1);
 }
 
 TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
@@ -216,6 +249,9 @@ TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
     ASSERT_EQ(zeit("r", 0, 20.0), 0);
     ASSERT_EQ(zeit("b", 0, 20.0), 0);
     ASSERT_EQ(zeit("b", 0, 20.0), 1);
+    // The blue racer of heat 2 is done, and run 2 is not due: the blue time has no place.
+    EXPECT_FALSE(zeit("b", 0, 20.0));
+    EXPECT_EQ(letzterGrund, "Im nächsten Heat ist auf diesem Kurs kein Lauf offen.");
     EXPECT_EQ(zeit("r", 0, 20.0), 1);
     EXPECT_EQ(zeilen(21, 1), 1);
     ASSERT_EQ(zeit("r", 0, 20.0), 2);
@@ -224,28 +260,29 @@ TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
     ASSERT_EQ(zeit("b", 0, 20.0), 3);
     // Every heat of the round has its run 1: run 2 of the first heat, red is racer 2's.
     EXPECT_EQ(zeit("r", 0, 20.0), 0);
-    EXPECT_EQ(autoLauf, 2);
+    EXPECT_EQ(z.ZielRot.lauf, 2);
     EXPECT_EQ(zeilen(12, 2), 1);
 }
 
 TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
 {
     z.Moduszeiterfassung = QStringLiteral("D");
+    markiert("b", 0, 1, 12);
     EXPECT_EQ(zeit("b", 12, 0.37), 0);
     EXPECT_EQ(zeile(12, 1)["zeit"].alsDouble(), 0.37);
     EXPECT_EQ(zeile(11, 1)["zeit"].alsDouble(), 0.0);
     EXPECT_EQ(zeile(11, 1)["ergcode"].alsInt(), 0);
 
     // Difference 0: both rows "1:1".
-    autoRennen = 1;
+    markiert("r", 1, 1, 21);
     EXPECT_EQ(zeit("r", 21, 0.0), 1);
     EXPECT_EQ(zeile(21, 1)["ergcode"].alsInt(), 5);
     EXPECT_EQ(zeile(22, 1)["ergcode"].alsInt(), 5);
 
     // A typed "Dis" of the opponent stays as it is.
-    autoRennen = 2;
+    markiert("b", 2, 1, 32);
     db->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
-                   "zeit,zeit_el) values (1,8,1,3,1,31,3,0,0)");
+                   "zeit,zeit_el) values (0,8,1,3,1,31,3,0,0)");
     EXPECT_EQ(zeit("b", 32, 0.5), 2);
     EXPECT_EQ(zeile(31, 1)["ergcode"].alsInt(), 3);
     EXPECT_EQ(zeilen(31, 1), 1);
@@ -253,14 +290,69 @@ TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
 
 TEST_F(OnlinezeitPS, WeiterblaetternNurImRahmenDreiOderVier)
 {
-    z.AnzahlRennen = 5;
-    z.Heatliste.push_back(z.Heatliste.back());
-    autoRennen = 2;
+    heatAnlegen(4);
+    markiert("r", 2, 1, 31);
     ASSERT_EQ(zeit("r", 31, 20.0), 2);
     EXPECT_FALSE(PSWeiterblaettern(z, *db, 2)); // one row in mode "L"
+    markiert("b", 2, 1, 32);
     ASSERT_EQ(zeit("b", 32, 20.0), 2);
     EXPECT_TRUE(PSWeiterblaettern(z, *db, 2));
     EXPECT_FALSE(PSWeiterblaettern(z, *db, 1));
+}
+
+// The store step tells the heat list at once: a heat decided off the frames is skipped by the next
+// search, so the times behind it find their heat, up to the heats the bracket fills.
+TEST_F(OnlinezeitPS, EntschiedenerHeatFolgtDerDatei)
+{
+    z.Durchgaenge = 1;
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    for (int heat = 0; heat < 4; ++heat) {
+        SCOPED_TRACE(heat);
+        ASSERT_EQ(zeit("r", 0, 20.0), heat);
+        ASSERT_EQ(zeit("b", 0, 21.0), heat);
+        EXPECT_TRUE(z.Heatliste[static_cast<size_t>(heat)].erledigt);
+    }
+    // The winners' semi-finals joined the list; the next time is the first one's.
+    ASSERT_EQ(z.AnzahlRennen, 6);
+    const std::optional<int> naechster = zeit("r", 0, 20.0);
+    ASSERT_TRUE(naechster) << letzterGrund.toStdString();
+    EXPECT_EQ(z.Heatliste[static_cast<size_t>(*naechster)].rundederletzten, 4);
+    db->ausfuehren("delete from psheats where rundederletzten=4");
+    db->ausfuehren("delete from pszeiten where rundederletzten=4");
+    z.Heatliste.resize(4);
+    z.AnzahlRennen = 4;
+    EXPECT_FALSE(zeit("r", 0, 20.0));
+    EXPECT_EQ(letzterGrund, "Kein offener Heat wartet auf eine Zeit.");
+}
+
+// A heat whose slot the bracket empties again leaves the list; one that fills joins it. The list
+// is read again once a decided heat changes.
+TEST_F(OnlinezeitPS, HeatlisteFolgtDemBaum)
+{
+    z.Durchgaenge = 1;
+    markiert("r", 0, 1, 11);
+    ASSERT_EQ(zeit("r", 11, 20.0), 0);
+    markiert("b", 0, 1, 12);
+    ASSERT_EQ(zeit("b", 12, 21.0), 0);
+    ASSERT_TRUE(z.Heatliste[0].erledigt);
+    db->ausfuehren("update psheats set id_teilnehmer2=0 where rundederletzten=8 and rennen=2");
+    db->ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                   "id_teilnehmer2) values (0,4,1,2,'r',31,42)");
+
+    // Racer 12's time taken back: the heat is open again.
+    PSLaufauftrag a;
+    a.heat = z.Heatliste[0];
+    a.durchgang = 1;
+    a.id = {12, 11};
+    a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+    PSLaufSpeichern(z, a);
+    std::vector<int> rennen;
+    for (const HeatEintrag& h : z.Heatliste)
+        rennen.push_back(h.rundederletzten * 10 + h.rennen);
+    EXPECT_EQ(rennen, (std::vector<int>{81, 83, 84, 42}));
+    EXPECT_EQ(z.AnzahlRennen, 4);
+    EXPECT_FALSE(z.Heatliste[0].erledigt);
+    EXPECT_EQ(z.Heatliste[3].startnr2, "42");
 }
 
 TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
@@ -273,24 +365,27 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     z.BewerbVerbindung = db;
     z.Bewerbsart = QStringLiteral("KDL");
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    z.ZeiterfassungOnline = true;
     for (int i = 0; i < 2; ++i) {
         HeatEintrag h;
+        h.umplatz = 1;
+        h.rennen = i + 1;
         h.lauf = QStringLiteral("r");
         h.id_teilnehmer1 = ids[2 * i]["id"].alsInt();
         h.id_teilnehmer2 = ids[2 * i + 1]["id"].alsInt();
         z.Heatliste.push_back(h);
     }
     z.AnzahlRennen = 2;
-    int autoRennen = -1, autoLauf = 1;
     const auto zeit = [&](const char* kurs) {
-        return OnlineZeitKandarel(z, autoRennen, autoLauf, {QString::fromLatin1(kurs), 0, 61.2});
+        PSKurszieleSuchen(z);
+        return OnlineZeitKandarel(z, {QString::fromLatin1(kurs), 0, 61.2}).rennen;
     };
     EXPECT_EQ(zeit("r"), 0);
     EXPECT_EQ(zeit("b"), 0);
     EXPECT_EQ(zeit("r"), 1);
     EXPECT_EQ(zeit("b"), 1);
     EXPECT_EQ(zeit("r"), 0);
-    EXPECT_EQ(autoLauf, 2);
+    EXPECT_EQ(z.ZielRot.lauf, 2);
     const Ergebnis e =
         db->lesen("select netto, ergcode from tblZeit where teilnehmer=? and durchgang=1", {ids[0]["id"].alsInt()});
     ASSERT_EQ(e.anzahl(), 1);

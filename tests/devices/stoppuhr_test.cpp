@@ -188,3 +188,40 @@ TEST(StreckeBelegt, FlaggenUndNavigation)
     EXPECT_EQ(StreckeBelegtSetzen(z, QStringLiteral("r"), false, 0), (Navigationsfreigabe{false, true, true}));
     EXPECT_EQ(StreckeBelegtSetzen(z, QStringLiteral("r"), false, 1), (Navigationsfreigabe{true, false, true}));
 }
+
+// A course's running time shown in one box, then the target moves on (a redisplay, a store): the
+// running time leaves the old box at once, and a clear request reaches the box that shows it, not
+// only the one now armed.
+TEST(Laufzeittakt, LoeschenErreichtDasFeldDerLaufzeit)
+{
+    Torvidazustand z;
+    z.Bewerbsart = QStringLiteral("PS");
+    Stoppuhrzustand s;
+    Handzaehler h;
+    h.einstellen(s);
+    Schreibprotokoll p;
+    StoppuhrStarten(s, StoppuhrBlau);
+    h.weiter(0.2);
+    z.StreckeBelegtBlau = true;
+    z.ZielfeldBlau = QStringLiteral("11r");
+    LaufzeitTakt(z, s, p.schreiber());
+    using Eintraege = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(p.eintraege, (Eintraege{{"PSHeat1Zeit1r", "0,2"}}));
+
+    // Cancelled, and before the next tick the blue box moved on: the clear goes to the old box.
+    p.eintraege.clear();
+    z.StreckeBelegtBlau = false;
+    z.LaufzeitBlauLoeschen = true;
+    z.ZielfeldBlau = QStringLiteral("21r");
+    LaufzeitTakt(z, s, p.schreiber());
+    EXPECT_EQ(p.eintraege, (Eintraege{{"PSHeat1Zeit1r", ""}}));
+    EXPECT_TRUE(z.LaufzeitfeldBlau.isEmpty());
+
+    // Running again, the target moves while the course is busy: the old box is emptied first.
+    p.eintraege.clear();
+    z.StreckeBelegtBlau = true;
+    LaufzeitTakt(z, s, p.schreiber());
+    z.ZielfeldBlau = QStringLiteral("31l");
+    LaufzeitTakt(z, s, p.schreiber());
+    EXPECT_EQ(p.eintraege, (Eintraege{{"PSHeat2Zeit1r", "0,2"}, {"PSHeat2Zeit1r", ""}, {"PSHeat3Zeit1l", "0,2"}}));
+}

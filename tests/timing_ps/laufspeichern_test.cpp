@@ -168,8 +168,8 @@ protected:
         z.Heatliste = {h};
         z.AnzahlRennen = 1;
         z.UebernahmeModus = QStringLiteral("STARTNR");
-        int rennen = 0, lauf = 1;
-        EXPECT_EQ(OnlineZeitPS(z, rennen, lauf, {QString::fromLatin1(id == 1 ? "r" : "b"), id, zeit}), 0);
+        (id == 1 ? z.ZielRot : z.ZielBlau) = {0, 1, id};
+        EXPECT_EQ(OnlineZeitPS(z, {QString::fromLatin1(id == 1 ? "r" : "b"), id, zeit}).rennen, 0);
     }
     std::pair<int, double> zeile(int id, int durchgang)
     {
@@ -277,6 +277,10 @@ void PrintTo(const Zuruecknahme& f, std::ostream* os) { *os << f.name; }
 
 class OffenesHeatTest : public LaufspeichernTest, public ::testing::WithParamInterface<Zuruecknahme> {};
 
+// Both semi-finals stay listed whatever becomes of their advance: the list follows the file.
+const QStringList Halbfinals{QStringLiteral("1/2 Finale  \u2013  Rennen 1"),
+                             QStringLiteral("1/2 Finale  \u2013  Rennen 2")};
+
 } // namespace
 
 TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
@@ -289,7 +293,14 @@ TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
     laufen(4, 2, 3, 4, 24.00, 24.50);
     ASSERT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=1"), 1);
     ASSERT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=3"), 2);
-    ASSERT_EQ(z.AnzahlRennen, 2) << "the final and the race for place 3 joined the list";
+    const auto liste = [this] {
+        QStringList l;
+        for (int i = 0; i < z.AnzahlRennen; ++i)
+            l << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
+        return l;
+    };
+    ASSERT_EQ(liste(), Halbfinals + QStringList({"Finale um Platz 3", "Finale"}))
+        << "the final and the race for place 3 joined the list";
     if (*f.schonGefahren)
         v().ausfuehren(f.schonGefahren);
 
@@ -309,10 +320,7 @@ TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
     EXPECT_EQ(wert("select id_teilnehmer2 from psheats where rundederletzten=2 and umplatz=1"), 3)
         << "the other semi-final's advance stays";
     EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), f.sieger);
-    QStringList liste;
-    for (int i = 0; i < z.AnzahlRennen; ++i)
-        liste << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
-    EXPECT_EQ(liste, f.liste);
+    EXPECT_EQ(liste(), Halbfinals + f.liste);
     EXPECT_EQ(erg.hinweis, f.hinweis);
     EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=2"), *f.schonGefahren ? 1 : 0)
         << "no result is lost";

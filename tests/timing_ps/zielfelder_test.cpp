@@ -26,6 +26,8 @@ protected:
         z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
         for (int i = 0; i < 2; ++i) {
             HeatEintrag h;
+            h.umplatz = 1;
+            h.rennen = i + 1;
             h.lauf = QStringLiteral("r");
             h.id_teilnehmer1 = 2 * i + 1;
             h.startnr1 = QString::number(2 * i + 1);
@@ -115,9 +117,82 @@ TEST_F(KandarelZielfelder, AusgeschiedenerErsterLaeuferLaesstDenZweitenNichtAus)
     EXPECT_EQ(z.ZielfeldBlau, "11r");
     EXPECT_EQ(z.ZielfeldRot, "");
 
-    int autoRennen = z.AutoRennen, autoLauf = z.AutoLauf;
-    EXPECT_EQ(OnlineZeitKandarel(z, autoRennen, autoLauf, {QStringLiteral("b"), 0, 31.5}), 0);
+    EXPECT_EQ(OnlineZeitKandarel(z, {QStringLiteral("b"), 0, 31.5}).rennen, 0);
     EXPECT_EQ(z.BewerbVerbindung->wert("select count(*) from tblZeit where teilnehmer=2 and durchgang=1").alsInt(), 1);
+}
+
+// Racer 1 has run 1, racer 2 nothing: red is armed for racer 1's run 2, blue for racer 2's run 1,
+// and each course's time goes to the run and racer of its box, not to what the heat as a whole is
+// due for.
+TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
+{
+    zeit(1, 1, 0);
+    markieren();
+    EXPECT_EQ(z.ZielfeldRot, "12l");
+    EXPECT_EQ(z.ZielfeldBlau, "11r");
+    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 1}));
+    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+
+    const auto zeilen = [this](int teilnehmer, int durchgang) {
+        return z.BewerbVerbindung
+            ->wert("select count(*) from tblZeit where teilnehmer=? and durchgang=?", {teilnehmer, durchgang})
+            .alsInt();
+    };
+    const Zeitablage rot = OnlineZeitKandarel(z, {QStringLiteral("r"), 1, 31.0});
+    EXPECT_EQ(rot.rennen, 0) << rot.grund.toStdString();
+    EXPECT_EQ(zeilen(1, 2), 1);
+    markieren();
+    EXPECT_EQ(OnlineZeitKandarel(z, {QStringLiteral("b"), 2, 32.0}).rennen, 0);
+    EXPECT_EQ(zeilen(2, 1), 1);
+    EXPECT_EQ(zeilen(1, 1) + zeilen(1, 2) + zeilen(2, 1) + zeilen(2, 2), 3);
+}
+
+// An own file with two runs: one racer of the target heat is through run 1, his opponent still
+// runs. No box of run 2 is armed for the first one (he has not run run 1 of his heat together with
+// run 2), and a time on his course has no place instead of becoming his run 2.
+TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
+{
+    QTemporaryDir ordner;
+    Torvidazustand z;
+    z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
+    z.Bewerbsart = BewerbsartPS;
+    z.Durchgaenge = 2;
+    z.Moduszeiterfassung = QStringLiteral("L");
+    z.Penaltyzeit = QStringLiteral("0,50");
+    z.ZeiterfassungOnline = true;
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    Verbindung& v = *z.BewerbVerbindung;
+    for (int id = 1; id <= 2; ++id)
+        v.ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)", {id, id});
+    v.ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2) "
+                 "values (0,2,1,1,'r',1,2)");
+    v.ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit,"
+                 "zeit_el) values (0,2,1,1,1,1,0,30,30)");
+    HeatEintrag h;
+    h.rundederletzten = 2;
+    h.umplatz = 1;
+    h.rennen = 1;
+    h.lauf = QStringLiteral("r");
+    h.id_teilnehmer1 = 1;
+    h.startnr1 = QStringLiteral("1");
+    h.id_teilnehmer2 = 2;
+    h.startnr2 = QStringLiteral("2");
+    z.Heatliste = {h};
+    z.AnzahlRennen = 1;
+    z.AnzeigeLaeufer = QStringLiteral("o");
+
+    // The heat off the frames: its targets are worked out all the same.
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(z.ZielRot.heat, -1);
+    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+    const Zeitablage rot = OnlineZeitPS(z, {QStringLiteral("r"), 0, 31.0});
+    EXPECT_FALSE(rot.gespeichert());
+    EXPECT_EQ(v.wert("select count(*) from pszeiten").alsInt(), 1);
+    EXPECT_EQ(OnlineZeitPS(z, {QStringLiteral("b"), 0, 32.0}).rennen, 0);
+    PSKurszieleSuchen(z);
+    // Run 1 complete: run 2, racer 2 now on red.
+    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 2}));
+    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 2, 1}));
 }
 
 // A Microgate start finds its racer in the frames, on the course his half shows; a half that shows

@@ -857,3 +857,24 @@ TEST_F(TeamZeiterfassungTest, OffenesRennenNimmtSeineTeamsZurueck)
                                         + "\" hat schon ein Ergebnis in \"Finale\" und bleibt dort "
                                           "eingetragen. Bitte \"Finale\" prüfen."}));
 }
+
+// A device time that finds no place on the team screen is shown until the operator has seen it.
+TEST_F(TeamZeiterfassungTest, GeraetezeitOhnePlatzWirdGezeigt)
+{
+    bewerbOeffnen(2);
+    z().UebernahmeModus = "STARTNR";
+    zeiterfassungOeffnen();
+    z().AutoRennenRot = 0;
+    auto* verworfen = c<QWidget>("TeamZeitVerworfen");
+    ASSERT_TRUE(verworfen);
+    EXPECT_FALSE(verworfen->isVisible());
+
+    f->geraete().anschluss.zeitSpeichern("r", 999, 39.5);
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten").alsInt(), 0);
+    EXPECT_TRUE(verworfen->isVisible());
+    EXPECT_EQ(text("TeamZeitVerworfenText"), "Zeit nicht zugeordnet – Kurs rot, Startnummer 999, Zeit 39,50: Die "
+                                             "Startnummer fährt in diesem Rennen nicht auf diesem Kurs.");
+    QTest::mouseClick(c<QPushButton>("TeamZeitVerworfenGesehen"), Qt::LeftButton);
+    EXPECT_FALSE(verworfen->isVisible());
+    EXPECT_TRUE(abfang.meldungen().empty());
+}

@@ -1,0 +1,185 @@
+// The parallel-slalom timing screen's picture of the race against the file, through a device on a
+// pseudo-terminal and the real main window: heats decided off the frames, a running time that is
+// nobody's time, and a device time that finds no place.
+#include "app/bewerbsschema.h"
+#include "app/torvidafenster.h"
+#include "devices/comprotokollfenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class PSRennbild : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // `anzahl` racers of a parallel slalom, timing mode "L", start numbers drawn, the screen open.
+    void feldOeffnen(int anzahl, int durchgaenge)
+    {
+        const QString pfad = PSDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren(
+                "update psbewerb set durchgaenge=?, ausfahrenbisplatz=2, laufdg1='r', moduszeiterfassung='L', "
+                "penaltyzeit='0,50'",
+                {durchgaenge});
+            for (int i = 1; i <= anzahl; ++i)
+                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                              {QStringLiteral("Läufer%1").arg(i), i});
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        z().AnzeigeLaeufer = QStringLiteral("b");
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    }
+
+    // One ALGE device for both courses, "AUTOMATISCH".
+    void verbinden()
+    {
+        z().AnzahlZeitmessgeraete = 1;
+        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
+        z().SchnittstelleRot = sim.programSeite();
+        z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
+        QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+        QTest::mouseClick(f->findChild<QPushButton*>("PSVerbinden"), Qt::LeftButton);
+        ASSERT_TRUE(z().ZeiterfassungOnline);
+    }
+
+    // A run time of course "r" or "b" without start number; true once its row is there.
+    bool laufzeit(char kurs, double sekunden)
+    {
+        const int vorher = zeilen();
+        const QString zeile = QStringLiteral(" 0000%1RT  00:00:%2")
+                                  .arg(QChar(kurs == 'r' ? u' ' : u'b'))
+                                  .arg(sekunden, 5, 'f', 2, QChar(u'0'));
+        if (!sim.zeileSenden(zeile))
+            return false;
+        return Geraetesimulator::wartenBis([&] { return zeilen() == vorher + 1; });
+    }
+    int zeilen() { return db().wert("select count(*) from pszeiten").alsInt(); }
+
+    void ausListeWaehlen(const QString& name, const QString& eintrag)
+    {
+        auto* b = c<Auswahlbox>(name);
+        ASSERT_TRUE(b) << name.toStdString();
+        const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0) << eintrag.toStdString();
+        b->setFocus(Qt::MouseFocusReason);
+        b->showPopup();
+        QAbstractItemView* liste = b->view();
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return liste->isVisible(); }));
+        liste->setCurrentIndex(b->model()->index(i, b->modelColumn()));
+        QTest::keyClick(liste, Qt::Key_Return);
+    }
+
+    Geraetesimulator sim;
+};
+
+} // namespace
+
+// Sixteen racers, two runs: run 1 of all eight heats moves the frames on, so run 2 of the first
+// heats is stored off the frames. Each such heat is decided all the same and the times behind it
+// find their heats. A time that then has no place is shown and logged, not dropped in silence.
+TEST_F(PSRennbild, ZweiterLaufAusserhalbDerRahmenUndZeitOhnePlatz)
+{
+    feldOeffnen(16, 2);
+    verbinden();
+    ASSERT_EQ(z().AnzahlRennen, 8);
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    for (int lauf = 1; lauf <= 2; ++lauf)
+        for (int heat = 0; heat < 8; ++heat) {
+            SCOPED_TRACE(testing::Message() << "Lauf " << lauf << " Heat " << heat);
+            ASSERT_TRUE(laufzeit('b', 21.0 + heat / 100.0));
+            ASSERT_TRUE(laufzeit('r', 20.0 + heat / 100.0));
+        }
+    EXPECT_EQ(db().wert("select count(*) from psheats where rundederletzten=16 and sieger=0").alsInt(), 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(z().Heatliste[static_cast<size_t>(i)].erledigt) << i;
+    auto* verworfen = c<QWidget>("PSZeitVerworfen");
+    ASSERT_TRUE(verworfen);
+    EXPECT_FALSE(verworfen->isVisible());
+
+    // The quarter-finals: blue twice in a row, and the second blue racer's run is not due yet.
+    ASSERT_TRUE(laufzeit('b', 22.0));
+    const int vorher = zeilen();
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.50")));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
+    EXPECT_EQ(zeilen(), vorher);
+    const QString text = c<QLabel>("PSZeitVerworfenText")->text();
+    EXPECT_EQ(text, "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 22,50: Im nächsten Heat ist auf "
+                    "diesem Kurs kein Lauf offen.");
+    ASSERT_TRUE(f->protokoll());
+    EXPECT_TRUE(f->protokoll()->text().contains(QStringLiteral("nicht zugeordnet: ") + text));
+    // The red racer's time still finds him.
+    EXPECT_TRUE(laufzeit('r', 21.5));
+    EXPECT_TRUE(verworfen->isVisible()) << "shown until the operator has seen it";
+    QTest::mouseClick(c<QPushButton>("PSZeitVerworfenGesehen"), Qt::LeftButton);
+    EXPECT_FALSE(verworfen->isVisible());
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+// Both courses run, the tick shows their running times; the runs are called off, and before the
+// next tick "NiZ" is chosen for one racer: the other box's running time is not his opponent's time.
+TEST_F(PSRennbild, LaufzeitIstKeineGegnerzeit)
+{
+    feldOeffnen(8, 1);
+    f->laufzeitTimer()->stop();
+    Geraetesteuerung& g = f->geraete();
+    auto stand = std::make_shared<std::int64_t>(0);
+    g.uhren.zaehlerstand = [stand] { return *stand; };
+    g.uhren.zaehlerfrequenz = [] { return std::int64_t{1'000'000'000}; };
+    verbinden();
+    ASSERT_FALSE(z().ZielfeldRot.isEmpty());
+    ASSERT_FALSE(z().ZielfeldBlau.isEmpty());
+    const QString seiteRot = z().ZielfeldRot.right(1), seiteBlau = z().ZielfeldBlau.right(1);
+    const QString rot = QStringLiteral("PSHeat1Zeit1") + seiteRot;
+    const QString blau = QStringLiteral("PSHeat1Zeit1") + seiteBlau;
+    const int idRot = z().ZielRot.teilnehmer, idBlau = z().ZielBlau.teilnehmer;
+
+    StoppuhrStarten(g.uhren, StoppuhrRot);
+    StoppuhrStarten(g.uhren, StoppuhrBlau);
+    g.streckeBelegtSetzen(QStringLiteral("r"), true);
+    g.streckeBelegtSetzen(QStringLiteral("b"), true);
+    *stand += 200'000'000;
+    g.laufzeitTakt();
+    ASSERT_EQ(text(rot), "0,2");
+    ASSERT_EQ(text(blau), "0,2");
+
+    // Blue called off and ticked away; red called off, the tick still to come.
+    g.streckeBelegtSetzen(QStringLiteral("b"), false);
+    z().LaufzeitBlauLoeschen = true;
+    g.laufzeitTakt();
+    EXPECT_EQ(text(blau), "");
+    g.streckeBelegtSetzen(QStringLiteral("r"), false);
+    z().LaufzeitRotLoeschen = true;
+    ASSERT_EQ(text(rot), "0,2");
+
+    ausListeWaehlen(QStringLiteral("PSHeat1Auss1") + seiteBlau, "NiZ");
+    const auto zeile = [&](int id) {
+        const Ergebnis r = db().lesen("select ergcode,zeit from pszeiten where id_teilnehmer=?", {id});
+        return r.leer() ? std::make_pair(-1, -1.0)
+                        : std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
+    };
+    EXPECT_EQ(zeile(idBlau), std::make_pair(2, 0.0));
+    g.laufzeitTakt();
+    EXPECT_EQ(text(rot), "");
+    ausListeWaehlen(QStringLiteral("PSHeat1Auss1") + seiteRot, "NiZ");
+    EXPECT_EQ(zeile(idRot), std::make_pair(2, 0.0));
+    EXPECT_TRUE(abfang.meldungen().empty());
+}

@@ -1,0 +1,703 @@
+// Whole brackets timed by device lines alone through the parallel-slalom timing screen, nobody
+// touching it, and the races in which the screen's picture of the race used to go stale against
+// the file: a running time left behind by a false start, a KDL heat whose armed box and stored run
+// disagreed, a heat of mode "D" that became undecided again.
+//
+// The running-time tick is driven by the test where it matters: the window's 100 ms timer
+// (Torvida::laufzeitTimer) is stopped, the stopwatches read a counter the test turns
+// (Geraetesteuerung::uhren) and a tick is Geraetesteuerung::laufzeitTakt().
+#include "app/torvidafenster.h"
+#include "bracket/baummodell.h"
+#include "devices/geraete.h"
+#include "platform/maskenauswahlbox.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QChar Syn(0x16);
+
+enum class Geraet { Alge, Microgate };
+
+const char* geraetename(Geraet g) { return g == Geraet::Alge ? "Alge TdC 8000/8001" : "Microgate REI2"; }
+
+Geraetesimulator::Zeilenende zeilenende(Geraet g)
+{
+    return g == Geraet::Alge ? Geraetesimulator::Zeilenende::CR : Geraetesimulator::Zeilenende::CRLF;
+}
+
+// ALGE lines on the red port, the one device of both courses. "C0" starts red, "C3" blue.
+namespace alge {
+
+QString nummer(int nr) { return Geraetesimulator::nullgefuellt(nr, 4); }
+QChar kurszeichen(char kurs) { return kurs == 'r' ? u' ' : u'b'; }
+QString sekunden(double s) { return QStringLiteral("00:00:") + QString::asprintf("%05.2f", s); }
+
+QString ansage(char kurs, int nr) { return QStringLiteral("n") + nummer(nr) + kurszeichen(kurs); }
+QString start(char kurs, int nr)
+{
+    return QStringLiteral(" ") + nummer(nr) + (kurs == 'r' ? QStringLiteral(" C0  ") : QStringLiteral(" C3  "))
+           + QStringLiteral("12:00:00.00 00");
+}
+QString abbruch(char kurs, int nr) { return QStringLiteral("c") + nummer(nr) + kurszeichen(kurs); }
+QString laufzeit(char kurs, int nr, double s)
+{
+    return QStringLiteral(" ") + nummer(nr) + kurszeichen(kurs) + QStringLiteral("RT  ") + sekunden(s);
+}
+// Mode "D": the finish difference of the racer on `verlierer`'s course, who lost the run.
+QString differenz(char verlierer, double s)
+{
+    return QStringLiteral(" 0000 ") + (verlierer == 'b' ? QStringLiteral("r   ") : QStringLiteral("b   "))
+           + sekunden(s);
+}
+
+} // namespace alge
+
+// Microgate REI2: a start names the racer, his course is the colour the screen shows him in.
+namespace microgate {
+
+QString zeile(int nr, const char* kennung, const QString& zeit = {})
+{
+    return Geraetesimulator::zeileAusFeldern(
+        {{1, Syn}, {2, "R  PO"}, {13, Geraetesimulator::nullgefuellt(nr, 5)}, {27, kennung}, {33, zeit}});
+}
+QString start(int nr) { return zeile(nr, "0000"); }
+QString abbruch(int nr) { return zeile(nr, "000a"); }
+QString ziel(int nr, int hundertstel)
+{
+    return zeile(nr, "2551",
+                 Geraetesimulator::nullgefuellt(hundertstel / 6000, 2)
+                     + Geraetesimulator::nullgefuellt(hundertstel / 100 % 60, 2)
+                     + Geraetesimulator::nullgefuellt(hundertstel % 100, 2));
+}
+
+} // namespace microgate
+
+// A heat as the file holds it; slot 0 is racer 1, who rides `lauf` in run 1 and the other course
+// in run 2.
+struct Heat {
+    int runde = 0, umplatz = 0, rennen = 0;
+    QString lauf;
+    int id[2] = {0, 0};
+    int nr[2] = {0, 0};
+
+    int rotIn(int durchgang) const { return (lauf == u"r") == (durchgang == 1) ? 0 : 1; }
+    int schnell() const { return nr[0] < nr[1] ? 0 : 1; } // the lower start number is faster
+    std::string name() const { return QStringLiteral("(%1,%2,%3)").arg(runde).arg(umplatz).arg(rennen).toStdString(); }
+};
+
+// Running-time text as the tick shows it: tenths, never the hundredths of a stored time.
+bool zeigtLaufzeit(const QString& text)
+{
+    static const QRegularExpression laufzeit(QStringLiteral("^(\\d+:)?\\d+,\\d$"));
+    return laufzeit.match(text).hasMatch();
+}
+
+class GanzerBaum : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // A parallel slalom of `laeufer` racers, start numbers drawn, the timing screen open.
+    void psFeldOeffnen(int laeufer, int durchgaenge, const char* modus, int bisPlatz, const char* anzeige)
+    {
+        const QString pfad = PSDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=?, laufdg1='r', moduszeiterfassung=?",
+                          {durchgaenge, bisPlatz, modus});
+            Transaktion t(*v);
+            for (int i = 1; i <= laeufer; ++i)
+                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                              {QStringLiteral("Läufer%1").arg(i), i});
+            t.bestaetigen();
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        ASSERT_EQ(zaehlen("select count(*) from teilnehmer where startnr>0"), laeufer);
+        z().AnzeigeLaeufer = QString::fromLatin1(anzeige);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    }
+
+    // One device for both courses on the pseudo-terminal, connected by the screen's button.
+    void verbinden(Geraet g, const char* modus)
+    {
+        z().AnzahlZeitmessgeraete = 1;
+        z().GeraetRot = QString::fromLatin1(geraetename(g));
+        z().SchnittstelleRot = sim.programSeite();
+        z().UebernahmeModus = QString::fromLatin1(modus);
+        QTimer::singleShot(100, [this, g] {
+            if (g == Geraet::Alge)
+                sim.zeileSenden(QStringLiteral("DTF12:00:00"));
+            else
+                sim.zeileSenden(QString(Syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
+        });
+        auto* k = c<QPushButton>("PSVerbinden");
+        ASSERT_TRUE(k);
+        QTest::mouseClick(k, Qt::LeftButton);
+        ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
+    }
+
+    bool senden(Geraet g, const QStringList& zeilen) { return sim.zeilenSenden(zeilen, zeilenende(g)); }
+
+    Heat heatLesen(const Zeile& r)
+    {
+        Heat h;
+        h.runde = r["rundederletzten"].alsInt();
+        h.umplatz = r["umplatz"].alsInt();
+        h.rennen = r["rennen"].alsInt();
+        h.lauf = r["lauf"].alsText();
+        for (int s = 0; s < 2; ++s) {
+            h.id[s] = r[s == 0 ? "id_teilnehmer1" : "id_teilnehmer2"].alsInt();
+            h.nr[s] = db().wert("select startnr from teilnehmer where id_teilnehmer=?", {h.id[s]}).alsInt();
+        }
+        return h;
+    }
+
+    // The heats of a round whose racers are both known, in the order of the heat list.
+    std::vector<Heat> heatsDerRunde(int runde)
+    {
+        std::vector<Heat> heats;
+        for (const Zeile& r :
+             db().lesen("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2 from psheats where "
+                        "rundederletzten=? and id_teilnehmer1>0 and id_teilnehmer2>0 order by umplatz desc,rennen",
+                        {runde}))
+            heats.push_back(heatLesen(r));
+        return heats;
+    }
+
+    Heat heat(int runde, int umplatz, int rennen)
+    {
+        const Ergebnis e = db().lesen("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2 from "
+                                      "psheats where rundederletzten=? and umplatz=? and rennen=?",
+                                      {runde, umplatz, rennen});
+        return e.anzahl() == 0 ? Heat{} : heatLesen(e.erste());
+    }
+
+    int sieger(const Heat& h)
+    {
+        return db()
+            .wert("select coalesce(sieger,0) from psheats where rundederletzten=? and umplatz=? and rennen=?",
+                  {h.runde, h.umplatz, h.rennen})
+            .alsInt();
+    }
+
+    // The racer's stored time of that run in hundredths (a code other than 0 counts as no time), -1 for no row.
+    int gespeichert(const Heat& h, int durchgang, int id)
+    {
+        const Ergebnis e = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=? and umplatz=? and "
+                                      "rennen=? and durchgang=? and id_teilnehmer=?",
+                                      {h.runde, h.umplatz, h.rennen, durchgang, id});
+        if (e.anzahl() == 0)
+            return -1;
+        return e.erste()["ergcode"].alsInt() != 0 ? -2
+                                                  : static_cast<int>(std::lround(e.erste()["zeit"].alsDouble() * 100));
+    }
+
+    int zeilen(const Heat& h)
+    {
+        return db()
+            .wert("select count(*) from pszeiten where rundederletzten=? and umplatz=? and rennen=?",
+                  {h.runde, h.umplatz, h.rennen})
+            .alsInt();
+    }
+
+    // What the file holds of a heat, for failure messages.
+    std::string inhalt(const Heat& h)
+    {
+        std::string s = h.name() + " " + std::to_string(h.id[0]) + "/" + std::to_string(h.id[1]) + ":";
+        for (const Zeile& r :
+             db().lesen("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where "
+                        "rundederletzten=? and umplatz=? and rennen=? order by durchgang,id_teilnehmer",
+                        {h.runde, h.umplatz, h.rennen}))
+            s += " [" + r["durchgang"].alsText().toStdString() + " " + r["id_teilnehmer"].alsText().toStdString() + " "
+                 + r["ergcode"].alsText().toStdString() + " " + r["zeit"].alsText().toStdString() + "]";
+        return s;
+    }
+
+    std::string unentschieden()
+    {
+        std::string s;
+        for (const Zeile& r :
+             db().lesen("select rundederletzten,umplatz,rennen from psheats where id_teilnehmer1>0 and "
+                        "id_teilnehmer2>0 and coalesce(sieger,0)=0 order by rundederletzten desc,umplatz desc,rennen"))
+            s += QStringLiteral(" (%1,%2,%3)")
+                     .arg(r["rundederletzten"].alsInt())
+                     .arg(r["umplatz"].alsInt())
+                     .arg(r["rennen"].alsInt())
+                     .toStdString();
+        return s.empty() ? " keiner" : s;
+    }
+
+    // Chooses an entry of a selection box from its opened list, as the operator does with the mouse.
+    void ausListeWaehlen(const QString& name, const QString& eintrag)
+    {
+        auto* b = c<Auswahlbox>(name);
+        ASSERT_TRUE(b) << name.toStdString();
+        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
+        const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0) << eintrag.toStdString();
+        b->setFocus(Qt::MouseFocusReason);
+        b->showPopup();
+        QAbstractItemView* liste = b->view();
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return liste->isVisible(); }));
+        liste->setCurrentIndex(b->model()->index(i, b->modelColumn()));
+        QTest::keyClick(liste, Qt::Key_Return);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !liste->isVisible(); }));
+    }
+
+    // The frame that shows heat `h`, brought on screen through the heat picker if need be; 0 for none.
+    int rahmenMit(const Heat& h)
+    {
+        QStringList namen;
+        for (Strichform s : {Strichform::Gedankenstrich, Strichform::Bindestrich})
+            namen << Heatbezeichnung(QString(), h.runde, h.umplatz, h.rennen, s);
+        const auto suchen = [&] {
+            for (int n = 1; n <= 4; ++n) {
+                auto* l = c<QLabel>(QStringLiteral("PSHeat%1Rennen").arg(n));
+                if (l && l->isVisibleTo(f.get()) && namen.contains(l->text()))
+                    return n;
+            }
+            return 0;
+        };
+        if (const int n = suchen())
+            return n;
+        auto* auswahl = c<Auswahlbox>("PSHeatRennen");
+        if (!auswahl)
+            return 0;
+        for (const QString& name : namen)
+            if (auswahl->findText(name) >= 0) {
+                ausListeWaehlen("PSHeatRennen", name);
+                break;
+            }
+        return suchen();
+    }
+
+    // The side ("l" or "r") on which frame `n` shows start number `nr`; empty when it does not.
+    QString seiteVon(int n, int nr)
+    {
+        for (const char* s : {"l", "r"})
+            if (text(QStringLiteral("PSHeat%1Startnummer%2").arg(n).arg(QLatin1String(s))).trimmed().toInt() == nr)
+                return QString::fromLatin1(s);
+        return {};
+    }
+
+    // Every time box of the four frames whose text is a running time.
+    QStringList laufzeitFelder()
+    {
+        QStringList felder;
+        for (int n = 1; n <= 4; ++n)
+            for (int lauf = 1; lauf <= 2; ++lauf)
+                for (const char* s : {"l", "r"}) {
+                    const QString name = QStringLiteral("PSHeat%1Zeit%2%3").arg(n).arg(lauf).arg(QLatin1String(s));
+                    if (c<QLineEdit>(name) && zeigtLaufzeit(text(name)))
+                        felder << name + u'=' + text(name);
+                }
+        return felder;
+    }
+
+    Geraetesimulator sim;
+};
+
+// A whole bracket by device lines alone.
+
+struct Fall {
+    int laeufer;
+    int durchgaenge;
+    const char* modus;
+    Geraet geraet;
+};
+
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.laeufer << " Läufer, " << f.durchgaenge << " Durchgänge, " << f.modus << ", "
+        << (f.geraet == Geraet::Alge ? "ALGE" : "Microgate");
+}
+
+std::string fallname(const ::testing::TestParamInfo<Fall>& i)
+{
+    return std::to_string(i.param.laeufer) + "L" + std::to_string(i.param.durchgaenge) + "DG" + i.param.modus
+           + (i.param.geraet == Geraet::Alge ? "Alge" : "Microgate");
+}
+
+// The racer's time of a run in hundredths: the lower start number of a heat is a second faster,
+// run 2 two seconds slower than run 1; the start number makes every time of a run its own.
+int sollzeit(const Heat& h, int slot, int durchgang)
+{
+    return 2000 + (slot == h.schnell() ? 0 : 100) + (durchgang - 1) * 200 + h.nr[slot];
+}
+
+class GanzerBaumNurGeraete : public GanzerBaum, public ::testing::WithParamInterface<Fall> {
+protected:
+    // Both racers of one run of a heat: announced (ALGE by start number), started, timed, the
+    // lines back to back. ALGE in automatic mode sends no start numbers.
+    QStringList laufZeilen(const Heat& h, int durchgang)
+    {
+        const Fall& fall = GetParam();
+        const int rot = h.rotIn(durchgang), blau = 1 - rot;
+        const double tRot = sollzeit(h, rot, durchgang) / 100.0, tBlau = sollzeit(h, blau, durchgang) / 100.0;
+        if (fall.geraet == Geraet::Microgate)
+            return {microgate::start(h.nr[rot]), microgate::start(h.nr[blau]),
+                    microgate::ziel(h.nr[rot], sollzeit(h, rot, durchgang)),
+                    microgate::ziel(h.nr[blau], sollzeit(h, blau, durchgang))};
+        if (QLatin1String(fall.modus) == u"AUTOMATISCH")
+            return {alge::start('r', 0), alge::start('b', 0), alge::laufzeit('r', 0, tRot),
+                    alge::laufzeit('b', 0, tBlau)};
+        return {alge::ansage('r', h.nr[rot]),         alge::ansage('b', h.nr[blau]),
+                alge::start('r', h.nr[rot]),          alge::start('b', h.nr[blau]),
+                alge::laufzeit('r', h.nr[rot], tRot), alge::laufzeit('b', h.nr[blau], tBlau)};
+    }
+
+    bool laufGespeichert(const Heat& h, int durchgang)
+    {
+        return gespeichert(h, durchgang, h.id[0]) == sollzeit(h, 0, durchgang)
+               && gespeichert(h, durchgang, h.id[1]) == sollzeit(h, 1, durchgang);
+    }
+};
+
+// A false start on both courses: whether a tick falls between a cancel and the restart.
+struct Fehlstartfall {
+    Geraet geraet;
+    bool taktNachAbbruch;
+};
+
+void PrintTo(const Fehlstartfall& f, std::ostream* os)
+{
+    *os << (f.geraet == Geraet::Alge ? "ALGE" : "Microgate") << (f.taktNachAbbruch ? ", Takt" : ", kein Takt")
+        << " zwischen Abbruch und Neustart";
+}
+
+class Fehlstart : public GanzerBaum, public ::testing::WithParamInterface<Fehlstartfall> {};
+
+} // namespace
+
+TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
+{
+    const Fall fall = GetParam();
+    psFeldOeffnen(fall.laeufer, fall.durchgaenge, "L", 4, "b");
+    verbinden(fall.geraet, fall.modus);
+
+    // Round by round, the heats in the order of the heat list, in each round run 1 of every heat
+    // before run 2: the race day's order, which the automatic mode follows by itself.
+    int gesendet = 0;
+    std::string ersterFehler;
+    for (int runde = fall.laeufer; runde >= 2 && ersterFehler.empty(); runde /= 2) {
+        const std::vector<Heat> heats = heatsDerRunde(runde);
+        const int erwartet = runde == 2 ? 2 : runde / 2; // the final and the race for place 3
+        if (static_cast<int>(heats.size()) != erwartet) {
+            ersterFehler = "Runde " + std::to_string(runde) + ": " + std::to_string(heats.size()) + " von "
+                           + std::to_string(erwartet) + " Heats mit beiden Läufern";
+            break;
+        }
+        for (int durchgang = 1; durchgang <= fall.durchgaenge && ersterFehler.empty(); ++durchgang)
+            for (const Heat& h : heats) {
+                ASSERT_TRUE(senden(fall.geraet, laufZeilen(h, durchgang)));
+                gesendet += 2;
+                if (!Geraetesimulator::wartenBis([&] { return laufGespeichert(h, durchgang); })) {
+                    ersterFehler = "Heat " + h.name() + " Durchgang " + std::to_string(durchgang)
+                                   + " nicht wie gesendet gespeichert: " + inhalt(h);
+                    break;
+                }
+            }
+        for (const Heat& h : heats)
+            if (ersterFehler.empty() && sieger(h) != h.id[h.schnell()])
+                ersterFehler = "Heat " + h.name() + " hat Sieger " + std::to_string(sieger(h)) + " statt "
+                               + std::to_string(h.id[h.schnell()]) + ": " + inhalt(h);
+    }
+    ASSERT_TRUE(ersterFehler.empty()) << ersterFehler << "\n"
+                                      << zaehlen("select count(*) from pszeiten") << " von " << gesendet
+                                      << " Zielzeiten gespeichert; unentschieden:" << unentschieden();
+
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), gesendet);
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode<>0 or zeit<>zeit_el"), 0);
+    EXPECT_EQ(zaehlen("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0"), fall.laeufer);
+    EXPECT_EQ(unentschieden(), " keiner");
+    EXPECT_EQ(sieger(heat(2, 1, 1)), db().wert("select id_teilnehmer from teilnehmer where startnr=1").alsInt())
+        << "the final goes to start number 1";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geraete, GanzerBaumNurGeraete,
+    ::testing::Values(Fall{16, 2, "AUTOMATISCH", Geraet::Alge}, Fall{16, 2, "STARTNR", Geraet::Alge},
+                      Fall{16, 2, "AUTOMATISCH", Geraet::Microgate}, Fall{16, 2, "STARTNR", Geraet::Microgate},
+                      Fall{16, 1, "AUTOMATISCH", Geraet::Alge}, Fall{16, 1, "STARTNR", Geraet::Microgate},
+                      Fall{32, 2, "AUTOMATISCH", Geraet::Alge}, Fall{32, 2, "STARTNR", Geraet::Microgate},
+                      Fall{32, 1, "STARTNR", Geraet::Alge}, Fall{32, 1, "AUTOMATISCH", Geraet::Microgate}),
+    fallname);
+
+// Forty finish lines back to back: the first round of sixteen racers, both runs, then run 1 of
+// the four heats that follow, by course alone.
+TEST_F(GanzerBaum, VierzigZielzeitenHintereinander)
+{
+    psFeldOeffnen(16, 2, "L", 4, "b");
+    verbinden(Geraet::Alge, "AUTOMATISCH");
+
+    const std::vector<Heat> erste = heatsDerRunde(16);
+    ASSERT_EQ(erste.size(), 8u);
+    std::vector<Heat> zweite;
+    for (int k = 1; k <= 4; ++k) {
+        // The bracket writes the heat once its first racer is known; with "laufdg1" r racer 1
+        // starts on red.
+        Heat h;
+        h.runde = 8;
+        h.umplatz = 1;
+        h.rennen = k;
+        h.lauf = QStringLiteral("r");
+        for (int s = 0; s < 2; ++s) {
+            const Heat& vorher = erste[static_cast<size_t>(2 * (k - 1) + s)];
+            h.id[s] = vorher.id[vorher.schnell()];
+            h.nr[s] = vorher.nr[vorher.schnell()];
+        }
+        zweite.push_back(h);
+    }
+
+    QStringList zeilen;
+    const auto lauf = [&](const Heat& h, int durchgang) {
+        const int rot = h.rotIn(durchgang);
+        zeilen << alge::laufzeit('r', 0, sollzeit(h, rot, durchgang) / 100.0)
+               << alge::laufzeit('b', 0, sollzeit(h, 1 - rot, durchgang) / 100.0);
+    };
+    for (int durchgang = 1; durchgang <= 2; ++durchgang)
+        for (const Heat& h : erste)
+            lauf(h, durchgang);
+    for (const Heat& h : zweite)
+        lauf(h, 1);
+    ASSERT_EQ(zeilen.size(), 40);
+
+    ASSERT_TRUE(sim.zeilenSenden(zeilen));
+    // Until all are in, or nothing more has come for two seconds.
+    int gespeicherteZeilen = -1;
+    QElapsedTimer ruhe;
+    ruhe.start();
+    Geraetesimulator::wartenBis(
+        [&] {
+            const int n = zaehlen("select count(*) from pszeiten");
+            if (n != gespeicherteZeilen) {
+                gespeicherteZeilen = n;
+                ruhe.restart();
+            }
+            return n == 40 || ruhe.elapsed() > 2000;
+        },
+        30000);
+    EXPECT_EQ(gespeicherteZeilen, 40) << "unentschieden:" << unentschieden();
+    std::string falsch;
+    const auto pruefen = [&](const Heat& h, int durchgang) {
+        for (int s = 0; s < 2; ++s)
+            if (gespeichert(h, durchgang, h.id[s]) != sollzeit(h, s, durchgang))
+                falsch += inhalt(h) + ": Durchgang " + std::to_string(durchgang) + " Läufer " + std::to_string(h.id[s])
+                          + " soll " + std::to_string(sollzeit(h, s, durchgang)) + "\n";
+    };
+    for (const Heat& h : erste) {
+        pruefen(h, 1);
+        pruefen(h, 2);
+        if (sieger(h) != h.id[h.schnell()])
+            falsch += inhalt(h) + ": nicht entschieden für " + std::to_string(h.id[h.schnell()]) + "\n";
+    }
+    for (const Heat& h : zweite) {
+        pruefen(h, 1);
+        if (sieger(h) != 0)
+            falsch += inhalt(h) + ": vor dem 2. Durchgang entschieden\n";
+    }
+    EXPECT_EQ(falsch, "");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A false start on both courses, then both runs called off and "NiZ" chosen for both racers:
+// no stored time may come from a running-time display. Whether a tick falls between a cancel
+// and the restart decided it; the test turns the clock and ticks itself.
+
+TEST_P(Fehlstart, KeineLaufzeitWirdZurGespeichertenZeit)
+{
+    const Fehlstartfall fall = GetParam();
+    psFeldOeffnen(8, 1, "L", 8, "b");
+    f->laufzeitTimer()->stop();
+    auto stand = std::make_shared<std::int64_t>(0);
+    f->geraete().uhren.zaehlerstand = [stand] { return *stand; };
+    f->geraete().uhren.zaehlerfrequenz = [] { return std::int64_t{1'000'000'000}; };
+    const auto takt = [&](int ms) {
+        *stand += std::int64_t{ms} * 1'000'000;
+        f->geraete().laufzeitTakt();
+    };
+    verbinden(fall.geraet, "AUTOMATISCH");
+
+    const int nrL = text("PSHeat1Startnummerl").trimmed().toInt(), nrR = text("PSHeat1Startnummerr").trimmed().toInt();
+    ASSERT_GT(nrL, 0);
+    ASSERT_GT(nrR, 0);
+    bool& rotBelegt = z().StreckeBelegtRot;
+    bool& blauBelegt = z().StreckeBelegtBlau;
+    // The course of a racer is the colour he is shown in; ALGE starts red by "C0", blue by "C3".
+    const auto starten = [&](int nr, char kurs) {
+        return senden(fall.geraet, {fall.geraet == Geraet::Alge ? alge::start(kurs, 0) : microgate::start(nr)});
+    };
+    const auto abbrechen = [&](int nr, char kurs) {
+        return senden(fall.geraet, {fall.geraet == Geraet::Alge ? alge::abbruch(kurs, 0) : microgate::abbruch(nr)});
+    };
+    const char kursL =
+        c<QWidget>("FramePSHeat1Teilnehmeral")->palette().color(QPalette::Window) == QColor(255, 0, 0) ? 'r' : 'b';
+    const char kursR = kursL == 'r' ? 'b' : 'r';
+    const auto belegt = [&](char kurs) -> bool& { return kurs == 'r' ? rotBelegt : blauBelegt; };
+
+    ASSERT_TRUE(starten(nrL, kursL));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return belegt(kursL); }));
+    ASSERT_TRUE(starten(nrR, kursR));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return belegt(kursR); }));
+    // A Microgate start also asks the next tick to empty the box, after it has shown the time.
+    takt(100);
+    takt(100);
+    ASSERT_EQ(text("PSHeat1Zeit1l"), "0,2");
+    ASSERT_EQ(text("PSHeat1Zeit1r"), "0,2");
+
+    // Each racer jumps the start: called off, started again.
+    for (const auto& [nr, kurs] : {std::pair{nrL, kursL}, std::pair{nrR, kursR}}) {
+        ASSERT_TRUE(abbrechen(nr, kurs));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&, k = kurs] { return !belegt(k); }));
+        if (fall.taktNachAbbruch)
+            takt(50);
+        ASSERT_TRUE(starten(nr, kurs));
+        Geraetesimulator::wartenBis([&, k = kurs] { return belegt(k); }, 1000);
+    }
+    takt(200);
+    takt(100);
+    // Both runs called off.
+    for (const auto& [nr, kurs] : {std::pair{nrL, kursL}, std::pair{nrR, kursR}}) {
+        ASSERT_TRUE(abbrechen(nr, kurs));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&, k = kurs] { return !belegt(k); }));
+    }
+    takt(100);
+    takt(100);
+    EXPECT_EQ(laufzeitFelder(), QStringList()) << "a cancelled run leaves no running time behind";
+
+    const Heat h = heatsDerRunde(8).front();
+    ausListeWaehlen("PSHeat1Auss1l", "NiZ");
+    ausListeWaehlen("PSHeat1Auss1r", "NiZ");
+    EXPECT_EQ(gespeichert(h, 1, h.id[0]), -2);
+    EXPECT_EQ(gespeichert(h, 1, h.id[1]), -2);
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode=2 and zeit=0 and zeit_el=0"), 2) << inhalt(h);
+    takt(100);
+    EXPECT_EQ(laufzeitFelder(), QStringList());
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(Geraete, Fehlstart,
+                         ::testing::Values(Fehlstartfall{Geraet::Alge, false}, Fehlstartfall{Geraet::Alge, true},
+                                           Fehlstartfall{Geraet::Microgate, false},
+                                           Fehlstartfall{Geraet::Microgate, true}));
+
+// A file of the other program: heat "3/4", racer 3 has run 1, racer 4 nothing. The red box is
+// armed for racer 3's run 2, the blue one for racer 4's run 1; each course's time goes there.
+
+TEST_F(GanzerBaum, KandarelZeitInDenLaufDesMarkiertenFelds)
+{
+    KandarelOptionen o;
+    o.gezogeneTeilnehmer = 4;
+    const QString pfad = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"), o);
+    sql(pfad, {"insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (1,3,1,0,30.01/86400.0)",
+               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (2,3,1,0,30.02/86400.0)",
+               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (1,3,2,0,30.11/86400.0)",
+               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (2,3,2,0,30.12/86400.0)",
+               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (3,3,1,0,30.03/86400.0)"});
+    ASSERT_TRUE(oeffnen(pfad));
+    z().AnzeigeLaeufer = QStringLiteral("b");
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    verbinden(Geraet::Alge, "AUTOMATISCH");
+
+    const auto zeit = [&](int id, int durchgang) {
+        const Wert w = db().wert("select netto*8640000 from tblZeit where teilnehmer=? and durchgang=? and disziplin=3",
+                                 {id, durchgang});
+        return w.istNull() ? -1 : static_cast<int>(std::lround(w.alsDouble()));
+    };
+    const auto zeiten = [&] {
+        std::string s;
+        for (int id = 3; id <= 4; ++id)
+            for (int d = 1; d <= 2; ++d)
+                s += " " + std::to_string(id) + "/" + std::to_string(d) + "=" + std::to_string(zeit(id, d));
+        return s;
+    };
+
+    ASSERT_TRUE(sim.zeileSenden(alge::laufzeit('r', 3, 31.00)));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zeit(3, 2) == 3100; })) << "racer 3, run 2:" << zeiten();
+    ASSERT_TRUE(sim.zeileSenden(alge::laufzeit('b', 4, 32.00)));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zeit(4, 1) == 3200; })) << "racer 4, run 1:" << zeiten();
+    EXPECT_EQ(zeit(3, 1), 3003);
+    EXPECT_EQ(zaehlen("select count(*) from tblZeit"), 7);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Mode "D", one run, automatic: a heat decided by "NiZ" advances its winner; "Dis" for him makes
+// it undecided again, he leaves the next heat, and the next difference lines go to the heats
+// still to race, none to the one he left.
+
+TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
+{
+    psFeldOeffnen(8, 1, "D", 6, "o");
+    verbinden(Geraet::Alge, "AUTOMATISCH");
+
+    // One difference line decides a heat for its red racer.
+    int nummer = 0;
+    const auto fahren = [&](const Heat& h) {
+        const int vorher = zaehlen("select count(*) from pszeiten");
+        EXPECT_TRUE(sim.zeileSenden(alge::differenz('b', 0.10 + ++nummer / 100.0)));
+        const bool da = Geraetesimulator::wartenBis([&] { return zeilen(h) == 2; });
+        EXPECT_TRUE(da) << "the difference goes to " << h.name() << "; "
+                        << zaehlen("select count(*) from pszeiten") - vorher
+                        << " rows elsewhere; unentschieden:" << unentschieden();
+        EXPECT_EQ(sieger(h), h.id[h.rotIn(1)]) << inhalt(h);
+        return da;
+    };
+    for (const Heat& h : heatsDerRunde(8))
+        ASSERT_TRUE(fahren(h));
+
+    const Heat platz5 = heat(4, 5, 1);
+    ASSERT_GT(platz5.id[0], 0);
+    ASSERT_GT(platz5.id[1], 0);
+    const int a = platz5.id[0];
+
+    // "NiZ" for racer b decides the heat at once: a goes on into (2,5,1).
+    int n = rahmenMit(platz5);
+    ASSERT_GT(n, 0);
+    ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[1]), "NiZ");
+    ASSERT_EQ(sieger(platz5), a) << inhalt(platz5);
+    ASSERT_EQ(heat(2, 5, 1).id[0], a);
+
+    // The other heats of the round by the device.
+    for (const Heat& h : {heat(4, 5, 2), heat(4, 1, 1), heat(4, 1, 2)})
+        ASSERT_TRUE(fahren(h));
+    const int c5 = heat(4, 5, 2).id[heat(4, 5, 2).rotIn(1)];
+    ASSERT_EQ(heat(2, 5, 1).id[1], c5);
+
+    // "Dis" for racer a: the heat is undecided again, a leaves (2,5,1) before anything is stored there.
+    n = rahmenMit(platz5);
+    ASSERT_GT(n, 0);
+    ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[0]), "Dis");
+    EXPECT_EQ(sieger(platz5), 0) << inhalt(platz5);
+    EXPECT_EQ(heat(2, 5, 1).id[0], 0) << "the advance is withdrawn";
+    EXPECT_EQ(heat(2, 5, 1).id[1], c5);
+
+    // The race for place 3, then the final: each takes its own difference line.
+    EXPECT_TRUE(fahren(heat(2, 3, 1)));
+    EXPECT_TRUE(fahren(heat(2, 1, 1)));
+    EXPECT_EQ(zeilen(heat(2, 5, 1)), 0) << inhalt(heat(2, 5, 1));
+    EXPECT_EQ(unentschieden(), " (4,5,1)") << "the heat of places 5 to 8 waits for its result";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}

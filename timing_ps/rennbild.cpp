@@ -1,0 +1,219 @@
+#include "timing_ps/rennbild.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "platform/datenbank.h"
+#include "timing_ps/heatstand.h"
+#include "timing_ps/zielfelder.h"
+
+#include <utility>
+
+PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt)
+    : m_z(z), m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)), m_liste(z.Heatliste),
+      m_anzahl(z.AnzahlRennen)
+{
+    ++*m_tiefe;
+}
+
+PSListenwache::PSListenwache(PSListenwache&& w) noexcept
+    : m_z(w.m_z), m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
+      m_liste(std::move(w.m_liste)), m_anzahl(w.m_anzahl), m_behalten(w.m_behalten)
+{
+}
+
+PSListenwache::~PSListenwache()
+{
+    if (!m_tiefe)
+        return;
+    --*m_tiefe;
+    if (m_behalten)
+        return;
+    // The bracket engine may have changed the list before the file refused the step; the file was
+    // rolled back, so the list goes back to what the file holds.
+    m_z.Heatliste = std::move(m_liste);
+    m_z.AnzahlRennen = m_anzahl;
+    if (m_zurueckgesetzt)
+        m_zurueckgesetzt();
+}
+
+QString PSSpeicherfehlertext(const QString& fehler, bool gelesen)
+{
+    return (gelesen ? QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.")
+                    : QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was zuletzt in der "
+                                     "Bewerbsdatei stand (sie kann gerade nicht gelesen werden)."))
+           + QStringLiteral("\n\n") + fehler;
+}
+
+void PSRennbild::penaltyLesen()
+{
+    const std::optional<std::int64_t> p = PSPenalty(m_z);
+    if (!p)
+        TextAlsZeit(m_z.Penaltyzeit, true);
+    penalty = p.value_or(0);
+}
+
+std::optional<int> PSRennbild::seiteVon(int rahmen, int id) const
+{
+    const int i = m_z.AktuellesRennen + rahmen - 1;
+    if (i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
+        return std::nullopt;
+    const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
+    return h.id_teilnehmer1 == id   ? std::optional<int>(0)
+           : h.id_teilnehmer2 == id ? std::optional<int>(1)
+                                    : std::nullopt;
+}
+
+bool PSRennbild::rahmenBerechnen(int rahmen)
+{
+    const int heatindex = m_z.AktuellesRennen + rahmen - 1;
+    if (heatindex < 0 || heatindex >= m_z.AnzahlRennen)
+        return false;
+    bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(m_z, rahmen, heatindex, penalty);
+    return true;
+}
+
+void PSRennbild::markieren(const std::function<QString(int, int, int)>& feldtext)
+{
+    PSZeitfeldMarkieren(m_z, bilder, m_z.AktuellesRennen, feldtext);
+}
+
+void PSRennbild::laufzeitSetzen(int rahmen, int lauf, int seite, const QString& text)
+{
+    m_laufzeit[static_cast<size_t>(rahmen - 1)][static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)] = text;
+}
+
+const QString& PSRennbild::laufzeit(int rahmen, int lauf, int seite) const
+{
+    return m_laufzeit[static_cast<size_t>(rahmen - 1)][static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+}
+
+QString PSRennbild::zelltext(int rahmen, int lauf, int seite, const QString& feldtext) const
+{
+    const QString& l = laufzeit(rahmen, lauf, seite);
+    return !l.isEmpty() && feldtext == l ? zelle(rahmen, lauf, seite).text : feldtext;
+}
+
+std::optional<PSEingabe> PSRennbild::eingabe(int rahmen, int lauf, int seite, const QString& eigenText, int auss,
+                                             int gegnerAuss) const
+{
+    Verbindung& v = *m_z.BewerbVerbindung;
+    // A time that cannot be read is reported and nothing is stored: the rows stay as they are.
+    const QString gegnerText = zelle(rahmen, lauf, 1 - seite).text;
+    const std::optional<double> zeit = ZeitLesen(eigenText);
+    const std::optional<double> gegnerZeit = ZeitLesen(gegnerText);
+    if (!zeit || !gegnerZeit) {
+        TextAlsZeit(!zeit ? eigenText : gegnerText, true);
+        return std::nullopt;
+    }
+    PSEingabe e;
+    e.kandarel = m_z.Bewerbsart != BewerbsartPS;
+    e.modus = m_z.Moduszeiterfassung;
+    e.durchgaenge = e.kandarel ? 2 : m_z.Durchgaenge;
+    e.penalty = HeatSekunden(penalty);
+    e.heat = m_z.Heatliste[static_cast<size_t>(m_z.AktuellesRennen + rahmen - 1)];
+    e.vertauscht = !e.kandarel && PSHeatTeilnehmer1(v, e.heat) != e.heat.id_teilnehmer1;
+    e.seite = seite;
+    e.durchgang = lauf;
+    e.auss = auss;
+    e.gegnerAuss = gegnerAuss;
+    e.zeit = *zeit;
+    e.gegnerZeit = *gegnerZeit;
+    e.gegnerZeigtZeit = !gegnerText.isEmpty();
+    const int ids[2] = {e.heat.id_teilnehmer1, e.heat.id_teilnehmer2};
+    if (ids[seite] > 0)
+        e.zeile = PSLaufLesen(v, e.kandarel, e.heat, ids[seite], lauf);
+    if (ids[1 - seite] > 0)
+        e.gegnerZeile = PSLaufLesen(v, e.kandarel, e.heat, ids[1 - seite], lauf);
+    return e;
+}
+
+std::optional<PSRennbild::Getippt> PSRennbild::getippt(int rahmen, int lauf, int seite) const
+{
+    const int i = bilder[static_cast<size_t>(rahmen - 1)].heatindex;
+    if (i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
+        return std::nullopt;
+    const HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
+    Getippt g;
+    g.rahmen = rahmen;
+    g.lauf = lauf;
+    g.seite = seite;
+    g.heat = e;
+    g.id = seite == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
+    return g;
+}
+
+bool PSRennbild::getipptFinden(Getippt& g) const
+{
+    // The same box, or the other side when the racers changed sides with the run complete.
+    const auto gleicherHeat = [&g](const HeatEintrag& e) {
+        return e.schluessel == g.heat.schluessel && e.id_gruppe == g.heat.id_gruppe
+               && e.rundederletzten == g.heat.rundederletzten && e.umplatz == g.heat.umplatz
+               && e.rennen == g.heat.rennen && e.bezeichnung == g.heat.bezeichnung;
+    };
+    for (int n : {g.rahmen, 1, 2, 3, 4}) {
+        const int i = m_z.AktuellesRennen + n - 1;
+        if (bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
+            continue;
+        const HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
+        if (!gleicherHeat(e))
+            continue;
+        for (int s = 0; s < 2; ++s)
+            if ((s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2) == g.id) {
+                g.rahmen = n;
+                g.seite = s;
+                return true;
+            }
+    }
+    return false;
+}
+
+Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
+{
+    Transaktion ablage(*m_z.BewerbVerbindung);
+    const Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t) : OnlineZeitKandarel(m_z, t);
+    ablage.bestaetigen();
+    return a;
+}
+
+bool PSRennbild::weiterblaettern(int h) const
+{
+    Verbindung& db = *m_z.BewerbVerbindung;
+    return m_z.Bewerbsart == BewerbsartPS ? PSWeiterblaettern(m_z, db, h)
+                                          : KandarelWeiterblaettern(m_z, db, h, m_z.AutoLauf);
+}
+
+void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
+{
+    const int i = m_z.AutoRennen;
+    if (i >= 0 && i < m_z.AnzahlRennen && i < static_cast<int>(m_z.Heatliste.size())) {
+        const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
+        k.autoHeatVorhanden = true;
+        k.autoStartnr1 = h.startnr1.trimmed().toInt();
+        k.autoStartnr2 = h.startnr2.trimmed().toInt();
+    }
+    k.angezeigteLaeufer = PSAngezeigteLaeufer(m_z, bilder);
+    k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, bilder, startnr); };
+}
+
+void PSRennbild::kursTauschen(int rahmen)
+{
+    const int i = m_z.AktuellesRennen + rahmen - 1;
+    if (i < 0 || i >= m_z.AnzahlRennen)
+        return;
+    HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
+    const QString vorher = e.lauf;
+    e.lauf = e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    try {
+        // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
+        // exchanged, that is the other course.
+        const bool getauscht = PSHeatTeilnehmer1(*m_z.BewerbVerbindung, e) != e.id_teilnehmer1;
+        const QString gespeichert = getauscht ? vorher : e.lauf;
+        m_z.BewerbVerbindung->ausfuehren(
+            QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
+                           "rennen=?"),
+            {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
+    } catch (const Datenbankfehler&) {
+        e.lauf = vorher;
+        throw;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The parallel-slalom timing screen's picture of the race, logic only: the four frames worked out
+// from the file for the heats from `AktuellesRennen` on, the courses' targets, the running times
+// the tick wrote into boxes, the racer's run a time being typed belongs to, and the step of a
+// device time. The heat list in Torvidazustand follows the file within every store step
+// (PSLaufSpeichern); after each step the picture is worked out from it again, the targets too when
+// the heat is not on the frames. The screen only draws it and reports what the operator does.
+#include "devices/onlinezeit.h"
+#include "devices/telegramm.h"
+#include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/heatrahmen.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The heat list while a store step runs: `tiefe` counts the steps under way (the bracket engine's
+// call-backs wait for them), and when the file refuses the step the list goes back to what the
+// file holds again, and `zurueckgesetzt` is called.
+class PSListenwache {
+public:
+    PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt);
+    ~PSListenwache();
+    PSListenwache(PSListenwache&& w) noexcept;
+    PSListenwache(const PSListenwache&) = delete;
+    PSListenwache& operator=(const PSListenwache&) = delete;
+    PSListenwache& operator=(PSListenwache&&) = delete;
+    void behalten() { m_behalten = true; }
+
+private:
+    Torvidazustand& m_z;
+    int* m_tiefe;
+    std::function<void()> m_zurueckgesetzt;
+    std::vector<HeatEintrag> m_liste;
+    int m_anzahl;
+    bool m_behalten = false;
+};
+
+// The message of a run result the file refused: `gelesen` says whether the frames show the file
+// as it is now, or what it held last (it cannot be read).
+QString PSSpeicherfehlertext(const QString& fehler, bool gelesen);
+
+class PSRennbild {
+public:
+    explicit PSRennbild(Torvidazustand& z) : m_z(z) {}
+
+    std::int64_t penalty = 0;               // read once per opening of the screen
+    std::array<Heatrahmenbild, 4> bilder{}; // frame n at n - 1
+
+    // The penalty, read once per opening, so that an unreadable one is reported once and never
+    // from inside a device event.
+    void penaltyLesen();
+    // The side (0 left, 1 right) on which frame `rahmen` shows racer `id`.
+    std::optional<int> seiteVon(int rahmen, int id) const;
+
+    const PSZelle& zelle(int rahmen, int lauf, int seite) const
+    {
+        return bilder[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    }
+    // Frame `rahmen` worked out again from the file; false when no heat is there for it.
+    bool rahmenBerechnen(int rahmen);
+    // Both courses' targets and the frames' marking colours; `feldtext` gives what a box holds now.
+    void markieren(const std::function<QString(int rahmen, int lauf, int seite)>& feldtext);
+
+    // The running time the tick last wrote into a box (empty: none); forgotten when the frame is
+    // shown again.
+    void laufzeitSetzen(int rahmen, int lauf, int seite, const QString& text);
+    const QString& laufzeit(int rahmen, int lauf, int seite) const;
+    void laufzeitenVergessen(int rahmen) { m_laufzeit[static_cast<size_t>(rahmen - 1)] = {}; }
+    // What a box holding `feldtext` holds for the store step and the marking: while it shows the
+    // running time, what is stored; else its text, a time being typed.
+    QString zelltext(int rahmen, int lauf, int seite, const QString& feldtext) const;
+
+    // The store step's input for the racer of box (rahmen, lauf, seite), whose box holds
+    // `eigenText`; the opponent counts as stored, never with a running time. `auss` and
+    // `gegnerAuss` are the outcome positions the two boxes show. Nothing when a text cannot be
+    // read (said).
+    std::optional<PSEingabe> eingabe(int rahmen, int lauf, int seite, const QString& eigenText, int auss,
+                                     int gegnerAuss) const;
+
+    // A time being typed: the racer's run it belongs to, wherever the frames move meanwhile.
+    struct Getippt {
+        int rahmen = 0, lauf = 0, seite = 0;
+        HeatEintrag heat;
+        int id = 0;
+        QString text;
+        int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
+    };
+    // The run shown in box (rahmen, lauf, seite); nothing when the frame shows no listed heat.
+    std::optional<Getippt> getippt(int rahmen, int lauf, int seite) const;
+    // The box that shows the same racer's run now, `g` moved to it; false when none does.
+    bool getipptFinden(Getippt& g) const;
+
+    // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share
+    // its transaction: one lock, and the commit comes before anything is shown.
+    Zeitablage geraetezeit(const Geraetezeit& t);
+    // After heat `h` took a time: whether the frames move on by one.
+    bool weiterblaettern(int h) const;
+    // The heat that takes the next time names the racers of a difference line; the racers on
+    // show name the course of a Microgate start.
+    void kontextErgaenzen(Telegrammkontext& k) const;
+    // The courses of the heat in frame `rahmen` exchanged, in the entry and the file; a refused
+    // write leaves the entry as it was and passes the error on.
+    void kursTauschen(int rahmen);
+
+    // The heat list and the frames, to put back when the file refuses a step.
+    struct Stand {
+        std::vector<HeatEintrag> liste;
+        int anzahl = 0;
+        std::array<Heatrahmenbild, 4> bilder{};
+    };
+    Stand stand() const { return {m_z.Heatliste, m_z.AnzahlRennen, bilder}; }
+
+private:
+    Torvidazustand& m_z;
+    std::array<std::array<std::array<QString, 2>, 2>, 4> m_laufzeit{}; // [frame][run][side]
+};
