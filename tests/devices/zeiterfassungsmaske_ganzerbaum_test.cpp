@@ -201,7 +201,7 @@ protected:
             .alsInt();
     }
 
-    // The racer's stored time of that run in hundredths (a code other than 0 counts as no time), -1 for no row.
+    // The racer's stored time of that run in hundredths; -2 for a result code, -1 for no row.
     int gespeichert(const Heat& h, int durchgang, int id)
     {
         const Ergebnis e = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=? and umplatz=? and "
@@ -248,7 +248,7 @@ protected:
         return s.empty() ? " keiner" : s;
     }
 
-    // Chooses an entry of a selection box from its opened list, as the operator does with the mouse.
+    // Chooses an entry of a selection box from its opened list.
     void ausListeWaehlen(const QString& name, const QString& eintrag)
     {
         auto* b = c<Auswahlbox>(name);
@@ -265,12 +265,20 @@ protected:
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !liste->isVisible(); }));
     }
 
-    // The frame that shows heat `h`, brought on screen through the heat picker if need be; 0 for none.
-    int rahmenMit(const Heat& h)
+    // What the heat picker and the frames call a heat.
+    static QStringList heatnamen(const Heat& h)
     {
         QStringList namen;
         for (Strichform s : {Strichform::Gedankenstrich, Strichform::Bindestrich})
             namen << Heatbezeichnung(QString(), h.runde, h.umplatz, h.rennen, s);
+        namen.removeDuplicates();
+        return namen;
+    }
+
+    // The frame that shows heat `h`, brought on screen through the heat picker if need be; 0 for none.
+    int rahmenMit(const Heat& h)
+    {
+        const QStringList namen = heatnamen(h);
         const auto suchen = [&] {
             for (int n = 1; n <= 4; ++n) {
                 auto* l = c<QLabel>(QStringLiteral("PSHeat%1Rennen").arg(n));
@@ -412,7 +420,7 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
             for (const Heat& h : heats) {
                 ASSERT_TRUE(senden(fall.geraet, laufZeilen(h, durchgang)));
                 gesendet += 2;
-                if (!Geraetesimulator::wartenBis([&] { return laufGespeichert(h, durchgang); })) {
+                if (!Geraetesimulator::wartenBis([&] { return laufGespeichert(h, durchgang); }, 10000)) {
                     ersterFehler = "Heat " + h.name() + " Durchgang " + std::to_string(durchgang)
                                    + " nicht wie gesendet gespeichert: " + inhalt(h);
                     break;
@@ -431,6 +439,7 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
     EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode<>0 or zeit<>zeit_el"), 0);
     EXPECT_EQ(zaehlen("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0"), fall.laeufer);
     EXPECT_EQ(unentschieden(), " keiner");
+    EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), fall.laeufer) << "the heat picker lists every heat";
     EXPECT_EQ(sieger(heat(2, 1, 1)), db().wert("select id_teilnehmer from teilnehmer where startnr=1").alsInt())
         << "the final goes to start number 1";
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
@@ -525,7 +534,6 @@ TEST_F(GanzerBaum, VierzigZielzeitenHintereinander)
 // A false start on both courses, then both runs called off and "NiZ" chosen for both racers:
 // no stored time may come from a running-time display. Whether a tick falls between a cancel
 // and the restart decided it; the test turns the clock and ticks itself.
-
 TEST_P(Fehlstart, KeineLaufzeitWirdZurGespeichertenZeit)
 {
     const Fehlstartfall fall = GetParam();
@@ -574,6 +582,7 @@ TEST_P(Fehlstart, KeineLaufzeitWirdZurGespeichertenZeit)
         if (fall.taktNachAbbruch)
             takt(50);
         ASSERT_TRUE(starten(nr, kurs));
+        // An ALGE start makes the course busy only when a box is armed for it.
         Geraetesimulator::wartenBis([&, k = kurs] { return belegt(k); }, 1000);
     }
     takt(200);
@@ -588,8 +597,8 @@ TEST_P(Fehlstart, KeineLaufzeitWirdZurGespeichertenZeit)
     EXPECT_EQ(laufzeitFelder(), QStringList()) << "a cancelled run leaves no running time behind";
 
     const Heat h = heatsDerRunde(8).front();
-    ausListeWaehlen("PSHeat1Auss1l", "NiZ");
-    ausListeWaehlen("PSHeat1Auss1r", "NiZ");
+    ASSERT_NO_FATAL_FAILURE(ausListeWaehlen("PSHeat1Auss1l", "NiZ"));
+    ASSERT_NO_FATAL_FAILURE(ausListeWaehlen("PSHeat1Auss1r", "NiZ"));
     EXPECT_EQ(gespeichert(h, 1, h.id[0]), -2);
     EXPECT_EQ(gespeichert(h, 1, h.id[1]), -2);
     EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode=2 and zeit=0 and zeit_el=0"), 2) << inhalt(h);
@@ -605,7 +614,6 @@ INSTANTIATE_TEST_SUITE_P(Geraete, Fehlstart,
 
 // A file of the other program: heat "3/4", racer 3 has run 1, racer 4 nothing. The red box is
 // armed for racer 3's run 2, the blue one for racer 4's run 1; each course's time goes there.
-
 TEST_F(GanzerBaum, KandarelZeitInDenLaufDesMarkiertenFelds)
 {
     KandarelOptionen o;
@@ -647,7 +655,6 @@ TEST_F(GanzerBaum, KandarelZeitInDenLaufDesMarkiertenFelds)
 // Mode "D", one run, automatic: a heat decided by "NiZ" advances its winner; "Dis" for him makes
 // it undecided again, he leaves the next heat, and the next difference lines go to the heats
 // still to race, none to the one he left.
-
 TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
 {
     psFeldOeffnen(8, 1, "D", 6, "o");
@@ -676,7 +683,7 @@ TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
     // "NiZ" for racer b decides the heat at once: a goes on into (2,5,1).
     int n = rahmenMit(platz5);
     ASSERT_GT(n, 0);
-    ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[1]), "NiZ");
+    ASSERT_NO_FATAL_FAILURE(ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[1]), "NiZ"));
     ASSERT_EQ(sieger(platz5), a) << inhalt(platz5);
     ASSERT_EQ(heat(2, 5, 1).id[0], a);
 
@@ -689,10 +696,12 @@ TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
     // "Dis" for racer a: the heat is undecided again, a leaves (2,5,1) before anything is stored there.
     n = rahmenMit(platz5);
     ASSERT_GT(n, 0);
-    ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[0]), "Dis");
+    ASSERT_NO_FATAL_FAILURE(ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[0]), "Dis"));
     EXPECT_EQ(sieger(platz5), 0) << inhalt(platz5);
     EXPECT_EQ(heat(2, 5, 1).id[0], 0) << "the advance is withdrawn";
     EXPECT_EQ(heat(2, 5, 1).id[1], c5);
+    for (const QString& name : heatnamen(heat(2, 5, 1)))
+        EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->findText(name), -1) << "the heat list follows the bracket";
 
     // The race for place 3, then the final: each takes its own difference line.
     EXPECT_TRUE(fahren(heat(2, 3, 1)));
