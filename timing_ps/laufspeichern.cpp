@@ -106,11 +106,13 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
         if (z.Moduszeiterfassung == u"L")
             ausgeschiedeneNachziehen(v, a.heat, a.durchgang, penalty);
         erg.ergebnis = HeatAuswerten(PSHeatEingabeLesen(z, v, a.heat, penalty));
-        if (erg.ergebnis.schreiben) {
+        // A complete heat that nothing decides waits for the operator's score code: it hands on no
+        // one, not even a bye, which would give its next heat away unraced.
+        if (erg.ergebnis.schreiben && !erg.ergebnis.unentschieden) {
             PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
             erg.weitergegeben = true;
         } else {
-            // Open, perhaps again: what it carried on while decided no longer holds.
+            // Open or undecided, perhaps again: what it carried on while decided no longer holds.
             erg.hinweis = PSWeitergabeZuruecknehmen(z, a.heat.id_gruppe, a.heat.gsort, a.heat.rundederletzten,
                                                     a.heat.umplatz, a.heat.rennen);
         }

@@ -698,8 +698,9 @@ TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
     ASSERT_GT(n, 0);
     ASSERT_NO_FATAL_FAILURE(ausListeWaehlen(QStringLiteral("PSHeat%1Auss1").arg(n) + seiteVon(n, platz5.nr[0]), "Dis"));
     EXPECT_EQ(sieger(platz5), 0) << inhalt(platz5);
-    EXPECT_EQ(heat(2, 5, 1).id[0], 0) << "the advance is withdrawn";
+    EXPECT_EQ(heat(2, 5, 1).id[0], -1) << "the advance is withdrawn, and no bye stands in for it";
     EXPECT_EQ(heat(2, 5, 1).id[1], c5);
+    EXPECT_EQ(sieger(heat(2, 5, 1)), 0) << "place 5 is not given away unraced";
     for (const QString& name : heatnamen(heat(2, 5, 1)))
         EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->findText(name), -1) << "the heat list follows the bracket";
 

@@ -62,13 +62,16 @@ protected:
 TEST_F(LaufspeichernTest, GleichstandVorDemFinaleBleibtOffenUndGibtNiemandenWeiter)
 {
     const PSLaufergebnis erg = laufen(4, 1, 1, 2, 25.31, 25.31);
-    EXPECT_TRUE(erg.weitergegeben);
+    EXPECT_FALSE(erg.weitergegeben);
+    EXPECT_TRUE(erg.ergebnis.unentschieden);
     EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), 0);
-    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2"), 0) << "0 handed on like a bye";
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2"), -1)
+        << "not yet known: a bye would give the final away";
 
     laufen(4, 2, 3, 4, 24.00, 24.20);
     EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=2"), 3);
     EXPECT_EQ(wert("select id_teilnehmer2 from psheats where rundederletzten=2"), 3);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=2"), 0) << "the final waits for its racers";
 }
 
 TEST_F(LaufspeichernTest, GleichstandImFinaleIstTotesRennen)
