@@ -80,15 +80,6 @@ QPixmap Wechselbild(int nummer)
     return bild;
 }
 
-QLabel* beschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
-                     const QFont& schrift, Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignTop)
-{
-    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
-    l->setFont(schrift);
-    l->setAlignment(ausrichtung);
-    return l;
-}
-
 QFrame* rahmen(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
 {
     QFrame* f = Rahmen(eltern, name, QString(), links, oben, breite, hoehe);
@@ -126,14 +117,23 @@ QString seitenbuchstabe(int seite) { return seite == 0 ? QStringLiteral("l") : Q
 
 } // namespace
 
+QLabel* PSBeschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
+                       const QFont& schrift, Qt::Alignment ausrichtung)
+{
+    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
+    l->setFont(schrift);
+    l->setAlignment(ausrichtung);
+    return l;
+}
+
 PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, const PSRahmenereignisse& ereignisse)
 {
     PSRahmenwidgets r;
     const QString h = QStringLiteral("PSHeat%1").arg(n);
     r.rahmen = rahmen(maske, QStringLiteral("FramePSHeat%1").arg(n), 240, RahmenOben[n - 1], 13695, 1850);
     hintergrund(r.rahmen, Qt::white);
-    r.rennen = beschriftung(r.rahmen, h + QStringLiteral("Rennen"), 2280, 120, 9255, 375, Arial(14, true),
-                            Qt::AlignHCenter | Qt::AlignTop);
+    r.rennen = PSBeschriftung(r.rahmen, h + QStringLiteral("Rennen"), 2280, 120, 9255, 375, Arial(14, true),
+                              Qt::AlignHCenter | Qt::AlignTop);
     r.color = new Bildknopf(r.rahmen);
     r.color->setObjectName(h + QStringLiteral("Color"));
     r.wechselBild = z.AnzeigeLaeufer == u"b" ? 105 : 102;
@@ -152,10 +152,10 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         innen->setAutoFillBackground(false);
         hintergrund(innen, maske->palette().color(QPalette::Button));
         innen->setAutoFillBackground(true);
-        r.startnr[s] = beschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295, Arial(15, true),
-                                    Qt::AlignHCenter | Qt::AlignTop);
-        r.name[s] = beschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 740, 170, 3800, 255, Arial(11, true));
-        r.verein[s] = beschriftung(innen, h + QStringLiteral("Verein") + b, 740, 470, 3800, 255, Arial(10));
+        r.startnr[s] = PSBeschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295, Arial(15, true),
+                                      Qt::AlignHCenter | Qt::AlignTop);
+        r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 740, 170, 3800, 255, Arial(11, true));
+        r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 740, 470, 3800, 255, Arial(10));
     }
     const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
     QStringList liste{" ", "NaS", "NiZ", "Dis"};
@@ -195,16 +195,16 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         oben = 1410;
         for (int s : {0, 1}) {
             const QString b = seitenbuchstabe(s);
-            r.diff[s] = beschriftung(r.rahmen, h + QStringLiteral("Diff") + b, s == 0 ? 4725 : 7995, oben, 975, 285,
-                                     Arial(10), (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            r.summe[s] = beschriftung(r.rahmen, h + QStringLiteral("Zeit") + b, s == 0 ? 5760 : 6960, oben, 975, 285,
-                                      Arial(10), Qt::AlignCenter);
+            r.diff[s] = PSBeschriftung(r.rahmen, h + QStringLiteral("Diff") + b, s == 0 ? 4725 : 7995, oben, 975, 285,
+                                       Arial(10), (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            r.summe[s] = PSBeschriftung(r.rahmen, h + QStringLiteral("Zeit") + b, s == 0 ? 5760 : 6960, oben, 975, 285,
+                                        Arial(10), Qt::AlignCenter);
         }
         // The left difference lies over the corner of the left racer's half.
         r.diff[0]->raise();
     }
     r.hinweis =
-        beschriftung(r.rahmen, h + QStringLiteral("Hinweis"), 2280, 1590, 9255, 225, Arial(9, true), Qt::AlignCenter);
+        PSBeschriftung(r.rahmen, h + QStringLiteral("Hinweis"), 2280, 1590, 9255, 225, Arial(9, true), Qt::AlignCenter);
     return r;
 }
 

@@ -69,6 +69,10 @@ struct PSRahmenereignisse {
     std::function<void()> tauschen;
 };
 
+// A label of the screen in twips, with its font and alignment and no text yet.
+QLabel* PSBeschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
+                       const QFont& schrift, Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignTop);
+
 // Frame `n` (1 to 4) on `maske`: "PS" files with their runs and the score codes, the other
 // program's with two runs.
 PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, const PSRahmenereignisse& ereignisse);

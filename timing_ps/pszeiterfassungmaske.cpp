@@ -27,15 +27,6 @@ namespace {
 const QString Maskenschluessel = QStringLiteral("PSZeiterfassung");
 const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
 
-QLabel* beschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
-                     const QFont& schrift, Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignTop)
-{
-    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
-    l->setFont(schrift);
-    l->setAlignment(ausrichtung);
-    return l;
-}
-
 } // namespace
 
 void PSZeiterfassungAnzeigen(Torvida& f)
@@ -90,8 +81,8 @@ void PSZeiterfassungsmaske::aufbauen()
     connect(m_runter, &QPushButton::clicked, this, [this] { nachUnten(); });
     for (int n = 1; n <= 4; ++n)
         rahmenBauen(n);
-    m_anzahl = beschriftung(this, QStringLiteral("PSHeatAnzahl"), 5088, 8745, 4000, 375, Arial(9, true),
-                            Qt::AlignHCenter | Qt::AlignTop);
+    m_anzahl = PSBeschriftung(this, QStringLiteral("PSHeatAnzahl"), 5088, 8745, 4000, 375, Arial(9, true),
+                              Qt::AlignHCenter | Qt::AlignTop);
     m_verworfen = new Zeitverworfenanzeige(this, QStringLiteral("PSZeitVerworfen"), 240, 9150, 13695);
 
     z.AktuellesRennen = -1;
