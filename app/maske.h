@@ -6,6 +6,10 @@
 class Torvida;
 struct Torvidazustand;
 
+// The screen area below the title band, in twips: every screen fills it.
+inline constexpr int Maskenbreite = 15015;
+inline constexpr int Maskenhoehe = 9135;
+
 // Which menu refresh a screen's discard runs when it closes.
 enum class Menueauffrischung { Keine, Team, PS, NachArt };
 

@@ -58,7 +58,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 
     m_flaeche = new QWidget(m_zentrale);
     m_flaeche->setObjectName(QStringLiteral("Maskenflaeche"));
-    m_flaeche->setGeometry(TwipsRect(0, 480, 15015, 9135));
+    m_flaeche->setGeometry(TwipsRect(0, 480, Maskenbreite, Maskenhoehe));
 
     m_info = Rahmen(m_zentrale, QStringLiteral("FrameInfo"), QString(), 7440, 6360, 4095, 2535);
     Beschriftung(m_info, QStringLiteral("InfoProgramm"), Programmtitel + Fenstertitelzusatz, 120, 240, 3975, 255)

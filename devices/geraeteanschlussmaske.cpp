@@ -6,11 +6,13 @@
 #include "devices/onlinezeit.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen)
@@ -73,21 +75,20 @@ constexpr int MaxVerworfen = 3;
 
 } // namespace
 
-Zeitverworfenanzeige::Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int oben, int breite)
-    : QFrame(eltern)
+Zeitverworfenanzeige::Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int unten, int breite)
+    : QFrame(eltern), m_links(links), m_unten(unten), m_breite(breite)
 {
-    Platzieren(this, name, links, oben, breite, 615, Arial(9));
+    Platzieren(this, name, links, unten - 435, breite, 435, Arial(9));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(p);
-    m_text = Beschriftung(this, name + QStringLiteral("Text"), QString(), 60, 30, breite - 1500, 555);
+    m_text = Beschriftung(this, name + QStringLiteral("Text"), QString(), 60, 30, breite - 1500, 375);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setWordWrap(true);
-    QPushButton* knopf =
-        Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 120, 1260, 375);
-    connect(knopf, &QPushButton::clicked, this, [this] { gesehen(); });
+    m_knopf = Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 30, 1260, 375);
+    connect(m_knopf, &QPushButton::clicked, this, [this] { gesehen(); });
     hide();
 }
 
@@ -97,6 +98,12 @@ void Zeitverworfenanzeige::zeigen(const QString& zeile)
     while (m_zeilen.size() > MaxVerworfen)
         m_zeilen.removeFirst();
     m_text->setText(m_zeilen.join(u'\n'));
+    // Standing on the screen's bottom edge, over the heat counter, and growing upwards by a line for
+    // each further time: the screen has no free strip that would hold more, and it must be seen.
+    const int hoehe = std::max(435, static_cast<int>(m_zeilen.size()) * 240 + 75);
+    setGeometry(TwipsRect(m_links, m_unten - hoehe, m_breite, hoehe));
+    m_text->setGeometry(TwipsRect(60, 30, m_breite - 1500, hoehe - 60));
+    m_knopf->move(Twips(m_breite - 1380), Twips((hoehe - 375) / 2));
     show();
     raise();
 }

@@ -14,16 +14,19 @@ struct Zeiterfassungsanschluss;
 
 // Device times that found no place, on the timing screen without a box (none may open from a
 // device event) until the operator has seen them ("Gesehen"): course, start number, time and why,
-// so that he can type the time in. The newest last; the frame hides again once seen.
+// so that he can type the time in. The newest last; the frame hides again once seen. It stands on
+// `unten` (twips), the bottom edge of the screen, and grows upwards with its lines.
 class Zeitverworfenanzeige : public QFrame {
 public:
-    Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int oben, int breite);
+    Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int unten, int breite);
     void zeigen(const QString& zeile);
     void gesehen();
     QString text() const;
 
 private:
+    int m_links, m_unten, m_breite;
     QLabel* m_text = nullptr;
+    QPushButton* m_knopf = nullptr;
     QStringList m_zeilen;
 };
 

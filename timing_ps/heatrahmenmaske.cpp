@@ -203,8 +203,8 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         // The left difference lies over the corner of the left racer's half.
         r.diff[0]->raise();
     }
-    r.hinweis =
-        PSBeschriftung(r.rahmen, h + QStringLiteral("Hinweis"), 2280, 1590, 9255, 225, Arial(9, true), Qt::AlignCenter);
+    r.hinweis = PSBeschriftung(r.rahmen, h + QStringLiteral("Hinweis"), 9720, 150, 3855, 300, Arial(9, true),
+                               Qt::AlignRight | Qt::AlignVCenter);
     return r;
 }
 

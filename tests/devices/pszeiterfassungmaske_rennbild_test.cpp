@@ -120,6 +120,7 @@ TEST_F(PSRennbild, ZweiterLaufAusserhalbDerRahmenUndZeitOhnePlatz)
     const int vorher = zeilen();
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.50")));
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
+    EXPECT_TRUE(verworfen->parentWidget()->rect().contains(verworfen->geometry())) << "on the screen, not below it";
     EXPECT_EQ(zeilen(), vorher);
     const QString text = c<QLabel>("PSZeitVerworfenText")->text();
     EXPECT_EQ(text, "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 22,50: Im nächsten Heat ist auf "

@@ -4,6 +4,7 @@
 #include "tests/hilfe/maskentest.h"
 
 #include <QLabel>
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,18 @@ TEST_F(PSUnentschieden, BeideInBeidenLaeufenAusgeschieden)
     ergebnis("PSHeat1Auss2r", "d");
     EXPECT_EQ(text("PSHeat1Auss2r"), "Dis");
     EXPECT_EQ(hinweis(), "unentschieden – 1:0 oder 0:1 wählen");
+    // Readable whole: inside its frame, clear of every other control and of the heat's caption.
+    const auto* l = c<QLabel>("PSHeat1Hinweis");
+    const QRect schrift = l->geometry().adjusted(l->width() - l->fontMetrics().horizontalAdvance(l->text()), 0, 0, 0);
+    EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()));
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width());
+    for (const QWidget* w : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != l && w->isVisible() && w->objectName() != "PSHeat1Rennen") {
+            EXPECT_FALSE(w->geometry().intersects(l->geometry())) << w->objectName().toStdString();
+        }
+    const auto* rennen = c<QLabel>("PSHeat1Rennen");
+    const int breite = rennen->fontMetrics().horizontalAdvance(rennen->text());
+    EXPECT_LT(rennen->geometry().center().x() + breite / 2, schrift.left()) << "clear of the caption";
     EXPECT_EQ(sieger(), 0) << "the side a racer is shown on decides nothing";
     EXPECT_TRUE(meldungen().isEmpty()) << "no box to click away";
 

@@ -874,6 +874,14 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitOhnePlatzWirdGezeigt)
     EXPECT_TRUE(verworfen->isVisible());
     EXPECT_EQ(text("TeamZeitVerworfenText"), "Zeit nicht zugeordnet – Kurs rot, Startnummer 999, Zeit 39,50: Die "
                                              "Startnummer fährt in diesem Rennen nicht auf diesem Kurs.");
+    // On the screen, not below it, and still there with more lines: it grows upwards.
+    EXPECT_TRUE(verworfen->parentWidget()->rect().contains(verworfen->geometry()));
+    f->geraete().anschluss.zeitSpeichern("b", 998, 40.5);
+    f->geraete().anschluss.zeitSpeichern("b", 997, 41.5);
+    EXPECT_TRUE(verworfen->parentWidget()->rect().contains(verworfen->geometry()));
+    const auto* zeilen = c<QLabel>("TeamZeitVerworfenText");
+    EXPECT_EQ(zeilen->text().count(u'\n'), 2);
+    EXPECT_GE(zeilen->height(), 3 * zeilen->fontMetrics().lineSpacing()) << "three lines readable";
     QTest::mouseClick(c<QPushButton>("TeamZeitVerworfenGesehen"), Qt::LeftButton);
     EXPECT_FALSE(verworfen->isVisible());
     EXPECT_TRUE(abfang.meldungen().empty());
