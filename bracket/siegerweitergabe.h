@@ -111,6 +111,8 @@ protected:
 private:
     void neuerEintrag(const Rennidentitaet& r, const QString& schluessel);
     void listeUebernehmen();
+    // The listed entry of race `r` (its key in `schluessel`), or the end of the listed entries.
+    typename std::vector<Eintrag>::iterator gelistet(const Rennidentitaet& r, QString& schluessel);
 
     std::vector<Eintrag>& m_ziel;
     const bool m_aktualisieren;
@@ -164,13 +166,11 @@ void Listenbaum<Eintrag>::offenGeworden(const Rennidentitaet& r)
 {
     if (!m_aktualisieren)
         return;
-    const QString schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
-    const auto ende = m_rennen.begin() + m_anzahl;
-    const auto gelistet =
-        std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
-    if (gelistet == ende)
+    QString schluessel;
+    const auto eintrag = gelistet(r, schluessel);
+    if (eintrag == m_rennen.begin() + m_anzahl)
         return;
-    m_rennen.erase(gelistet);
+    m_rennen.erase(eintrag);
     --m_anzahl;
     m_geaendert = true;
 }
@@ -180,14 +180,20 @@ void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2
 {
     if (!m_aktualisieren)
         return;
-    const QString schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
-    const auto ende = m_rennen.begin() + m_anzahl;
-    const auto gelistet =
-        std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
-    if (gelistet != ende)
-        auffrischen(*gelistet, r, slot1, slot2);
+    QString schluessel;
+    const auto eintrag = gelistet(r, schluessel);
+    if (eintrag != m_rennen.begin() + m_anzahl)
+        auffrischen(*eintrag, r, slot1, slot2);
     else
         neuerEintrag(r, schluessel);
+}
+
+template <class Eintrag>
+typename std::vector<Eintrag>::iterator Listenbaum<Eintrag>::gelistet(const Rennidentitaet& r, QString& schluessel)
+{
+    schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
+    const auto ende = m_rennen.begin() + m_anzahl;
+    return std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
 }
 
 template <class Eintrag>
