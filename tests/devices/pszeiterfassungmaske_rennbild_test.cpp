@@ -74,20 +74,6 @@ protected:
     }
     int zeilen() { return db().wert("select count(*) from pszeiten").alsInt(); }
 
-    void ausListeWaehlen(const QString& name, const QString& eintrag)
-    {
-        auto* b = c<Auswahlbox>(name);
-        ASSERT_TRUE(b) << name.toStdString();
-        const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        b->setFocus(Qt::MouseFocusReason);
-        b->showPopup();
-        QAbstractItemView* liste = b->view();
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return liste->isVisible(); }));
-        liste->setCurrentIndex(b->model()->index(i, b->modelColumn()));
-        QTest::keyClick(liste, Qt::Key_Return);
-    }
-
     Geraetesimulator sim;
 };
 

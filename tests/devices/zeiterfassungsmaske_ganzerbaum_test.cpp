@@ -248,23 +248,6 @@ protected:
         return s.empty() ? " keiner" : s;
     }
 
-    // Chooses an entry of a selection box from its opened list.
-    void ausListeWaehlen(const QString& name, const QString& eintrag)
-    {
-        auto* b = c<Auswahlbox>(name);
-        ASSERT_TRUE(b) << name.toStdString();
-        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
-        const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        b->setFocus(Qt::MouseFocusReason);
-        b->showPopup();
-        QAbstractItemView* liste = b->view();
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return liste->isVisible(); }));
-        liste->setCurrentIndex(b->model()->index(i, b->modelColumn()));
-        QTest::keyClick(liste, Qt::Key_Return);
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !liste->isVisible(); }));
-    }
-
     // What the heat picker and the frames call a heat.
     static QStringList heatnamen(const Heat& h)
     {

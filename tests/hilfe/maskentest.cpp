@@ -3,10 +3,12 @@
 #include "app/dateimenuefenster.h"
 #include "tests/hilfe/meldungstexte.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 
 void zeichenTippen(QWidget* w, const QString& text)
 {
@@ -122,6 +124,22 @@ void Maskentest::klicken(const QString& name)
     ASSERT_TRUE(b) << name.toStdString();
     const bool knopf = qobject_cast<QPushButton*>(b) != nullptr;
     QTest::mouseClick(b, Qt::LeftButton, {}, knopf ? b->rect().center() : QPoint(6, b->height() / 2));
+}
+
+void Maskentest::ausListeWaehlen(const QString& name, const QString& eintrag)
+{
+    auto* b = c<Auswahlbox>(name);
+    ASSERT_TRUE(b) << name.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << name.toStdString();
+    const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << eintrag.toStdString();
+    b->setFocus(Qt::MouseFocusReason);
+    b->showPopup();
+    QAbstractItemView* liste = b->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
+    liste->setCurrentIndex(b->model()->index(i, b->modelColumn()));
+    QTest::keyClick(liste, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));
 }
 
 void Maskentest::waehlen(const QString& name, const QString& text)

@@ -88,6 +88,8 @@ protected:
     void klicken(const QString& name);
     // Steps through a selection box's list with the arrow keys to the entry `text`, and chooses it.
     void waehlen(const QString& name, const QString& text);
+    // Opens a selection box's list and chooses `eintrag` there with Enter, as from the mouse's list.
+    void ausListeWaehlen(const QString& name, const QString& eintrag);
     // A key to the control with the focus (the active screen, the window when none has it).
     void taste(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier);
     // A click on a row (from 0) or a column head of a list.
