@@ -59,16 +59,18 @@ protected:
     void differenz(double sekunden, int zeilenDanach)
     {
         ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0001 r   00:00:") + QString::asprintf("%05.2f", sekunden)));
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten") == zeilenDanach; }))
-            << zaehlen("select count(*) from pszeiten");
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+            return zaehlen("select count(*) from pszeiten") == zeilenDanach;
+        })) << zaehlen("select count(*) from pszeiten");
     }
 
     // Code, official and device time of a racer's row, or nothing.
     std::optional<std::tuple<int, double, double>> zeile(int lauf, int id)
     {
-        const Ergebnis r = db().lesen("select ergcode,zeit,zeit_el from pszeiten where id_gruppe=? and "
-                                      "rundederletzten=? and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?",
-                                      {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, lauf, id});
+        const Ergebnis r =
+            db().lesen("select ergcode,zeit,zeit_el from pszeiten where id_gruppe=? and "
+                       "rundederletzten=? and umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?",
+                       {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, lauf, id});
         if (r.leer())
             return std::nullopt;
         return std::make_tuple(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble(),
@@ -76,8 +78,9 @@ protected:
     }
     int sieger()
     {
-        return db().wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
-                         {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen})
+        return db()
+            .wert("select sieger from psheats where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                  {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen})
             .alsInt();
     }
     // The box of racer `id` in run `lauf` of frame 1: "PSHeat1Auss1l" and the like.

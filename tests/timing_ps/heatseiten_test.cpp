@@ -39,10 +39,7 @@ private:
     int wahl(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_zufall); }
     bool getippt() { return wahl(2) == 0; }
     // A time typed (code "Zeit") or received (code 0, device time beside it).
-    Reihe zeit(int lauf, int id, double t)
-    {
-        return getippt() ? Reihe{lauf, id, 7, t, 0} : Reihe{lauf, id, 0, t, t};
-    }
+    Reihe zeit(int lauf, int id, double t) { return getippt() ? Reihe{lauf, id, 7, t, 0} : Reihe{lauf, id, 0, t, t}; }
     static int aus(int wert) { return 1 + wert % 3; }
     // A score from participant 1's view on both rows; the loser counts the penalty.
     static void score(std::vector<Reihe>& z, int lauf, int code, double p)
