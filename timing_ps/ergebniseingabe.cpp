@@ -8,6 +8,7 @@ constexpr int NaS = 1, S10 = 4, S11 = 5, S01 = 6, Zeit = 7, LoeZt = 8;
 constexpr int KZeit = 4, KLoeZt = 5; // in the other program's list
 
 bool aus(int code) { return code >= 1 && code <= 3; }
+bool scorecode(int code) { return code >= S10 && code <= S01; }
 
 // Whole hundredths: the rules compare and add what the boxes show.
 double h(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
@@ -58,6 +59,12 @@ PSZeilenziel auswahlZeile(const PSLaufzeile& zeile, int pos, double zeit, double
     const bool schreiben = zeile.vorhanden ? (pos != 0 && pos != Zeit) || zeile.zeit_el != 0 || zeit != 0
                                            : zeit > 0 || (pos >= 1 && pos <= 6);
     return zeilenziel(schreiben, zeile, pos, pos, amtlich);
+}
+
+// A typed difference as the heat result counts it.
+double gekappt(const PSEingabe& e, double differenz)
+{
+    return HeatSekunden(HeatDifferenzGekappt(true, e.durchgaenge, Hundertstel(e.penalty), Hundertstel(differenz)));
 }
 
 PSEingabefolge grundlage(const PSEingabe& e)
@@ -117,7 +124,8 @@ PSEingabefolge PSAussRegeln(const PSEingabe& e, int gewaehlt)
     switch (gewaehlt) {
     case NaS:
         eigen = 0;
-        if (!gegnerZeit) {
+        // An opponent out as well keeps his own outcome: no score makes him the run's winner.
+        if (!gegnerZeit && !aus(gegnerPos)) {
             gegner = 0;
             gegnerPos = teilnehmer1 ? S01 : S10;
         }
@@ -125,12 +133,8 @@ PSEingabefolge PSAussRegeln(const PSEingabe& e, int gewaehlt)
     case 2:
     case 3:
         eigen = 0;
-        if (gegnerZeit) {
-            if (e.modus != u"L")
-                gegner = 0;
-        } else {
+        if (!gegnerZeit)
             scoreZuruecksetzen();
-        }
         break;
     case S10:
     case S11:
@@ -168,8 +172,13 @@ PSEingabefolge PSAussRegeln(const PSEingabe& e, int gewaehlt)
         f.auftrag.ziel[0].art = e.zeile.vorhanden ? PSZeilenziel::Art::Loeschen : PSZeilenziel::Art::Unveraendert;
     else
         f.auftrag.ziel[0] = auswahlZeile(e.zeile, eigenPos, eigen, offiziell(e, eigenPos, teilnehmer1, eigen, gegner));
-    f.auftrag.ziel[1] =
-        auswahlZeile(e.gegnerZeile, gegnerPos, gegner, offiziell(e, gegnerPos, !teilnehmer1, gegner, eigen));
+    // The opponent's stored result is his own: it changes only with a score, set on both racers or
+    // taken back. Above all the run winner of mode "D" keeps his row of 0,00, and an out racer his
+    // code; the heat result gives the racer still in the run whatever the rows hold.
+    const bool score = scorecode(e.gegnerAuss) || scorecode(gegnerPos);
+    if (!e.gegnerZeile.vorhanden || score)
+        f.auftrag.ziel[1] =
+            auswahlZeile(e.gegnerZeile, gegnerPos, gegner, offiziell(e, gegnerPos, !teilnehmer1, gegner, eigen));
     return f;
 }
 
@@ -197,8 +206,10 @@ PSEingabefolge PSZeitRegeln(const PSEingabe& e)
         } else if (aus(e.auss)) {
             eigen = e.penalty;
             gegner = 0;
+        } else if (eigen > 0 && aus(e.gegnerAuss)) {
+            eigen = gekappt(e, eigen);
         } else if (eigen > 0) {
-            eigen = std::min(eigen, e.penalty);
+            eigen = gekappt(e, eigen);
             gegner = 0;
             gegnerPos = 0; // the opponent won the run
             if (gegnerPos != e.gegnerAuss)
@@ -212,6 +223,8 @@ PSEingabefolge PSZeitRegeln(const PSEingabe& e)
         return zeilenziel(schreiben, r, std::nullopt, pos, diese); // an existing row keeps its code
     };
     f.auftrag.ziel[0] = zeile(e.zeile, e.auss, eigen, gegner);
-    f.auftrag.ziel[1] = zeile(e.gegnerZeile, gegnerPos, gegner, eigen);
+    // Mode "D": an opponent out keeps his code and penalty; the racer still in won the run.
+    if (lauf || !aus(e.gegnerAuss) || !e.gegnerZeile.vorhanden)
+        f.auftrag.ziel[1] = zeile(e.gegnerZeile, gegnerPos, gegner, eigen);
     return f;
 }

@@ -25,14 +25,15 @@ bool scorecode(int code) { return code >= Code10 && code <= Code01; }
 
 // Mode "D": the racer out counts the penalty, the one still in won the run and counts nothing,
 // whatever difference either row holds (an outcome and a difference can arrive in either order).
-void differenzen(const Lauf& x, std::int64_t p, std::int64_t& links, std::int64_t& rechts)
+// Over two runs a difference counts at most the penalty.
+void differenzen(const Lauf& x, std::int64_t p, int durchgaenge, std::int64_t& links, std::int64_t& rechts)
 {
     if (einerAus(x)) {
         links += HeatAusCode(x.codeL) ? p : 0;
         rechts += HeatAusCode(x.codeR) ? p : 0;
     } else {
-        links += x.l;
-        rechts += x.r;
+        links += HeatDifferenzGekappt(true, durchgaenge, p, x.l);
+        rechts += HeatDifferenzGekappt(true, durchgaenge, p, x.r);
     }
 }
 
@@ -133,7 +134,7 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
         links = p;
         rechts = p;
     } else if (differenzmodus) {
-        differenzen(l1, p, links, rechts);
+        differenzen(l1, p, durchgaenge, links, rechts);
     } else {
         gekappt(l1, p, links, rechts);
     }
@@ -154,7 +155,7 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
                 erg.zwangssiegRechts = true;
             else if (HeatAusCode(l2.codeR))
                 erg.zwangssiegLinks = true;
-            differenzen(l2, p, links, rechts);
+            differenzen(l2, p, durchgaenge, links, rechts);
         } else if (HeatAusCode(l2.codeL)) {
             erg.zwangssiegRechts = true;
             links += l2.r + p;

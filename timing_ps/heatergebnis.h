@@ -62,5 +62,14 @@ inline bool HeatAusCode(int code) { return code >= 1 && code <= 3; }
 
 HeatErgebnis HeatAuswerten(const HeatEingabe& e);
 
+// Timing mode "D" over two runs: a finish difference counts at most the penalty (hundredths), typed
+// or from a device alike. A run lost by more weighs no more than a run gone out in, so the heat
+// result never depends on which side a racer is shown.
+inline std::int64_t HeatDifferenzGekappt(bool differenzmodus, int durchgaenge, std::int64_t penalty,
+                                         std::int64_t differenz)
+{
+    return differenzmodus && durchgaenge == 2 && differenz > penalty ? penalty : differenz;
+}
+
 // Seconds of a value in hundredths, for the time texts.
 inline double HeatSekunden(std::int64_t hundertstel) { return static_cast<double>(hundertstel) / 100.0; }

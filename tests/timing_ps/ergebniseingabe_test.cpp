@@ -62,6 +62,16 @@ TEST(PSAussRegeln, BeideZeilenNachDemGewaehltenErgebnis)
     differenz.gegnerZeit = 0.30;
     differenz.gegnerZeigtZeit = true;
     differenz.gegnerZeile = zeile(0, 0.30, 0.30);
+    PSEingabe differenzVerloren = eingabe("D", 1);
+    differenzVerloren.auss = 0;
+    differenzVerloren.zeit = 0.37;
+    differenzVerloren.zeile = zeile(0, 0.37, 0.37);
+    differenzVerloren.gegnerAuss = 0;
+    differenzVerloren.gegnerZeigtZeit = true; // "0,00"
+    differenzVerloren.gegnerZeile = zeile(0, 0);
+    PSEingabe gegnerRaus = eingabe();
+    gegnerRaus.gegnerAuss = 2;
+    gegnerRaus.gegnerZeile = zeile(2, 0);
     PSEingabe nurGetippt = eingabe();
     nurGetippt.zeit = 20.00;
     nurGetippt.zeile = zeile(7, 20.00);
@@ -81,9 +91,28 @@ TEST(PSAussRegeln, BeideZeilenNachDemGewaehltenErgebnis)
          1,
          {Art::Schreiben, 1, 0.5},
          {Art::Schreiben, 6, 0}},
-        {"NaS against a shown time", gegnerMitZeit, 1, {Art::Schreiben, 1, 12.84}, {Art::Schreiben, 0, 12.34}},
+        {"NaS against a shown time", gegnerMitZeit, 1, {Art::Schreiben, 1, 12.84}, {Art::Unveraendert, {}, 0}},
+        {"NaS against an opponent out as well: he keeps his code",
+         gegnerRaus,
+         1,
+         {Art::Schreiben, 1, 0.5},
+         {Art::Unveraendert, {}, 0}},
         {"L: Dis while the opponent has no time", eingabe(), 3, {Art::Schreiben, 3, 0}, {Art::Unveraendert, {}, 0}},
-        {"D: NiZ against a shown time", differenz, 2, {Art::Schreiben, 2, 0.5}, {Art::Schreiben, 0, 0}},
+        {"D: NiZ against the opponent's difference: his row stays, the heat counts him the run's winner",
+         differenz,
+         2,
+         {Art::Schreiben, 2, 0.5},
+         {Art::Unveraendert, {}, 0}},
+        {"D: Dis for the run's loser: the winner keeps his 0,00",
+         differenzVerloren,
+         3,
+         {Art::Schreiben, 3, 0.5},
+         {Art::Unveraendert, {}, 0}},
+        {"D: ' ' for the run's loser takes his device difference again",
+         differenzVerloren,
+         0,
+         {Art::Schreiben, 0, 0.37},
+         {Art::Unveraendert, {}, 0}},
         {"' ' on a typed-only row deletes it", nurGetippt, 0, {Art::Loeschen, {}, 0}, {Art::Unveraendert, {}, 0}},
         {"' ' on a row with a device time takes that time",
          mitGeraetezeit,
@@ -106,6 +135,7 @@ TEST(PSAussRegeln, BeideZeilenNachDemGewaehltenErgebnis)
     EXPECT_TRUE(PSAussRegeln(eingabe(), 2).zeitLeeren);
     EXPECT_EQ(PSAussRegeln(eingabe(), 1).gegnerAuss, 6);
     EXPECT_EQ(PSAussRegeln(getauscht, 4).gegnerAuss, 6) << "both boxes hold the stored order until redisplay";
+    EXPECT_FALSE(PSAussRegeln(gegnerRaus, 1).gegnerAuss.has_value());
 }
 
 TEST(PSAussRegeln, FreieStreckeDesLaeufers)
@@ -139,6 +169,11 @@ TEST(PSZeitRegeln, PenaltyKappungUndZeilen)
     PSEingabe gegnerRaus = getippt(26.00, 0);
     gegnerRaus.gegnerAuss = 2;
     gegnerRaus.gegnerZeile = zeile(2, 0);
+    PSEingabe differenzGegnerRaus = getippt(0.80, 0, "D");
+    differenzGegnerRaus.gegnerAuss = 3;
+    differenzGegnerRaus.gegnerZeit = 0.5;
+    differenzGegnerRaus.gegnerZeigtZeit = true;
+    differenzGegnerRaus.gegnerZeile = zeile(3, 0.5);
     PSEingabe geleert = getippt(0, 0);
     geleert.zeile = zeile(7, 20.00);
     PSEingabe geleertMitGeraet = getippt(0, 0);
@@ -156,6 +191,10 @@ TEST(PSZeitRegeln, PenaltyKappungUndZeilen)
          getippt(0.80, 0, "D"),
          {Art::Schreiben, 7, 0.50},
          {Art::Schreiben, 0, 0}},
+        {"D: the opponent out keeps his code and penalty",
+         differenzGegnerRaus,
+         {Art::Schreiben, 7, 0.50},
+         {Art::Unveraendert, {}, 0}},
         {"emptied typed-only time", geleert, {Art::Loeschen, {}, 0}, {Art::Unveraendert, {}, 0}},
         {"emptied time with a device time", geleertMitGeraet, {Art::Schreiben, 7, 0}, {Art::Unveraendert, {}, 0}},
     };
