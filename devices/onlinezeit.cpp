@@ -12,6 +12,10 @@
 namespace {
 
 const QString Automatisch = QStringLiteral("AUTOMATISCH");
+// A line that names a racer but no course: his start was not seen, or his time is sent again. No
+// course is guessed for it, which could give his time to another racer or to his next run.
+const QString OhneKursGrund =
+    QStringLiteral("Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
 
 // Stored times are hundredths; a device's third decimal is rounded away before anything compares.
 double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
@@ -63,6 +67,8 @@ struct Platzsuche {
 
 Platzsuche teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
 {
+    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
+        return {std::nullopt, OhneKursGrund};
     const bool aufLauf = t.kurs == r.lauf;
     const int starter = z.Anzahlstarter == 5 ? 5 : 4;
     if (z.UebernahmeModus == Automatisch) {
@@ -190,6 +196,8 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
 {
     const bool automatisch = z.UebernahmeModus == Automatisch;
     QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund};
     if (kurs != u"r" && kurs != u"b") {
         const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
                                                               : QStringLiteral("r");
@@ -260,10 +268,10 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
 
 QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
-    const QString kurs = t.kurs == u"r"   ? QStringLiteral("rot")
-                         : t.kurs == u"b" ? QStringLiteral("blau")
+    const QString kurs = t.kurs == u"r"   ? QStringLiteral("Kurs rot")
+                         : t.kurs == u"b" ? QStringLiteral("Kurs blau")
                                           : QStringLiteral("ohne Kurs");
-    return QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: %4")
+    return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit %3: %4")
         .arg(kurs)
         .arg(t.startnr)
         .arg(ZeitAlsText(aufHundertstel(t.zeit)))

@@ -235,11 +235,16 @@ TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
     markiert("b", 0, 2, 11);
     EXPECT_EQ(zeit("b", 11, 24.0), 0); // run 2: the left racer rides blue
     EXPECT_EQ(zeilen(11, 2), 1);
-    // A line without course counts as the other course than the heat's: blue here.
+    // A line that names a racer but no course (his start not seen, his time sent again) is never
+    // given a course, not even where a box waits for that very racer.
     markiert("b", 0, 1, 12);
-    EXPECT_FALSE(zeit("", 11, 24.0));
-    EXPECT_EQ(zeit("", 12, 24.0), 0);
-    EXPECT_EQ(zeilen(12, 1), 1);
+    EXPECT_FALSE(zeit("", 12, 24.0));
+    EXPECT_EQ(letzterGrund, "Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon "
+                            "gespeichert).");
+    EXPECT_EQ(zeilen(12, 1), 0);
+    // Without a start number ("AUTOMATISCH") it counts as the other course than the heat's.
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    EXPECT_TRUE(zeit("", 0, 24.0)) << letzterGrund.toStdString();
 }
 
 TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
