@@ -74,8 +74,7 @@ namespace {
 
 // The last lines only: a device that keeps sending what has no place must not fill the screen.
 constexpr int MaxVerworfen = 3;
-constexpr int Zeilenhoehe = 240; // twips of one line of text
-constexpr int Abstand = 30;      // twips between the screen's controls and the band
+constexpr int Abstand = 30; // twips between the screen's controls and the band
 
 } // namespace
 
@@ -128,12 +127,17 @@ void Zeitverworfenanzeige::anzeigen()
         m_zeilen.removeFirst();
     m_text->setText(m_zeilen.join(u'\n'));
     // A band of its own below the screen's controls: the screen, its area and if need be the
-    // window grow by the band while it shows, so that it covers nothing it reports on.
-    const int hoehe = std::max(435, static_cast<int>(m_zeilen.size()) * Zeilenhoehe + 75);
-    setGeometry(TwipsRect(m_links, Maskenhoehe + Abstand, m_breite, hoehe));
-    m_text->setGeometry(TwipsRect(60, 30, m_breite - 1500, hoehe - 60));
-    m_knopf->move(Twips(m_breite - 1380), Twips((hoehe - 375) / 2));
-    platzNehmen(Twips(Maskenhoehe + Abstand + hoehe + Abstand));
+    // window grow by the band while it shows, so that it covers nothing it reports on. As high as
+    // the lines need, wrapped ones too.
+    const int textBreite = Twips(m_breite - 1500);
+    const int textHoehe = std::max(m_text->heightForWidth(textBreite),
+                                   static_cast<int>(m_zeilen.size()) * m_text->fontMetrics().lineSpacing());
+    const int hoehe = std::max(Twips(435), textHoehe + Twips(75));
+    const int oben = Twips(Maskenhoehe + Abstand);
+    setGeometry(Twips(m_links), oben, Twips(m_breite), hoehe);
+    m_text->setGeometry(Twips(60), Twips(30), textBreite, hoehe - Twips(60));
+    m_knopf->move(Twips(m_breite - 1380), (hoehe - Twips(375)) / 2);
+    platzNehmen(oben + hoehe + Twips(Abstand));
     show();
     raise();
 }

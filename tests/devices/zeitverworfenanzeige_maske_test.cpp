@@ -22,7 +22,8 @@ protected:
         const QString pfad = PSDateiAnlegen(ordner.path());
         {
             auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+            v->ausfuehren(
+                "update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
             for (int i = 1; i <= 8; ++i)
                 v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
                               {QStringLiteral("Läufer%1").arg(i), i});
@@ -109,7 +110,8 @@ protected:
         EXPECT_EQ(zeilen(), 2);
         EXPECT_EQ(verdeckt(), QStringList()) << "two lines";
         EXPECT_TRUE(imFenster());
-        EXPECT_TRUE(c<QLabel>(name + QStringLiteral("Text"))->text().endsWith("Zeile nicht lesbar:  0000bRT  00:00:30700"));
+        EXPECT_TRUE(
+            c<QLabel>(name + QStringLiteral("Text"))->text().endsWith("Zeile nicht lesbar:  0000bRT  00:00:30700"));
         zeitOhnePlatz();
         EXPECT_EQ(zeilen(), 3);
         EXPECT_EQ(verdeckt(), QStringList()) << "three lines";
