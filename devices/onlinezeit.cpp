@@ -67,8 +67,6 @@ struct Platzsuche {
 
 Platzsuche teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
 {
-    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
-        return {std::nullopt, OhneKursGrund};
     const bool aufLauf = t.kurs == r.lauf;
     const int starter = z.Anzahlstarter == 5 ? 5 : 4;
     if (z.UebernahmeModus == Automatisch) {
@@ -168,6 +166,8 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
+    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund};
     if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
         return {-1, QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")};
     const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];

@@ -63,6 +63,22 @@ protected:
 
 } // namespace
 
+// A line that names a racer but no course (Microgate or TAG Heuer without a start seen, or a
+// finish sent again) is never given a course by guess, in either mode; one without a start number
+// counts as the other course than the race's.
+TEST_F(OnlinezeitTeam, OhneKursKeineGeratenePlatzierung)
+{
+    for (const char* modus : {"STARTNR", "AUTOMATISCH"}) {
+        z.UebernahmeModus = QString::fromLatin1(modus);
+        const Zeitablage a = OnlineZeitTeam(z, 0, {QString(), 11, 20.0});
+        EXPECT_FALSE(a.gespeichert()) << modus;
+        EXPECT_TRUE(a.grund.startsWith("Die Startnummer ist auf keinem Kurs angesagt")) << a.grund.toStdString();
+    }
+    EXPECT_EQ(db->wert("select count(*) from teamzeiten").alsInt(), 0);
+    EXPECT_EQ(zeit("", 0, 20.0), 0);
+    EXPECT_EQ(db->wert("select count(*) from teamzeiten").alsInt(), 1);
+}
+
 TEST_F(OnlinezeitTeam, StartnummerUndKursFindenDenLaeuferUndDerZweiteEntscheidetDenPunkt)
 {
     // Pattern 1 with lauf "r": team 1 rides red at positions 1 and 2, team 2 at 3 and 4.
