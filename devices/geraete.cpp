@@ -46,8 +46,10 @@ void Geraetesteuerung::serielleDaten(bool rot)
             m_protokollieren(ProtokolleintragSeriell(rot ? m_z.SchnittstelleRot : m_z.SchnittstelleBlau, *zeile));
             zeileAusfuehren(*zeile, weg, familie);
         }
-        if (puffer.size() > MaxPuffer)
-            puffer.clear();
+        if (auto rest = UeberlangerRest(puffer, MaxPuffer)) {
+            m_protokollieren(QStringLiteral("        verworfen: %1 Zeichen ohne Zeilenende").arg(rest->size()));
+            unlesbarZeigen(*rest);
+        }
     }
     inArbeit = false;
 }
@@ -62,8 +64,9 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
 {
     const Telegramm t = TelegrammErkennen(zeile, weg, familie, TelegrammkontextBilden(m_z, anschluss));
     if (t.art == Zeilenart::Unlesbar) {
-        // Dropped; the lines behind it go on at once.
+        // Dropped, and shown; the lines behind it go on at once.
         m_protokollieren(QStringLiteral("        verworfen: ") + t.grund);
+        unlesbarZeigen(zeile);
         return;
     }
     const Empfangsschritte schritte{
@@ -92,6 +95,12 @@ void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Ge
     }
     if (gespeichert)
         zeitGespeichert();
+}
+
+void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
+{
+    if (anschluss.zeileUnlesbar)
+        anschluss.zeileUnlesbar(ZeileFuerAnzeige(zeile));
 }
 
 void Geraetesteuerung::zeitVerworfen(const QString& text)

@@ -69,6 +69,8 @@ private:
     void serielleDaten(bool rot);
     void zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie);
     void portVerloren(const QString& name, const QString& grund);
+    // An unreadable line onto the timing screen's notice.
+    void unlesbarZeigen(const QString& zeile);
 
     Torvidazustand& m_z;
     std::function<void(const QString&)> m_protokollieren;

@@ -1,5 +1,6 @@
 #include "devices/geraeteanschlussmaske.h"
 
+#include "app/maske.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -72,13 +74,14 @@ namespace {
 
 // The last lines only: a device that keeps sending what has no place must not fill the screen.
 constexpr int MaxVerworfen = 3;
+constexpr int Abstand = 30; // twips between the screen's controls and the band
 
 } // namespace
 
-Zeitverworfenanzeige::Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int unten, int breite)
-    : QFrame(eltern), m_links(links), m_unten(unten), m_breite(breite)
+Zeitverworfenanzeige::Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, const QString& name, int links, int breite)
+    : QFrame(maske), m_links(links), m_breite(breite)
 {
-    Platzieren(this, name, links, unten - 435, breite, 435, Arial(9));
+    Platzieren(this, name, links, Maskenhoehe + Abstand, breite, 435, Arial(9));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -90,29 +93,101 @@ Zeitverworfenanzeige::Zeitverworfenanzeige(QWidget* eltern, const QString& name,
     m_knopf = Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 30, 1260, 375);
     connect(m_knopf, &QPushButton::clicked, this, [this] { gesehen(); });
     hide();
+    // Unreadable lines reach the notice of the screen on show; the screen empties the hook as it goes.
+    fenster.geraete().anschluss.zeileUnlesbar = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& z) {
+        if (anzeige)
+            anzeige->unlesbar(z);
+    };
 }
+
+Zeitverworfenanzeige::~Zeitverworfenanzeige() { platzGeben(); }
 
 void Zeitverworfenanzeige::zeigen(const QString& zeile)
 {
+    m_unlesbar = 0;
     m_zeilen << zeile;
+    anzeigen();
+}
+
+void Zeitverworfenanzeige::unlesbar(const QString& zeile)
+{
+    // A run of unreadable lines (noise on the line) is counted on one line of its own.
+    if (m_unlesbar > 0 && !m_zeilen.isEmpty())
+        m_zeilen.removeLast();
+    ++m_unlesbar;
+    m_zeilen << (m_unlesbar == 1
+                     ? QStringLiteral("Zeile nicht lesbar: %1").arg(zeile)
+                     : QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(zeile).arg(m_unlesbar));
+    anzeigen();
+}
+
+void Zeitverworfenanzeige::anzeigen()
+{
     while (m_zeilen.size() > MaxVerworfen)
         m_zeilen.removeFirst();
     m_text->setText(m_zeilen.join(u'\n'));
-    // Standing on the screen's bottom edge, over the heat counter, and growing upwards by a line for
-    // each further time: the screen has no free strip that would hold more, and it must be seen.
-    const int hoehe = std::max(435, static_cast<int>(m_zeilen.size()) * 240 + 75);
-    setGeometry(TwipsRect(m_links, m_unten - hoehe, m_breite, hoehe));
-    m_text->setGeometry(TwipsRect(60, 30, m_breite - 1500, hoehe - 60));
-    m_knopf->move(Twips(m_breite - 1380), Twips((hoehe - 375) / 2));
+    // A band of its own below the screen's controls: the screen, its area and if need be the
+    // window grow by the band while it shows, so that it covers nothing it reports on. As high as
+    // the lines need, wrapped ones too.
+    const int textBreite = Twips(m_breite - 1500);
+    const int textHoehe = std::max(m_text->heightForWidth(textBreite),
+                                   static_cast<int>(m_zeilen.size()) * m_text->fontMetrics().lineSpacing());
+    const int hoehe = std::max(Twips(435), textHoehe + Twips(75));
+    const int oben = Twips(Maskenhoehe + Abstand);
+    setGeometry(Twips(m_links), oben, Twips(m_breite), hoehe);
+    m_text->setGeometry(Twips(60), Twips(30), textBreite, hoehe - Twips(60));
+    m_knopf->move(Twips(m_breite - 1380), (hoehe - Twips(375)) / 2);
+    platzNehmen(oben + hoehe + Twips(Abstand));
     show();
     raise();
+}
+
+void Zeitverworfenanzeige::platzNehmen(int hoehe)
+{
+    QWidget* maske = parentWidget();
+    if (!maske)
+        return;
+    if (!m_flaeche) {
+        m_flaeche = maske->parentWidget();
+        m_maskeVorher = maske->height();
+        m_flaecheVorher = m_flaeche ? m_flaeche->height() : 0;
+    }
+    maske->resize(maske->width(), std::max(m_maskeVorher, hoehe));
+    if (!m_flaeche)
+        return;
+    m_flaeche->resize(m_flaeche->width(), std::max(m_flaecheVorher, hoehe));
+    QWidget* w = window();
+    if (w == maske || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    m_fenster = w;
+    const int fehlt = m_flaeche->mapTo(w, QPoint(0, m_flaeche->height())).y() - w->height();
+    if (fehlt > 0) {
+        m_fensterGewachsen += fehlt;
+        w->resize(w->width(), w->height() + fehlt);
+    }
+}
+
+void Zeitverworfenanzeige::platzGeben()
+{
+    if (auto* maske = parentWidget(); maske && m_flaeche)
+        maske->resize(maske->width(), m_maskeVorher);
+    if (m_flaeche)
+        m_flaeche->resize(m_flaeche->width(), m_flaecheVorher);
+    if (m_fenster && m_fensterGewachsen > 0 && !(m_fenster->windowState() & Qt::WindowMaximized))
+        m_fenster->resize(m_fenster->width(),
+                          std::max(m_fenster->minimumHeight(), m_fenster->height() - m_fensterGewachsen));
+    m_fensterGewachsen = 0;
+    m_flaeche.clear();
+    m_fenster.clear();
 }
 
 void Zeitverworfenanzeige::gesehen()
 {
     m_zeilen.clear();
+    m_unlesbar = 0;
     m_text->clear();
     hide();
+    platzGeben();
 }
 
 QString Zeitverworfenanzeige::text() const { return m_text->text(); }

@@ -2,6 +2,7 @@
 // The timing screens' side of the device road: their connect button, and what a screen lends the
 // device controls so that the running times and the navigation lock show on it.
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -12,22 +13,36 @@ class Torvida;
 struct Geraetezeit;
 struct Zeiterfassungsanschluss;
 
-// Device times that found no place, on the timing screen without a box (none may open from a
-// device event) until the operator has seen them ("Gesehen"): course, start number, time and why,
-// so that he can type the time in. The newest last; the frame hides again once seen. It stands on
-// `unten` (twips), the bottom edge of the screen, and grows upwards with its lines.
+// Device times that found no place and lines that could not be read, on the timing screen without
+// a box (none may open from a device event) until the operator has seen them ("Gesehen"): course,
+// start number, time and why, so that he can type the time in; a run of unreadable lines counts
+// on one line. The newest last, at most three. It takes a band of its own below the screen's
+// controls: while it shows, the screen (and the window if need be) grow by its height.
 class Zeitverworfenanzeige : public QFrame {
 public:
-    Zeitverworfenanzeige(QWidget* eltern, const QString& name, int links, int unten, int breite);
+    // `links` and `breite` in twips; takes the device road's unreadable lines while the screen is on show.
+    Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, const QString& name, int links, int breite);
+    ~Zeitverworfenanzeige() override;
     void zeigen(const QString& zeile);
+    // A line that could not be read, already shortened.
+    void unlesbar(const QString& zeile);
     void gesehen();
     QString text() const;
 
 private:
-    int m_links, m_unten, m_breite;
+    void anzeigen();
+    void platzNehmen(int hoehe);
+    void platzGeben();
+
+    int m_links, m_breite;
     QLabel* m_text = nullptr;
     QPushButton* m_knopf = nullptr;
     QStringList m_zeilen;
+    int m_unlesbar = 0; // unreadable lines counted on the last line
+    // What grew for the band, to give it back.
+    QPointer<QWidget> m_flaeche;
+    QPointer<QWidget> m_fenster;
+    int m_maskeVorher = 0, m_flaecheVorher = 0, m_fensterGewachsen = 0;
 };
 
 // A device time without a place: into the COM log and onto the screen.

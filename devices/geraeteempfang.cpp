@@ -101,10 +101,7 @@ struct Ausfuehrung {
         case Zeilenart::Start: start(); break;
         case Zeilenart::Laufzeit:
         case Zeilenart::Differenz:
-            // ALGE passes a line without course on; TAG Heuer and Microgate place a time only
-            // through a known start number.
-            if (c().isEmpty() && t.familie != Geraetefamilie::Alge)
-                break;
+            // A line without course goes on as well: the store step files it or says why.
             if (!c().isEmpty() && !(t.familie == Geraetefamilie::Alge && t.art == Zeilenart::Differenz))
                 belegt(false);
             if (t.nurZeitUeberNull && t.zeit <= 0)

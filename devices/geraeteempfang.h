@@ -23,6 +23,8 @@ struct Zeiterfassungsanschluss {
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.
     std::function<void(const QString& text)> verbindungVerloren;
+    // A line that could not be read, as the notice shows it (ZeileFuerAnzeige).
+    std::function<void(const QString& zeile)> zeileUnlesbar;
     // A device time the file refused, and why; an empty text once a time is stored again.
     std::function<void(const QString& grund)> speicherfehlerZeigen;
     // Shows a running time in the screen's time box of that control name (an empty text clears it).

@@ -12,6 +12,10 @@
 namespace {
 
 const QString Automatisch = QStringLiteral("AUTOMATISCH");
+// A line that names a racer but no course: his start was not seen, or his time is sent again. No
+// course is guessed for it, which could give his time to another racer or to his next run.
+const QString OhneKursGrund =
+    QStringLiteral("Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
 
 // Stored times are hundredths; a device's third decimal is rounded away before anything compares.
 double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
@@ -162,6 +166,8 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
+    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund};
     if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
         return {-1, QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")};
     const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];
@@ -190,6 +196,8 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
 {
     const bool automatisch = z.UebernahmeModus == Automatisch;
     QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund};
     if (kurs != u"r" && kurs != u"b") {
         const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
                                                               : QStringLiteral("r");
@@ -260,10 +268,10 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
 
 QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
-    const QString kurs = t.kurs == u"r"   ? QStringLiteral("rot")
-                         : t.kurs == u"b" ? QStringLiteral("blau")
+    const QString kurs = t.kurs == u"r"   ? QStringLiteral("Kurs rot")
+                         : t.kurs == u"b" ? QStringLiteral("Kurs blau")
                                           : QStringLiteral("ohne Kurs");
-    return QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: %4")
+    return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit %3: %4")
         .arg(kurs)
         .arg(t.startnr)
         .arg(ZeitAlsText(aufHundertstel(t.zeit)))

@@ -2,6 +2,8 @@
 
 #include "app/zeittext.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString TeamMaske = QStringLiteral("TeamZeiterfassung");
@@ -32,11 +34,13 @@ Telegramm unlesbar(Geraetefamilie f, int regel, const QString& grund)
 }
 
 // The time of a field, read without a message. A field that holds no time gives nothing: acting
-// on such a line with 0 would win a pair point or make a dead heat. The devices send no sign, so
-// a negative reading is garbage as well.
+// on such a line with 0 would win a pair point or make a dead heat. A device writes its times in a
+// fixed layout (m:ss.zh, ss.zh; no sign); a field that breaks it is line noise, never a time: a
+// point turned into a 7 must not make "0:30700" a time of 30700 seconds.
 std::optional<double> zeitfeldLesen(const QString& feld)
 {
-    if (feld.trimmed().isEmpty())
+    static const QRegularExpression layout(QStringLiteral("^ *(\\d{1,2}:[0-5]\\d|\\d{1,2})[.,]\\d{1,3} *$"));
+    if (!layout.match(feld).hasMatch())
         return std::nullopt;
     const auto zeit = ZeitLesen(feld);
     if (!zeit || *zeit < 0)
@@ -273,10 +277,10 @@ Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
     else
         return art(F, 5, Zeilenart::Ignoriert);
 
-    const QString feld = zeichen(zeile, 13, 17);
-    const auto nummer = StartnummerLesen(feld);
+    const QString nummernfeld = zeichen(zeile, 13, 17);
+    const auto nummer = StartnummerLesen(nummernfeld);
     if (!nummer)
-        return unlesbar(F, regel, startnummerFehler(feld));
+        return unlesbar(F, regel, startnummerFehler(nummernfeld));
     const int n = *nummer;
 
     if (regel == 2) {
@@ -303,12 +307,12 @@ Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
     if (regel == 4)
         return t;
     t.nurZeitUeberNull = true;
-    const QString minuten = zeichen(zeile, 33, 34);
-    const QString sekunden = zeichen(zeile, 35, 36);
-    const QString hundertstel = zeichen(zeile, 37, 38);
-    if (minuten.size() < 2 || sekunden.size() < 2 || hundertstel.size() < 2)
-        return unlesbar(F, 3, zeitFehler(zeichen(zeile, 33, 38)));
-    return mitZeit(t, minuten + u':' + sekunden + u',' + hundertstel);
+    // Six digits: minutes, seconds below 60, hundredths.
+    static const QRegularExpression layout(QStringLiteral("^\\d\\d[0-5]\\d\\d\\d$"));
+    const QString feld = zeichen(zeile, 33, 38);
+    if (!layout.match(feld).hasMatch())
+        return unlesbar(F, 3, zeitFehler(feld));
+    return mitZeit(t, feld.left(2) + u':' + feld.mid(2, 2) + u',' + feld.right(2));
 }
 
 } // namespace
@@ -340,7 +344,52 @@ std::optional<int> StartnummerLesen(const QString& feld)
     return wert;
 }
 
+namespace {
+
+// Noise: a character no device writes. The first may be a control character (Microgate's SYN,
+// the LF an ALGE port keeps of a CR LF end); a device line holds printable ASCII after it.
+bool mitStoerzeichen(const QString& zeile)
+{
+    for (qsizetype i = 1; i < zeile.size(); ++i)
+        if (zeile[i] < u' ' || zeile[i] > u'~')
+            return true;
+    return false;
+}
+
+Telegramm telegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,
+                            const Telegrammkontext& kontext);
+
+} // namespace
+
 Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,
+                            const Telegrammkontext& kontext)
+{
+    const bool usb = weg == Empfangsweg::UsbRot || weg == Empfangsweg::UsbBlau;
+    const Geraetefamilie f = usb ? Geraetefamilie::Alge : familie;
+    if (f != Geraetefamilie::Keine) {
+        if (zeile.size() > MaxZeilenlaenge)
+            return unlesbar(f, 0, QStringLiteral("Zeile zu lang (%1 Zeichen)").arg(zeile.size()));
+        if (mitStoerzeichen(zeile))
+            return unlesbar(f, 0, QStringLiteral("Störzeichen in der Zeile"));
+    }
+    return telegrammErkennen(zeile, weg, familie, kontext);
+}
+
+QString ZeileFuerAnzeige(const QString& zeile)
+{
+    constexpr qsizetype Laenge = 40;
+    QString kurz = zeile.left(Laenge);
+    for (QChar& c : kurz)
+        if (c < u' ' || (c > u'~' && c < QChar(0xA0)))
+            c = QChar(0xB7);
+    if (zeile.size() > Laenge)
+        kurz += QChar(0x2026);
+    return kurz;
+}
+
+namespace {
+
+Telegramm telegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,
                             const Telegrammkontext& kontext)
 {
     if (weg == Empfangsweg::UsbRot || weg == Empfangsweg::UsbBlau)
@@ -360,6 +409,8 @@ Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamili
     }
     return art(Geraetefamilie::Keine, 0, Zeilenart::Ignoriert);
 }
+
+} // namespace
 
 const char* ZeilenartName(Zeilenart art)
 {

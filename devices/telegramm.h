@@ -71,8 +71,16 @@ struct Telegramm {
     QString grund;                 // why a line is unreadable, for the log
 };
 
+// No device line is longer; a longer one is noise or lines run together, and unreadable.
+inline constexpr qsizetype MaxZeilenlaenge = 80;
+
+// A line too long, with characters no device writes, or whose start number or time field breaks
+// the device's layout is unreadable (`grund` says why); nothing of it is acted on.
 Telegramm TelegrammErkennen(const QString& zeile, Empfangsweg weg, Geraetefamilie familie,
                             const Telegrammkontext& kontext);
+
+// A received line as a notice shows it: its first 40 characters, control characters as dots.
+QString ZeileFuerAnzeige(const QString& zeile);
 
 // A 16-bit start number from a fixed field: blanks around digits; nothing for any other text.
 std::optional<int> StartnummerLesen(const QString& feld);

@@ -12,3 +12,12 @@ std::optional<QString> NaechsteZeile(QString& puffer, Geraetefamilie familie)
     puffer.remove(0, qMin(puffer.size(), cr + (mitLf ? 2 : 1)));
     return zeile;
 }
+
+std::optional<QString> UeberlangerRest(QString& puffer, qsizetype hoechstens)
+{
+    if (puffer.size() <= hoechstens || puffer.contains(u'\r'))
+        return std::nullopt;
+    QString rest;
+    rest.swap(puffer);
+    return rest;
+}

@@ -11,3 +11,7 @@
 
 // Takes the next complete line out of `puffer`, or nothing while no CR has arrived.
 std::optional<QString> NaechsteZeile(QString& puffer, Geraetefamilie familie);
+
+// A buffer of more than `hoechstens` characters without a CR holds no device line: it is taken out
+// whole and returned, so that it can be logged and shown; nothing while it is shorter.
+std::optional<QString> UeberlangerRest(QString& puffer, qsizetype hoechstens);

@@ -83,7 +83,7 @@ void PSZeiterfassungsmaske::aufbauen()
         rahmenBauen(n);
     m_anzahl = PSBeschriftung(this, QStringLiteral("PSHeatAnzahl"), 5088, 8745, 4000, 375, Arial(9, true),
                               Qt::AlignHCenter | Qt::AlignTop);
-    m_verworfen = new Zeitverworfenanzeige(this, QStringLiteral("PSZeitVerworfen"), 240, Maskenhoehe, 13695);
+    m_verworfen = new Zeitverworfenanzeige(fenster(), this, QStringLiteral("PSZeitVerworfen"), 240, 13695);
 
     z.AktuellesRennen = -1;
     z.Heatliste = std::move(m_liste.heats);

@@ -185,7 +185,7 @@ void TeamZeiterfassungMaske::aufbauen()
     rahmenBauen(1);
     rahmenBauen(2);
     m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), 5088, 8760, 4000, 375, Arial(9, true));
-    m_verworfen = new Zeitverworfenanzeige(this, QStringLiteral("TeamZeitVerworfen"), 240, Maskenhoehe, 13695);
+    m_verworfen = new Zeitverworfenanzeige(fenster(), this, QStringLiteral("TeamZeitVerworfen"), 240, 13695);
 
     try {
         RennlisteLaden(z);

@@ -266,6 +266,7 @@ TEST_F(VerbindungTest, ZeilenWerdenProtokolliertUndEineUnlesbareHaeltDieNaechste
     ASSERT_TRUE(sim.schreiben(QByteArray(Geraetesteuerung::MaxPuffer + 10, 'x')));
     Geraetesimulator::warten(200);
     EXPECT_LE(g().empfangspuffer(true).size(), Geraetesteuerung::MaxPuffer);
+    EXPECT_TRUE(f->protokoll()->text().contains("Zeichen ohne Zeilenende")) << "logged, not dropped in silence";
 }
 
 TEST_F(VerbindungTest, EinGezogenesKabelWirdBemerktUndSpaeterGehtEsWieder)

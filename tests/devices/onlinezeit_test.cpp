@@ -63,6 +63,22 @@ protected:
 
 } // namespace
 
+// A line that names a racer but no course (Microgate or TAG Heuer without a start seen, or a
+// finish sent again) is never given a course by guess, in either mode; one without a start number
+// counts as the other course than the race's.
+TEST_F(OnlinezeitTeam, OhneKursKeineGeratenePlatzierung)
+{
+    for (const char* modus : {"STARTNR", "AUTOMATISCH"}) {
+        z.UebernahmeModus = QString::fromLatin1(modus);
+        const Zeitablage a = OnlineZeitTeam(z, 0, {QString(), 11, 20.0});
+        EXPECT_FALSE(a.gespeichert()) << modus;
+        EXPECT_TRUE(a.grund.startsWith("Die Startnummer ist auf keinem Kurs angesagt")) << a.grund.toStdString();
+    }
+    EXPECT_EQ(db->wert("select count(*) from teamzeiten").alsInt(), 0);
+    EXPECT_EQ(zeit("", 0, 20.0), 0);
+    EXPECT_EQ(db->wert("select count(*) from teamzeiten").alsInt(), 1);
+}
+
 TEST_F(OnlinezeitTeam, StartnummerUndKursFindenDenLaeuferUndDerZweiteEntscheidetDenPunkt)
 {
     // Pattern 1 with lauf "r": team 1 rides red at positions 1 and 2, team 2 at 3 and 4.
@@ -235,11 +251,16 @@ TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
     markiert("b", 0, 2, 11);
     EXPECT_EQ(zeit("b", 11, 24.0), 0); // run 2: the left racer rides blue
     EXPECT_EQ(zeilen(11, 2), 1);
-    // A line without course counts as the other course than the heat's: blue here.
+    // A line that names a racer but no course (his start not seen, his time sent again) is never
+    // given a course, not even where a box waits for that very racer.
     markiert("b", 0, 1, 12);
-    EXPECT_FALSE(zeit("", 11, 24.0));
-    EXPECT_EQ(zeit("", 12, 24.0), 0);
-    EXPECT_EQ(zeilen(12, 1), 1);
+    EXPECT_FALSE(zeit("", 12, 24.0));
+    EXPECT_EQ(letzterGrund, "Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon "
+                            "gespeichert).");
+    EXPECT_EQ(zeilen(12, 1), 0);
+    // Without a start number ("AUTOMATISCH") it counts as the other course than the heat's.
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    EXPECT_TRUE(zeit("", 0, 24.0)) << letzterGrund.toStdString();
 }
 
 TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)

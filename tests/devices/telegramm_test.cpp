@@ -280,3 +280,49 @@ TEST(Telegramm, StartnummerLesen)
     EXPECT_FALSE(StartnummerLesen(QStringLiteral("-12")));
     EXPECT_FALSE(StartnummerLesen(QStringLiteral("١٢"))); // digits of another script
 }
+
+// Damaged lines of every family: a time field out of its device's layout, a start number that is
+// no number, a line cut short, noise, a line run long. Each is unreadable, never a time.
+TEST(Telegramm, BeschaedigteZeilenJeFamilie)
+{
+    auto mg = [](const char* nummer, const char* zeit) {
+        return Z({{1, "\x16"}, {2, "R  PO"}, {13, nummer}, {27, "2551"}, {33, zeit}});
+    };
+    auto tag = [](const char* nummer, const char* zeit) { return Z({{1, "RR "}, {9, nummer}, {21, zeit}}); };
+    const QString lang = QStringLiteral(" 0012 RT  00:00:23.45") + QString(300, u'0');
+    pruefen({
+        {"ALGE Punkt wird 7", SR, Alge, " 0000bRT  00:00:30700", &PsL, A::Unlesbar},
+        {"ALGE Sekunden über 59", SR, Alge, " 0012 RT  00:00:83.45", &PsL, A::Unlesbar},
+        {"ALGE Doppelpunkt fehlt", SR, Alge, " 0012 RT  00:00 23.45", &PsL, A::Unlesbar},
+        {"ALGE abgeschnitten", SR, Alge, " 0012 RT  00:00:2", &PsL, A::Unlesbar},
+        {"ALGE Nummer mit Buchstaben", SB, Alge, " 0O12 RT  00:00:23.45", &PsL, A::Unlesbar},
+        {"ALGE Rauschen", SR, Alge, QStringLiteral(" 0012 RT  00:00:2\x03.45"), &PsL, A::Unlesbar},
+        {"ALGE Rauschen ohne Form", SR, Alge, QStringLiteral("\x01\x02\xff~#"), &PsL, A::Unlesbar},
+        {"ALGE zu lang", SR, Alge, lang, &PsL, A::Unlesbar},
+        {"ALGE getippt, Punkt wird 7", UR, Alge, " 0012 RT  00:00:30700", &Team, A::Unlesbar},
+        {"TAG Punkt wird 7", SR, Tag, tag("0013", "0:23745"), &Team, A::Unlesbar},
+        {"TAG Buchstabe in der Zeit", SR, Tag, tag("0013", "0:2O.45"), &Team, A::Unlesbar},
+        {"TAG abgeschnitten", SR, Tag, tag("0013", "0:2"), &Team, A::Unlesbar},
+        {"TAG Nummer mit Buchstaben", SR, Tag, tag("00I3", "0:23.45"), &Team, A::Unlesbar},
+        {"TAG Rauschen", SR, Tag, QStringLiteral("RR \x7f 0013        0:23.45"), &Team, A::Unlesbar},
+        {"TAG zu lang", SR, Tag, tag("0013", "0:23.45") + QString(100, u' '), &Team, A::Unlesbar},
+        {"Microgate Sekunden über 59", SR, Mg, mg("00013", "009945"), &Team, A::Unlesbar},
+        {"Microgate Buchstabe in der Zeit", SR, Mg, mg("00013", "0023A5"), &Team, A::Unlesbar},
+        {"Microgate abgeschnitten", SR, Mg, mg("00013", "002"), &Team, A::Unlesbar},
+        {"Microgate Nummer mit Buchstaben", SR, Mg, mg("000l3", "002345"), &Team, A::Unlesbar},
+        {"Microgate Rauschen", SR, Mg, mg("00013", "002345") + QChar(0xFF), &Team, A::Unlesbar},
+        {"Microgate zu lang", SR, Mg, mg("00013", "002345") + QString(60, u'9'), &Team, A::Unlesbar},
+        // What the layout keeps: tenths, a third decimal, seconds alone, the first character
+        // a control one.
+        {"ALGE Zehntel", SR, Alge, " 0012 RT  00:00:23.4 ", &PsL, A::Laufzeit, "r", 12, 23.4},
+        {"ALGE LF vorn", SB, Alge, QStringLiteral("\n0012 RT  00:00:23.45"), &PsL, A::Ignoriert},
+        {"TAG Sekunden allein", SR, Tag, tag("0013", "23.455"), &Team, A::Laufzeit, "b", 13, 23.455},
+    });
+}
+
+TEST(Telegramm, ZeileFuerAnzeige)
+{
+    EXPECT_EQ(ZeileFuerAnzeige(QStringLiteral(" 0000bRT  00:00:30700")), QStringLiteral(" 0000bRT  00:00:30700"));
+    EXPECT_EQ(ZeileFuerAnzeige(QStringLiteral("\x16R\x01") + QChar(0x81)), QStringLiteral("·R··"));
+    EXPECT_EQ(ZeileFuerAnzeige(QString(300, u'1')), QString(40, u'1') + QStringLiteral("…"));
+}

@@ -38,3 +38,15 @@ TEST(Zeilenpuffer, CrLfGeraete)
         EXPECT_EQ(alleZeilen(puffer, f), (QStringList{QStringLiteral("A"), QStringLiteral("CD")}));
     }
 }
+
+TEST(Zeilenpuffer, UeberlangerRestWirdGanzHerausgenommen)
+{
+    QString puffer(20, u'7');
+    EXPECT_FALSE(UeberlangerRest(puffer, 20));
+    puffer += u'7';
+    EXPECT_EQ(UeberlangerRest(puffer, 20), QString(21, u'7'));
+    EXPECT_TRUE(puffer.isEmpty());
+    // A complete line still to be cut is never taken with it.
+    puffer = QString(30, u'1') + u'\r';
+    EXPECT_FALSE(UeberlangerRest(puffer, 20));
+}

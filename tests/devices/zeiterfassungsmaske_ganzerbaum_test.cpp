@@ -8,6 +8,7 @@
 // (Geraetesteuerung::uhren) and a tick is Geraetesteuerung::laufzeitTakt().
 #include "app/torvidafenster.h"
 #include "bracket/baummodell.h"
+#include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -31,9 +32,18 @@ namespace {
 
 const QChar Syn(0x16);
 
-enum class Geraet { Alge, Microgate };
+enum class Geraet { Alge, Microgate, TagHeuer };
 
-const char* geraetename(Geraet g) { return g == Geraet::Alge ? "Alge TdC 8000/8001" : "Microgate REI2"; }
+const char* geraetename(Geraet g)
+{
+    return g == Geraet::Alge        ? "Alge TdC 8000/8001"
+           : g == Geraet::Microgate ? "Microgate REI2"
+                                    : "TAG Heuer ChronoPrinter 540";
+}
+const char* familienname(Geraet g)
+{
+    return g == Geraet::Alge ? "Alge" : g == Geraet::Microgate ? "Microgate" : "TagHeuer";
+}
 
 Geraetesimulator::Zeilenende zeilenende(Geraet g)
 {
@@ -86,6 +96,30 @@ QString ziel(int nr, int hundertstel)
 }
 
 } // namespace microgate
+
+// TAG Heuer ChronoPrinter 540: a start on channel 4 (red) or 1 (blue) names the racer, his finish
+// finds the course by that start number.
+namespace tag {
+
+QString start(char kurs, int nr)
+{
+    return Geraetesimulator::zeileAusFeldern(
+        {{1, "TN "}, {4, Geraetesimulator::nullgefuellt(nr, 4)}, {14, kurs == 'r' ? " 4" : " 1"}});
+}
+QString zeitfeld(int hundertstel)
+{
+    return QString::number(hundertstel / 6000) + u':' + Geraetesimulator::nullgefuellt(hundertstel / 100 % 60, 2) + u'.'
+           + Geraetesimulator::nullgefuellt(hundertstel % 100, 2);
+}
+QString ziel(int nr, const QString& zeit)
+{
+    return Geraetesimulator::zeileAusFeldern({{1, "RR "}, {9, Geraetesimulator::nullgefuellt(nr, 4)}, {21, zeit}});
+}
+
+} // namespace tag
+
+// Line noise: binary bytes where a line should be.
+QString rauschen() { return QStringLiteral("\x01\x02") + QChar(0xFF) + QStringLiteral("~#\x7f") + QChar(0xE4); }
 
 // A heat as the file holds it; slot 0 is racer 1, who rides `lauf` in run 1 and the other course
 // in run 2.
@@ -148,6 +182,8 @@ protected:
         QTimer::singleShot(100, [this, g] {
             if (g == Geraet::Alge)
                 sim.zeileSenden(QStringLiteral("DTF12:00:00"));
+            else if (g == Geraet::TagHeuer)
+                sim.zeileSenden(QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF);
             else
                 sim.zeileSenden(QString(Syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
         });
@@ -320,14 +356,13 @@ struct Fall {
 
 void PrintTo(const Fall& f, std::ostream* os)
 {
-    *os << f.laeufer << " Läufer, " << f.durchgaenge << " Durchgänge, " << f.modus << ", "
-        << (f.geraet == Geraet::Alge ? "ALGE" : "Microgate");
+    *os << f.laeufer << " Läufer, " << f.durchgaenge << " Durchgänge, " << f.modus << ", " << familienname(f.geraet);
 }
 
 std::string fallname(const ::testing::TestParamInfo<Fall>& i)
 {
     return std::to_string(i.param.laeufer) + "L" + std::to_string(i.param.durchgaenge) + "DG" + i.param.modus
-           + (i.param.geraet == Geraet::Alge ? "Alge" : "Microgate");
+           + familienname(i.param.geraet);
 }
 
 // The racer's time of a run in hundredths: the lower start number of a heat is a second faster,
@@ -340,22 +375,45 @@ int sollzeit(const Heat& h, int slot, int durchgang)
 class GanzerBaumNurGeraete : public GanzerBaum, public ::testing::WithParamInterface<Fall> {
 protected:
     // Both racers of one run of a heat: announced (ALGE by start number), started, timed, the
-    // lines back to back. ALGE in automatic mode sends no start numbers.
-    QStringList laufZeilen(const Heat& h, int durchgang)
+    // lines back to back. ALGE in automatic mode sends no start numbers. With line noise (`stoerung`)
+    // the blue finish comes first damaged (the point of its time turned into a 7, the time cut
+    // short), a burst of noise follows, and Microgate and TAG Heuer send the red finish again
+    // after it was stored: three finishes more, none with a place. `extra` counts them.
+    QStringList laufZeilen(const Heat& h, int durchgang, bool stoerung, int& extra)
     {
         const Fall& fall = GetParam();
         const int rot = h.rotIn(durchgang), blau = 1 - rot;
-        const double tRot = sollzeit(h, rot, durchgang) / 100.0, tBlau = sollzeit(h, blau, durchgang) / 100.0;
-        if (fall.geraet == Geraet::Microgate)
-            return {microgate::start(h.nr[rot]), microgate::start(h.nr[blau]),
-                    microgate::ziel(h.nr[rot], sollzeit(h, rot, durchgang)),
-                    microgate::ziel(h.nr[blau], sollzeit(h, blau, durchgang))};
-        if (QLatin1String(fall.modus) == u"AUTOMATISCH")
-            return {alge::start('r', 0), alge::start('b', 0), alge::laufzeit('r', 0, tRot),
-                    alge::laufzeit('b', 0, tBlau)};
-        return {alge::ansage('r', h.nr[rot]),         alge::ansage('b', h.nr[blau]),
-                alge::start('r', h.nr[rot]),          alge::start('b', h.nr[blau]),
-                alge::laufzeit('r', h.nr[rot], tRot), alge::laufzeit('b', h.nr[blau], tBlau)};
+        const int zRot = sollzeit(h, rot, durchgang), zBlau = sollzeit(h, blau, durchgang);
+        const double tRot = zRot / 100.0, tBlau = zBlau / 100.0;
+        QStringList z;
+        if (fall.geraet == Geraet::Microgate) {
+            z = QStringList{microgate::start(h.nr[rot]), microgate::start(h.nr[blau])};
+            if (stoerung)
+                z << microgate::ziel(h.nr[blau], zBlau).left(35) << rauschen();
+            z << microgate::ziel(h.nr[rot], zRot) << microgate::ziel(h.nr[blau], zBlau);
+            if (stoerung)
+                z << microgate::ziel(h.nr[rot], zRot);
+        } else if (fall.geraet == Geraet::TagHeuer) {
+            z = QStringList{tag::start('r', h.nr[rot]), tag::start('b', h.nr[blau])};
+            if (stoerung)
+                z << tag::ziel(h.nr[blau], tag::zeitfeld(zBlau).replace(u'.', u'7')) << rauschen();
+            z << tag::ziel(h.nr[rot], tag::zeitfeld(zRot)) << tag::ziel(h.nr[blau], tag::zeitfeld(zBlau));
+            if (stoerung)
+                z << tag::ziel(h.nr[rot], tag::zeitfeld(zRot));
+        } else {
+            const bool automatisch = QLatin1String(fall.modus) == u"AUTOMATISCH";
+            const int nrRot = automatisch ? 0 : h.nr[rot], nrBlau = automatisch ? 0 : h.nr[blau];
+            if (!automatisch)
+                z << alge::ansage('r', nrRot) << alge::ansage('b', nrBlau);
+            z << alge::start('r', nrRot) << alge::start('b', nrBlau);
+            if (stoerung)
+                z << alge::laufzeit('b', nrBlau, tBlau).replace(u'.', u'7') << rauschen()
+                  << alge::laufzeit('b', nrBlau, tBlau).left(18);
+            z << alge::laufzeit('r', nrRot, tRot) << alge::laufzeit('b', nrBlau, tBlau);
+        }
+        if (stoerung)
+            extra += 3;
+        return z;
     }
 
     bool laufGespeichert(const Heat& h, int durchgang)
@@ -387,9 +445,22 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
     psFeldOeffnen(fall.laeufer, fall.durchgaenge, "L", 4, "b");
     verbinden(fall.geraet, fall.modus);
 
+    // Every finish line sent is a stored row or a notice: the log says "nicht zugeordnet" for a
+    // time without a place and "verworfen" for a line that could not be read.
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    ASSERT_TRUE(f->protokoll());
+    const auto hinweise = [&] {
+        const QString log = f->protokoll()->text();
+        return static_cast<int>(log.count(QStringLiteral("nicht zugeordnet: "))
+                                + log.count(QStringLiteral("verworfen: ")));
+    };
+
     // Round by round, the heats in the order of the heat list, in each round run 1 of every heat
-    // before run 2: the race day's order, which the automatic mode follows by itself.
+    // before run 2: the race day's order, which the automatic mode follows by itself. Run 1 of
+    // every other heat comes with line noise.
     int gesendet = 0;
+    int extra = 0;
+    int heatNr = 0;
     std::string ersterFehler;
     for (int runde = fall.laeufer; runde >= 2 && ersterFehler.empty(); runde /= 2) {
         const std::vector<Heat> heats = heatsDerRunde(runde);
@@ -401,7 +472,7 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
         }
         for (int durchgang = 1; durchgang <= fall.durchgaenge && ersterFehler.empty(); ++durchgang)
             for (const Heat& h : heats) {
-                ASSERT_TRUE(senden(fall.geraet, laufZeilen(h, durchgang)));
+                ASSERT_TRUE(senden(fall.geraet, laufZeilen(h, durchgang, durchgang == 1 && ++heatNr % 2 == 1, extra)));
                 gesendet += 2;
                 if (!Geraetesimulator::wartenBis([&] { return laufGespeichert(h, durchgang); }, 10000)) {
                     ersterFehler = "Heat " + h.name() + " Durchgang " + std::to_string(durchgang)
@@ -418,8 +489,13 @@ TEST_P(GanzerBaumNurGeraete, JedeZeileBeimRichtigenLaeuferJederHeatEntschieden)
                                       << zaehlen("select count(*) from pszeiten") << " von " << gesendet
                                       << " Zielzeiten gespeichert; unentschieden:" << unentschieden();
 
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return hinweise() == extra; }, 5000));
     EXPECT_EQ(zaehlen("select count(*) from pszeiten"), gesendet);
+    EXPECT_EQ(hinweise(), extra) << f->protokoll()->text().toStdString();
     EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode<>0 or zeit<>zeit_el"), 0);
+    ASSERT_GT(extra, 0);
+    auto* hinweis = c<QWidget>("PSZeitVerworfen");
+    EXPECT_TRUE(hinweis && hinweis->isVisible()) << "the last of them still on the screen";
     EXPECT_EQ(zaehlen("select count(*) from psheats where id_teilnehmer1>0 and id_teilnehmer2>0"), fall.laeufer);
     EXPECT_EQ(unentschieden(), " keiner");
     EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), fall.laeufer) << "the heat picker lists every heat";
@@ -434,7 +510,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fall{16, 2, "AUTOMATISCH", Geraet::Microgate}, Fall{16, 2, "STARTNR", Geraet::Microgate},
                       Fall{16, 1, "AUTOMATISCH", Geraet::Alge}, Fall{16, 1, "STARTNR", Geraet::Microgate},
                       Fall{32, 2, "AUTOMATISCH", Geraet::Alge}, Fall{32, 2, "STARTNR", Geraet::Microgate},
-                      Fall{32, 1, "STARTNR", Geraet::Alge}, Fall{32, 1, "AUTOMATISCH", Geraet::Microgate}),
+                      Fall{32, 1, "STARTNR", Geraet::Alge}, Fall{32, 1, "AUTOMATISCH", Geraet::Microgate},
+                      Fall{16, 2, "STARTNR", Geraet::TagHeuer}),
     fallname);
 
 // Forty finish lines back to back: the first round of sixteen racers, both runs, then run 1 of

@@ -50,10 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     const QByteArray bytes(reinterpret_cast<const char*>(daten + 1), static_cast<qsizetype>(laenge - 1));
     const QString text = Cp1252Lesen(bytes);
 
-    // As the serial road sees it: cut into lines.
+    // As the serial road sees it: cut into lines; a rest too long for a line is taken out whole.
     QString puffer = text;
-    while (auto zeile = NaechsteZeile(puffer, familie))
+    while (auto zeile = NaechsteZeile(puffer, familie)) {
         pruefen(TelegrammErkennen(*zeile, weg, familie, k));
+        if (ZeileFuerAnzeige(*zeile).size() > 41)
+            std::abort();
+    }
+    if (auto rest = UeberlangerRest(puffer, MaxZeilenlaenge); rest && !puffer.isEmpty())
+        std::abort();
     // As the USB road and the typed telegrams see it: one whole line.
     pruefen(TelegrammErkennen(text, weg, familie, k));
 

@@ -1,0 +1,185 @@
+// The notice of device times without a place and unreadable lines, on both timing screens: it
+// takes a band of its own below the screen's controls, covers none of them at one, two or three
+// lines, stays inside the window, and "Gesehen" takes it away again by keyboard or mouse.
+#include "app/maske.h"
+#include "app/torvidafenster.h"
+#include "bracket/teamauslosung.h"
+#include "devices/geraete.h"
+#include "platform/twips.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class Zeitverworfenanzeige : public Maskentest {
+protected:
+    void psOeffnen()
+    {
+        const QString pfad = PSDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren(
+                "update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+            for (int i = 1; i <= 8; ++i)
+                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                              {QStringLiteral("Läufer%1").arg(i), i});
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        f->menuepunkt("BearbeitenStartnummern");
+        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        name = QStringLiteral("PSZeitVerworfen");
+    }
+
+    void teamOeffnen()
+    {
+        const QString pfad = TeamDateiAnlegen(ordner.path());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
+            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
+            for (int t = 0; t < 4; ++t) {
+                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+                const int team = static_cast<int>(v->letzteId());
+                for (int n = 1; n <= 4; ++n)
+                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
+                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+            }
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));
+        f->menuesAuffrischen(Menueauffrischung::Team);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+        name = QStringLiteral("TeamZeitVerworfen");
+    }
+
+    // A device time the store step refuses (no such start number), and a damaged line.
+    void zeitOhnePlatz() { f->geraete().anschluss.zeitSpeichern(QStringLiteral("r"), 99, 25.12); }
+    void unlesbareZeile() { f->geraete().usbZeile(false, QStringLiteral(" 0000bRT  00:00:30700")); }
+
+    // Every visible control of the screen the notice overlaps, by name.
+    QStringList verdeckt()
+    {
+        QWidget* hinweis = c<QWidget>(name);
+        QWidget* maske = f->aktiveMaske();
+        const QRect band(hinweis->mapTo(maske, QPoint(0, 0)), hinweis->size());
+        QStringList namen;
+        for (QWidget* w : maske->findChildren<QWidget*>()) {
+            if (w == hinweis || hinweis->isAncestorOf(w) || !w->isVisibleTo(maske) || w->isWindow())
+                continue;
+            if (QRect(w->mapTo(maske, QPoint(0, 0)), w->size()).intersects(band))
+                namen << w->objectName();
+        }
+        return namen;
+    }
+
+    // The notice in full sight: inside the screen, its area and the window.
+    bool imFenster()
+    {
+        QWidget* hinweis = c<QWidget>(name);
+        QWidget* fenster = f.get();
+        const QRect imFenster(hinweis->mapTo(fenster, QPoint(0, 0)), hinweis->size());
+        QWidget* maske = f->aktiveMaske();
+        return fenster->rect().contains(imFenster) && maske->rect().contains(hinweis->geometry())
+               && maske->parentWidget()->rect().contains(maske->geometry().intersected(maske->parentWidget()->rect()))
+               && QRect(maske->mapTo(fenster, QPoint(0, 0)), maske->parentWidget()->size()).contains(imFenster);
+    }
+
+    int zeilen() { return static_cast<int>(c<QLabel>(name + QStringLiteral("Text"))->text().count(u'\n')) + 1; }
+
+    void pruefen()
+    {
+        const int fensterHoehe = f->height();
+        QWidget* hinweis = c<QWidget>(name);
+        ASSERT_TRUE(hinweis);
+        ASSERT_FALSE(hinweis->isVisible());
+
+        zeitOhnePlatz();
+        ASSERT_TRUE(hinweis->isVisible());
+        EXPECT_EQ(zeilen(), 1);
+        EXPECT_EQ(verdeckt(), QStringList()) << "one line";
+        EXPECT_TRUE(imFenster());
+        unlesbareZeile();
+        EXPECT_EQ(zeilen(), 2);
+        EXPECT_EQ(verdeckt(), QStringList()) << "two lines";
+        EXPECT_TRUE(imFenster());
+        EXPECT_TRUE(
+            c<QLabel>(name + QStringLiteral("Text"))->text().endsWith("Zeile nicht lesbar:  0000bRT  00:00:30700"));
+        zeitOhnePlatz();
+        EXPECT_EQ(zeilen(), 3);
+        EXPECT_EQ(verdeckt(), QStringList()) << "three lines";
+        EXPECT_TRUE(imFenster());
+        // Noise on the line: a run of unreadable lines is counted on one line of its own.
+        for (int i = 0; i < 5; ++i)
+            unlesbareZeile();
+        EXPECT_EQ(zeilen(), 3);
+        EXPECT_TRUE(c<QLabel>(name + QStringLiteral("Text"))
+                        ->text()
+                        .endsWith("Zeile nicht lesbar:  0000bRT  00:00:30700 (5 Zeilen in Folge)"));
+        EXPECT_EQ(verdeckt(), QStringList());
+        EXPECT_TRUE(imFenster());
+
+        // "Gesehen" by keyboard: Tab reaches it, Space presses it; the band goes and the window
+        // is as it was.
+        auto* gesehen = c<QPushButton>(name + QStringLiteral("Gesehen"));
+        ASSERT_TRUE(gesehen);
+        for (int i = 0; i < 200 && QApplication::focusWidget() != gesehen; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), gesehen);
+        QTest::keyClick(gesehen, Qt::Key_Space);
+        EXPECT_FALSE(hinweis->isVisible());
+        EXPECT_EQ(f->height(), fensterHoehe);
+        EXPECT_EQ(f->aktiveMaske()->height(), Twips(Maskenhoehe));
+
+        // And by mouse.
+        zeitOhnePlatz();
+        ASSERT_TRUE(hinweis->isVisible());
+        EXPECT_TRUE(imFenster());
+        QTest::mouseClick(gesehen, Qt::LeftButton);
+        EXPECT_FALSE(hinweis->isVisible());
+        EXPECT_EQ(f->height(), fensterHoehe);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    }
+
+    QString name;
+};
+
+} // namespace
+
+TEST_F(Zeitverworfenanzeige, PSZeiterfassungEigenesBand)
+{
+    ASSERT_NO_FATAL_FAILURE(psOeffnen());
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    ASSERT_NO_FATAL_FAILURE(pruefen());
+}
+
+TEST_F(Zeitverworfenanzeige, TeamZeiterfassungEigenesBand)
+{
+    ASSERT_NO_FATAL_FAILURE(teamOeffnen());
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    z().AutoRennenRot = 0;
+    ASSERT_NO_FATAL_FAILURE(pruefen());
+}
+
+// The screen closed while the notice shows gives the window its height back.
+TEST_F(Zeitverworfenanzeige, SchliessenGibtDenPlatzZurueck)
+{
+    ASSERT_NO_FATAL_FAILURE(psOeffnen());
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    const int hoehe = f->height();
+    zeitOhnePlatz();
+    zeitOhnePlatz();
+    zeitOhnePlatz();
+    ASSERT_GT(f->height(), hoehe);
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(z().AktiveMaske, "");
+    EXPECT_EQ(f->height(), hoehe);
+}
