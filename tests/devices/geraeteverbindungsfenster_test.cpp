@@ -257,7 +257,7 @@ TEST_F(VerbindungTest, ZeilenWerdenProtokolliertUndEineUnlesbareHaeltDieNaechste
     EXPECT_EQ(std::get<1>(gespeichert[0]), 12);
     EXPECT_DOUBLE_EQ(std::get<2>(gespeichert[0]), 23.45);
     const QString log = f->protokoll()->text();
-    EXPECT_TRUE(log.contains(sim.programSeite().left(5) + " - nABCD")) << log.toStdString();
+    EXPECT_TRUE(log.contains(sim.programSeite() + " - nABCD")) << log.toStdString();
     EXPECT_TRUE(log.contains("verworfen")) << log.toStdString();
     EXPECT_TRUE(log.contains(" - n0012"));
     EXPECT_TRUE(g().empfangspuffer(true).isEmpty());
