@@ -142,7 +142,7 @@ TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
          2,
          "DTF12:00:00",
          "Bitte zuerst das Zeitmessgerät für den blauen Lauf in den Einstellungen (Optionen) auswählen"},
-        {"blau antwortet nicht", GeraetAlgeTdc, pty, GeraetAlgeTimy, "/dev/kein-port", 2, "DTF12:00:00",
+        {"blauer Port fehlt", GeraetAlgeTdc, pty, GeraetAlgeTimy, "/dev/kein-port", 2, "DTF12:00:00",
          "Verbindung nicht möglich mit /dev/kein-port"},
     };
     for (const Fall& fall : faelle) {
