@@ -6,6 +6,7 @@
 #include "platform/inidatei.h"
 
 #include <QDir>
+#include <limits>
 
 namespace S = Einstellungsschluessel;
 
@@ -21,18 +22,25 @@ void EinstellungenLesen(Torvidazustand& z)
     const QString standardordner = QDir(z.Programmordner).filePath(QStringLiteral("Data")) + u'/';
     z.Datenordner = ini.lesen(S::Data, S::Datadir, standardordner, 79);
     z.AnzahlZeitmessgeraete = ini.lesen(S::Time, S::Device, QStringLiteral("2"), 1) == u"1" ? 1 : 2;
+    // A port is read whole: a stable name (/dev/serial/by-id/…) is longer than the old buffer, and
+    // a cut one opens nothing.
+    constexpr int Ganz = std::numeric_limits<int>::max();
     z.GeraetRot = ini.lesen(S::Time, S::DeviceR, QString(), 29);
-    z.SchnittstelleRot = ini.lesen(S::Time, S::InterfaceR, QString(), 29);
+    z.SchnittstelleRot = ini.lesen(S::Time, S::InterfaceR, QString(), Ganz);
     z.GeraetBlau.clear();
     z.SchnittstelleBlau.clear();
     if (z.AnzahlZeitmessgeraete == 2) {
         z.GeraetBlau = ini.lesen(S::Time, S::DeviceB, QString(), 29);
-        z.SchnittstelleBlau = ini.lesen(S::Time, S::InterfaceB, QString(), 29);
+        z.SchnittstelleBlau = ini.lesen(S::Time, S::InterfaceB, QString(), Ganz);
     }
     z.WechselbuttonAnzeigen = ini.lesen(S::Online, S::Wechselbutton, QStringLiteral("1"), 29) != u"0";
     z.WechselbuttonEinstellung = z.WechselbuttonAnzeigen;
     z.AnzeigeLaeufer = ini.lesen(S::Online, S::Anzeigelaeufer, QStringLiteral("b"), 29);
-    z.UebernahmeModus = ini.lesen(S::Online, S::Uebernahme, QStringLiteral("STARTNR"), 29);
+    // Every value but "AUTOMATISCH" means the start-number assignment; a hand-edited "startnr" must
+    // not leave every reader of the field without a mode.
+    z.UebernahmeModus = ini.lesen(S::Online, S::Uebernahme, QStringLiteral("STARTNR"), 29) == u"AUTOMATISCH"
+                            ? QStringLiteral("AUTOMATISCH")
+                            : QStringLiteral("STARTNR");
 }
 
 QString LetztenOrdnerLesen()

@@ -16,9 +16,11 @@
 #include "platform/seriell.h"
 #include "platform/twips.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,23 @@ void waehlenNachText(Auswahlbox* box, const QString& text)
     const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         box->auswahlSetzen(i);
+}
+
+// The port lists are narrow: the opened list is as wide as its longest name, and the chosen name
+// stands whole in the box's tip.
+void portlisteBreite(Auswahlbox* box)
+{
+    QAbstractItemView* liste = box->view();
+    liste->setMinimumWidth(liste->sizeHintForColumn(0) + 2 * liste->frameWidth() + 8);
+}
+
+void portAnhaengen(Auswahlbox* box, const QString& name)
+{
+    if (box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    const QSignalBlocker sperre(box);
+    box->addItem(name);
+    portlisteBreite(box);
 }
 
 Listenwahl wahl(const Auswahlbox* box)
@@ -197,6 +216,15 @@ void Einstellungsmaske::aufbauen()
     else
         einZeitmessgeraetClick();
 
+    // A stored port that is there but not listed, such as a stable name typed into the settings file
+    // (/dev/serial/by-id/…), is offered as it stands: the screen shows it and a save keeps it whole.
+    for (const QString& gespeichert : {z.SchnittstelleRot, z.SchnittstelleBlau})
+        if (QDir::isAbsolutePath(gespeichert) && QFileInfo::exists(gespeichert))
+            for (Auswahlbox* box : {m_schnittstelleRot, m_schnittstelleBlau})
+                portAnhaengen(box, gespeichert);
+    for (Auswahlbox* box : {m_schnittstelleRot, m_schnittstelleBlau})
+        portlisteBreite(box);
+
     waehlenNachText(m_geraetRot, z.GeraetRot);
     waehlenNachText(m_schnittstelleRot, z.SchnittstelleRot);
     if (z.AnzahlZeitmessgeraete == 2) {
@@ -217,6 +245,7 @@ void Einstellungsmaske::schnittstelleClick(Auswahlbox* schnittstelle, Auswahlbox
 {
     status->clear();
     const int i = schnittstelle->currentIndex();
+    schnittstelle->setToolTip(i > 0 ? schnittstelle->itemText(i) : QString());
     if (i >= 0 && schnittstelle->itemText(i) == SchnittstelleTimyUsb)
         geraet->auswahlSetzen(2); // "Alge Timy"
 }
@@ -292,8 +321,9 @@ void Einstellungsmaske::datenverzeichnisSuchen()
 
 void Einstellungsmaske::portHinzugefuegt(const QString& name)
 {
-    m_schnittstelleRot->addItem(name);
-    m_schnittstelleBlau->addItem(name);
+    // A stored name offered already is not listed twice.
+    portAnhaengen(m_schnittstelleRot, name);
+    portAnhaengen(m_schnittstelleBlau, name);
 }
 
 void Einstellungsmaske::portEntfernt(const QString& name)

@@ -120,7 +120,7 @@ void Geraetesteuerung::zeitGespeichert()
 void Geraetesteuerung::portVerloren(const QString& name, const QString& grund)
 {
     const QString text = QStringLiteral("Verbindung mit %1 unterbrochen").arg(name);
-    m_protokollieren(name.left(5) + QStringLiteral(" - ") + text + QStringLiteral(" (") + grund + u')');
+    m_protokollieren(ProtokolleintragSeriell(name, text + QStringLiteral(" (") + grund + u')'));
     if (anschluss.verbindungVerloren)
         anschluss.verbindungVerloren(text);
 }

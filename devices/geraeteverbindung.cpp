@@ -130,7 +130,7 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
     }
 
     if (!m.team && z.Bewerbsart == u"PS" && z.Moduszeiterfassung == u"D") {
-        if (z.GeraetRot == GeraetAlgeTdc && z.UebernahmeModus == u"STARTNR")
+        if (z.GeraetRot == GeraetAlgeTdc && z.UebernahmeModus != u"AUTOMATISCH")
             warnen(
                 QStringLiteral("Bei der Alge TdC 8000/8001 kann bei Differenzzeitmessung die Zuordnung der "
                                "Zeiten nur automatisch erfolgen. Bitte vorab in den Optionen->Einstellungen ändern!"));

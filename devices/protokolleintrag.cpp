@@ -2,7 +2,9 @@
 
 QString ProtokolleintragSeriell(const QString& schnittstelle, const QString& zeile)
 {
-    return (schnittstelle + QStringLiteral("   ")).left(5) + QStringLiteral(" - ") + zeile;
+    // Short names line up as they always did; a long one (/dev/serial/by-id/…) stands whole.
+    const QString name = schnittstelle.size() > 5 ? schnittstelle : (schnittstelle + QStringLiteral("   ")).left(5);
+    return name + QStringLiteral(" - ") + zeile;
 }
 
 QString ProtokolleintragUsb(bool rot, const QString& zeile)

@@ -119,13 +119,39 @@ void Auswahlbox::focusOutEvent(QFocusEvent* e)
         offeneUebernehmen();
 }
 
+int Auswahlbox::randeintrag(bool erster) const
+{
+    const int n = count();
+    for (int k = 0; k < n; ++k) {
+        const int i = erster ? k : n - 1 - k;
+        if (model()->index(i, modelColumn(), rootModelIndex()).flags() & Qt::ItemIsEnabled)
+            return i;
+    }
+    return -1;
+}
+
 void Auswahlbox::keyPressEvent(QKeyEvent* e)
 {
+    const auto mit = e->modifiers() & ~Qt::KeypadModifier;
+    // Qt gives Home and End of an editable box to its edit field, which shows a whole entry here:
+    // they go to the first and the last entry, as in a box without one. Text the operator typed
+    // keeps them for moving in it.
+    const bool rand = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && mit == Qt::NoModifier;
+    if (rand && (m_ausgewaehlt || m_eingabe.isEmpty())) {
+        e->accept();
+        const int ziel = randeintrag(e->key() == Qt::Key_Home);
+        if (ziel < 0)
+            return;
+        if (m_erstBeimVerlassen)
+            nurBewegen([this, ziel] { setCurrentIndex(ziel); });
+        else if (ziel != currentIndex() || !m_ausgewaehlt)
+            auswahlSetzen(ziel);
+        return;
+    }
     if (!m_erstBeimVerlassen) {
         QComboBox::keyPressEvent(e);
         return;
     }
-    const auto mit = e->modifiers() & ~Qt::KeypadModifier;
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -147,9 +173,7 @@ void Auswahlbox::keyPressEvent(QKeyEvent* e)
             break;
         Q_FALLTHROUGH();
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: nurBewegen([this, e] { QComboBox::keyPressEvent(e); }); return;
+    case Qt::Key_PageDown: nurBewegen([this, e] { QComboBox::keyPressEvent(e); }); return;
     default: break;
     }
     QComboBox::keyPressEvent(e);

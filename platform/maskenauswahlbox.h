@@ -7,7 +7,8 @@
 // on leaving: the arrow keys, Page Up/Down, Home/End and the wheel then only move the entry shown;
 // Enter, leaving the box or the screen asking for it (`offeneUebernehmen`) run the handler, Esc
 // puts the entry shown before back (`offeneZuruecknehmen`). Choosing from the opened list and the
-// first letter typed run it at once either way.
+// first letter typed run it at once either way. Home and End go to the first and the last entry in
+// both kinds of box (a box without the setting chooses it at once, as with the arrows).
 #include <QComboBox>
 #include <functional>
 
@@ -47,6 +48,8 @@ private:
     // The keys' or the wheel's own move, with nothing chosen by it.
     template <typename F>
     void nurBewegen(F bewegung);
+    // The first or the last entry that can be chosen; -1 when there is none.
+    int randeintrag(bool erster) const;
 
     QString m_eingabe;
     bool m_ausgewaehlt = false;

@@ -10,8 +10,9 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
                 f.farbe = Zeitfeldfarbe::Normal;
         return;
     }
+    // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
-    const bool startnr = !automatisch && z.UebernahmeModus == u"STARTNR";
+    const bool startnr = !automatisch;
     z.AutoRennen = -1;
     z.AutoRennenRot = -1;
     z.AutoRennenBlau = -1;

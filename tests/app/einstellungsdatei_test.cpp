@@ -74,6 +74,43 @@ TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
     EXPECT_EQ(z.UebernahmeModus, "STARTNR"); // the umlaut of the key matches without regard to case
 }
 
+TEST_F(EinstellungsdateiTest, PortnamenGanzGelesen)
+{
+    // Stable Linux names are far longer than the device names beside them.
+    const QByteArray rot = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const QByteArray blau = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2.4.1:1.0-port0";
+    schreibeRoh("[TIME]\r\nDEVICE=2\r\nDEVICE_R=Alge TdC 8000/8001\r\nINTERFACE_R=" + rot
+                + "\r\nDEVICE_B=Alge Timy\r\nINTERFACE_B=" + blau + "\r\n");
+    EinstellungenLesen(z);
+    EXPECT_EQ(z.SchnittstelleRot, QString::fromLatin1(rot));
+    EXPECT_EQ(z.SchnittstelleBlau, QString::fromLatin1(blau));
+    EXPECT_EQ(z.GeraetBlau, "Alge Timy");
+}
+
+TEST_F(EinstellungsdateiTest, JederUebernahmewertAusserAutomatischIstStartnr)
+{
+    const struct {
+        QByteArray datei;
+        const char* modus;
+    } faelle[] = {
+        {"AUTOMATISCH", "AUTOMATISCH"},
+        {" AUTOMATISCH ", "AUTOMATISCH"},
+        {"STARTNR", "STARTNR"},
+        {"startnr", "STARTNR"},
+        {"automatisch", "STARTNR"},
+        {"", "STARTNR"},
+        {"FOO", "STARTNR"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei.constData());
+        schreibeRoh("[ONLINE]\r\n\xDC"
+                    "EBERNAHME="
+                    + f.datei + "\r\n");
+        EinstellungenLesen(z);
+        EXPECT_EQ(z.UebernahmeModus, QString::fromLatin1(f.modus));
+    }
+}
+
 TEST_F(EinstellungsdateiTest, SchreibenUndWiederLesenJedesSchluessels)
 {
     namespace S = Einstellungsschluessel;

@@ -19,7 +19,9 @@ protected:
 TEST(Protokolleintrag, SchnittstellennameAufFuenfZeichen)
 {
     EXPECT_EQ(ProtokolleintragSeriell("COM1", "n0012"), "COM1  - n0012");
-    EXPECT_EQ(ProtokolleintragSeriell("ttyUSB0", "n0012"), "ttyUS - n0012");
+    EXPECT_EQ(ProtokolleintragSeriell("ttyUSB0", "n0012"), "ttyUSB0 - n0012");
+    EXPECT_EQ(ProtokolleintragSeriell("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "n0012"),
+              "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 - n0012");
     EXPECT_EQ(ProtokolleintragSeriell("", "n0012"), "    - n0012");
     EXPECT_EQ(ProtokolleintragUsb(true, "DTS12:00:00"), "USB_r - DTS12:00:00");
     EXPECT_EQ(ProtokolleintragUsb(false, "n0012"), "USB_b - n0012");

@@ -258,16 +258,17 @@ TEST_F(EinstellungenTest, KdlUndUnbekannteWerte)
 
     EXPECT_FALSE(c<QCheckBox>("Wechselbutton")->isEnabled());
     EXPECT_FALSE(c<QCheckBox>("Wechselbutton")->isChecked());
-    for (const char* n :
-         {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3", "UebOnlineZeiten1", "UebOnlineZeiten2"})
+    for (const char* n : {"PSAnzeigeLaeufer1", "PSAnzeigeLaeufer2", "PSAnzeigeLaeufer3", "UebOnlineZeiten1"})
         EXPECT_FALSE(c<QRadioButton>(n)->isChecked()) << n;
+    // Any transfer mode but "AUTOMATISCH" is read as the start-number assignment.
+    EXPECT_TRUE(c<QRadioButton>("UebOnlineZeiten2")->isChecked());
     speichern();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(ini("ONLINE", "WECHSELBUTTON"), "1");
     EXPECT_TRUE(f->zustand().WechselbuttonEinstellung);
     EXPECT_FALSE(f->zustand().WechselbuttonAnzeigen);
     EXPECT_EQ(ini("ONLINE", "ANZEIGELAEUFER"), "o");
-    EXPECT_EQ(ini("ONLINE", "ÜEBERNAHME"), "FOO");
+    EXPECT_EQ(ini("ONLINE", "ÜEBERNAHME"), "STARTNR");
 }
 
 TEST_F(EinstellungenTest, VerwerfenUndDatenverzeichnis)

@@ -142,7 +142,7 @@ TEST_F(VerbindungTest, AblehnungenLassenNichtsOffen)
          2,
          "DTF12:00:00",
          "Bitte zuerst das Zeitmessgerät für den blauen Lauf in den Einstellungen (Optionen) auswählen"},
-        {"blau antwortet nicht", GeraetAlgeTdc, pty, GeraetAlgeTimy, "/dev/kein-port", 2, "DTF12:00:00",
+        {"blauer Port fehlt", GeraetAlgeTdc, pty, GeraetAlgeTimy, "/dev/kein-port", 2, "DTF12:00:00",
          "Verbindung nicht möglich mit /dev/kein-port"},
     };
     for (const Fall& fall : faelle) {
@@ -257,7 +257,7 @@ TEST_F(VerbindungTest, ZeilenWerdenProtokolliertUndEineUnlesbareHaeltDieNaechste
     EXPECT_EQ(std::get<1>(gespeichert[0]), 12);
     EXPECT_DOUBLE_EQ(std::get<2>(gespeichert[0]), 23.45);
     const QString log = f->protokoll()->text();
-    EXPECT_TRUE(log.contains(sim.programSeite().left(5) + " - nABCD")) << log.toStdString();
+    EXPECT_TRUE(log.contains(sim.programSeite() + " - nABCD")) << log.toStdString();
     EXPECT_TRUE(log.contains("verworfen")) << log.toStdString();
     EXPECT_TRUE(log.contains(" - n0012"));
     EXPECT_TRUE(g().empfangspuffer(true).isEmpty());

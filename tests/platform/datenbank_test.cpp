@@ -4,17 +4,23 @@
 #include "tests/hilfe/schreibschutz.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -446,6 +452,93 @@ TEST(DatenbankDatei, LesendOeffnenNachAbgebrochenerAenderungLiestDenGespeicherte
         if (!wal) { // the uncommitted change had reached the file itself
             EXPECT_NE(Pruefsummen(ordner).at(QStringLiteral("q.mdb")), vorher.at(QStringLiteral("q.mdb")));
         }
+    }
+}
+
+// Another program checkpoints its log into the file and writes on while a reader copies the file: the
+// file from before and the log from after would lose every checkpointed row, so the reader copies
+// again. A named pipe in place of the journal holds the copy between the file and the log while the
+// other program moves on.
+TEST(DatenbankDatei, LesendOeffnenKopiertNeuWennDieQuelleSichBeimKopierenAendert)
+{
+    QTemporaryDir dir, zwischen, staende;
+    const QString ordner = dir.filePath(QStringLiteral("quelle"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString pfad = ordner + QStringLiteral("/q.mdb");
+    const auto festhalten = [&](const QString& name) {
+        for (const char* endung : {"", "-wal"})
+            ASSERT_TRUE(QFile::copy(pfad + QLatin1String(endung), staende.filePath(name) + QLatin1String(endung)));
+    };
+    {
+        // Two moments of a file in WAL mode: 200 rows in the log only; then, after a checkpoint, in
+        // the file, with 10 more in a new log.
+        SQLite::Database db(QFile::encodeName(pfad).constData(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("pragma journal_mode=wal");
+        db.exec("pragma wal_autocheckpoint=0");
+        db.exec("create table t (id integer primary key, b blob)");
+        db.exec("pragma wal_checkpoint(truncate)");
+        db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                "insert into t select i, randomblob(500) from n");
+        festhalten(QStringLiteral("vorher"));
+        db.exec("pragma wal_checkpoint(truncate)");
+        db.exec("with recursive n(i) as (select 201 union all select i + 1 from n where i < 210) "
+                "insert into t select i, randomblob(500) from n");
+        festhalten(QStringLiteral("nachher"));
+    }
+    for (const char* endung : {"", "-wal", "-shm"})
+        QFile::remove(pfad + QLatin1String(endung));
+    ASSERT_TRUE(QFile::copy(staende.filePath(QStringLiteral("vorher")), pfad));
+    ASSERT_TRUE(QFile::copy(staende.filePath(QStringLiteral("vorher-wal")), pfad + QStringLiteral("-wal")));
+    const QByteArray rohr = QFile::encodeName(pfad + QStringLiteral("-journal"));
+    ASSERT_EQ(::mkfifo(rohr.constData(), 0600), 0);
+
+    // Once the file is copied, the other program moves on, then lets the reader past the pipe.
+    std::atomic<bool> weiter{false};
+    std::thread anderes([&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        // The reader's folder for its copy, once the file is in it.
+        const auto kopiert = [&] {
+            const QDir z(zwischen.path());
+            for (const QString& d : z.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (QFile::exists(z.filePath(d + QStringLiteral("/kopie.mdb"))))
+                    return true;
+            return false;
+        };
+        while (!kopiert() && uhr.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QFile::remove(pfad);
+        QFile::rename(staende.filePath(QStringLiteral("nachher")), pfad);
+        QFile::remove(pfad + QStringLiteral("-wal"));
+        QFile::rename(staende.filePath(QStringLiteral("nachher-wal")), pfad + QStringLiteral("-wal"));
+        weiter = true;
+        int fd = -1;
+        while (fd < 0 && uhr.elapsed() < 20000) {
+            fd = ::open(rohr.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::unlink(rohr.constData());
+        if (fd >= 0)
+            ::close(fd);
+    });
+    std::shared_ptr<Verbindung> v;
+    {
+        const Zwischenordner z(zwischen.path());
+        try {
+            v = Verbindung::lesendOeffnen(pfad);
+        } catch (const Datenbankfehler& e) {
+            ADD_FAILURE() << e.technischerText().toStdString();
+        }
+    }
+    anderes.join();
+    ASSERT_TRUE(weiter);
+    ASSERT_TRUE(v);
+    try {
+        EXPECT_EQ(v->wert(QStringLiteral("select count(*) from t")).alsInt(), 210);
+        EXPECT_EQ(v->wert(QStringLiteral("pragma integrity_check")).alsText(), QStringLiteral("ok"));
+    } catch (const Datenbankfehler& e) {
+        ADD_FAILURE() << e.technischerText().toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -118,6 +119,8 @@ TEST(Auswahlbox, ErstBeimVerlassenZeigenTastenUndRadNurAn)
         [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Down); },
         [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_PageUp); },
         [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_PageDown); },
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_Home); },
+        [](Ergebnisbox& e) { QTest::keyClick(e.box, Qt::Key_End); },
         [](Ergebnisbox& e) { e.drehen(1); },
         [](Ergebnisbox& e) { e.drehen(-1); },
     };
@@ -168,6 +171,76 @@ TEST(Auswahlbox, ErstBeimVerlassenWegeHinaus)
     }
 }
 
+TEST(Auswahlbox, PosEinsUndEndeZeigenDenErstenUndLetztenEintrag)
+{
+    // Home and End walk like the arrows: taken over on Enter or on leaving, put back by Esc.
+    const struct {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> tasten;
+        const char* gezeigt;
+        std::vector<QString> gewaehlt;
+        const char* danach;
+    } faelle[] = {
+        {"Pos1 Enter", {{Qt::Key_Home, {}}, {Qt::Key_Return, {}}}, " ", {" "}, " "},
+        {"Ende Tab", {{Qt::Key_End, {}}, {Qt::Key_Tab, {}}}, "LöZt", {"LöZt"}, "LöZt"},
+        {"Ende Esc", {{Qt::Key_End, {}}, {Qt::Key_Escape, {}}}, "LöZt", {}, "Zeit"},
+        {"Pos1 Ende Pfeil Esc",
+         {{Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_Up, {}}, {Qt::Key_Escape, {}}},
+         "Zeit",
+         {},
+         "Zeit"},
+        {"Ziffernblock-Pos1 Enter", {{Qt::Key_Home, Qt::KeypadModifier}, {Qt::Key_Return, {}}}, " ", {" "}, " "},
+        // With Shift they select in the edit field, as before: nothing is walked to.
+        {"Umschalt+Pos1", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Tab, {}}}, "Zeit", {}, "Zeit"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Ergebnisbox e;
+        for (size_t i = 0; i + 1 < f.tasten.size(); ++i)
+            QTest::keyClick(e.box, f.tasten[i].first, f.tasten[i].second);
+        EXPECT_EQ(e.box->currentText(), QString::fromUtf8(f.gezeigt));
+        EXPECT_TRUE(e.gewaehlt.empty()) << "nothing chosen before the way out";
+        QTest::keyClick(e.box, f.tasten.back().first, f.tasten.back().second);
+        EXPECT_EQ(e.gewaehlt, f.gewaehlt);
+        EXPECT_EQ(e.box->currentText(), QString::fromUtf8(f.danach));
+        EXPECT_FALSE(e.box->offen());
+    }
+
+    // An entry that cannot be chosen is passed over.
+    Ergebnisbox e;
+    auto* modell = qobject_cast<QStandardItemModel*>(e.box->model());
+    ASSERT_NE(modell, nullptr);
+    modell->item(5)->setEnabled(false);
+    modell->item(0)->setEnabled(false);
+    QTest::keyClick(e.box, Qt::Key_End);
+    EXPECT_EQ(e.box->currentText(), "Zeit");
+    EXPECT_FALSE(e.box->offen());
+    QTest::keyClick(e.box, Qt::Key_Home);
+    EXPECT_EQ(e.box->currentText(), "NaS");
+}
+
+TEST(Auswahlbox, PosEinsUndEndeInGetipptemTextBewegenDieEinfuegemarke)
+{
+    // A box without type-ahead keeps what the operator typed; Home and End move in that text.
+    QWidget fenster;
+    auto* box = new Auswahlbox(&fenster);
+    box->setEditable(true);
+    box->addItems({"Damen", "Herren"});
+    int auswahlen = 0;
+    box->beiAuswahl = [&] { ++auswahlen; };
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, "Mixed");
+    ASSERT_EQ(box->eingabetext(), "Mixed");
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 5);
+    EXPECT_EQ(box->currentText(), "Mixed");
+    EXPECT_EQ(auswahlen, 0);
+}
+
 TEST(Auswahlbox, ErstBeimVerlassenListeUndBuchstabeWaehlenSofort)
 {
     Ergebnisbox e;
@@ -195,6 +268,9 @@ TEST(Auswahlbox, OhneErstBeimVerlassenWaehltJederSchritt)
     QTest::keyClick(e.box, Qt::Key_Up);
     QTest::keyClick(e.box, Qt::Key_Up);
     e.drehen(1);
-    EXPECT_EQ(e.gewaehlt, (std::vector<QString>{"Dis", "NiZ", "NaS"}));
+    QTest::keyClick(e.box, Qt::Key_End);
+    QTest::keyClick(e.box, Qt::Key_End); // already there: nothing more
+    QTest::keyClick(e.box, Qt::Key_Home);
+    EXPECT_EQ(e.gewaehlt, (std::vector<QString>{"Dis", "NiZ", "NaS", "LöZt", " "}));
     EXPECT_FALSE(e.box->offen());
 }

@@ -107,6 +107,20 @@ TEST_F(Markierung, Startnummer)
     EXPECT_EQ(z.ZielfeldRot, "");
 }
 
+TEST_F(Markierung, JederAndereWertAlsAutomatischIstStartnummer)
+{
+    // A hand-edited mode still marks by start number; without it every device time is refused.
+    for (const char* modus : {"startnr", "", "FOO"}) {
+        SCOPED_TRACE(modus);
+        z.UebernahmeModus = modus;
+        z.LetzteStartnrRot = 2;
+        ZeitfeldMarkieren(z, felder);
+        EXPECT_EQ(markiert(), QStringList({"12l=rot"}));
+        EXPECT_EQ(z.ZielfeldRot, "12l");
+        EXPECT_EQ(z.AutoRennenRot, 0);
+    }
+}
+
 TEST_F(Markierung, OfflineNimmtNurDieFarbenWeg)
 {
     feld("11l").farbe = F::Rot;
