@@ -2,7 +2,6 @@
 // random order: after every step the file must equal a replay of the draw with only the heats
 // decided now, a heat whose racer has raced on must refuse any change, and the heat list and the
 // ranking must follow the file.
-#include "app/zeittext.h"
 #include "bracket/psauslosung.h"
 #include "lists_ps/psrangliste.h"
 #include "tests/bracket/baumhilfe.h"
@@ -97,7 +96,8 @@ struct Modell {
     bool gesperrt(const Rennidentitaet& r, const Slots& s) const
     {
         for (const auto& [schluessel, t] : zeiten)
-            if (schluessel.first.rundederletzten < r.rundederletzten && (schluessel.second == s.s1 || schluessel.second == s.s2))
+            if (schluessel.first.rundederletzten < r.rundederletzten
+                && (schluessel.second == s.s1 || schluessel.second == s.s2))
                 return true;
         return false;
     }
@@ -216,7 +216,7 @@ protected:
         for (const auto& [r, s] : soll)
             if (r.rundederletzten > 1 && s.s1 > 0 && s.s2 > 0)
                 listeSoll[Rennschluessel(r.rundederletzten, gsort, r.umplatz, r.rennen)] = {{s.s1, s.s2},
-                                                                                             m.entschieden(r, s)};
+                                                                                            m.entschieden(r, s)};
         EXPECT_EQ(liste, listeSoll);
 
         // One first place, and only once the final is decided.

@@ -567,10 +567,9 @@ TEST_F(ErgebniszellenTest, OffenesHeatNimmtSeineLaeuferZurueck)
 }
 
 // Seven racers: the loser of a quarter-final meets the bye in the race for place 5 and goes on to
-// the final for place 5 at once. Once he has a time there, his quarter-final is not locked (he has
-// no result in the next round), but when it opens again he stays where he is and the operator is
-// told which heat to check; the winner, who has not raced on, leaves the semi-final.
-TEST_F(ErgebniszellenTest, OffenesHeatLaesstWeitergefahrenenStehen)
+// the final for place 5 at once. Once he has a time there, his quarter-final is locked, although he
+// has no result in the next round: a change would take him out of a race he has run.
+TEST_F(ErgebniszellenTest, UeberFreilosWeitergefahrenSperrtDasHeat)
 {
     const QString pfad = PSDateiAnlegen(ordner.path());
     {
@@ -615,22 +614,25 @@ TEST_F(ErgebniszellenTest, OffenesHeatLaesstWeitergefahrenenStehen)
     ASSERT_TRUE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
 
     auswahl->auswahlSetzen(0);
-    ASSERT_TRUE(aktiv("PSHeat1Auss1l")) << "no result of its racers in the next round";
+    EXPECT_FALSE(aktiv("PSHeat1Auss1l")) << "its loser raced on through the bye";
+    // What a frame drawn before that would still send: the winner's time deleted. Refused.
     abfang.leeren();
-    waehlen("PSHeat1Auss1l", "l");
-    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), 0);
-    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"), -1);
-    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=5 and rennen=1"),
-              verlierer);
+    PSLaufauftrag a;
+    a.heat = z().Heatliste[0];
+    a.durchgang = 1;
+    a.id = {viertel.id_teilnehmer1, verlierer};
+    a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+    EXPECT_FALSE(maske()->laufSpeichern(a, 1).has_value());
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), viertel.id_teilnehmer1);
+    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"),
+              viertel.id_teilnehmer1);
     EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=5"), verlierer);
-    EXPECT_FALSE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
-    EXPECT_TRUE(auswahl->eintraege().contains("Finale um Platz 5"));
+    EXPECT_TRUE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
     EXPECT_EQ(z().AnzahlRennen, auswahl->count());
-    EXPECT_EQ(meldungen(),
-              QStringList({"KandarelP|Der Heat \"" + viertel.bezeichnung + "\" ist nicht mehr entschieden.\n\n"
-                           + viertel.name2
-                           + " hat schon ein Ergebnis in \"Finale um Platz 5\" und bleibt dort eingetragen. Bitte "
-                             "\"Finale um Platz 5\" prüfen."}));
+    EXPECT_EQ(meldungen(), QStringList({"Speichern nicht möglich|Der Heat \"" + viertel.bezeichnung
+                                        + "\" ist gesperrt: " + viertel.name2
+                                        + " hat schon ein Ergebnis in \"Finale um Platz 5\" \u2013 dort zuerst "
+                                          "löschen."}));
 }
 
 // Two quarter-finals decided, the picker moved on until frame 1 shows quarter-final 2 and frame 4
