@@ -185,6 +185,35 @@ TEST_F(LaufspeichernTest, HalbfinaleNachDemFinaleAndersEntschieden)
     EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 3);
 }
 
+// A device time for a locked heat opens no box: the device road keeps it aside with the reason.
+TEST_F(LaufspeichernTest, GeraetezeitFuerGesperrtesHeatWirdAbgelegt)
+{
+    v().ausfuehren("update teilnehmer set nachname='Eins', vorname='Max' where id_teilnehmer=1");
+    // Racer 1 has a result in the final: semi-final 1 can no longer change.
+    v().ausfuehren(
+        "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit,"
+        "zeit_el) values (0,2,1,1,1,1,7,23.5,0)");
+    HeatEintrag h;
+    h.rundederletzten = 4;
+    h.umplatz = 1;
+    h.rennen = 1;
+    h.lauf = QStringLiteral("r");
+    h.id_teilnehmer1 = 1;
+    h.id_teilnehmer2 = 2;
+    h.startnr1 = QStringLiteral("1");
+    h.startnr2 = QStringLiteral("2");
+    z.Heatliste = {h};
+    z.AnzahlRennen = 1;
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.ZielBlau = {0, 1, 2};
+    const Zeitablage ablage = OnlineZeitPS(z, {QStringLiteral("b"), 2, 25.0});
+    EXPECT_FALSE(ablage.gespeichert());
+    EXPECT_EQ(ablage.grund,
+              "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist gesperrt: Eins Max hat schon ein Ergebnis in "
+              "\"Finale\" \u2013 dort zuerst löschen.");
+    EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=4"), 0);
+}
+
 namespace {
 
 // The cells of heat 1-2 as the timing screen offline reads them (the boxes show the stored rows,
