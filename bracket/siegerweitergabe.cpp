@@ -56,6 +56,7 @@ std::optional<Weitergabe> eintragen(Verbindung& v, Baumtabelle& t, const Rennzie
 
     int slot1 = gelesen.erste()[0].alsInt();
     int slot2 = gelesen.erste()[1].alsInt();
+    const bool gewechselt = (ziel.slot == 1 ? slot1 : slot2) != wert;
     (ziel.slot == 1 ? slot1 : slot2) = wert;
 
     // A bye decides the race for whatever the other slot holds, an entrant, a bye or nobody yet.
@@ -66,7 +67,7 @@ std::optional<Weitergabe> eintragen(Verbindung& v, Baumtabelle& t, const Rennzie
         return Weitergabe{automatisch, r.rundederletzten, r.umplatz, r.rennen};
     }
     if (slot1 != PlatzNochOffen && slot2 != PlatzNochOffen)
-        t.komplett(r, slot1, slot2);
+        t.komplett(r, slot1, slot2, gewechselt);
     return std::nullopt;
 }
 
@@ -114,6 +115,24 @@ std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& t
         return std::nullopt;
     const Zeile& z = e.erste();
     return Rennidentitaet{nach.id_gruppe, z[0].alsInt(), z[1].alsInt(), z[2].alsInt()};
+}
+
+std::optional<BleibendeWeitergabe> RennenGesperrt(Verbindung& v, const QString& tabelle, const QString& spalte,
+                                                  const Rennidentitaet& rennen, const std::vector<int>& ids)
+{
+    std::optional<BleibendeWeitergabe> sperre;
+    for (const int id : ids) {
+        if (id <= 0)
+            continue;
+        const auto spaeter = ErstesErgebnisNach(v, tabelle, spalte, rennen, id);
+        // The race the lists show first names the lock.
+        if (spaeter
+            && (!sperre
+                || Rennschluessel(spaeter->rundederletzten, 0, spaeter->umplatz, spaeter->rennen) < Rennschluessel(
+                       sperre->rennen.rundederletzten, 0, sperre->rennen.umplatz, sperre->rennen.rennen)))
+            sperre = BleibendeWeitergabe{id, *spaeter};
+    }
+    return sperre;
 }
 
 QString Rennbezeichnung(Verbindung& v, const Rennidentitaet& r, Strichform strich)

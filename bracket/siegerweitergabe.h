@@ -15,6 +15,14 @@
 #include <utility>
 #include <vector>
 
+// An advance that stays although the race it came from is open again: `id` has raced on already,
+// first in `rennen`.
+struct BleibendeWeitergabe {
+    int id = 0;
+    Rennidentitaet rennen;
+    bool operator==(const BleibendeWeitergabe&) const = default;
+};
+
 // The condition that picks one race's row of a bracket table.
 inline const QString Rennbedingung =
     QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
@@ -27,8 +35,8 @@ public:
     virtual QString neuerLauf() const = 0;          // course of a new row
     // Columns written together with a value entered into a slot (racers of a team); none by default.
     virtual std::vector<std::pair<QString, int>> mitschreiben(int /*slot*/, int /*wert*/) { return {}; }
-    // Both slots of the race now hold entrants.
-    virtual void komplett(const Rennidentitaet& rennen, int slot1, int slot2) = 0;
+    // Both slots of the race now hold entrants; `gewechselt`: the slot just entered held another.
+    virtual void komplett(const Rennidentitaet& rennen, int slot1, int slot2, bool gewechselt) = 0;
     // The first race of the group after round `nach` in which entrant `id` has a stored result.
     virtual std::optional<Rennidentitaet> ergebnisNach(const Rennidentitaet& nach, int id) = 0;
     // A slot of the race is open again: the race is no longer complete.
@@ -49,16 +57,14 @@ void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int
 std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& tabelle, const QString& spalte,
                                                  const Rennidentitaet& nach, int id);
 
+// A race is locked while one of its entrants `ids` has a result in a later race of the group: he
+// got there through this race, so no change to it may move him. The entrant and the first such
+// race, or nothing.
+std::optional<BleibendeWeitergabe> RennenGesperrt(Verbindung& v, const QString& tabelle, const QString& spalte,
+                                                  const Rennidentitaet& rennen, const std::vector<int>& ids);
+
 // The race's caption with its group, as the timing screens list it.
 QString Rennbezeichnung(Verbindung& v, const Rennidentitaet& r, Strichform strich = Strichform::Gedankenstrich);
-
-// An advance that stays although the race it came from is open again: `id` has raced on already,
-// first in `rennen`.
-struct BleibendeWeitergabe {
-    int id = 0;
-    Rennidentitaet rennen;
-    bool operator==(const BleibendeWeitergabe&) const = default;
-};
 
 // A race that is no longer decided takes back what it carried into its next races: each slot it
 // filled is open again (-1), and a race left open by that, or decided only by a bye, takes back
@@ -92,7 +98,7 @@ public:
     // The same for a decided race that is open again; returns the advances that stay.
     std::vector<BleibendeWeitergabe> zuruecknehmen(const Rennidentitaet& offen);
 
-    void komplett(const Rennidentitaet& r, int slot1, int slot2) final;
+    void komplett(const Rennidentitaet& r, int slot1, int slot2, bool gewechselt) final;
     void offenGeworden(const Rennidentitaet& r) final;
 
 protected:
@@ -176,15 +182,18 @@ void Listenbaum<Eintrag>::offenGeworden(const Rennidentitaet& r)
 }
 
 template <class Eintrag>
-void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2)
+void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2, bool gewechselt)
 {
     if (!m_aktualisieren)
         return;
     QString schluessel;
     const auto eintrag = gelistet(r, schluessel);
-    if (eintrag != m_rennen.begin() + m_anzahl)
+    if (eintrag != m_rennen.begin() + m_anzahl) {
         auffrischen(*eintrag, r, slot1, slot2);
-    else
+        // The new entrant has not raced it yet.
+        if (gewechselt)
+            eintrag->erledigt = false;
+    } else
         neuerEintrag(r, schluessel);
 }
 

@@ -124,9 +124,9 @@ bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilne
 }
 
 // The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
-// store step, which decides the heat in the same transaction.
-void psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
-                   bool gegnerZeile)
+// store step, which decides the heat in the same transaction. Returns why a locked heat refused it.
+QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
+                      bool gegnerZeile)
 {
     PSLaufauftrag a;
     a.heat = h;
@@ -142,7 +142,7 @@ void psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, 
         a.ziel[1].zeit = 0;
         a.ziel[1].zeit_el = 0.0;
     }
-    PSLaufSpeichern(z, a);
+    return PSLaufSpeichern(z, a).gesperrt;
 }
 
 void startnummerLoeschen(Torvidazustand& z, const QString& kurs)
@@ -220,7 +220,8 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
         return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(nummer(heatStartnr(h, slot)))};
     if (vorhanden(h, ziel.lauf, ziel.teilnehmer))
         return {-1, QStringLiteral("Der Läufer hat im %1. Lauf schon ein Ergebnis.").arg(ziel.lauf)};
-    ablegen(h, ziel.lauf, slot);
+    if (const QString gesperrt = ablegen(h, ziel.lauf, slot); !gesperrt.isEmpty())
+        return {-1, gesperrt};
     startnummerLoeschen(z, t.kurs);
     // The index of the heat: the store step may have reordered the list.
     for (int i = 0; i < z.AnzahlRennen && i < static_cast<int>(z.Heatliste.size()); ++i) {
@@ -245,7 +246,8 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
         const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
         // The reported racer lost the run by his difference; the opponent won it, unless a
         // result was already entered for him (a typed "Dis" stays).
-        psLaufAblegen(z, h, lauf, slot, ergcode, zeit, differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
+        return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
+                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
     });
 }
 
@@ -262,7 +264,7 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
                    != 0;
         },
         [&](const HeatEintrag& h, int lauf, int slot) {
-            psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
+            return psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
         });
 }
 

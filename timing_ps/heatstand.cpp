@@ -78,15 +78,31 @@ HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const Hea
     return e;
 }
 
-bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat)
+namespace {
+
+std::optional<BleibendeWeitergabe> heatSperre(Verbindung& v, const HeatEintrag& heat)
 {
-    if (heat.rundederletzten <= 2)
-        return false; // a final has no next round
-    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
-                                 "(id_teilnehmer=? or id_teilnehmer=?)"),
-                  {heat.id_gruppe, heat.rundederletzten / 2, heat.id_teilnehmer1, heat.id_teilnehmer2})
-               .alsInt()
-           > 0;
+    return RennenGesperrt(v, QStringLiteral("pszeiten"), QStringLiteral("id_teilnehmer"),
+                          {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen},
+                          {heat.id_teilnehmer1, heat.id_teilnehmer2});
+}
+
+} // namespace
+
+bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat) { return heatSperre(v, heat).has_value(); }
+
+QString PSHeatSperre(Verbindung& v, const HeatEintrag& heat)
+{
+    const auto sperre = heatSperre(v, heat);
+    if (!sperre)
+        return {};
+    const Ergebnis t =
+        v.lesen(QStringLiteral("select nachname,vorname from teilnehmer where id_teilnehmer=?"), {sperre->id});
+    const QString name = t.leer() ? QString::number(sperre->id)
+                                  : Laeufername(t.erste()["nachname"].alsText(), t.erste()["vorname"].alsText());
+    return QStringLiteral("Der Heat \"%1\" ist gesperrt: %2 hat schon ein Ergebnis in \"%3\" – dort zuerst löschen.")
+        .arg(Rennbezeichnung(v, {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen}), name,
+             Rennbezeichnung(v, sperre->rennen));
 }
 
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)

@@ -29,8 +29,11 @@ std::optional<std::int64_t> PSPenalty(const Torvidazustand& z);
 // of the entry) on the left and score codes from the left racer's view.
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty);
 
-// One of the heat's racers has a result in the next round of the group (any bracket).
+// One of the heat's racers has a result in a later race of the group (any bracket): the heat can
+// no longer change.
 bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat);
+// The same as the store step says it: which racer, which race, what to do; empty when not locked.
+QString PSHeatSperre(Verbindung& v, const HeatEintrag& heat);
 
 // Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
 // 999 and 0 for a dead heat) to the bracket engine, together in one transaction.

@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "bracket/psbaum.h"
+#include "bracket/siegerweitergabe.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
@@ -91,6 +92,15 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
     PSLaufergebnis erg;
     Transaktion t(v);
+    int alterSieger = 0;
+    if (!kandarel) {
+        erg.gesperrt = PSHeatSperre(v, a.heat);
+        if (!erg.gesperrt.isEmpty())
+            return erg;
+        alterSieger = v.wert(QStringLiteral("select sieger from psheats") + Rennbedingung,
+                             {a.heat.id_gruppe, a.heat.rundederletzten, a.heat.umplatz, a.heat.rennen})
+                          .alsInt();
+    }
     for (int i = 0; i < 2; ++i) {
         const PSZeilenziel& ziel = a.ziel[static_cast<size_t>(i)];
         const int id = a.id[static_cast<size_t>(i)];
@@ -109,6 +119,11 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
         // A complete heat that nothing decides waits for the operator's score code: it hands on no
         // one, not even a bye, which would give its next heat away unraced.
         if (erg.ergebnis.schreiben && !erg.ergebnis.unentschieden) {
+            // Decided otherwise: the old winner and loser leave the slots they filled, down through
+            // the heats a bye decided, before the new ones go in.
+            if (alterSieger != 0 && alterSieger != erg.ergebnis.sieger)
+                erg.hinweis = PSWeitergabeZuruecknehmen(z, a.heat.id_gruppe, a.heat.gsort, a.heat.rundederletzten,
+                                                        a.heat.umplatz, a.heat.rennen);
             PSHeatErgebnisWeitergeben(z, a.heat, erg.ergebnis);
             erg.weitergegeben = true;
         } else {

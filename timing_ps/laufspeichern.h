@@ -2,7 +2,8 @@
 // The one store step of a run result on the parallel-slalom timing screen, shared by the result
 // cells and the device road: the rows of both racers of one run, then, on an own file, the heat
 // result with `sieger` and the bracket engine, and the heat list following the file, all in one
-// transaction. On a file of the other program the racer's tblZeit row only.
+// transaction. A heat decided otherwise takes back its old advance first; a locked heat is refused
+// whole. On a file of the other program the racer's tblZeit row only.
 #include "app/zustand.h"
 #include "timing_ps/heatergebnis.h"
 
@@ -32,6 +33,9 @@ struct PSLaufergebnis {
     // The heat is open again but a racer it carried on has raced on already: which heats to check.
     // Not shown by the store step: a device time must not wait for a box.
     QString hinweis;
+    // A racer of the heat has a result in a later race: nothing is stored, and this says why. The
+    // screen shows it as a box, the device road beside the time it could not place.
+    QString gesperrt;
 };
 
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& auftrag);

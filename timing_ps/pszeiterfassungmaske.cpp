@@ -220,7 +220,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
             if (weiter && neuGefuellt)
                 heatAuswahl();
             else if (rahmen >= 1 && rahmen <= 4)
-                rahmenAnzeigen(rahmen);
+                rahmenAbAnzeigen(1); // a heat in another frame may have become locked
             else
                 zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
             if (eigeneDatei)
@@ -445,7 +445,7 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     return laufSpeichern(auftrag, rahmen, true);
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int rahmen,
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int /*rahmen*/,
                                                                    bool melden)
 {
     Torvidazustand& z = zustand();
@@ -465,14 +465,21 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
             fehler = f;
         }
     }
+    // Every frame is shown again, not only the stored one: a heat above it may have become locked.
     if (fehler) {
-        const bool gelesen = gespeichertZeigen(rahmen);
+        const bool gelesen = gespeichertZeigen(1);
         if (!gelesen)
             vorherZeigen(vorher);
         if (melden)
             fehlertextZeigen(*fehler, gelesen);
+    } else if (!erg->gesperrt.isEmpty()) {
+        // Nothing stored: the boxes show the file again.
+        gespeichertZeigen(1);
+        if (melden)
+            Meldung(TitelNichtGespeichert, erg->gesperrt, Meldungssymbol::Ausrufezeichen);
+        erg.reset();
     } else {
-        gespeichertZeigen(rahmen);
+        gespeichertZeigen(1);
         fenster().geraete().zeitGespeichert();
         if (melden && !erg->hinweis.isEmpty())
             Meldung(Programmtitel, erg->hinweis, Meldungssymbol::Ausrufezeichen);

@@ -55,9 +55,9 @@ public:
         m_ereignisseAktiv = false;
     }
 
-    // The store step of one run result, then the frames from `rahmen` on shown again and the
-    // counter refreshed: the road of the result cells. A file that refuses the write is said, rolled
-    // back and shown as it is (nothing then).
+    // The store step of one run result, then every frame shown again and the counter refreshed: the
+    // road of the result cells (`rahmen` holds the heat). A file that refuses the write, or a locked
+    // heat, is said, rolled back and shown as it is (nothing then).
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bild.bilder[static_cast<size_t>(rahmen - 1)]; }

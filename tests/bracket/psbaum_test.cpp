@@ -95,13 +95,17 @@ TEST_F(PSBaumTest, EntschiedenesHeatKommtInDieListeUndLaufNachStartnummer)
     EXPECT_EQ(neuGefuellt, 1);
     EXPECT_EQ(rahmen, 2);
 
-    // Decided again the other way: the listed final is refreshed in place, and the greater start
-    // number in slot 1 now starts on blue.
+    // Decided again the other way: the listed final is refreshed in place, no longer done (its new
+    // racer has not raced it), and the greater start number in slot 1 now starts on blue.
     b.z.Heatliste[1].erledigt = true;
     weitergeben(true, p2, p3, g, 2, 4, 1, 2);
     EXPECT_EQ(b.z.AnzahlRennen, 2);
     EXPECT_EQ(b.z.Heatliste[1].name2, "Zwei Max");
     EXPECT_EQ(b.z.Heatliste[1].bezeichnung, "Damen:  Finale");
+    EXPECT_FALSE(b.z.Heatliste[1].erledigt);
+    // The same racers entered again keep what the list knows.
+    b.z.Heatliste[1].erledigt = true;
+    weitergeben(true, p2, p3, g, 2, 4, 1, 2);
     EXPECT_TRUE(b.z.Heatliste[1].erledigt);
     EXPECT_EQ(b.z.Heatliste[1].lauf, "r");
     EXPECT_EQ(neuGefuellt, 1);
@@ -237,4 +241,41 @@ TEST_F(PSBaumTest, OffenesHeatNimmtAuchWasEinFreilosWeitergabZurueck)
     EXPECT_EQ(PSWeitergabeZuruecknehmen(b.z, g, 2, 4, 1, 2), QString());
     EXPECT_EQ(b.baum(), gezogen);
     EXPECT_EQ(neuGefuellt, 2);
+}
+
+// Seven racers for eight places: the placement semi-final of the first quarter-final's loser has a
+// bye, so it hands that bye on to the race for place 7, which it decides for the loser of the other
+// placement semi-final. Taking back the quarter-final the bye race waits for leaves that bye and
+// that racer's seventh place alone.
+TEST_F(PSBaumTest, FreilosRennenBehaeltDasFreilosImPlatzierungsrennen)
+{
+    b.z.Ausfahrenbisplatz = 8;
+    b.z.Durchgaenge = 1;
+    const int g = b.gruppe("Damen", 2);
+    b.z.AnzahlGruppenMitTeilnehmern = 1;
+    for (int i = 1; i <= 7; ++i)
+        b.teilnehmer({.gruppe = g, .nachname = QString("T%1").arg(i), .punkte = i});
+    ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
+    const auto entscheiden = [&](int runde, int umplatz, int rennen) {
+        const Slots s = *b.rennen(g, runde, umplatz, rennen);
+        b.v().ausfuehren("update psheats set sieger=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
+                         "rennen=?",
+                         {s.s1, g, runde, umplatz, rennen});
+        weitergeben(true, s.s1, s.s2, g, 2, runde, umplatz, rennen);
+        return s;
+    };
+    ASSERT_EQ(b.rennen(g, 8, 1, 1)->s2, 0) << "the first quarter-final is decided by a bye";
+    entscheiden(8, 1, 3);
+    entscheiden(8, 1, 4);
+    const Slots platzierung = entscheiden(4, 5, 2); // losers of quarter-finals 3 and 4
+    const int siebter = platzierung.s2;
+    entscheiden(8, 1, 2);
+    ASSERT_EQ(b.rennen(g, 2, 7, 1), (Slots{0, siebter, siebter, "r"}));
+    ASSERT_EQ(b.rennen(g, 1, 7, 1)->s1, siebter);
+
+    EXPECT_EQ(PSWeitergabeZuruecknehmen(b.z, g, 2, 8, 1, 2), QString());
+    EXPECT_EQ(b.rennen(g, 4, 5, 1)->s2, -1) << "the quarter-final's loser left the placement semi-final";
+    EXPECT_EQ(b.rennen(g, 2, 5, 1)->s1, -1) << "and what the bye decided for him";
+    EXPECT_EQ(b.rennen(g, 2, 7, 1), (Slots{0, siebter, siebter, "r"})) << "the bye stays";
+    EXPECT_EQ(b.rennen(g, 1, 7, 1)->s1, siebter) << "place 7 stays";
 }

@@ -1,6 +1,7 @@
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/onlinezeit.h"
+#include "lists_ps/psrangliste.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "timing_ps/ergebniseingabe.h"
@@ -103,6 +104,114 @@ TEST_F(LaufspeichernTest, ZeilenUndSiegerGemeinsamOderGarNicht)
     a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 26.00, {}};
     EXPECT_THROW(PSLaufSpeichern(z, a), Datenbankfehler);
     EXPECT_EQ(wert("select count(*) from pszeiten where id_teilnehmer=3 and zeit>0"), 0);
+}
+
+// A semi-final decided otherwise after the final was run is refused, naming the final; once the
+// final's results are deleted the same correction carries the new winner into it, and the final
+// decided then gives one champion.
+TEST_F(LaufspeichernTest, HalbfinaleNachDemFinaleAndersEntschieden)
+{
+    for (const auto& [id, name] : {std::pair{1, "Eins"}, {2, "Zwei"}, {3, "Drei"}, {4, "Vier"}})
+        v().ausfuehren("update teilnehmer set nachname=?, vorname='Max' where id_teilnehmer=?", {name, id});
+    const auto ersterPlatz = [this] {
+        QStringList erste;
+        const int n = PSRanglisteErmitteln(z, Gruppeneintrag{}, 4, "asc");
+        for (int i = 1; i <= n; ++i)
+            if (z.Ranglistentabelle[static_cast<size_t>(i)].platz == 1)
+                erste << z.Ranglistentabelle[static_cast<size_t>(i)].name;
+        return erste;
+    };
+    const auto heatliste = [this] {
+        QStringList l;
+        for (int i = 0; i < z.AnzahlRennen; ++i) {
+            const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+            l << QStringLiteral("%1 %2-%3%4")
+                     .arg(e.bezeichnung)
+                     .arg(e.id_teilnehmer1)
+                     .arg(e.id_teilnehmer2)
+                     .arg(e.erledigt ? " erledigt" : "");
+        }
+        return l;
+    };
+    const auto datei = [this] {
+        QStringList zeilen;
+        for (const char* sql : {"select * from psheats order by rundederletzten,umplatz,rennen",
+                                "select * from pszeiten order by rundederletzten,rennen,id_teilnehmer"})
+            for (const Zeile& r : v().lesen(QString::fromLatin1(sql))) {
+                QStringList w;
+                for (int i = 0; i < r.spalten(); ++i)
+                    w << r[i].alsText();
+                zeilen << w.join('|');
+            }
+        return zeilen;
+    };
+    laufen(4, 1, 1, 2, 25.00, 26.00);
+    laufen(4, 2, 3, 4, 24.00, 24.50);
+    laufen(2, 1, 1, 3, 23.00, 23.50);
+    ASSERT_EQ(ersterPlatz(), QStringList{"Eins Max"});
+    const QStringList vorher = datei();
+
+    PSLaufergebnis erg = laufen(4, 1, 1, 2, 25.00, 24.00);
+    EXPECT_EQ(erg.gesperrt, "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist gesperrt: Eins Max hat schon ein "
+                            "Ergebnis in \"Finale\" \u2013 dort zuerst löschen.");
+    EXPECT_FALSE(erg.weitergegeben);
+    EXPECT_EQ(datei(), vorher) << "nothing stored";
+    EXPECT_EQ(ersterPlatz(), QStringList{"Eins Max"});
+
+    for (const int id : {1, 3}) {
+        PSLaufauftrag a;
+        a.heat.rundederletzten = 2;
+        a.heat.umplatz = 1;
+        a.heat.rennen = 1;
+        a.heat.id_teilnehmer1 = 1;
+        a.heat.id_teilnehmer2 = 3;
+        a.id = {id, 4 - id};
+        a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+        EXPECT_TRUE(PSLaufSpeichern(z, a).gesperrt.isEmpty());
+    }
+    erg = laufen(4, 1, 1, 2, 25.00, 24.00);
+    EXPECT_TRUE(erg.gesperrt.isEmpty());
+    EXPECT_TRUE(erg.hinweis.isEmpty());
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), 2);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=2"), 2);
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=2"), 0);
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), -1) << "no champion yet";
+    EXPECT_EQ(heatliste(), QStringList({"1/2 Finale  \u2013  Rennen 1 1-2 erledigt",
+                                        "1/2 Finale  \u2013  Rennen 2 3-4 erledigt", "Finale 2-3"}));
+    EXPECT_EQ(ersterPlatz(), QStringList());
+
+    laufen(2, 1, 2, 3, 23.80, 23.50);
+    EXPECT_EQ(ersterPlatz(), QStringList{"Drei Max"});
+    EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 3);
+}
+
+// A device time for a locked heat opens no box: the device road keeps it aside with the reason.
+TEST_F(LaufspeichernTest, GeraetezeitFuerGesperrtesHeatWirdAbgelegt)
+{
+    v().ausfuehren("update teilnehmer set nachname='Eins', vorname='Max' where id_teilnehmer=1");
+    // Racer 1 has a result in the final: semi-final 1 can no longer change.
+    v().ausfuehren(
+        "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit,"
+        "zeit_el) values (0,2,1,1,1,1,7,23.5,0)");
+    HeatEintrag h;
+    h.rundederletzten = 4;
+    h.umplatz = 1;
+    h.rennen = 1;
+    h.lauf = QStringLiteral("r");
+    h.id_teilnehmer1 = 1;
+    h.id_teilnehmer2 = 2;
+    h.startnr1 = QStringLiteral("1");
+    h.startnr2 = QStringLiteral("2");
+    z.Heatliste = {h};
+    z.AnzahlRennen = 1;
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.ZielBlau = {0, 1, 2};
+    const Zeitablage ablage = OnlineZeitPS(z, {QStringLiteral("b"), 2, 25.0});
+    EXPECT_FALSE(ablage.gespeichert());
+    EXPECT_EQ(ablage.grund,
+              "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist gesperrt: Eins Max hat schon ein Ergebnis in "
+              "\"Finale\" \u2013 dort zuerst löschen.");
+    EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=4"), 0);
 }
 
 namespace {
@@ -266,14 +375,15 @@ TEST_F(AusgeschiedenTest, DifferenzmodusAusgeschiedenVerliert)
 namespace {
 
 // Both semi-finals decided (1 beats 2, 3 beats 4), the race for place 3 run as well; then racer
-// 2's time of semi-final 1 is deleted ("LöZt"), which opens that heat again.
+// 2's time of semi-final 1 is deleted ("LöZt"), which opens that heat again, unless one of its
+// racers has raced on already: then nothing changes.
 struct Zuruecknahme {
     const char* name;
     const char* schonGefahren; // result rows stored in the next round before the deletion
     int finale1, platz3_1;     // slot 1 of the final and of the race for place 3 afterwards
     int sieger;                // of semi-final 1 afterwards
     QStringList liste;         // the heat list afterwards
-    QString hinweis;
+    QString gesperrt;          // the refusal: a racer has a result in the next round
 };
 
 void PrintTo(const Zuruecknahme& f, std::ostream* os) { *os << f.name; }
@@ -286,7 +396,7 @@ const QStringList Halbfinals{QStringLiteral("1/2 Finale  \u2013  Rennen 1"),
 
 } // namespace
 
-TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
+TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueckOderIstGesperrt)
 {
     const Zuruecknahme& f = GetParam();
     z.Ausfahrenbisplatz = 4;
@@ -324,7 +434,10 @@ TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueck)
         << "the other semi-final's advance stays";
     EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=1"), f.sieger);
     EXPECT_EQ(liste(), Halbfinals + f.liste);
-    EXPECT_EQ(erg.hinweis, f.hinweis);
+    EXPECT_EQ(erg.gesperrt, f.gesperrt);
+    EXPECT_EQ(erg.hinweis, QString());
+    EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=4 and rennen=1"), f.gesperrt.isEmpty() ? 1 : 2)
+        << "a locked heat keeps its rows";
     EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=2"), *f.schonGefahren ? 1 : 0)
         << "no result is lost";
 }
@@ -337,19 +450,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
                      "zeit,zeit_el) values (0,2,1,1,1,1,7,23.5,0)",
                      1,
-                     -1,
+                     2,
                      1,
-                     {"Finale"},
-                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist nicht mehr entschieden.\n\nEins Max hat schon ein "
-                     "Ergebnis in \"Finale\" und bleibt dort eingetragen. Bitte \"Finale\" prüfen."},
+                     {"Finale um Platz 3", "Finale"},
+                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist gesperrt: Eins Max hat schon ein Ergebnis in "
+                     "\"Finale\" \u2013 dort zuerst löschen."},
         Zuruecknahme{"VerliererFuhrSchonUmPlatzDrei",
                      "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
                      "zeit,zeit_el) values (0,2,3,1,1,2,1,0.5,0)",
-                     -1,
+                     1,
                      2,
-                     0,
-                     {"Finale um Platz 3"},
-                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist nicht mehr entschieden.\n\nZwei Max hat schon ein "
-                     "Ergebnis in \"Finale um Platz 3\" und bleibt dort eingetragen. Bitte \"Finale um Platz 3\" "
-                     "prüfen."}),
+                     1,
+                     {"Finale um Platz 3", "Finale"},
+                     "Der Heat \"1/2 Finale  \u2013  Rennen 1\" ist gesperrt: Zwei Max hat schon ein Ergebnis in "
+                     "\"Finale um Platz 3\" \u2013 dort zuerst löschen."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -305,9 +305,11 @@ protected:
             return std::nullopt;
         return std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
     }
-    void psOeffnen(int durchgaenge, const char* anzeige)
+    void psOeffnen(int durchgaenge, const char* anzeige, int ausfahrenbisplatz = 8)
     {
-        ASSERT_TRUE(oeffnen(achterFeld(ordner.path(), durchgaenge)));
+        const QString pfad = achterFeld(ordner.path(), durchgaenge);
+        sql(pfad, {QStringLiteral("update psbewerb set ausfahrenbisplatz=%1").arg(ausfahrenbisplatz)});
+        ASSERT_TRUE(oeffnen(pfad));
         f->menuepunkt("BearbeitenStartnummern");
         QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
         z().AnzeigeLaeufer = anzeige;
@@ -565,10 +567,9 @@ TEST_F(ErgebniszellenTest, OffenesHeatNimmtSeineLaeuferZurueck)
 }
 
 // Seven racers: the loser of a quarter-final meets the bye in the race for place 5 and goes on to
-// the final for place 5 at once. Once he has a time there, his quarter-final is not locked (he has
-// no result in the next round), but when it opens again he stays where he is and the operator is
-// told which heat to check; the winner, who has not raced on, leaves the semi-final.
-TEST_F(ErgebniszellenTest, OffenesHeatLaesstWeitergefahrenenStehen)
+// the final for place 5 at once. Once he has a time there, his quarter-final is locked, although he
+// has no result in the next round: a change would take him out of a race he has run.
+TEST_F(ErgebniszellenTest, UeberFreilosWeitergefahrenSperrtDasHeat)
 {
     const QString pfad = PSDateiAnlegen(ordner.path());
     {
@@ -613,20 +614,69 @@ TEST_F(ErgebniszellenTest, OffenesHeatLaesstWeitergefahrenenStehen)
     ASSERT_TRUE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
 
     auswahl->auswahlSetzen(0);
-    ASSERT_TRUE(aktiv("PSHeat1Auss1l")) << "no result of its racers in the next round";
+    EXPECT_FALSE(aktiv("PSHeat1Auss1l")) << "its loser raced on through the bye";
+    // What a frame drawn before that would still send: the winner's time deleted. Refused.
     abfang.leeren();
-    waehlen("PSHeat1Auss1l", "l");
-    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), 0);
-    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"), -1);
-    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=5 and rennen=1"),
-              verlierer);
+    PSLaufauftrag a;
+    a.heat = z().Heatliste[0];
+    a.durchgang = 1;
+    a.id = {viertel.id_teilnehmer1, verlierer};
+    a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+    EXPECT_FALSE(maske()->laufSpeichern(a, 1).has_value());
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), viertel.id_teilnehmer1);
+    EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"),
+              viertel.id_teilnehmer1);
     EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2 and umplatz=5"), verlierer);
-    EXPECT_FALSE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
-    EXPECT_TRUE(auswahl->eintraege().contains("Finale um Platz 5"));
+    EXPECT_TRUE(auswahl->eintraege().contains("1/2 Finale" + strich + "Rennen 1"));
     EXPECT_EQ(z().AnzahlRennen, auswahl->count());
-    EXPECT_EQ(meldungen(),
-              QStringList({"KandarelP|Der Heat \"" + viertel.bezeichnung + "\" ist nicht mehr entschieden.\n\n"
-                           + viertel.name2
-                           + " hat schon ein Ergebnis in \"Finale um Platz 5\" und bleibt dort eingetragen. Bitte "
-                             "\"Finale um Platz 5\" prüfen."}));
+    EXPECT_EQ(meldungen(), QStringList({"Speichern nicht möglich|Der Heat \"" + viertel.bezeichnung
+                                        + "\" ist gesperrt: " + viertel.name2
+                                        + " hat schon ein Ergebnis in \"Finale um Platz 5\" \u2013 dort zuerst "
+                                          "löschen."}));
+}
+
+// Two quarter-finals decided, the picker moved on until frame 1 shows quarter-final 2 and frame 4
+// semi-final 1; a time for quarter-final 2's winner in the semi-final greys frame 1 at once, and a
+// change the frame would still have sent is refused with a box, nothing stored.
+TEST_F(ErgebniszellenTest, GesperrterHeatWirdSofortGrauUndAbgelehnt)
+{
+    psOeffnen(2, "o", 4);
+    for (int n : {1, 2})
+        for (int lauf : {1, 2}) {
+            tippen(QStringLiteral("PSHeat%1Zeit%2l").arg(n).arg(lauf), "25,00");
+            tippen(QStringLiteral("PSHeat%1Zeit%2r").arg(n).arg(lauf), "25,40");
+        }
+    ASSERT_EQ(z().AnzahlRennen, 5) << "semi-final 1 joined the list";
+    const HeatEintrag viertelfinale = z().Heatliste[1];
+    const int sieger = viertelfinale.id_teilnehmer1;
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    ASSERT_EQ(text("PSHeat1Rennen"), "1/4 Finale  –  Rennen 2");
+    ASSERT_EQ(text("PSHeat4Rennen"), "1/2 Finale  –  Rennen 1");
+    EXPECT_TRUE(c<QWidget>("PSHeat1Zeit2l")->isEnabled());
+    const char seite = z().Heatliste[4].id_teilnehmer1 == sieger ? 'l' : 'r';
+
+    tippen(QStringLiteral("PSHeat4Zeit1%1").arg(seite), "30,00");
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten where rundederletzten=4"), 1);
+    EXPECT_FALSE(c<QWidget>("PSHeat1Zeit2l")->isEnabled()) << "quarter-final 2 is locked now";
+    EXPECT_FALSE(c<QWidget>("PSHeat1Auss2l")->isEnabled());
+
+    // What the stale frame would have sent: its winner's run 2 "NaS".
+    const QString vorher =
+        db().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit) from pszeiten").alsText();
+    abfang.leeren();
+    PSLaufauftrag a;
+    a.heat = viertelfinale;
+    a.durchgang = 2;
+    a.id = {sieger, viertelfinale.id_teilnehmer2};
+    a.ziel[0] = {PSZeilenziel::Art::Schreiben, 1, 0, 0, {}};
+    EXPECT_FALSE(maske()->laufSpeichern(a, 1).has_value());
+    EXPECT_EQ(
+        meldungen(),
+        QStringList{QStringLiteral("Speichern nicht möglich|Der Heat \"1/4 Finale  –  Rennen 2\" ist gesperrt: %1 "
+                                   "hat schon ein Ergebnis in \"1/2 Finale  –  Rennen 1\" – dort zuerst löschen.")
+                        .arg(viertelfinale.name1)});
+    EXPECT_EQ(db().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit) from pszeiten").alsText(), vorher);
+    EXPECT_EQ(db().wert("select sieger from psheats where rundederletzten=8 and rennen=2").alsInt(), sieger);
+    EXPECT_EQ(text("PSHeat1Auss2l"), "Zeit");
 }
