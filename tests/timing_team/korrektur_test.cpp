@@ -129,8 +129,7 @@ public:
             return {};
         const Speicherergebnis erg = LaeuferergebnisSpeichern(b.z, {i, 1, k, Eingabeart::Ergebniscode, ergcode, 0});
         if (erg.abgelehnt.isEmpty())
-            modell[r][static_cast<size_t>(k - 1)] =
-                ergcode == ErgEinsNull ? 1 : ergcode == ErgNullEins ? 2 : 0;
+            modell[r][static_cast<size_t>(k - 1)] = ergcode == ErgEinsNull ? 1 : ergcode == ErgNullEins ? 2 : 0;
         return erg;
     }
 
@@ -262,7 +261,8 @@ TEST(Korrektur, NeuesTeamBringtSeineLaeuferMit)
         EXPECT_EQ(f.id_teilnehmer1[static_cast<size_t>(k)], aufstellung[k][0].alsInt()) << "pair " << k + 1;
     ASSERT_EQ(t.entscheiden(Finale, 1), "");
     EXPECT_EQ(t.b.rennen(0, 2, 1, 1)->sieger, team4);
-    EXPECT_EQ(t.b.v().wert("select count(*) from teamzeiten where rundederletzten=2 and id_team=?", {team4}).alsInt(), 4);
+    EXPECT_EQ(t.b.v().wert("select count(*) from teamzeiten where rundederletzten=2 and id_team=?", {team4}).alsInt(),
+              4);
 }
 
 // A semi-final re-decided pair by pair passes 2:2 without a winner: the final waits for it, nobody
@@ -300,12 +300,11 @@ TEST(Korrektur, GesperrtesRennenNimmtNichtsAn)
     const QString wort = QString::fromUtf8("Das Rennen \"1/2 Finale - Rennen 1\" kann nicht mehr geändert werden: "
                                            "Team \"Team1\" hat schon ein Ergebnis in \"Finale\" – dort zuerst "
                                            "löschen.");
-    for (const Laeufereingabe& e :
-         {Laeufereingabe{i, 2, 1, Eingabeart::Ergebniscode, ErgEinsNull, 0},
-          Laeufereingabe{i, 1, 3, Eingabeart::Ergebniscode, ErgLoeschen, 0},
-          Laeufereingabe{i, 1, 2, Eingabeart::Ergebniscode, ErgNaS, 0},
-          Laeufereingabe{i, 2, 4, Eingabeart::GetippteZeit, ErgHandzeit, 30.0},
-          Laeufereingabe{i, 2, 4, Eingabeart::Geraetezeit, 0, 30.0}}) {
+    for (const Laeufereingabe& e : {Laeufereingabe{i, 2, 1, Eingabeart::Ergebniscode, ErgEinsNull, 0},
+                                    Laeufereingabe{i, 1, 3, Eingabeart::Ergebniscode, ErgLoeschen, 0},
+                                    Laeufereingabe{i, 1, 2, Eingabeart::Ergebniscode, ErgNaS, 0},
+                                    Laeufereingabe{i, 2, 4, Eingabeart::GetippteZeit, ErgHandzeit, 30.0},
+                                    Laeufereingabe{i, 2, 4, Eingabeart::Geraetezeit, 0, 30.0}}) {
         const Speicherergebnis erg = LaeuferergebnisSpeichern(t.b.z, e);
         EXPECT_FALSE(erg.gespeichert);
         EXPECT_EQ(erg.abgelehnt, wort);
@@ -329,40 +328,79 @@ TEST(Korrektur, FolgenVonEntscheidungenUndKorrekturen)
     };
     const Rennidentitaet VF1{0, 8, 1, 1}, VF2{0, 8, 1, 2}, VF3{0, 8, 1, 3}, VF4{0, 8, 1, 4};
     const Rennidentitaet P5HF1{0, 4, 5, 1}, P5HF2{0, 4, 5, 2}, P5F{0, 2, 5, 1};
-    const Rennidentitaet AF1{0, 16, 1, 1}, AF2{0, 16, 1, 2}, AF3{0, 16, 1, 3}, AF4{0, 16, 1, 4}, P9VF2{0, 8, 9, 2}, P9HF1{0, 4, 9, 1};
+    const Rennidentitaet AF1{0, 16, 1, 1}, AF2{0, 16, 1, 2}, AF3{0, 16, 1, 3}, AF4{0, 16, 1, 4}, P9VF2{0, 8, 9, 2},
+        P9HF1{0, 4, 9, 1};
     const struct Fall {
         const char* name;
         int n;
         int ausfahren;
         std::vector<Schritt> schritte;
     } faelle[] = {
-        {"8 Teams bis Platz 8",
-         8,
-         8,
-         {{VF1, 'L'}, {VF2, 'L'}, {VF1, 'R'}, {VF3, 'L'}, {VF4, 'R'}, {HF1, 'L'}, {P5HF1, 'L'}, {VF1, 'L', true},
-          {HF1, 'R'}, {VF2, 'L', true}, {HF2, 'L'}, {P5HF2, 'R'}, {Finale, 'L'}, {HF1, 'L', true}, {Finale, 'U'},
-          {HF1, 'L'}, {VF3, 'R', true}, {Finale, 'R'}, {P5F, 'L'}, {Platz3, 'R'}, {HF2, 'U', true}, {P5HF1, 'U', true},
-          {Finale, 'L'}}},
+        {"8 Teams bis Platz 8", 8, 8, {{VF1, 'L'},       {VF2, 'L'},         {VF1, 'R'},    {VF3, 'L'},
+                                       {VF4, 'R'},       {HF1, 'L'},         {P5HF1, 'L'},  {VF1, 'L', true},
+                                       {HF1, 'R'},       {VF2, 'L', true},   {HF2, 'L'},    {P5HF2, 'R'},
+                                       {Finale, 'L'},    {HF1, 'L', true},   {Finale, 'U'}, {HF1, 'L'},
+                                       {VF3, 'R', true}, {Finale, 'R'},      {P5F, 'L'},    {Platz3, 'R'},
+                                       {HF2, 'U', true}, {P5HF1, 'U', true}, {Finale, 'L'}}},
         // Quarter-finals 1 and 4 and the races for place 5 that their byes reach are decided unraced.
         {"6 Teams bis Platz 8: Freilose in Viertelfinale und Platzierungen",
          6,
          8,
-         {{VF2, 'L'}, {VF3, 'L'}, {VF2, 'R'}, {P5F, 'L'}, {VF2, 'L', true}, {P5F, 'U'}, {VF2, 'L'}, {HF1, 'L'},
-          {HF2, 'R'}, {VF3, 'R', true}, {Finale, 'L'}, {HF1, 'R', true}, {Finale, 'U'}, {HF1, 'R'}, {Finale, 'R'},
-          {Platz3, 'L'}, {P5F, 'R'}}},
+         {{VF2, 'L'},
+          {VF3, 'L'},
+          {VF2, 'R'},
+          {P5F, 'L'},
+          {VF2, 'L', true},
+          {P5F, 'U'},
+          {VF2, 'L'},
+          {HF1, 'L'},
+          {HF2, 'R'},
+          {VF3, 'R', true},
+          {Finale, 'L'},
+          {HF1, 'R', true},
+          {Finale, 'U'},
+          {HF1, 'R'},
+          {Finale, 'R'},
+          {Platz3, 'L'},
+          {P5F, 'R'}}},
         {"16 Teams bis Platz 4",
          16,
          4,
-         {{AF1, 'L'}, {AF2, 'L'}, {VF1, 'L'}, {AF1, 'R', true}, {VF1, 'U'}, {AF1, 'R'}, {AF2, 'R'}, {VF1, 'R'},
-          {AF3, 'L'}, {AF4, 'L'},
-          {VF2, 'L'}, {VF2, 'R'}, {HF1, 'R'}, {VF2, 'L', true}, {VF1, 'L', true}}},
+         {{AF1, 'L'},
+          {AF2, 'L'},
+          {VF1, 'L'},
+          {AF1, 'R', true},
+          {VF1, 'U'},
+          {AF1, 'R'},
+          {AF2, 'R'},
+          {VF1, 'R'},
+          {AF3, 'L'},
+          {AF4, 'L'},
+          {VF2, 'L'},
+          {VF2, 'R'},
+          {HF1, 'R'},
+          {VF2, 'L', true},
+          {VF1, 'L', true}}},
         // Byes in the round of 16 and in the races for place 9: a loser reaches 4/9/1 unraced.
         {"13 Teams bis Platz 16: Freilose",
          13,
          16,
-         {{AF2, 'L'}, {AF3, 'L'}, {AF4, 'R'}, {VF1, 'L'}, {AF2, 'R', true}, {P9VF2, 'L'}, {P9HF1, 'R'},
-          {AF3, 'R', true}, {VF1, 'U'}, {AF2, 'R', true}, {P9HF1, 'U'}, {AF2, 'R'}, {P9HF1, 'L'}, {VF2, 'L'},
-          {VF1, 'R'}, {VF1, 'L'}}},
+         {{AF2, 'L'},
+          {AF3, 'L'},
+          {AF4, 'R'},
+          {VF1, 'L'},
+          {AF2, 'R', true},
+          {P9VF2, 'L'},
+          {P9HF1, 'R'},
+          {AF3, 'R', true},
+          {VF1, 'U'},
+          {AF2, 'R', true},
+          {P9HF1, 'U'},
+          {AF2, 'R'},
+          {P9HF1, 'L'},
+          {VF2, 'L'},
+          {VF1, 'R'},
+          {VF1, 'L'}}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -372,7 +410,8 @@ TEST(Korrektur, FolgenVonEntscheidungenUndKorrekturen)
             const Schritt& s = fall.schritte[i];
             SCOPED_TRACE("Schritt " + std::to_string(i + 1));
             ASSERT_GE(t.index(s.rennen), 0) << "the step names a race that is not listed";
-            const QString abgelehnt = s.was == 'U' ? t.zuruecknehmen(s.rennen) : t.entscheiden(s.rennen, s.was == 'L' ? 1 : 2);
+            const QString abgelehnt =
+                s.was == 'U' ? t.zuruecknehmen(s.rennen) : t.entscheiden(s.rennen, s.was == 'L' ? 1 : 2);
             EXPECT_EQ(!abgelehnt.isEmpty(), s.gesperrt) << abgelehnt.toStdString();
             if (s.gesperrt) {
                 EXPECT_TRUE(abgelehnt.contains(QString::fromUtf8("– dort zuerst löschen"))) << abgelehnt.toStdString();
@@ -381,4 +420,3 @@ TEST(Korrektur, FolgenVonEntscheidungenUndKorrekturen)
         }
     }
 }
-
