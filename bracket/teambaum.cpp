@@ -157,9 +157,8 @@ private:
         if (!fremd || team <= 0 || m_z.Startnummernvergabe != SchemaManuell)
             return soll;
         soll = {};
-        const int slot = 1; // only the values matter here
         int k = 0;
-        for (const auto& [spalte, id] : mitschreiben(slot, team))
+        for (const auto& [spalte, id] : mitschreiben(1, team)) // the line-up; the slot names only columns
             soll[static_cast<size_t>(k++)] = id;
         return soll;
     }

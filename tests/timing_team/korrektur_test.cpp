@@ -265,6 +265,42 @@ TEST(Korrektur, NeuesTeamBringtSeineLaeuferMit)
               4);
 }
 
+// Racers placed by hand (start-number scheme 3): the final's slot whose team is replaced loses the
+// racers of the team before, in its row and in the timing screen's list; the other slot keeps its.
+TEST(Korrektur, HandGesetzteLaeuferGehenMitDemTeam)
+{
+    Korrekturbewerb t;
+    t.anlegen(4, 4);
+    t.b.z.Startnummernvergabe = 3;
+    auto setzen = [&](const Rennidentitaet& r) {
+        const int i = t.index(r);
+        ASSERT_GE(i, 0);
+        for (int seite = 1; seite <= 2; ++seite) {
+            const TeamRennen e = t.b.z.Rennliste[static_cast<size_t>(i)];
+            const Ergebnis m = t.b.v().lesen("select id_teilnehmer from teilnehmer where id_team=? order by nr_im_team",
+                                             {seite == 1 ? e.id_team1 : e.id_team2});
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(LaeuferSetzen(t.b.z, i, seite, k, m[k - 1][0].alsInt()), "");
+        }
+    };
+    ASSERT_EQ(t.entscheiden(HF1, 1), "");
+    ASSERT_EQ(t.entscheiden(HF2, 1), "");
+    t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
+                       "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
+                       "where rundederletzten=2");
+    RennlisteLaden(t.b.z);
+    setzen(Finale);
+    const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(t.index(Finale))).id_teilnehmer2;
+    ASSERT_NE(zweiter[0], 0);
+    ASSERT_EQ(t.entscheiden(HF1, 2), "");
+    const TeamRennen& f = t.b.z.Rennliste.at(static_cast<size_t>(t.index(Finale)));
+    EXPECT_EQ(f.id_teilnehmer1, (std::array<int, 5>{}));
+    EXPECT_EQ(f.id_teilnehmer2, zweiter);
+    EXPECT_EQ(
+        t.b.v().wert("select id_teilnehmer11 from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), 0);
+    t.pruefen();
+}
+
 // A semi-final re-decided pair by pair passes 2:2 without a winner: the final waits for it, nobody
 // becomes champion unraced and nobody takes place 3 against a bye.
 TEST(Korrektur, UnentschiedenGibtNiemandenWeiter)
@@ -381,6 +417,16 @@ TEST(Korrektur, FolgenVonEntscheidungenUndKorrekturen)
           {HF1, 'R'},
           {VF2, 'L', true},
           {VF1, 'L', true}}},
+        {"32 Teams bis Platz 4",
+         32,
+         4,
+         {{{0, 32, 1, 1}, 'L'},
+          {{0, 32, 1, 2}, 'L'},
+          {AF1, 'R'},
+          {{0, 32, 1, 1}, 'R', true},
+          {AF1, 'U'},
+          {{0, 32, 1, 1}, 'R'},
+          {AF1, 'L'}}},
         // Byes in the round of 16 and in the races for place 9: a loser reaches 4/9/1 unraced.
         {"13 Teams bis Platz 16: Freilose",
          13,
