@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -61,10 +62,115 @@ protected:
         return spalten.join(QLatin1Char(','));
     }
 
-    void fuellen(TeamRennen& e, const Zeile& zeile, const Rennidentitaet& /*r*/) override
+    void fuellen(TeamRennen& e, const Zeile& zeile, const Rennidentitaet& r) override
     {
+        // The team timing screen lists its races with a plain hyphen, as when it loads them.
+        e.bezeichnung =
+            Heatbezeichnung(e.gruppenpraefix, r.rundederletzten, r.umplatz, r.rennen, Strichform::Bindestrich);
         e.id_team1 = zeile["id_team1"].alsInt();
         e.id_team2 = zeile["id_team2"].alsInt();
+        laeuferUebernehmen(e, r);
+    }
+
+    void auffrischen(TeamRennen& e, const Rennidentitaet& r, int a, int b) override
+    {
+        // A race whose teams changed has no result of them yet; its racers are the new teams'.
+        if (a != e.id_team1 || b != e.id_team2)
+            e.erledigt = false;
+        e.id_team1 = a;
+        e.id_team2 = b;
+        laeuferUebernehmen(e, r);
+    }
+
+public:
+    // The racers of a race without a result follow its teams: a slot whose racers are not all of
+    // its team gets that team's line-up (start-number scheme "manuelle Vorgabe") or loses the
+    // racers that are not of it. A race with a result keeps its racers.
+    void laeuferNachziehen(const Rennidentitaet& r)
+    {
+        const Werte schluessel{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
+        if (m_v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, schluessel).alsInt() > 0)
+            return;
+        const Ergebnis zeilen = m_v.lesen(QStringLiteral("select ") + eintragsspalten().remove(QStringLiteral("a."))
+                                              + QStringLiteral(" from teamaufstellung") + Rennbedingung,
+                                          schluessel);
+        if (zeilen.leer())
+            return;
+        const Zeile& zeile = zeilen.erste();
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int team = zeile[QStringLiteral("id_team%1").arg(slot)].alsInt();
+            Laeufer ist{};
+            for (int k = 1; k <= Paare; ++k)
+                ist[k - 1] = zeile[QStringLiteral("id_teilnehmer%1%2").arg(slot).arg(k)].alsInt();
+            const Laeufer soll = laeuferFuer(team, ist);
+            if (soll == ist)
+                continue;
+            QStringList spalten;
+            Werte werte;
+            for (int k = 1; k <= Paare; ++k) {
+                spalten << QStringLiteral("id_teilnehmer%1%2=?").arg(slot).arg(k);
+                werte.push_back(soll[k - 1]);
+            }
+            werte.insert(werte.end(), schluessel.begin(), schluessel.end());
+            m_v.ausfuehren(
+                QStringLiteral("update teamaufstellung set ") + spalten.join(QLatin1Char(',')) + Rennbedingung, werte);
+        }
+    }
+
+    // The same for every race of the group that holds a racer not of its slot's team.
+    void gruppeNachziehen(int gruppe)
+    {
+        QStringList fremd;
+        for (int slot = 1; slot <= 2; ++slot)
+            for (int k = 1; k <= Paare; ++k)
+                fremd << QStringLiteral("(a.id_teilnehmer%1%2<>0 and not exists(select 1 from teilnehmer t where "
+                                        "t.id_teilnehmer=a.id_teilnehmer%1%2 and t.id_team=a.id_team%1))")
+                             .arg(slot)
+                             .arg(k);
+        const Ergebnis zeilen = m_v.lesen(
+            QStringLiteral("select a.rundederletzten,a.umplatz,a.rennen from teamaufstellung a where a.id_gruppe=? "
+                           "and (")
+                + fremd.join(QStringLiteral(" or ")) + QLatin1Char(')'),
+            {gruppe});
+        for (const Zeile& z : zeilen)
+            laeuferNachziehen({gruppe, z[0].alsInt(), z[1].alsInt(), z[2].alsInt()});
+    }
+
+private:
+    using Laeufer = std::array<int, Paare>;
+
+    Laeufer laeuferFuer(int team, const Laeufer& ist)
+    {
+        Laeufer soll = ist;
+        bool fremd = false;
+        for (int& id : soll)
+            if (id != 0
+                && (team <= 0
+                    || m_v.wert(QStringLiteral("select count(*) from teilnehmer where id_teilnehmer=? and "
+                                               "id_team=?"),
+                                {id, team})
+                               .alsInt()
+                           == 0)) {
+                id = 0;
+                fremd = true;
+            }
+        if (!fremd || team <= 0 || m_z.Startnummernvergabe != SchemaManuell)
+            return soll;
+        soll = {};
+        int k = 0;
+        for (const auto& [spalte, id] : mitschreiben(1, team)) // the line-up; the slot names only columns
+            soll[static_cast<size_t>(k++)] = id;
+        return soll;
+    }
+
+    // Racers of a listed race from its row, once they follow its teams; names and start numbers.
+    void laeuferUebernehmen(TeamRennen& e, const Rennidentitaet& r)
+    {
+        laeuferNachziehen(r);
+        const Zeile zeile = m_v.lesen(QStringLiteral("select ") + eintragsspalten().remove(QStringLiteral("a."))
+                                          + QStringLiteral(" from teamaufstellung") + Rennbedingung,
+                                      {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen})
+                                .erste();
         for (int k = 1; k <= Paare; ++k) {
             e.id_teilnehmer1[k - 1] = zeile[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
             e.id_teilnehmer2[k - 1] = zeile[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
@@ -77,16 +183,6 @@ protected:
         }
     }
 
-    void auffrischen(TeamRennen& e, const Rennidentitaet& /*r*/, int a, int b) override
-    {
-        // Only the teams are refreshed; the racers stay as they were listed.
-        e.id_team1 = a;
-        e.id_team2 = b;
-        teamLesen(a, e.teamname1, e.teamnr1);
-        teamLesen(b, e.teamname2, e.teamnr2);
-    }
-
-private:
     void teamLesen(int id, QString& name, QString& nr)
     {
         const Ergebnis zeilen = m_v.lesen(QStringLiteral("select teamname,teamnr from teams where id_team=?"), {id});
@@ -111,9 +207,16 @@ QString TeamWeitergabeZuruecknehmen(Torvidazustand& z, int id_gruppe, int gsort,
 {
     TeamBaum baum(z, true, gsort);
     const Rennidentitaet offen{id_gruppe, rundederletzten, umplatz, rennen};
+    std::vector<BleibendeWeitergabe> bleibend;
+    {
+        Transaktion t(*z.BewerbVerbindung);
+        bleibend = baum.zuruecknehmen(offen);
+        baum.gruppeNachziehen(id_gruppe);
+        t.bestaetigen();
+    }
     // The team timing screen lists its races with a plain hyphen.
     QStringList zeilen;
-    for (const BleibendeWeitergabe& b : baum.zuruecknehmen(offen)) {
+    for (const BleibendeWeitergabe& b : bleibend) {
         const QString weiter = Rennbezeichnung(*z.BewerbVerbindung, b.rennen, Strichform::Bindestrich);
         zeilen << QStringLiteral("Team \"%1\" hat schon ein Ergebnis in \"%2\" und bleibt dort eingetragen. Bitte "
                                  "\"%2\" prüfen.")
@@ -129,6 +232,27 @@ QString TeamWeitergabeZuruecknehmen(Torvidazustand& z, int id_gruppe, int gsort,
 void TeamSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int sieger, int verlierer, int id_gruppe,
                            int gsort, int rundederletzten, int umplatz, int rennen)
 {
-    TeamBaum(z, listeAktualisieren, gsort)
-        .weitergeben(sieger, verlierer, {id_gruppe, rundederletzten, umplatz, rennen});
+    TeamBaum baum(z, listeAktualisieren, gsort);
+    Transaktion t(*z.BewerbVerbindung);
+    baum.weitergeben(sieger, verlierer, {id_gruppe, rundederletzten, umplatz, rennen});
+    baum.gruppeNachziehen(id_gruppe);
+    t.bestaetigen();
+}
+
+QString TeamRennenGesperrt(Verbindung& v, const Rennidentitaet& rennen, int team1, int team2)
+{
+    for (const int team : {team1, team2}) {
+        if (team <= 0)
+            continue;
+        const auto spaeter =
+            ErstesErgebnisNach(v, QStringLiteral("teamzeiten"), QStringLiteral("id_team"), rennen, team);
+        if (!spaeter)
+            continue;
+        const Wert name = v.wert(QStringLiteral("select teamname from teams where id_team=?"), {team});
+        return QStringLiteral("Das Rennen \"%1\" kann nicht mehr geändert werden: Team \"%2\" hat schon ein Ergebnis "
+                              "in \"%3\" – dort zuerst löschen.")
+            .arg(Rennbezeichnung(v, rennen, Strichform::Bindestrich), name.istNull() ? QString() : name.alsText(),
+                 Rennbezeichnung(v, *spaeter, Strichform::Bindestrich));
+    }
+    return {};
 }

@@ -181,8 +181,9 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& 
     e.position = platz.k;
     e.art = Eingabeart::Geraetezeit;
     e.zeit = aufHundertstel(t.zeit);
-    if (!LaeuferergebnisSpeichern(z, e).gespeichert)
-        return {-1, QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
+    const Speicherergebnis erg = LaeuferergebnisSpeichern(z, e);
+    if (!erg.gespeichert)
+        return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
     return {autoRennen, {}};
 }
 

@@ -116,25 +116,40 @@ private:
 };
 
 // A complete race: its sums and winner into its row, winner and loser into the bracket.
-// Returns the winner (0 none), nothing while the race is open; an open race takes back what it
-// carried on, and `hinweis` names the races to check when some of that stays.
+// Returns the winner (0 none), nothing while the race is open. An open race, and a complete one
+// without a winner, hands on no one: it takes back what it carried on, and `hinweis` names the
+// races to check when some of that stays. A race decided otherwise first takes back its old
+// advance, so that its old winner and loser leave the races they were carried into.
 std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& hinweis)
 {
+    Verbindung& v = *z.BewerbVerbindung;
     const TeamRennen r = z.Rennliste.at(static_cast<size_t>(rennindex));
     const Rennwertung w = RennenBewerten(z, r);
-    if (!w.komplett) {
-        hinweis = TeamWeitergabeZuruecknehmen(z, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
-        return std::nullopt;
-    }
     const int sieger = w.siegerSeite == 1 ? r.id_team1 : w.siegerSeite == 2 ? r.id_team2 : 0;
     const int verlierer = w.siegerSeite == 1 ? r.id_team2 : w.siegerSeite == 2 ? r.id_team1 : 0;
-    z.BewerbVerbindung->ausfuehren(
+    const int vorher = v.wert(QStringLiteral("select sieger from teamaufstellung") + Rennbedingung,
+                              {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen})
+                           .alsInt();
+    if (!w.komplett || sieger == 0 || (vorher != 0 && vorher != sieger))
+        hinweis = TeamWeitergabeZuruecknehmen(z, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
+    if (!w.komplett)
+        return std::nullopt;
+    v.ausfuehren(
         QStringLiteral("update teamaufstellung set zeitsumme1=?,punktsumme1=?,zeitsumme2=?,punktsumme2=?,sieger=?")
             + Rennbedingung,
         {AufHundertstel(w.teamzeit1), w.punkte1, AufHundertstel(w.teamzeit2), w.punkte2, sieger, r.id_gruppe,
          r.rundederletzten, r.umplatz, r.rennen});
-    TeamSiegerWeitergeben(z, true, sieger, verlierer, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
+    if (sieger != 0)
+        TeamSiegerWeitergeben(z, true, sieger, verlierer, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
     return sieger;
+}
+
+// Why race `rennindex` may no longer change, empty while it may.
+QString gesperrt(Torvidazustand& z, int rennindex)
+{
+    const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
+    return TeamRennenGesperrt(*z.BewerbVerbindung, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}, r.id_team1,
+                              r.id_team2);
 }
 
 // Runs `schreiben` and the race's record as one transaction.
@@ -170,6 +185,9 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     const int zeitIndex = z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit;
     Speicherergebnis erg;
     erg.index = e.index;
+    erg.abgelehnt = gesperrt(z, e.rennindex);
+    if (!erg.abgelehnt.isEmpty())
+        return erg;
 
     const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
         const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(e.rennindex));
@@ -268,7 +286,9 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
 
 QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer)
 {
-    QString hinweis;
+    QString hinweis = gesperrt(z, rennindex);
+    if (!hinweis.isEmpty())
+        return hinweis;
     imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));

@@ -4,6 +4,7 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
+#include "bracket/teambaum.h"
 #include "platform/datenbank.h"
 
 #include <QStringList>
@@ -274,22 +275,10 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
     a.wechselAktiv = !punkte;
     a.wechselSichtbar = !punkte && z.WechselbuttonAnzeigen;
 
-    // Locked once a racer of the race has a result in the next round (any bracket of it).
-    QStringList platz;
-    Werte werte{e.id_gruppe, e.rundederletzten / 2};
-    const int paare = static_cast<int>(a.paare.size());
-    for (int seite = 1; seite <= 2; ++seite)
-        for (int k = 1; k <= paare; ++k) {
-            platz << QStringLiteral("?");
-            werte.push_back(SlotLaeufer(e, seite, k));
-        }
-    const int spaeter = z.BewerbVerbindung
-                            ->wert(QStringLiteral("select count(*) from teamzeiten where id_gruppe=? and "
-                                                  "rundederletzten=? and id_teilnehmer in (")
-                                       + platz.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                   werte)
-                            .alsInt();
-    a.gesperrt = spaeter > 0;
+    // Locked once a team of the race has a result in a later race: the store step's own rule.
+    a.gesperrt = !TeamRennenGesperrt(*z.BewerbVerbindung, {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen},
+                                     e.id_team1, e.id_team2)
+                      .isEmpty();
     if (a.gesperrt)
         a.wechselAktiv = false;
     for (const auto& p : a.paare)

@@ -101,7 +101,8 @@ void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
             Meldungssymbol::Fehler);
 }
 
-// A race open again whose team has raced on: shown once the frames show the new state.
+// A race open again whose team has raced on, or a locked race that refused a change: shown once
+// the frames show the new state.
 void pruefenZeigen(const QString& hinweis)
 {
     if (!hinweis.isEmpty())
@@ -287,16 +288,11 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
     }
-    const std::optional<int> r = ablage.rennen;
     // Times being typed into other cells of the frame survive the redisplay.
     const std::vector<Getippt> getippt = offeneZeitfelder();
     const int rennen = z.AktuellesRennen;
     m_ereignisseAktiv = false;
-    if (*r == z.AktuellesRennen)
-        heatAnzeigen(1, *r);
-    else if (*r == z.AktuellesRennen + 1)
-        heatAnzeigen(2, *r);
-    heatAnzahlAnzeigen();
+    rahmenNeuZeigen();
     if (z.AktuellesRennen == rennen)
         for (const Getippt& g : getippt)
             getipptZurueck(g);
@@ -452,6 +448,17 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
     }
 }
 
+void TeamZeiterfassungMaske::rahmenNeuZeigen()
+{
+    const Torvidazustand& z = zustand();
+    for (int f = 1; f <= 2; ++f) {
+        const int rennindex = z.AktuellesRennen + f - 1;
+        if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
+            heatAnzeigen(f, rennindex);
+    }
+    heatAnzahlAnzeigen();
+}
+
 void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
 {
     Torvidazustand& z = zustand();
@@ -571,7 +578,7 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
     }
-    heatAnzeigen(f, rennindex);
+    rahmenNeuZeigen();
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis);
 }
@@ -604,12 +611,12 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
                 c.zeit->setFocus();
             z.Handeingabefeld = c.zeit->objectName();
         }
-        hinweis = LaeuferergebnisSpeichern(z, ein).hinweis;
+        const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
+        hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
     }
-    heatAnzeigen(f, rennindex);
-    heatAnzahlAnzeigen();
+    rahmenNeuZeigen();
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis);
 }
@@ -635,16 +642,15 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, 
     Uebernahme ergebnis = Uebernahme::Erledigt;
     QString hinweis;
     try {
-        hinweis =
-            LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit})
-                .hinweis;
+        const Speicherergebnis erg =
+            LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit});
+        hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
         ergebnis = Uebernahme::Fehlgeschlagen;
     }
     c.zeit->setModified(false);
-    heatAnzeigen(f, rennindex);
-    heatAnzahlAnzeigen();
+    rahmenNeuZeigen();
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis);
     return ergebnis;

@@ -42,6 +42,8 @@ public:
     void runterKlick();                           // Heatnachunten
     void heatAnzeigen(int rahmen, int rennindex); // Heat1Anzeigen, Heat2Anzeigen
     void heatAnzahlAnzeigen();
+    // Both frames and the counter from the file: a store step may lock or open the other frame.
+    void rahmenNeuZeigen();
     void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
     void laufWechseln(int rahmen);               // Heat<f>Color.Click
     // Nothing more is stored from the controls, as while the screen goes.

@@ -108,14 +108,15 @@ TEST_F(TeamBaumTest, ManuelleReihenfolgeFuelltDiePaare)
     EXPECT_EQ(f.startnr2[0], "31");
     EXPECT_EQ(f.teamnr2, "3");
 
-    // Decided again the other way after the final was listed: the team changes, its racers stay.
+    // Decided again the other way after the final was listed: the new team brings its racers.
     TeamSiegerWeitergeben(b.z, true, br, ch, 0, 0, 4, 1, 2);
     ASSERT_EQ(b.z.AnzahlRennen, 1);
     f = b.z.Rennliste[0];
     EXPECT_EQ(f.id_team2, br);
     EXPECT_EQ(f.teamname2, "Bären");
     EXPECT_EQ(f.teamnr2, "2");
-    EXPECT_EQ(f.id_teilnehmer2, chamoisPaare);
+    EXPECT_EQ(f.id_teilnehmer2, laeufer(4, 1, 2, 1));
+    EXPECT_EQ(f.startnr2[0], "21");
     EXPECT_EQ(laeufer(2, 1, 1, 2), laeufer(4, 1, 2, 1)) << "the row itself holds the new team's racers";
 }
 

@@ -185,7 +185,7 @@ TEST_F(Laeuferergebnis, KomplettesRennenWirdFestgehaltenUndWeitergegeben)
     EXPECT_EQ(b.rennen(0, 1, 1, 1)->s1, t1) << "the engine carried the winner on";
 }
 
-TEST_F(Laeuferergebnis, AlleDraussenKeinSiegerBeideTeamsScheidenAus)
+TEST_F(Laeuferergebnis, AlleDraussenKeinSiegerNiemandGehtWeiter)
 {
     ASSERT_FALSE(b.rennen(0, 1, 1, 1).has_value()) << "nothing beyond the final yet";
     for (int k = 1; k <= 4; ++k) {
@@ -196,8 +196,8 @@ TEST_F(Laeuferergebnis, AlleDraussenKeinSiegerBeideTeamsScheidenAus)
     EXPECT_EQ(w.punktetext(), "4  :  4");
     EXPECT_TRUE(w.komplett);
     EXPECT_EQ(b.v().wert("select sieger from teamaufstellung where rundederletzten=2").alsInt(), 0);
-    // Winner and loser 0 go on as empty places: neither team reaches the next round.
-    EXPECT_EQ(b.rennen(0, 1, 1, 1)->s1, 0);
+    // A race without a winner hands on no one, not even a bye: it waits for a pair decided by hand.
+    EXPECT_FALSE(b.rennen(0, 1, 1, 1).has_value());
     EXPECT_TRUE(b.z.Rennliste[0].erledigt);
 }
 
@@ -296,7 +296,8 @@ TEST(Laeuferfeld, AngebotUndSperren)
 }
 
 // Four teams: both semi-finals decided, then a result of semi-final 1 deleted. Its winner leaves the
-// final and its loser the race for place 3, unless the team has raced there already.
+// final and its loser the race for place 3; once its winner has raced in the final, the semi-final is
+// locked and the deletion is refused.
 TEST(OffenesRennen, NimmtDieWeitergabeZurueck)
 {
     for (const bool schonGefahren : {false, true}) {
@@ -331,19 +332,23 @@ TEST(OffenesRennen, NimmtDieWeitergabeZurueck)
                              {sieger, SlotLaeufer(halbfinale, 1, 1)});
 
         // "LöZt" on the loser's racer of pair 4: the pair and the race are open again.
+        const QString vorher = b.dateiinhalt();
         const Speicherergebnis erg = LaeuferergebnisSpeichern(b.z, {0, 2, 4, Eingabeart::Ergebniscode, ErgLoeschen, 0});
-        EXPECT_FALSE(erg.rennenKomplett);
+        EXPECT_EQ(erg.gespeichert, !schonGefahren);
         EXPECT_EQ(b.rennen(0, 2, 1, 1)->s1, schonGefahren ? sieger : -1);
-        EXPECT_EQ(b.rennen(0, 2, 3, 1)->s1, -1);
+        EXPECT_EQ(b.rennen(0, 2, 3, 1)->s1, schonGefahren ? verlierer : -1);
         EXPECT_EQ(b.rennen(0, 4, 1, 1)->sieger, schonGefahren ? sieger : 0);
         QStringList liste;
         for (int i = 0; i < b.z.AnzahlRennen; ++i)
             liste << b.z.Rennliste[static_cast<size_t>(i)].bezeichnung;
         const QString h1 = QString::fromUtf8("1/2 Finale - Rennen 1"), h2 = QString::fromUtf8("1/2 Finale - Rennen 2");
-        EXPECT_EQ(liste, schonGefahren ? QStringList({h1, h2, "Finale"}) : QStringList({h1, h2}));
-        EXPECT_EQ(erg.hinweis, schonGefahren ? "Das Rennen \"1/2 Finale - Rennen 1\" ist nicht mehr entschieden.\n\n"
-                                               "Team \"Adler\" hat schon ein Ergebnis in \"Finale\" und bleibt dort "
-                                               "eingetragen. Bitte \"Finale\" prüfen."
-                                             : QString());
+        EXPECT_EQ(liste, schonGefahren ? QStringList({h1, h2, "Finale um Platz 3", "Finale"}) : QStringList({h1, h2}));
+        EXPECT_EQ(erg.hinweis, QString());
+        if (schonGefahren) {
+            EXPECT_EQ(b.dateiinhalt(), vorher);
+            EXPECT_EQ(erg.abgelehnt, QString::fromUtf8("Das Rennen \"1/2 Finale - Rennen 1\" kann nicht mehr geändert "
+                                                       "werden: Team \"Adler\" hat schon ein Ergebnis in \"Finale\" "
+                                                       "– dort zuerst löschen."));
+        }
     }
 }

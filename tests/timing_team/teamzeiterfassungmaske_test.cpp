@@ -96,6 +96,19 @@ public:
             .alsInt();
     }
 
+    // Every row of a table as text, to tell whether anything changed.
+    QString zeilenText(const QString& tabelle)
+    {
+        QStringList zeilen;
+        for (const Zeile& r : db().lesen("select * from " + tabelle + " order by rowid")) {
+            QStringList w;
+            for (int i = 0; i < r.spalten(); ++i)
+                w << (r[i].istNull() ? QString("null") : r[i].alsText());
+            zeilen << w.join('|');
+        }
+        return zeilen.join('\n') + '\n';
+    }
+
     // A folder of its own for each file of a test that opens several.
     QString neuerOrdner()
     {
@@ -840,22 +853,57 @@ TEST_F(TeamZeiterfassungTest, OffenesRennenNimmtSeineTeamsZurueck)
     EXPECT_FALSE(c<QPushButton>("Heatnachunten")->isEnabled());
     EXPECT_TRUE(abfang.meldungen().empty());
 
-    // Decided again, and a result of the winner in the final is stored while this frame is shown:
-    // taken back once more, the winner stays in the final and the operator is told to check it.
+    // Decided again, and a result of the winner in the final is stored behind this frame's back
+    // (another program, a device): the semi-final is locked, the store step refuses the change,
+    // says where to delete first, and the frame shows what is stored.
     tippen("Heat1Zeit4r", "41,25");
     ASSERT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale um Platz 3", "Finale"}));
     db().ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
                     "zeit,punkt,zeit_el) values (0,2,1,1,?,?,7,39.5,0,0)",
                     {sieger1, z().Rennliste[0].id_teilnehmer1[0]});
+    const QString vorher = zeilenText("teamzeiten") + zeilenText("teamaufstellung");
     leeren("Heat1Zeit4r");
-    EXPECT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale"}));
-    EXPECT_EQ(zaehlen("select id_team1 from teamaufstellung where rundederletzten=2 and umplatz=1"), sieger1);
+    EXPECT_EQ(zeilenText("teamzeiten") + zeilenText("teamaufstellung"), vorher);
+    EXPECT_EQ(rennen->eintraege(), halbfinals + QStringList({"Finale um Platz 3", "Finale"}));
+    EXPECT_EQ(text("Heat1Zeit4r"), "41,25");
+    EXPECT_FALSE(c("Heat1Zeit4r")->isEnabled());
     const QString team = db().wert("select teamname from teams where id_team=?", {sieger1}).alsText();
-    EXPECT_EQ(meldungen(), QStringList({"KandarelP|Das Rennen \"1/2 Finale - Rennen 1\" ist nicht mehr entschieden.\n\n"
-                                        "Team \""
-                                        + team
-                                        + "\" hat schon ein Ergebnis in \"Finale\" und bleibt dort "
-                                          "eingetragen. Bitte \"Finale\" prüfen."}));
+    EXPECT_EQ(meldungen(), QStringList({"KandarelP|Das Rennen \"1/2 Finale - Rennen 1\" kann nicht mehr geändert "
+                                        "werden: Team \""
+                                        + team + "\" hat schon ein Ergebnis in \"Finale\" – dort zuerst löschen."}));
+}
+
+// A result in "Finale um Platz 3" in frame 2 locks the semi-final in frame 1 at once: its boxes
+// take nothing more, and the bracket keeps what was raced.
+TEST_F(TeamZeiterfassungTest, ErgebnisImUnterenRahmenSperrtDenOberen)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    auto* rennen = c<Auswahlbox>("HeatRennen");
+    rennenFahren(1);
+    rennenFahren(2);
+    ASSERT_EQ(rennen->eintraege(),
+              QStringList({"1/2 Finale - Rennen 1", "1/2 Finale - Rennen 2", "Finale um Platz 3", "Finale"}));
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
+    ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
+    ASSERT_TRUE(c("Heat1Auss1l")->isEnabled());
+
+    // The loser of semi-final 2 races for place 3 on the right.
+    tippen("Heat2Zeit1r", "30");
+    const QString vorher = zeilenText("teamzeiten") + zeilenText("teamaufstellung");
+    for (const char* feld : {"Heat1Auss1l", "Heat1Zeit1l", "Heat1Auss4r", "Heat1Zeit4r"})
+        EXPECT_FALSE(c(feld)->isEnabled()) << feld;
+
+    // The operator tries the outcome of semi-final 2's winner anyway: the combo takes no key.
+    auto* auss = c<Auswahlbox>("Heat1Auss1l");
+    if (auss->isEnabled()) {
+        auss->setFocus(Qt::TabFocusReason);
+        taste(Qt::Key_Up);
+        taste(Qt::Key_Tab);
+    }
+    EXPECT_EQ(zeilenText("teamzeiten") + zeilenText("teamaufstellung"), vorher);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 // A device time that finds no place on the team screen is shown until the operator has seen it.
