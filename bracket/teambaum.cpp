@@ -74,9 +74,7 @@ protected:
 
     void auffrischen(TeamRennen& e, const Rennidentitaet& r, int a, int b) override
     {
-        // A race whose teams changed has no result of them yet; its racers are the new teams'.
-        if (a != e.id_team1 || b != e.id_team2)
-            e.erledigt = false;
+        // A race whose teams changed takes the new teams' racers (`erledigt` goes in the shared step).
         e.id_team1 = a;
         e.id_team2 = b;
         laeuferUebernehmen(e, r);
@@ -241,18 +239,13 @@ void TeamSiegerWeitergeben(Torvidazustand& z, bool listeAktualisieren, int siege
 
 QString TeamRennenGesperrt(Verbindung& v, const Rennidentitaet& rennen, int team1, int team2)
 {
-    for (const int team : {team1, team2}) {
-        if (team <= 0)
-            continue;
-        const auto spaeter =
-            ErstesErgebnisNach(v, QStringLiteral("teamzeiten"), QStringLiteral("id_team"), rennen, team);
-        if (!spaeter)
-            continue;
-        const Wert name = v.wert(QStringLiteral("select teamname from teams where id_team=?"), {team});
-        return QStringLiteral("Das Rennen \"%1\" kann nicht mehr geändert werden: Team \"%2\" hat schon ein Ergebnis "
-                              "in \"%3\" – dort zuerst löschen.")
-            .arg(Rennbezeichnung(v, rennen, Strichform::Bindestrich), name.istNull() ? QString() : name.alsText(),
-                 Rennbezeichnung(v, *spaeter, Strichform::Bindestrich));
-    }
-    return {};
+    const auto sperre =
+        RennenGesperrt(v, QStringLiteral("teamzeiten"), QStringLiteral("id_team"), rennen, {team1, team2});
+    if (!sperre)
+        return {};
+    const Wert name = v.wert(QStringLiteral("select teamname from teams where id_team=?"), {sperre->id});
+    return QStringLiteral("Das Rennen \"%1\" kann nicht mehr geändert werden: Team \"%2\" hat schon ein Ergebnis "
+                          "in \"%3\" – dort zuerst löschen.")
+        .arg(Rennbezeichnung(v, rennen, Strichform::Bindestrich), name.istNull() ? QString() : name.alsText(),
+             Rennbezeichnung(v, sperre->rennen, Strichform::Bindestrich));
 }
