@@ -59,16 +59,8 @@ protected:
             o.gezogeneTeilnehmer = 8;
             ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"), o)));
         } else {
-            const QString pfad = PSDateiAnlegen(ordner.path());
-            {
-                auto v = Verbindung::oeffnen(pfad);
-                v->ausfuehren("update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', "
-                              "moduszeiterfassung='L'");
-                for (int i = 1; i <= 8; ++i)
-                    v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                                  {QStringLiteral("Läufer%1").arg(i), i});
-            }
-            ASSERT_TRUE(oeffnen(pfad));
+            ASSERT_TRUE(oeffnen(PSFeldAnlegen(
+                ordner.path(), 8, "durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'")));
             f->menuepunkt("BearbeitenStartnummern");
             QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
         }

@@ -30,23 +30,11 @@ protected:
     // `anzahl` racers of a parallel slalom, timing mode "L", start numbers drawn, the screen open.
     void feldOeffnen(int anzahl, int durchgaenge)
     {
-        const QString pfad = PSDateiAnlegen(ordner.path());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren(
-                "update psbewerb set durchgaenge=?, ausfahrenbisplatz=2, laufdg1='r', moduszeiterfassung='L', "
-                "penaltyzeit='0,50'",
-                {durchgaenge});
-            for (int i = 1; i <= anzahl; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-        z().AnzeigeLaeufer = QStringLiteral("b");
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        psZeiterfassungOeffnen(
+            PSFeldAnlegen(ordner.path(), anzahl,
+                          "durchgaenge=?, ausfahrenbisplatz=2, laufdg1='r', moduszeiterfassung='L', penaltyzeit=0.5",
+                          {durchgaenge}),
+            QStringLiteral("b"));
     }
 
     // One ALGE device for both courses, "AUTOMATISCH".

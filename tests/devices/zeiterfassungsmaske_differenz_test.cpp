@@ -27,22 +27,11 @@ protected:
     // Eight racers, placement races down to place 8, timing mode "D", penalty 0,50, the screen open.
     void oeffnenUndVerbinden(int durchgaenge, const char* anzeige)
     {
-        const QString pfad = PSDateiAnlegen(ordner.path());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', "
-                          "moduszeiterfassung='D', penaltyzeit=0.5",
-                          {durchgaenge});
-            for (int i = 1; i <= 8; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-        z().AnzeigeLaeufer = QString::fromLatin1(anzeige);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        psZeiterfassungOeffnen(
+            PSFeldAnlegen(ordner.path(), 8,
+                          "durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='D', penaltyzeit=0.5",
+                          {durchgaenge}),
+            QString::fromLatin1(anzeige));
         ASSERT_EQ(z().Moduszeiterfassung, "D");
         heat = z().Heatliste[0];
 

@@ -152,24 +152,11 @@ protected:
     // A parallel slalom of `laeufer` racers, start numbers drawn, the timing screen open.
     void psFeldOeffnen(int laeufer, int durchgaenge, const char* modus, int bisPlatz, const char* anzeige)
     {
-        const QString pfad = PSDateiAnlegen(ordner.path());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=?, laufdg1='r', moduszeiterfassung=?",
-                          {durchgaenge, bisPlatz, modus});
-            Transaktion t(*v);
-            for (int i = 1; i <= laeufer; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-            t.bestaetigen();
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), laeufer,
+                                             "durchgaenge=?, ausfahrenbisplatz=?, laufdg1='r', moduszeiterfassung=?",
+                                             {durchgaenge, bisPlatz, modus}),
+                               QString::fromLatin1(anzeige));
         ASSERT_EQ(zaehlen("select count(*) from teilnehmer where startnr>0"), laeufer);
-        z().AnzeigeLaeufer = QString::fromLatin1(anzeige);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     }
 
     // One device for both courses on the pseudo-terminal, connected by the screen's button.

@@ -33,21 +33,10 @@ protected:
     // Eight racers of a parallel slalom, placement races down to place 8, start numbers drawn.
     void achterFeldOeffnen(int durchgaenge, const char* anzeigeLaeufer = "b")
     {
-        const QString pfad = PSDateiAnlegen(ordner.path());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
-                          {durchgaenge});
-            for (int i = 1; i <= 8; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-        z().AnzeigeLaeufer = QString::fromLatin1(anzeigeLaeufer);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 8,
+                                             "durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                                             {durchgaenge}),
+                               QString::fromLatin1(anzeigeLaeufer));
     }
 
     // One ALGE device for both courses on the pseudo-terminal; the connect button, answered.

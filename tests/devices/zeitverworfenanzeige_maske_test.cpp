@@ -19,20 +19,8 @@ class Zeitverworfenanzeige : public Maskentest {
 protected:
     void psOeffnen()
     {
-        const QString pfad = PSDateiAnlegen(ordner.path());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren(
-                "update psbewerb set durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
-            for (int i = 1; i <= 8; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        psZeiterfassungOeffnen(
+            PSFeldAnlegen(ordner.path(), 8, "durchgaenge=2, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"));
         name = QStringLiteral("PSZeitVerworfen");
     }
 

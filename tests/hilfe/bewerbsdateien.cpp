@@ -121,6 +121,20 @@ void PSParameterEinfuegen(Verbindung& v, int version)
 QString TeamDateiAnlegen(const QString& ordner, const QString& name) { return dateiMitParameter(ordner, name, true); }
 QString PSDateiAnlegen(const QString& ordner, const QString& name) { return dateiMitParameter(ordner, name, false); }
 
+QString PSFeldAnlegen(const QString& ordner, int laeufer, const QString& parameter, const Werte& werte,
+                      const QString& name)
+{
+    const QString pfad = PSDateiAnlegen(ordner, name);
+    auto v = Verbindung::oeffnen(pfad);
+    Transaktion t(*v);
+    v->ausfuehren(QStringLiteral("update psbewerb set ") + parameter, werte);
+    for (int i = 1; i <= laeufer; ++i)
+        v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
+                      {QStringLiteral("Läufer%1").arg(i), i});
+    t.bestaetigen();
+    return pfad;
+}
+
 QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& o)
 {
     auto v = Verbindung::anlegen(pfad);

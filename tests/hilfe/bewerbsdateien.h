@@ -35,6 +35,11 @@ void PSParameterEinfuegen(Verbindung& v, int version = 5);
 QString TeamDateiAnlegen(const QString& ordner, const QString& name = QStringLiteral("Team"));
 QString PSDateiAnlegen(const QString& ordner, const QString& name = QStringLiteral("PS"));
 
+// A parallel slalom of `laeufer` racers without group ("Läufer1", "Läufer2", … with points 1, 2, …)
+// whose parameter row gets `parameter`, the set list of an update (its `?` bound from `werte`).
+QString PSFeldAnlegen(const QString& ordner, int laeufer, const QString& parameter, const Werte& werte = {},
+                      const QString& name = QStringLiteral("PS"));
+
 // A file of the other program.
 struct KandarelOptionen {
     bool bewerbZeile = true; // the one row of tblBewerb

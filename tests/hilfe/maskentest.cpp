@@ -69,6 +69,17 @@ bool Maskentest::oeffnen(const QString& pfad)
     return f->zustand().DateiOffen;
 }
 
+void Maskentest::psZeiterfassungOeffnen(const QString& pfad, const QString& anzeigeLaeufer)
+{
+    ASSERT_TRUE(oeffnen(pfad)) << pfad.toStdString();
+    f->menuepunkt("BearbeitenStartnummern");
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
+    if (!anzeigeLaeufer.isEmpty())
+        z().AnzeigeLaeufer = anzeigeLaeufer;
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+}
+
 void Maskentest::maskeOeffnen(const QString& menuepunkt) { f->menuepunkt(menuepunkt); }
 
 void Maskentest::maskeAnzeigen(const QString& schluessel) { f->maskeAnzeigen(schluessel); }

@@ -62,6 +62,9 @@ protected:
     void programmStarten(const std::function<void(Torvida&)>& vorher = {});
     // Opens a competition file as the open dialog would; whether it is open now.
     bool oeffnen(const QString& pfad);
+    // A parallel-slalom file opened, its start numbers drawn (F2 on their screen) and its timing
+    // screen shown offline; `anzeigeLaeufer` ("o", "b", "r"), when given, before the screen opens.
+    void psZeiterfassungOeffnen(const QString& pfad, const QString& anzeigeLaeufer = {});
     // A screen through its menu item ("BearbeitenTeams"), or by its key ("PSGruppen") as the
     // program's own steps open it.
     void maskeOeffnen(const QString& menuepunkt);

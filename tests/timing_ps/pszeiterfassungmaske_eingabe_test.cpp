@@ -31,15 +31,9 @@ namespace {
 // Eight racers, placement races down to place 8, timing mode "L", penalty 0,50.
 QString achterFeld(const QString& ordner, int durchgaenge, const QString& name = QStringLiteral("PS"))
 {
-    const QString pfad = PSDateiAnlegen(ordner, name);
-    auto v = Verbindung::oeffnen(pfad);
-    v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L', "
-                  "penaltyzeit=0.5",
-                  {durchgaenge});
-    for (int i = 1; i <= 8; ++i)
-        v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                      {QStringLiteral("Läufer%1").arg(i), i});
-    return pfad;
+    return PSFeldAnlegen(ordner, 8,
+                         "durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L', penaltyzeit=0.5",
+                         {durchgaenge}, name);
 }
 
 // Seconds to whole hundredths, as the file holds them.

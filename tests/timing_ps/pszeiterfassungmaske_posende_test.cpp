@@ -17,19 +17,8 @@ protected:
     // Two racers, one run, timing mode "L"; start numbers drawn, the timing screen shown offline.
     void oeffnenMitZweien()
     {
-        const QString pfad = PSDateiAnlegen(ordner.path(), QStringLiteral("PosEnde"));
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update psbewerb set durchgaenge=1, laufdg1='r', moduszeiterfassung='L'");
-            for (int i = 1; i <= 2; ++i)
-                v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                              {QStringLiteral("Läufer%1").arg(i), i});
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        f->menuepunkt("BearbeitenStartnummern");
-        QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 2, "durchgaenge=1, laufdg1='r', moduszeiterfassung='L'", {},
+                                             QStringLiteral("PosEnde")));
     }
     // Code and time of the left racer's run, or nothing.
     std::optional<std::pair<int, double>> links()

@@ -196,14 +196,8 @@ namespace {
 // A parallel slalom of eight, one run, placement races down to place 8, drawn on its screen.
 QString achterFeld(const QString& ordner, int durchgaenge = 1)
 {
-    const QString pfad = PSDateiAnlegen(ordner);
-    auto v = Verbindung::oeffnen(pfad);
-    v->ausfuehren("update psbewerb set durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
-                  {durchgaenge});
-    for (int i = 1; i <= 8; ++i)
-        v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                      {QStringLiteral("Läufer%1").arg(i), i});
-    return pfad;
+    return PSFeldAnlegen(ordner, 8, "durchgaenge=?, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                         {durchgaenge});
 }
 
 } // namespace
@@ -571,20 +565,9 @@ TEST_F(ErgebniszellenTest, OffenesHeatNimmtSeineLaeuferZurueck)
 // has no result in the next round: a change would take him out of a race he has run.
 TEST_F(ErgebniszellenTest, UeberFreilosWeitergefahrenSperrtDasHeat)
 {
-    const QString pfad = PSDateiAnlegen(ordner.path());
-    {
-        auto v = Verbindung::oeffnen(pfad);
-        v->ausfuehren("update psbewerb set durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
-        for (int i = 1; i <= 7; ++i)
-            v->ausfuehren("insert into teilnehmer (nachname,vorname,id_gruppe,punkte) values (?,'Max',0,?)",
-                          {QStringLiteral("Läufer%1").arg(i), i});
-    }
-    ASSERT_TRUE(oeffnen(pfad));
-    f->menuepunkt("BearbeitenStartnummern");
-    QTest::keyClick(f->aktiveMaske(), Qt::Key_F2);
-    z().AnzeigeLaeufer = "o";
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+    psZeiterfassungOeffnen(
+        PSFeldAnlegen(ordner.path(), 7, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
+        "o");
     auto* auswahl = c<Auswahlbox>("PSHeatRennen");
     const QString strich = QString::fromUtf8("  \u2013  ");
     // Picks the heat and types into its frame: the left racer's time, then the right one's.
