@@ -5,6 +5,7 @@
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/heatreihe.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
@@ -33,17 +34,8 @@ protected:
         for (int i = 0; i < 6; ++i)
             id[i] = r[i]["id"].alsInt();
         // Three pairs, each first racer on red in run 1.
-        for (int i = 0; i < 3; ++i) {
-            HeatEintrag h;
-            h.umplatz = 1;
-            h.rennen = i + 1;
-            h.lauf = QStringLiteral("r");
-            h.id_teilnehmer1 = id[2 * i];
-            h.id_teilnehmer2 = id[2 * i + 1];
-            h.startnr1 = QString::number(2 * i + 1);
-            h.startnr2 = QString::number(2 * i + 2);
-            z.Heatliste.push_back(h);
-        }
+        for (int i = 0; i < 3; ++i)
+            z.Heatliste.push_back(Heat(0, i + 1, id[2 * i], id[2 * i + 1], 2 * i + 1, 2 * i + 2));
         z.AnzahlRennen = 3;
     }
     Verbindung& v() { return *z.BewerbVerbindung; }

@@ -6,6 +6,7 @@
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/heatreihe.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 #include "timing_team/teamrennanzeige.h"
@@ -169,15 +170,8 @@ protected:
     // Heat i + 1 of the round of eight, racers 10 (i + 1) + 1 and + 2, in the file and the list.
     void heatAnlegen(int i)
     {
-        HeatEintrag h;
-        h.rundederletzten = 8;
-        h.umplatz = 1;
-        h.rennen = i + 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = 10 * (i + 1) + 1;
-        h.startnr1 = QString::number(10 * (i + 1) + 1);
-        h.id_teilnehmer2 = 10 * (i + 1) + 2;
-        h.startnr2 = QString::number(10 * (i + 1) + 2);
+        const int zehner = 10 * (i + 1);
+        const HeatEintrag h = Heat(8, i + 1, zehner + 1, zehner + 2, zehner + 1, zehner + 2);
         for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2})
             db->ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)",
                            {id, id});
@@ -387,15 +381,8 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     z.Bewerbsart = QStringLiteral("KDL");
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     z.ZeiterfassungOnline = true;
-    for (int i = 0; i < 2; ++i) {
-        HeatEintrag h;
-        h.umplatz = 1;
-        h.rennen = i + 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = ids[2 * i]["id"].alsInt();
-        h.id_teilnehmer2 = ids[2 * i + 1]["id"].alsInt();
-        z.Heatliste.push_back(h);
-    }
+    for (int i = 0; i < 2; ++i)
+        z.Heatliste.push_back(Heat(0, i + 1, ids[2 * i]["id"].alsInt(), ids[2 * i + 1]["id"].alsInt()));
     z.AnzahlRennen = 2;
     const auto zeit = [&](const char* kurs) {
         PSKurszieleSuchen(z);

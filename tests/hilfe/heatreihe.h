@@ -5,21 +5,29 @@
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 
+// A heat of the main bracket as the timing screen lists it: racer `id1` starts on red in run 1.
+// Start numbers 0 stay empty, as in a heat listed without them.
+inline HeatEintrag Heat(int rundederletzten, int rennen, int id1, int id2, int startnr1 = 0, int startnr2 = 0)
+{
+    HeatEintrag h;
+    h.rundederletzten = rundederletzten;
+    h.umplatz = 1;
+    h.rennen = rennen;
+    h.lauf = QStringLiteral("r");
+    h.id_teilnehmer1 = id1;
+    h.id_teilnehmer2 = id2;
+    if (startnr1 != 0)
+        h.startnr1 = QString::number(startnr1);
+    if (startnr2 != 0)
+        h.startnr2 = QString::number(startnr2);
+    return h;
+}
+
 inline void HeatreiheSetzen(Torvidazustand& z, int anzahl)
 {
     z.Heatliste.clear();
-    for (int i = 0; i < anzahl; ++i) {
-        HeatEintrag h;
-        h.rundederletzten = 64;
-        h.umplatz = 1;
-        h.rennen = i + 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = 2 * i + 1;
-        h.startnr1 = QString::number(2 * i + 1);
-        h.id_teilnehmer2 = 2 * i + 2;
-        h.startnr2 = QString::number(2 * i + 2);
-        z.Heatliste.push_back(h);
-    }
+    for (int i = 0; i < anzahl; ++i)
+        z.Heatliste.push_back(Heat(64, i + 1, 2 * i + 1, 2 * i + 2, 2 * i + 1, 2 * i + 2));
     z.AnzahlRennen = anzahl;
     if (!z.BewerbVerbindung || z.BewerbVerbindung->wert(QStringLiteral("select count(*) from psheats")).alsInt() > 0)
         return;

@@ -4,6 +4,7 @@
 #include "lists_ps/psrangliste.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/heatreihe.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/laufspeichern.h"
 
@@ -193,16 +194,7 @@ TEST_F(LaufspeichernTest, GeraetezeitFuerGesperrtesHeatWirdAbgelegt)
     v().ausfuehren(
         "insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit,"
         "zeit_el) values (0,2,1,1,1,1,7,23.5,0)");
-    HeatEintrag h;
-    h.rundederletzten = 4;
-    h.umplatz = 1;
-    h.rennen = 1;
-    h.lauf = QStringLiteral("r");
-    h.id_teilnehmer1 = 1;
-    h.id_teilnehmer2 = 2;
-    h.startnr1 = QStringLiteral("1");
-    h.startnr2 = QStringLiteral("2");
-    z.Heatliste = {h};
+    z.Heatliste = {Heat(4, 1, 1, 2, 1, 2)};
     z.AnzahlRennen = 1;
     z.UebernahmeModus = QStringLiteral("STARTNR");
     z.ZielBlau = {0, 1, 2};
@@ -220,17 +212,7 @@ namespace {
 // a racer without a row "Zeit"), the rules of the entry, then the store step.
 class AusgeschiedenTest : public LaufspeichernTest {
 protected:
-    HeatEintrag heat() const
-    {
-        HeatEintrag h;
-        h.rundederletzten = 4;
-        h.umplatz = 1;
-        h.rennen = 1;
-        h.lauf = QStringLiteral("r");
-        h.id_teilnehmer1 = 1;
-        h.id_teilnehmer2 = 2;
-        return h;
-    }
+    HeatEintrag heat() const { return Heat(4, 1, 1, 2); }
     PSEingabe zellen(int seite, int durchgang)
     {
         PSEingabe e;

@@ -5,6 +5,7 @@
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/heatreihe.h"
 #include "timing_ps/zielfelder.h"
 
 #include <QDir>
@@ -24,17 +25,8 @@ protected:
         z.Bewerbsart = BewerbsartKDL;
         z.ZeiterfassungOnline = true;
         z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
-        for (int i = 0; i < 2; ++i) {
-            HeatEintrag h;
-            h.umplatz = 1;
-            h.rennen = i + 1;
-            h.lauf = QStringLiteral("r");
-            h.id_teilnehmer1 = 2 * i + 1;
-            h.startnr1 = QString::number(2 * i + 1);
-            h.id_teilnehmer2 = 2 * i + 2;
-            h.startnr2 = QString::number(2 * i + 2);
-            z.Heatliste.push_back(h);
-        }
+        for (int i = 0; i < 2; ++i)
+            z.Heatliste.push_back(Heat(0, i + 1, 2 * i + 1, 2 * i + 2, 2 * i + 1, 2 * i + 2));
         z.AnzahlRennen = 2;
     }
 
@@ -168,16 +160,7 @@ TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
                  "values (0,2,1,1,'r',1,2)");
     v.ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,zeit,"
                  "zeit_el) values (0,2,1,1,1,1,0,30,30)");
-    HeatEintrag h;
-    h.rundederletzten = 2;
-    h.umplatz = 1;
-    h.rennen = 1;
-    h.lauf = QStringLiteral("r");
-    h.id_teilnehmer1 = 1;
-    h.startnr1 = QStringLiteral("1");
-    h.id_teilnehmer2 = 2;
-    h.startnr2 = QStringLiteral("2");
-    z.Heatliste = {h};
+    z.Heatliste = {Heat(2, 1, 1, 2, 1, 2)};
     z.AnzahlRennen = 1;
     z.AnzeigeLaeufer = QStringLiteral("o");
 
