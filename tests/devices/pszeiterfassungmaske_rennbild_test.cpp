@@ -38,16 +38,7 @@ protected:
     }
 
     // One ALGE device for both courses, "AUTOMATISCH".
-    void verbinden()
-    {
-        z().AnzahlZeitmessgeraete = 1;
-        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-        z().SchnittstelleRot = sim.programSeite();
-        z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
-        QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-        QTest::mouseClick(f->findChild<QPushButton*>("PSVerbinden"), Qt::LeftButton);
-        ASSERT_TRUE(z().ZeiterfassungOnline);
-    }
+    void verbinden() { algeVerbinden(sim); }
 
     // A run time of course "r" or "b" without start number; true once its row is there.
     bool laufzeit(char kurs, double sekunden)

@@ -35,13 +35,7 @@ protected:
         ASSERT_EQ(z().Moduszeiterfassung, "D");
         heat = z().Heatliste[0];
 
-        z().AnzahlZeitmessgeraete = 1;
-        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-        z().SchnittstelleRot = sim.programSeite();
-        z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
-        QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-        QTest::mouseClick(f->findChild<QPushButton*>("PSVerbinden"), Qt::LeftButton);
-        ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
+        algeVerbinden(sim);
     }
 
     // The ALGE difference line: the red racer was faster, the blue one is charged `sekunden`.

@@ -42,17 +42,8 @@ protected:
     // One ALGE device for both courses on the pseudo-terminal; the connect button, answered.
     void verbinden(const char* knopf, const char* modus)
     {
-        z().AnzahlZeitmessgeraete = 1;
-        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-        z().SchnittstelleRot = sim.programSeite();
-        z().UebernahmeModus = QString::fromLatin1(modus);
-        QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-        auto* k = f->findChild<QPushButton*>(QString::fromLatin1(knopf));
-        ASSERT_TRUE(k);
-        QTest::mouseClick(k, Qt::LeftButton);
-        ASSERT_TRUE(z().ZeiterfassungOnline)
-            << (abfang.meldungen().empty() ? "" : abfang.meldungen().back().text.toStdString());
-        EXPECT_EQ(k->text(), "Trennen");
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QString::fromLatin1(modus), QString::fromLatin1(knopf)));
+        EXPECT_EQ(c<QPushButton>(QString::fromLatin1(knopf))->text(), "Trennen");
         EXPECT_TRUE(f->titel().startsWith("Zeiterfassung online (Alge TdC 8000/8001)"));
     }
 

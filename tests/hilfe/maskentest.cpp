@@ -1,6 +1,7 @@
 #include "tests/hilfe/maskentest.h"
 
 #include "app/dateimenuefenster.h"
+#include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/meldungstexte.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 void zeichenTippen(QWidget* w, const QString& text)
 {
@@ -78,6 +80,17 @@ void Maskentest::psZeiterfassungOeffnen(const QString& pfad, const QString& anze
         z().AnzeigeLaeufer = anzeigeLaeufer;
     f->menuepunkt("Zeiterfassung");
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
+}
+
+void Maskentest::algeVerbinden(Geraetesimulator& sim, const QString& modus, const QString& knopf)
+{
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
+    z().SchnittstelleRot = sim.programSeite();
+    z().UebernahmeModus = modus;
+    QTimer::singleShot(100, [&sim] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+    klicken(knopf);
+    ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
 }
 
 void Maskentest::maskeOeffnen(const QString& menuepunkt) { f->menuepunkt(menuepunkt); }

@@ -49,6 +49,8 @@ void zeichenTippen(QWidget* w, const QString& text);
 // The menu item `name` can be reached: it is there, visible, and every menu above it is enabled.
 bool erreichbar(Torvida& f, const QString& name);
 
+class Geraetesimulator;
+
 class Maskentest : public ::testing::Test {
 protected:
     // The folders and the program started. A test that sets things up before the program starts
@@ -65,6 +67,10 @@ protected:
     // A parallel-slalom file opened, its start numbers drawn (F2 on their screen) and its timing
     // screen shown offline; `anzeigeLaeufer` ("o", "b", "r"), when given, before the screen opens.
     void psZeiterfassungOeffnen(const QString& pfad, const QString& anzeigeLaeufer = {});
+    // One ALGE device for both courses on the simulator's pseudo-terminal, in transfer mode `modus`,
+    // connected by the screen's button `knopf` and answered as the device would.
+    void algeVerbinden(Geraetesimulator& sim, const QString& modus = QStringLiteral("AUTOMATISCH"),
+                       const QString& knopf = QStringLiteral("PSVerbinden"));
     // A screen through its menu item ("BearbeitenTeams"), or by its key ("PSGruppen") as the
     // program's own steps open it.
     void maskeOeffnen(const QString& menuepunkt);

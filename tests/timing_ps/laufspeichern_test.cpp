@@ -37,12 +37,7 @@ protected:
     // Both racers of a heat typed with their times, one after the other.
     PSLaufergebnis laufen(int rundederletzten, int rennen, int id1, int id2, double zeit1, double zeit2)
     {
-        HeatEintrag heat;
-        heat.rundederletzten = rundederletzten;
-        heat.umplatz = 1;
-        heat.rennen = rennen;
-        heat.id_teilnehmer1 = id1;
-        heat.id_teilnehmer2 = id2;
+        const HeatEintrag heat = Heat(rundederletzten, rennen, id1, id2);
         PSLaufergebnis erg;
         for (int seite = 0; seite < 2; ++seite) {
             PSLaufauftrag a;
@@ -96,11 +91,7 @@ TEST_F(LaufspeichernTest, ZeilenUndSiegerGemeinsamOderGarNicht)
     laufen(2, 1, 1, 3, 25.00, 0);
     v().ausfuehren("alter table psheats rename to psheats_weg");
     PSLaufauftrag a;
-    a.heat.rundederletzten = 2;
-    a.heat.umplatz = 1;
-    a.heat.rennen = 1;
-    a.heat.id_teilnehmer1 = 1;
-    a.heat.id_teilnehmer2 = 3;
+    a.heat = Heat(2, 1, 1, 3);
     a.id = {3, 1};
     a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 26.00, {}};
     EXPECT_THROW(PSLaufSpeichern(z, a), Datenbankfehler);
@@ -161,11 +152,7 @@ TEST_F(LaufspeichernTest, HalbfinaleNachDemFinaleAndersEntschieden)
 
     for (const int id : {1, 3}) {
         PSLaufauftrag a;
-        a.heat.rundederletzten = 2;
-        a.heat.umplatz = 1;
-        a.heat.rennen = 1;
-        a.heat.id_teilnehmer1 = 1;
-        a.heat.id_teilnehmer2 = 3;
+        a.heat = Heat(2, 1, 1, 3);
         a.id = {id, 4 - id};
         a.ziel[0].art = PSZeilenziel::Art::Loeschen;
         EXPECT_TRUE(PSLaufSpeichern(z, a).gesperrt.isEmpty());
@@ -400,11 +387,7 @@ TEST_P(OffenesHeatTest, NimmtDieWeitergabeZurueckOderIstGesperrt)
         v().ausfuehren(f.schonGefahren);
 
     PSLaufauftrag a;
-    a.heat.rundederletzten = 4;
-    a.heat.umplatz = 1;
-    a.heat.rennen = 1;
-    a.heat.id_teilnehmer1 = 1;
-    a.heat.id_teilnehmer2 = 2;
+    a.heat = Heat(4, 1, 1, 2);
     a.id = {2, 1};
     a.ziel[0].art = PSZeilenziel::Art::Loeschen;
     const PSLaufergebnis erg = PSLaufSpeichern(z, a);

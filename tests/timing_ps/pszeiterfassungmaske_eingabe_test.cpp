@@ -90,16 +90,7 @@ protected:
         return zeile(db(), z().Heatliste[static_cast<size_t>(heat)], durchgang, id);
     }
     // Connected to one simulated device on the red course, its times taken as they come.
-    void verbinden(Geraetesimulator& sim)
-    {
-        z().AnzahlZeitmessgeraete = 1;
-        z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-        z().SchnittstelleRot = sim.programSeite();
-        z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
-        QTimer::singleShot(100, [&] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-        klicken("PSVerbinden");
-        ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
-    }
+    void verbinden(Geraetesimulator& sim) { algeVerbinden(sim); }
     int links(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer1; }
     int rechts(int heat = 0) const { return z().Heatliste[static_cast<size_t>(heat)].id_teilnehmer2; }
 };
@@ -530,13 +521,7 @@ TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
     Geraetesimulator sim;
     ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     psOeffnen(achterFeld(ordner.path(), 1), "b");
-    z().AnzahlZeitmessgeraete = 1;
-    z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
-    z().SchnittstelleRot = sim.programSeite();
-    z().UebernahmeModus = QStringLiteral("AUTOMATISCH");
-    QTimer::singleShot(100, [&] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-    klicken("PSVerbinden");
-    ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     const QString online = f->titel();
     ASSERT_EQ(online, "Zeiterfassung online (Alge TdC 8000/8001)");
 
