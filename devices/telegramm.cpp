@@ -62,14 +62,37 @@ QString kursNachStartnummer(int n, const Telegrammkontext& k)
     return QString();
 }
 
+const QString AbgeschnittenGrund = QStringLiteral("Zeile endet vor der Zeit");
+
 // A line with a time field: the time is read, or the line is unreadable.
 Telegramm mitZeit(Telegramm t, const QString& feld)
 {
+    if (feld.isEmpty())
+        return unlesbar(t.familie, t.regel, AbgeschnittenGrund);
     const auto z = zeitfeldLesen(feld);
     if (!z)
         return unlesbar(t.familie, t.regel, zeitFehler(feld));
     t.zeit = *z;
     return t;
+}
+
+const QString NullDifferenz = QStringLiteral("    00:00:00.00");
+
+// A finish of this road (or a difference) cut before the field that names it: " " or "p" and the
+// start number, then at most the course character and the "R" of "RT" (the "r" or "b" of a
+// difference). It may be a finish, so it must not go in silence. Announcements, cancels and
+// queries begin with a letter of their own, and a start cut as far already shows its "C".
+bool algeZielAbgeschnitten(const QString& zeile, bool rot, bool differenzen)
+{
+    if (zeile.size() < 2 || zeile.size() >= 8)
+        return false;
+    const QString z1 = zeichen(zeile, 1, 1);
+    if (z1 != u" " && !(rot && z1 == u"p"))
+        return false;
+    if (!StartnummerLesen(zeichen(zeile, 2, 5)))
+        return false;
+    const QString z7 = zeichen(zeile, 7, 7);
+    return z7.isEmpty() || z7 == u"R" || (differenzen && (z7 == u"r" || z7 == u"b"));
 }
 
 Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkontext& k)
@@ -82,6 +105,9 @@ Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkon
     const QString kopf = zeichen(zeile, 1, 3);
     if (kopf == u"DTS" || (!usb && kopf == u"DTF"))
         return art(F, 1, zeichen(zeile, 4, 4) != u"?" ? Zeilenart::Antwort : Zeilenart::Ignoriert);
+    const bool differenzen = !usb && rot && k.AktiveMaske == PSMaske && k.Moduszeiterfassung == u"D";
+    if (algeZielAbgeschnitten(zeile, rot, differenzen))
+        return unlesbar(F, rot ? 10 : 8, AbgeschnittenGrund);
     if (zeile.size() <= 4)
         return art(F, 2, Zeilenart::Ignoriert);
 
@@ -177,10 +203,13 @@ Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkon
             t.Laufkennung = QStringLiteral("r");
             zielfeld = k.ZielfeldRot;
             zeitfeld = zeichen(zeile, 15, 21);
-        } else if (zeichen(zeile, 7, 21) == u"    00:00:00.00") {
+        } else if (zeichen(zeile, 7, 21) == NullDifferenz) {
             t.Laufkennung = QStringLiteral("r");
             zielfeld = k.ZielfeldRot;
             nullDifferenz = true;
+        } else if (const QString rest = zeichen(zeile, 7, 21); rest.size() > 4 && NullDifferenz.startsWith(rest)) {
+            // The zero difference cut in its zeros.
+            return unlesbar(F, 11, AbgeschnittenGrund);
         } else {
             return art(F, 12, Zeilenart::Ignoriert);
         }
@@ -212,7 +241,7 @@ Telegramm tagHeuerErkennen(const QString& zeile, const Telegrammkontext& k)
         const QString feld = zeichen(zeile, von, bis);
         const auto n = StartnummerLesen(feld);
         if (!n)
-            fehler = unlesbar(F, regel, startnummerFehler(feld));
+            fehler = unlesbar(F, regel, feld.isEmpty() ? AbgeschnittenGrund : startnummerFehler(feld));
         else
             t.startnr = *n;
         t.mitStartnummer = true;
@@ -255,6 +284,9 @@ Telegramm tagHeuerErkennen(const QString& zeile, const Telegrammkontext& k)
         t.nurZeitUeberNull = true;
         return mitZeit(t, zeichen(zeile, 21, 27));
     }
+    // A run time (a difference) cut in the very letters that say so.
+    if (zeile == u"RR" || (zeile == u"DR" && bedingungD))
+        return unlesbar(F, zeile == u"RR" ? 6 : 9, AbgeschnittenGrund);
     return art(F, 10, Zeilenart::Ignoriert);
 }
 
@@ -263,10 +295,16 @@ Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
     const Geraetefamilie F = Geraetefamilie::Microgate;
     if (zeichen(zeile, 2, 15) == u"R XE1239999R 3")
         return art(F, 1, Zeilenart::Antwort);
-    if (zeichen(zeile, 2, 6) != u"R  PO")
+    // A line cut before the field that tells a finish from a start or a cancel may be a finish.
+    const QString kopf = zeichen(zeile, 2, 6);
+    if (kopf.size() >= 3 && kopf.size() < 5 && QStringLiteral("R  PO").startsWith(kopf))
+        return unlesbar(F, 3, AbgeschnittenGrund);
+    if (kopf != u"R  PO")
         return art(F, 5, Zeilenart::Ignoriert);
 
     const QString kennung = zeichen(zeile, 27, 30);
+    if (kennung.size() < 4 && QStringLiteral("2551").startsWith(kennung))
+        return unlesbar(F, 3, AbgeschnittenGrund);
     int regel;
     if (kennung == u"0000")
         regel = 2;
@@ -310,6 +348,8 @@ Telegramm microgateErkennen(const QString& zeile, const Telegrammkontext& k)
     // Six digits: minutes, seconds below 60, hundredths.
     static const QRegularExpression layout(QStringLiteral("^\\d\\d[0-5]\\d\\d\\d$"));
     const QString feld = zeichen(zeile, 33, 38);
+    if (feld.isEmpty())
+        return unlesbar(F, 3, AbgeschnittenGrund);
     if (!layout.match(feld).hasMatch())
         return unlesbar(F, 3, zeitFehler(feld));
     return mitZeit(t, feld.left(2) + u':' + feld.mid(2, 2) + u',' + feld.right(2));

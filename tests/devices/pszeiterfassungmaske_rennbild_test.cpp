@@ -100,6 +100,31 @@ TEST_F(PSRennbild, ZweiterLaufAusserhalbDerRahmenUndZeitOhnePlatz)
     EXPECT_TRUE(abfang.meldungen().empty());
 }
 
+// Finish lines cut before their time field on the wire: stored nowhere, shown in the notice and
+// logged "verworfen"; the whole line behind them is taken.
+TEST_F(PSRennbild, AbgeschnitteneZielzeileWirdGezeigt)
+{
+    feldOeffnen(8, 1);
+    verbinden();
+    f->menuepunkt("COM_Protokoll_anzeigen");
+    ASSERT_TRUE(f->protokoll());
+    auto* verworfen = c<QWidget>("PSZeitVerworfen");
+    auto* text = c<QLabel>("PSZeitVerworfenText");
+    ASSERT_TRUE(verworfen && text);
+
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bR")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
+    EXPECT_EQ(text->text(), "Zeile nicht lesbar:  0000bR");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return text->text().endsWith("(2 Zeilen in Folge)"); }));
+    EXPECT_EQ(text->text(), "Zeile nicht lesbar:  0000 (2 Zeilen in Folge)");
+    EXPECT_EQ(f->protokoll()->text().count("verworfen: Zeile endet vor der Zeit"), 2)
+        << f->protokoll()->text().toStdString();
+    EXPECT_EQ(zeilen(), 0);
+    EXPECT_TRUE(laufzeit('b', 21.0));
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
 // Both courses run, the tick shows their running times; the runs are called off, and before the
 // next tick "NiZ" is chosen for one racer: the other box's running time is not his opponent's time.
 TEST_F(PSRennbild, LaufzeitIstKeineGegnerzeit)

@@ -320,6 +320,62 @@ TEST(Telegramm, BeschaedigteZeilenJeFamilie)
     });
 }
 
+// A finish cut before its time: the line starts as a finish of its family does, so it may be
+// one, and it is dropped as unreadable, never in silence. A line that is plainly something else
+// (an announcement, a start, another kind, a blank line, a finish the road does not take) stays
+// what it was.
+TEST(Telegramm, AbgeschnitteneZielzeilenJeFamilie)
+{
+    auto mg = [](const char* nummer, const char* kennung) {
+        return Z({{1, "\x16"}, {2, "R  PO"}, {13, nummer}, {27, kennung}});
+    };
+    const QString mgKopf = QStringLiteral("\x16R  PO");
+    pruefen({
+        {"ALGE vor RT", SR, Alge, " 0003 R", &Team, A::Unlesbar},
+        {"ALGE nur Startnummer", SR, Alge, " 0003", &PsL, A::Unlesbar},
+        {"ALGE Kurszeichen", SR, Alge, " 0003b", &Team, A::Unlesbar},
+        {"ALGE in der Startnummer", SR, Alge, " 00", &Team, A::Unlesbar},
+        {"ALGE p-Zeile", SR, Alge, "p0003 R", &Team, A::Unlesbar},
+        {"ALGE RT ohne Zeit", SR, Alge, " 0003 RT  00:", &Team, A::Unlesbar},
+        {"ALGE blau", SB, Alge, " 0003 R", &Team, A::Unlesbar},
+        {"ALGE USB", UR, Alge, " 0003", &Team, A::Unlesbar},
+        {"ALGE Differenz", SR, Alge, " 0003 r", &PsD, A::Unlesbar},
+        {"ALGE Nulldifferenz", SR, Alge, " 0000     00:00:0", &PsD, A::Unlesbar},
+        {"TAG nur Kennung", SR, Tag, "RR", &Team, A::Unlesbar},
+        {"TAG vor der Startnummer", SR, Tag, "RR 0001", &Team, A::Unlesbar},
+        {"TAG nach der Startnummer", SR, Tag, Z({{1, "RR "}, {9, "0013"}}), &Team, A::Unlesbar},
+        {"TAG Differenz", SR, Tag, "DR", &PsD, A::Unlesbar},
+        {"Microgate gleich nach der Startnummer", SR, Mg, Z({{1, "\x16"}, {2, "R  PO"}, {13, "00012"}}), &Team,
+         A::Unlesbar},
+        {"Microgate vor der Kennung", SR, Mg, mg("00012", ""), &Team, A::Unlesbar},
+        {"Microgate im ersten Feld", SR, Mg, mgKopf.left(4), &Team, A::Unlesbar},
+        {"Microgate nach dem ersten Feld", SR, Mg, mgKopf, &Team, A::Unlesbar},
+        {"Microgate in der Kennung", SR, Mg, mg("00012", "25"), &Team, A::Unlesbar},
+        {"Microgate ohne Zeit", SR, Mg, mg("00012", "2551"), &Team, A::Unlesbar},
+        // Plainly something else.
+        {"ALGE Startnummer", SR, Alge, "n0003", &Team, A::Startnummer, "r", 3},
+        {"ALGE Abbruch", SR, Alge, "c0003", &Team, A::Abbruch, "r", 0},
+        {"ALGE Fragezeichen", SR, Alge, "?0003", &Team, A::Ignoriert},
+        {"ALGE Start vor C0", SR, Alge, " 0003 C", &Team, A::Ignoriert},
+        {"ALGE Summe vor TT", SR, Alge, " 0003 T", &Team, A::Ignoriert},
+        {"ALGE andere Kennung", SR, Alge, "x0003 R", &Team, A::Ignoriert},
+        {"ALGE Blanks", SR, Alge, "    ", &Team, A::Ignoriert},
+        {"ALGE ein Blank", SR, Alge, " ", &Team, A::Ignoriert},
+        {"ALGE p-Zeile blau", SB, Alge, "p0003 R", &Team, A::Ignoriert},
+        {"ALGE p-Zeile USB blau", UB, Alge, "p0003", &Team, A::Ignoriert},
+        {"ALGE keine Differenz im Modus L", SR, Alge, " 0003 r", &PsL, A::Ignoriert},
+        {"TAG ein Buchstabe", SR, Tag, "R", &Team, A::Ignoriert},
+        {"TAG Differenz nur im Modus D", SR, Tag, "DR", &Team, A::Ignoriert},
+        {"TAG Start abgeschnitten", SR, Tag, "TN 0021", &Team, A::Ignoriert},
+        {"TAG blauer Port", SB, Tag, "RR", &Team, A::Ignoriert},
+        {"Microgate Start oder Abbruch", SR, Mg, mg("00012", "00"), &Team, A::Ignoriert},
+        {"Microgate Antwort abgeschnitten", SR, Mg, QStringLiteral("\x16R X"), &Team, A::Ignoriert},
+        {"Microgate leer", SR, Mg, "", &Team, A::Ignoriert},
+        {"Microgate blauer Port", SB, Mg, mg("00012", ""), &Team, A::Ignoriert},
+    });
+    EXPECT_EQ(TelegrammErkennen(" 0003 R", SR, Alge, Team).grund, "Zeile endet vor der Zeit");
+}
+
 TEST(Telegramm, ZeileFuerAnzeige)
 {
     EXPECT_EQ(ZeileFuerAnzeige(QStringLiteral(" 0000bRT  00:00:30700")), QStringLiteral(" 0000bRT  00:00:30700"));
