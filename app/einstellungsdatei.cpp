@@ -18,13 +18,13 @@ QString Einstellungsdateipfad(const Torvidazustand& z)
 void EinstellungenLesen(Torvidazustand& z)
 {
     const IniDatei ini(Einstellungsdateipfad(z));
-    // The value lengths are those of the fixed read buffers the file format was made for.
-    const QString standardordner = QDir(z.Programmordner).filePath(QStringLiteral("Data")) + u'/';
-    z.Datenordner = ini.lesen(S::Data, S::Datadir, standardordner, 79);
-    z.AnzahlZeitmessgeraete = ini.lesen(S::Time, S::Device, QStringLiteral("2"), 1) == u"1" ? 1 : 2;
-    // A port is read whole: a stable name (/dev/serial/by-id/…) is longer than the old buffer, and
-    // a cut one opens nothing.
+    // Paths are read whole: a cut data folder is another folder, and a cut port name (a stable
+    // /dev/serial/by-id/… is far longer than the old buffers) opens nothing. The other values keep
+    // the lengths of the fixed read buffers the file format was made for.
     constexpr int Ganz = std::numeric_limits<int>::max();
+    const QString standardordner = QDir(z.Programmordner).filePath(QStringLiteral("Data")) + u'/';
+    z.Datenordner = ini.lesen(S::Data, S::Datadir, standardordner, Ganz);
+    z.AnzahlZeitmessgeraete = ini.lesen(S::Time, S::Device, QStringLiteral("2"), 1) == u"1" ? 1 : 2;
     z.GeraetRot = ini.lesen(S::Time, S::DeviceR, QString(), 29);
     z.SchnittstelleRot = ini.lesen(S::Time, S::InterfaceR, QString(), Ganz);
     z.GeraetBlau.clear();

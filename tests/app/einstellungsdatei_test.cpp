@@ -1,9 +1,11 @@
 #include "app/einstellungsdatei.h"
 #include "app/zustand.h"
 #include "platform/inidatei.h"
+#include "setup/parameterspeichern.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
                   "[ONLINE]\r\nWECHSELBUTTON=\r\nANZEIGELAEUFER=r\r\n\xDC"
                   "EBERNAHME=AUTOMATISCH\r\n");
     EinstellungenLesen(z);
-    EXPECT_EQ(z.Datenordner.size(), 79);
+    EXPECT_EQ(z.Datenordner, QString::fromLatin1(langerOrdner));
     EXPECT_EQ(z.AnzahlZeitmessgeraete, 1); // "12" reads as its first character
     EXPECT_EQ(z.GeraetRot, "Alge TdC 8000/8001");
     EXPECT_EQ(z.SchnittstelleRot, "COM1");
@@ -72,6 +74,21 @@ TEST_F(EinstellungsdateiTest, WerteLaengenUndVergleiche)
     EXPECT_FALSE(z.WechselbuttonAnzeigen);
     EXPECT_FALSE(z.WechselbuttonEinstellung);
     EXPECT_EQ(z.UebernahmeModus, "STARTNR"); // the umlaut of the key matches without regard to case
+}
+
+// A deep data folder stands whole in the file, is read back whole, and new competition files go
+// into it, not into a folder named by its first characters.
+TEST_F(EinstellungsdateiTest, LangerDatenordnerGanzGelesen)
+{
+    QString tief = ordner.path();
+    for (int i = 0; tief.size() < 220; ++i)
+        tief += QStringLiteral("/Bewerbe der Saison %1 – Ä").arg(i);
+    ASSERT_TRUE(QDir().mkpath(tief));
+    namespace S = Einstellungsschluessel;
+    ASSERT_TRUE(IniDatei(Einstellungsdateipfad(z)).schreiben(S::Data, S::Datadir, tief + u'/'));
+    EinstellungenLesen(z);
+    EXPECT_EQ(z.Datenordner, tief + u'/');
+    EXPECT_EQ(QFileInfo(NeuerDateipfad(z.Datenordner, QStringLiteral("Cup"))).absolutePath(), tief);
 }
 
 TEST_F(EinstellungsdateiTest, PortnamenGanzGelesen)
