@@ -11,6 +11,7 @@
 #include "tests/hilfe/maskentest.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -289,6 +290,27 @@ TEST_F(VerbindungTest, EinGezogenesKabelWirdBemerktUndSpaeterGehtEsWieder)
     z().SchnittstelleRot = sim.programSeite();
     antwortetMit(QStringLiteral("DTF12:00:00"));
     EXPECT_EQ(verbinden().ausgang, Verbindungsausgang::Verbunden);
+}
+
+// A port with a long stable name lost while connected: the COM log names it whole, at the front
+// and in the text.
+TEST_F(VerbindungTest, VerlorenerPortStehtGanzImProtokoll)
+{
+    QTemporaryDir byId;
+    const QString port = byId.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    ASSERT_TRUE(QFile::link(sim.programSeite(), port));
+    z().AnzahlZeitmessgeraete = 1;
+    z().GeraetRot = GeraetAlgeTdc;
+    z().SchnittstelleRot = port;
+    f->protokollZeigen();
+    antwortetMit(QStringLiteral("DTF12:00:00"));
+    ASSERT_EQ(verbinden().ausgang, Verbindungsausgang::Verbunden);
+
+    sim.beenden();
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->protokoll()->text().contains("unterbrochen"); }, 3000));
+    const QString log = f->protokoll()->text();
+    EXPECT_TRUE(log.contains(port + " - Verbindung mit " + port + " unterbrochen (")) << log.toStdString();
+    EXPECT_TRUE(abfang.meldungen().empty());
 }
 
 TEST_F(VerbindungTest, TestknopfDerEinstellungen)

@@ -5,6 +5,8 @@
 #include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
 #include "devices/geraete.h"
+#include "devices/geraeteanschlussmaske.h"
+#include "devices/onlinezeit.h"
 #include "platform/twips.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-class Zeitverworfenanzeige : public Maskentest {
+class Verworfenhinweis : public Maskentest {
 protected:
     void psOeffnen()
     {
@@ -141,14 +143,14 @@ protected:
 
 } // namespace
 
-TEST_F(Zeitverworfenanzeige, PSZeiterfassungEigenesBand)
+TEST_F(Verworfenhinweis, PSZeiterfassungEigenesBand)
 {
     ASSERT_NO_FATAL_FAILURE(psOeffnen());
     z().UebernahmeModus = QStringLiteral("STARTNR");
     ASSERT_NO_FATAL_FAILURE(pruefen());
 }
 
-TEST_F(Zeitverworfenanzeige, TeamZeiterfassungEigenesBand)
+TEST_F(Verworfenhinweis, TeamZeiterfassungEigenesBand)
 {
     ASSERT_NO_FATAL_FAILURE(teamOeffnen());
     z().UebernahmeModus = QStringLiteral("STARTNR");
@@ -156,8 +158,44 @@ TEST_F(Zeitverworfenanzeige, TeamZeiterfassungEigenesBand)
     ASSERT_NO_FATAL_FAILURE(pruefen());
 }
 
+// A reason that wraps over several lines: the band grows by the wrapped lines, shows the reason
+// whole, and still covers no control and stays inside the window.
+TEST_F(Verworfenhinweis, LangerGrundUmbrichtUndDasBandWaechst)
+{
+    ASSERT_NO_FATAL_FAILURE(psOeffnen());
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    zeitOhnePlatz();
+    QWidget* hinweis = c<QWidget>(name);
+    auto* text = c<QLabel>(name + QStringLiteral("Text"));
+    ASSERT_TRUE(hinweis && text && hinweis->isVisible());
+    const int eineZeile = hinweis->height();
+    c<QPushButton>(name + QStringLiteral("Gesehen"))->click();
+
+    auto* anzeige = f->aktiveMaske()->findChild<Zeitverworfenanzeige*>(name);
+    ASSERT_TRUE(anzeige);
+    QString grund = QStringLiteral("Der Heat wurde an einer anderen Station geändert;");
+    for (int i = 0; i < 8; ++i)
+        grund += QStringLiteral(" jetzt fahren HUBERMAIR-LEITNER Anna (%1) und PICHLER-WAGNER Maximilian").arg(i);
+    ZeitVerworfenMelden(*f, *anzeige, Geraetezeit{QStringLiteral("r"), 5, 25.12}, grund);
+    ASSERT_TRUE(hinweis->isVisible());
+    EXPECT_TRUE(text->text().endsWith(grund));
+    EXPECT_GE(text->heightForWidth(text->width()), 4 * text->fontMetrics().lineSpacing()) << "wraps";
+    EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "the whole reason in sight";
+    EXPECT_GT(hinweis->height(), eineZeile + 2 * text->fontMetrics().lineSpacing());
+    EXPECT_EQ(verdeckt(), QStringList());
+    EXPECT_TRUE(imFenster());
+    // Two more below it: the band grows again, all three in sight.
+    zeitOhnePlatz();
+    unlesbareZeile();
+    EXPECT_EQ(zeilen(), 3);
+    EXPECT_LE(text->heightForWidth(text->width()), text->height());
+    EXPECT_EQ(verdeckt(), QStringList());
+    EXPECT_TRUE(imFenster());
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
 // The screen closed while the notice shows gives the window its height back.
-TEST_F(Zeitverworfenanzeige, SchliessenGibtDenPlatzZurueck)
+TEST_F(Verworfenhinweis, SchliessenGibtDenPlatzZurueck)
 {
     ASSERT_NO_FATAL_FAILURE(psOeffnen());
     z().UebernahmeModus = QStringLiteral("STARTNR");
