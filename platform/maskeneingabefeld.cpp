@@ -2,8 +2,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,8 +81,32 @@ void Textfeld::keyPressEvent(QKeyEvent* ereignis)
     QLineEdit::keyPressEvent(&ersatz);
 }
 
+void Textfeld::focusInEvent(QFocusEvent* ereignis)
+{
+    QLineEdit::focusInEvent(ereignis);
+    if (!m_ganzAuswaehlen)
+        return;
+    selectAll();
+    m_fokusDurchKlick = ereignis->reason() == Qt::MouseFocusReason;
+}
+
+void Textfeld::mousePressEvent(QMouseEvent* ereignis)
+{
+    m_betretenderKlick = std::exchange(m_fokusDurchKlick, false);
+    QLineEdit::mousePressEvent(ereignis);
+}
+
+void Textfeld::mouseReleaseEvent(QMouseEvent* ereignis)
+{
+    QLineEdit::mouseReleaseEvent(ereignis);
+    if (std::exchange(m_betretenderKlick, false) && hasFocus())
+        selectAll();
+}
+
 void Textfeld::focusOutEvent(QFocusEvent* ereignis)
 {
+    m_fokusDurchKlick = false;
+    m_betretenderKlick = false;
     QLineEdit::focusOutEvent(ereignis);
     // A message box or a menu taking the window's focus is no move to another control, and a
     // screen that is being closed asks nothing of its fields any more.

@@ -23,11 +23,23 @@ public:
     void laengeBegrenzen(int zeichen);
     int laengengrenze() const { return m_laengengrenze; }
 
+    // Entering the field selects its whole text, by key as by a click anywhere in it, so that the
+    // first character typed replaces it; a further click into the field places the cursor.
+    void ganzAuswaehlenBeimBetreten(bool an) { m_ganzAuswaehlen = an; }
+
 protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
+    void focusInEvent(QFocusEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
     int m_laengengrenze = 0;
-    QString m_bisher; // the text as it stood after its last change
+    bool m_ganzAuswaehlen = false;
+    // Qt gives a clicked field the focus before the press arrives, and the press places the
+    // cursor: the text is selected again once the button that brought the focus is released.
+    bool m_fokusDurchKlick = false;  // the focus came by a press still to arrive
+    bool m_betretenderKlick = false; // the button held down brought the focus
+    QString m_bisher;                // the text as it stood after its last change
 };

@@ -14,26 +14,7 @@
 
 #include <utility>
 
-Zeitfeld::Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) {}
-
-void Zeitfeld::focusInEvent(QFocusEvent* e)
-{
-    Textfeld::focusInEvent(e);
-    selectAll();
-}
-
-void Zeitfeld::mousePressEvent(QMouseEvent* e)
-{
-    m_geradeBetreten = !hasFocus();
-    Textfeld::mousePressEvent(e);
-}
-
-void Zeitfeld::mouseReleaseEvent(QMouseEvent* e)
-{
-    Textfeld::mouseReleaseEvent(e);
-    if (std::exchange(m_geradeBetreten, false))
-        selectAll();
-}
+Zeitfeld::Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) { ganzAuswaehlenBeimBetreten(true); }
 
 void Zeitfeld::focusOutEvent(QFocusEvent* e)
 {
@@ -132,6 +113,9 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
     const QString h = QStringLiteral("PSHeat%1").arg(n);
     r.rahmen = rahmen(maske, QStringLiteral("FramePSHeat%1").arg(n), 240, RahmenOben[n - 1], 13695, 1850);
     hintergrund(r.rahmen, Qt::white);
+    // A click on a greyed box, a label or the bare frame takes the cursor out of the box that had
+    // it, so that what is typed next changes no heat.
+    r.rahmen->setFocusPolicy(Qt::ClickFocus);
     r.rennen = PSBeschriftung(r.rahmen, h + QStringLiteral("Rennen"), 2280, 120, 9255, 375, Arial(14, true),
                               Qt::AlignHCenter | Qt::AlignTop);
     r.color = new Bildknopf(r.rahmen);

@@ -20,14 +20,7 @@ public:
     std::function<void()> beiJedemFokusverlust;
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
-    // A click that gives the box the focus selects the whole text, as entering it by key does.
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    bool m_geradeBetreten = false;
 };
 
 // The course-swap picture: a 19 x 19 button face that reacts to a click.

@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "timing_team/laeuferergebnis.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -47,6 +48,18 @@ void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor
             p.setColor(rolle, schrift);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// A time box's colour of state. Disabled, in a locked race, it looks like the outcome boxes
+// beside it, whatever colour it had.
+void zeitfeldHintergrund(QWidget* w, const QColor& farbe)
+{
+    hintergrund(w, farbe);
+    QPalette p = w->palette();
+    const QPalette system = QApplication::palette();
+    for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
+        p.setColor(QPalette::Disabled, rolle, system.color(QPalette::Disabled, rolle));
+    w->setPalette(p);
 }
 
 QLabel* label(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift,
@@ -305,6 +318,9 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
     const int y0 = paare() == 5 ? 120 : 240;
     r.rahmen = rahmen(this, QStringLiteral("FrameHeat%1").arg(f), 240, f == 1 ? 720 : 4820, 13695, 3855);
     hintergrund(r.rahmen, Qt::white);
+    // A click on a locked box, a label or the bare frame takes the cursor out of the box that had
+    // it, so that what is typed next changes no race.
+    r.rahmen->setFocusPolicy(Qt::ClickFocus);
     r.rennen = label(r.rahmen, QStringLiteral("Heat%1Rennen").arg(f), 2280, y0, 9255, 375, Arial(14, true));
     r.wechsel = label(r.rahmen, QStringLiteral("Heat%1Color").arg(f), 70, 90, 0, 0, Arial(9));
     r.wechsel->resize(19, 19); // the picture's own size
@@ -342,7 +358,7 @@ void TeamZeiterfassungMaske::rahmenBauen(int f)
                 c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
                 c.zeit->setAlignment(Qt::AlignRight);
                 c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
-                c.zeit->installEventFilter(this);
+                c.zeit->ganzAuswaehlenBeimBetreten(true);
                 // After the box has handled its own loss of focus, so that one sent back to it
                 // (an unreadable time) gets a working cursor.
                 c.zeit->beiFokusverlust = [this, feld = c.zeit] { zeitfeldVerlassen(feld); };
@@ -495,7 +511,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
             c.zeit->setReadOnly(lf.zeitGesperrt);
             c.zeit->setEnabled(a.paarAktiv[kk]);
             c.farbe = lf.eingabefarbe ? Zeitfeldfarbe::Andere : Zeitfeldfarbe::Normal;
-            hintergrund(c.zeit, lf.eingabefarbe ? eingabefarbe() : fensterfarbe());
+            zeitfeldHintergrund(c.zeit, lf.eingabefarbe ? eingabefarbe() : fensterfarbe());
         }
         r.erg[kk]->setText(a.wertung.paare[kk].text);
     }
@@ -514,9 +530,9 @@ void TeamZeiterfassungMaske::zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe)
 {
     c.farbe = farbe;
     switch (farbe) {
-    case Zeitfeldfarbe::Rot: hintergrund(c.zeit, Hellrot); break;
-    case Zeitfeldfarbe::Blau: hintergrund(c.zeit, Hellblau); break;
-    case Zeitfeldfarbe::Normal: hintergrund(c.zeit, fensterfarbe()); break;
+    case Zeitfeldfarbe::Rot: zeitfeldHintergrund(c.zeit, Hellrot); break;
+    case Zeitfeldfarbe::Blau: zeitfeldHintergrund(c.zeit, Hellblau); break;
+    case Zeitfeldfarbe::Normal: zeitfeldHintergrund(c.zeit, fensterfarbe()); break;
     case Zeitfeldfarbe::Andere: break;
     }
 }
@@ -749,10 +765,6 @@ bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
                 laufWechseln(f);
             return true;
         }
-    auto* feld = qobject_cast<Textfeld*>(ziel);
-    // After the click that brought the focus has placed its cursor.
-    if (feld && feld->property("zelle").isValid() && ereignis->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
     return Maske::eventFilter(ziel, ereignis);
 }
 

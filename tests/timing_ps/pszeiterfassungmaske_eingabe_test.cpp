@@ -67,9 +67,12 @@ protected:
     {
         auto* e = c<QLineEdit>(name);
         ASSERT_NE(e, nullptr) << name.toStdString();
+        const bool hatteFokus = e->hasFocus();
         QTest::mouseClick(e, Qt::LeftButton);
         ASSERT_EQ(fokus(), name);
-        e->selectAll(); // the box may have had the cursor already
+        // The click that enters a box selects its text; one into a box with the cursor places it.
+        if (hatteFokus)
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(e, text);
     }
     static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }

@@ -272,9 +272,12 @@ protected:
     {
         auto* e = c<QLineEdit>(feld);
         ASSERT_NE(e, nullptr) << feld.toStdString();
+        const bool hatteFokus = e->hasFocus();
         QTest::mouseClick(e, Qt::LeftButton);
         ASSERT_TRUE(e->hasFocus()) << feld.toStdString();
-        e->selectAll(); // a click into a box that had the focus already keeps the cursor where it is
+        // The click that enters a box selects its text; one into a box with the cursor places it.
+        if (hatteFokus)
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         if (eingabe.isEmpty())
             QTest::keyClick(e, Qt::Key_Backspace); // the whole text is selected on entry
         else
@@ -343,6 +346,98 @@ TEST_F(ErgebniszellenTest, GetippteZeitenMitPenaltyKappung)
     QTest::mouseClick(feld, Qt::LeftButton);
     QTest::keyClicks(feld, "1a.-2 ,3:");
     EXPECT_EQ(feld->text(), "1,2,3:");
+}
+
+// A click anywhere into a time box that shows a time selects it, as Tab does, so that the time
+// typed replaces it; a quick click, a slow one, one whose hand moves while pressed.
+TEST_F(ErgebniszellenTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
+{
+    psOeffnen(1, "o");
+    const int l = links();
+    tippen("PSHeat1Zeit1l", "25,60");
+    ASSERT_EQ(zeile(l), std::make_pair(7, 25.60));
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    const int w = box->width(), y = box->height() / 2;
+    const struct {
+        const char* wie;
+        QPoint druck, los;
+        int ms;
+        const char* zeit;
+        double sekunden;
+    } klicks[] = {
+        {"am linken Rand", {2, y}, {2, y}, 0, "25,00", 25.00},
+        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, "25,01", 25.01},
+        {"zwischen den Ziffern", {w - 14, y}, {w - 14, y}, 0, "25,02", 25.02},
+        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, "25,03", 25.03},
+        {"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300, "25,04", 25.04},
+    };
+    for (const auto& k : klicks) {
+        SCOPED_TRACE(k.wie);
+        ASSERT_FALSE(box->hasFocus());
+        QTest::mousePress(box, Qt::LeftButton, {}, k.druck);
+        ASSERT_TRUE(box->hasFocus());
+        if (k.ms > 0) {
+            QTest::qWait(k.ms);
+            QTest::mouseMove(box, k.los);
+        }
+        QTest::mouseRelease(box, Qt::LeftButton, {}, k.los);
+        EXPECT_EQ(box->selectedText(), box->text());
+        QTest::keyClicks(box, k.zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(zeile(l), std::make_pair(7, k.sekunden));
+        EXPECT_EQ(box->text(), k.zeit);
+    }
+    // A second click into the box with the cursor places it, as in any text.
+    QTest::mouseClick(box, Qt::LeftButton, {}, {w - 14, y});
+    QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A heat whose racers have raced on is greyed; what is typed after a click on it reaches no box
+// of any heat.
+TEST_F(ErgebniszellenTest, KlickAufGesperrtenHeatLeitetKeineTasteWeiter)
+{
+    psOeffnen(1, "o");
+    for (const char* heat : {"1", "2"}) {
+        tippen(QStringLiteral("PSHeat%1Zeit1l").arg(heat), "30,00");
+        tippen(QStringLiteral("PSHeat%1Zeit1r").arg(heat), "31,00");
+    }
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("PSHeat1Rennen"), "1/4 Finale  –  Rennen 2");
+    ASSERT_EQ(text("PSHeat4Rennen"), "1/2 Finale  –  Rennen 1 um Platz 5");
+    // The loser of quarter-final 2 races on: that heat is greyed. The cursor waits in the other box.
+    tippen("PSHeat4Zeit1r", "29,00");
+    QTest::mouseClick(c("PSHeat4Zeit1l"), Qt::LeftButton);
+    ASSERT_TRUE(c("PSHeat4Zeit1l")->hasFocus());
+    ASSERT_FALSE(c("PSHeat1Zeit1l")->isEnabled());
+    const auto alles = [&] {
+        QStringList zeilen;
+        for (const char* sql : {"select * from pszeiten order by rowid", "select * from psheats order by rowid"})
+            for (const Zeile& r : db().lesen(sql)) {
+                QStringList w;
+                for (int i = 0; i < r.spalten(); ++i)
+                    w << (r[i].istNull() ? QString("null") : r[i].alsText());
+                zeilen << w.join('|');
+            }
+        return zeilen;
+    };
+    const QStringList vorher = alles();
+
+    for (const char* feld : {"PSHeat1Zeit1l", "PSHeat1Auss1r", "PSHeat1Teilnehmerl"}) {
+        SCOPED_TRACE(feld);
+        QTest::mouseClick(c(feld), Qt::LeftButton, {}, QPoint(6, 6));
+        QWidget* ziel = QApplication::focusWidget();
+        ASSERT_TRUE(ziel);
+        QTest::keyClicks(ziel, "25,00");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(alles(), vorher);
+        EXPECT_EQ(text("PSHeat4Zeit1l"), "");
+        // Back into the open box for the next try.
+        QTest::mouseClick(c("PSHeat4Zeit1l"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 TEST_F(ErgebniszellenTest, ErgebnisseUndScorecodes)

@@ -67,9 +67,12 @@ public:
         auto* box = c<QLineEdit>(feld);
         ASSERT_TRUE(box) << feld.toStdString();
         ASSERT_TRUE(box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
+        const bool hatteFokus = box->hasFocus();
         QTest::mouseClick(box, Qt::LeftButton);
         ASSERT_TRUE(box->hasFocus());
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // The click that enters a box selects its time; one into a box with the cursor places it.
+        if (hatteFokus)
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, zeit);
         QTest::keyClick(box, Qt::Key_Tab);
     }
@@ -933,4 +936,99 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitOhnePlatzWirdGezeigt)
     QTest::mouseClick(c<QPushButton>("TeamZeitVerworfenGesehen"), Qt::LeftButton);
     EXPECT_FALSE(verworfen->isVisible());
     EXPECT_TRUE(abfang.meldungen().empty());
+}
+
+// A click anywhere into a time box that shows a time selects it, as Tab does, so that the time
+// typed replaces it; a quick click, a slow one, one whose hand moves while pressed.
+TEST_F(TeamZeiterfassungTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    const int id = f->zustand().Rennliste.at(0).id_teilnehmer1[0];
+    tippen("Heat1Zeit1l", "25,60");
+    ASSERT_EQ(reihe(db(), id), "7|25.6|0|0");
+    auto* box = c<QLineEdit>("Heat1Zeit1l");
+    const int w = box->width(), y = box->height() / 2;
+    const struct {
+        const char* wie;
+        QPoint druck, los;
+        int ms;
+        const char* zeit;
+        const char* reihe;
+    } klicks[] = {
+        {"am linken Rand", {2, y}, {2, y}, 0, "25,00", "7|25|0|0"},
+        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, "25,01", "7|25.01|0|0"},
+        {"zwischen den Ziffern", {w - 14, y}, {w - 14, y}, 0, "25,02", "7|25.02|0|0"},
+        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, "25,03", "7|25.03|0|0"},
+        {"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300, "25,04", "7|25.04|0|0"},
+    };
+    for (const auto& k : klicks) {
+        SCOPED_TRACE(k.wie);
+        ASSERT_FALSE(box->hasFocus());
+        QTest::mousePress(box, Qt::LeftButton, {}, k.druck);
+        ASSERT_TRUE(box->hasFocus());
+        if (k.ms > 0) {
+            QTest::qWait(k.ms);
+            QTest::mouseMove(box, k.los);
+        }
+        QTest::mouseRelease(box, Qt::LeftButton, {}, k.los);
+        EXPECT_EQ(box->selectedText(), box->text());
+        QTest::keyClicks(box, k.zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(reihe(db(), id), k.reihe);
+        EXPECT_EQ(box->text(), k.zeit);
+    }
+    // A second click into the box with the cursor places it, as in any text.
+    QTest::mouseClick(box, Qt::LeftButton, {}, {w - 14, y});
+    QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A locked race takes no click: its time boxes look locked like its outcome boxes, and what is
+// typed after a click on it reaches no box of any race.
+TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
+{
+    bewerbOeffnen(4);
+    zeiterfassungOeffnen();
+    rennenFahren(1);
+    rennenFahren(2);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
+    ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
+    // Pair 1 of the race for third place decided by hand, the cursor left in its outcome box.
+    auto* auss = c<Auswahlbox>("Heat2Auss1l");
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(auss->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(auss->lineEdit(), "1");
+    ASSERT_EQ(auss->currentText(), "1:0");
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(auss->lineEdit()->hasFocus());
+    const QString vorher = zeilenText("teamzeiten") + zeilenText("teamaufstellung");
+    ASSERT_EQ(db().wert("select count(*) from teamzeiten where ergcode=4").alsInt(), 2);
+
+    // Semi-final 2 is locked: its boxes look it.
+    auto* gesperrt = c<QLineEdit>("Heat1Zeit1l");
+    ASSERT_FALSE(gesperrt->isEnabled());
+    ASSERT_FALSE(c("Heat1Auss1l")->isEnabled());
+    const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::Base);
+    EXPECT_NE(grau, QColor(Qt::white));
+    EXPECT_EQ(gesperrt->palette().color(QPalette::Disabled, QPalette::Base), grau);
+    EXPECT_EQ(gesperrt->grab().toImage().pixelColor(4, gesperrt->height() / 2), grau);
+
+    for (const char* feld : {"Heat1Zeit1l", "Heat1Auss1l", "Heat1Erg1"}) {
+        SCOPED_TRACE(feld);
+        QTest::mouseClick(c(feld), Qt::LeftButton, {}, QPoint(6, 6));
+        QWidget* ziel = QApplication::focusWidget();
+        ASSERT_TRUE(ziel);
+        QTest::keyClicks(ziel, "25,00");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(zeilenText("teamzeiten") + zeilenText("teamaufstellung"), vorher);
+        EXPECT_EQ(auss->currentText(), "1:0");
+        EXPECT_EQ(c<Auswahlbox>("Heat2Auss1r")->currentText(), "1:0");
+        // Back into the outcome box for the next try.
+        QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
