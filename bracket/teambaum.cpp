@@ -81,14 +81,12 @@ protected:
     }
 
 public:
-    // The racers of a race without a result follow its teams: a slot whose racers are not all of
-    // its team gets that team's line-up (start-number scheme "manuelle Vorgabe") or loses the
-    // racers that are not of it. A race with a result keeps its racers.
+    // The racers of a race follow its teams: a slot whose racers are not all of its team gets that
+    // team's line-up (start-number scheme "manuelle Vorgabe") or loses the racers that are not of
+    // it. A slot whose racers hold a result in the race keeps them; the other slot follows anyway.
     void laeuferNachziehen(const Rennidentitaet& r)
     {
         const Werte schluessel{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
-        if (m_v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, schluessel).alsInt() > 0)
-            return;
         const Ergebnis zeilen = m_v.lesen(QStringLiteral("select ") + eintragsspalten().remove(QStringLiteral("a."))
                                               + QStringLiteral(" from teamaufstellung") + Rennbedingung,
                                           schluessel);
@@ -101,7 +99,7 @@ public:
             for (int k = 1; k <= Paare; ++k)
                 ist[k - 1] = zeile[QStringLiteral("id_teilnehmer%1%2").arg(slot).arg(k)].alsInt();
             const Laeufer soll = laeuferFuer(team, ist);
-            if (soll == ist)
+            if (soll == ist || hatErgebnis(schluessel, ist))
                 continue;
             QStringList spalten;
             Werte werte;
@@ -136,6 +134,24 @@ public:
 
 private:
     using Laeufer = std::array<int, Paare>;
+
+    // One of the racers has a row in the race.
+    bool hatErgebnis(const Werte& schluessel, const Laeufer& laeufer)
+    {
+        for (const int id : laeufer) {
+            if (id == 0)
+                continue;
+            Werte w = schluessel;
+            w.push_back(id);
+            if (m_v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung
+                             + QStringLiteral(" and id_teilnehmer=?"),
+                         w)
+                    .alsInt()
+                > 0)
+                return true;
+        }
+        return false;
+    }
 
     Laeufer laeuferFuer(int team, const Laeufer& ist)
     {

@@ -183,7 +183,8 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& 
     e.zeit = aufHundertstel(t.zeit);
     const Speicherergebnis erg = LaeuferergebnisSpeichern(z, e);
     if (!erg.gespeichert)
-        return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
+        return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis."),
+                erg.neuGelesen};
     return {autoRennen, {}};
 }
 

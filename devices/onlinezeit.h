@@ -21,6 +21,8 @@ struct Geraetezeit {
 struct Zeitablage {
     int rennen = -1; // index in Rennliste or Heatliste; -1: not stored
     QString grund;   // why not, as the operator reads it
+    // The race was changed elsewhere: the list now follows the file, and the frames must too.
+    bool neuGelesen = false;
     bool gespeichert() const { return rennen >= 0; }
 };
 

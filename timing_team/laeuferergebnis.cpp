@@ -6,6 +6,7 @@
 #include "timing_team/teamrennanzeige.h"
 #include "timing_team/teamwertung.h"
 
+#include <QStringList>
 #include <optional>
 
 namespace {
@@ -132,8 +133,14 @@ std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& h
                            .alsInt();
     if (!w.komplett || sieger == 0 || (vorher != 0 && vorher != sieger))
         hinweis = TeamWeitergabeZuruecknehmen(z, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
-    if (!w.komplett)
+    if (!w.komplett) {
+        // An open race holds no totals: the lists print them from its row.
+        v.ausfuehren(QStringLiteral("update teamaufstellung set zeitsumme1=0,punktsumme1=0,zeitsumme2=0,punktsumme2=0")
+                         + Rennbedingung
+                         + QStringLiteral(" and (zeitsumme1<>0 or punktsumme1<>0 or zeitsumme2<>0 or punktsumme2<>0)"),
+                     {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
         return std::nullopt;
+    }
     v.ausfuehren(
         QStringLiteral("update teamaufstellung set zeitsumme1=?,punktsumme1=?,zeitsumme2=?,punktsumme2=?,sieger=?")
             + Rennbedingung,
@@ -144,12 +151,76 @@ std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& h
     return sieger;
 }
 
-// Why race `rennindex` may no longer change, empty while it may.
-QString gesperrt(Torvidazustand& z, int rennindex)
+// The racer as the racer combos show him, "12 - Nachname Vorname".
+QString laeuferText(Verbindung& v, int id)
 {
-    const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-    return TeamRennenGesperrt(*z.BewerbVerbindung, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}, r.id_team1,
-                              r.id_team2);
+    const Ergebnis e =
+        v.lesen(QStringLiteral("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?"), {id});
+    if (e.leer())
+        return QStringLiteral("\"?\"");
+    const Zeile& z = e.erste();
+    return QStringLiteral("\"%1 - %2 %3\"")
+        .arg(z["startnr"].istNull() ? QString() : z["startnr"].alsText(), z["nachname"].alsText(),
+             z["vorname"].alsText());
+}
+
+QString teamText(Verbindung& v, int team)
+{
+    const Wert name = v.wert(QStringLiteral("select teamname from teams where id_team=?"), {team});
+    return QStringLiteral("Team \"%1\"").arg(name.istNull() ? QString() : name.alsText());
+}
+
+// Inside the step's transaction: why race `r` of the list may not take the step, empty while it
+// may. The file must still hold the teams of the list and the racers the step is for, both of
+// pair `position`, or with `position` 0 every racer of side `seite` (a racer chosen); `veraltet`
+// then tells that it holds the race otherwise. And no team of the race may have raced on.
+QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int position, bool& veraltet)
+{
+    const Werte schluessel{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
+    const Ergebnis zeilen = v.lesen(QStringLiteral("select * from teamaufstellung") + Rennbedingung, schluessel);
+    const QString rennen = QStringLiteral("Das Rennen \"%1\" ").arg(r.bezeichnung);
+    const QString nichts = QStringLiteral(" Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.");
+    veraltet = true;
+    if (zeilen.leer())
+        return rennen + QStringLiteral("gibt es in der Bewerbsdatei nicht mehr.") + nichts;
+    const Zeile& z = zeilen.erste();
+    const QString geaendert = rennen + QStringLiteral("wurde inzwischen an anderer Stelle geändert: ");
+    const int team1 = z["id_team1"].alsInt();
+    const int team2 = z["id_team2"].alsInt();
+    if (team1 != r.id_team1 || team2 != r.id_team2) {
+        QString jetzt;
+        if (team1 > 0 && team2 > 0)
+            jetzt = QStringLiteral("jetzt fährt darin %1 gegen %2.").arg(teamText(v, team1), teamText(v, team2));
+        else if (team1 > 0 || team2 > 0)
+            jetzt = QStringLiteral("jetzt ist darin nur %1 eingetragen.").arg(teamText(v, team1 > 0 ? team1 : team2));
+        else
+            jetzt = QStringLiteral("jetzt ist darin kein Team eingetragen.");
+        return geaendert + jetzt + nichts;
+    }
+    QStringList anders;
+    for (int k = 1; k <= MaxPaare; ++k)
+        for (int s = 1; s <= 2; ++s) {
+            if (position != 0 ? k != position : s != seite)
+                continue;
+            const int laeufer = z[QStringLiteral("id_teilnehmer%1%2").arg(s).arg(k)].alsInt();
+            if (laeufer == SlotLaeufer(r, s, k))
+                continue;
+            anders << QStringLiteral("in Paar %1 steht jetzt für %2 %3")
+                          .arg(k)
+                          .arg(teamText(v, SlotTeam(r, s)),
+                               laeufer != 0 ? laeuferText(v, laeufer) : QStringLiteral("kein Läufer"));
+        }
+    if (!anders.isEmpty())
+        return geaendert + anders.join(QStringLiteral(", ")) + QLatin1Char('.') + nichts;
+    veraltet = false;
+    return TeamRennenGesperrt(v, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}, r.id_team1, r.id_team2);
+}
+
+// After a step refused for a race the file holds otherwise: the list follows the file.
+void listeNachDatei(Torvidazustand& z)
+{
+    if (RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
 }
 
 // Runs `schreiben` and the race's record as one transaction.
@@ -185,12 +256,12 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     const int zeitIndex = z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit;
     Speicherergebnis erg;
     erg.index = e.index;
-    erg.abgelehnt = gesperrt(z, e.rennindex);
-    if (!erg.abgelehnt.isEmpty())
-        return erg;
 
     const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
         const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(e.rennindex));
+        erg.abgelehnt = schrittPruefen(v, r, e.seite, e.position, erg.neuGelesen);
+        if (!erg.abgelehnt.isEmpty())
+            return false;
         const int gegnerSeite = e.seite == 1 ? 2 : 1;
         const Zeilenort eigen{r, SlotTeam(r, e.seite), SlotLaeufer(r, e.seite, e.position)};
         const Zeilenort gegner{r, SlotTeam(r, gegnerSeite), SlotLaeufer(r, gegnerSeite, e.position)};
@@ -279,6 +350,8 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
         erg.gespeichert = true;
         return true;
     });
+    if (erg.neuGelesen)
+        listeNachDatei(z);
     erg.rennenKomplett = sieger.has_value();
     erg.sieger = sieger.value_or(0);
     return erg;
@@ -286,12 +359,14 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
 
 QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer)
 {
-    QString hinweis = gesperrt(z, rennindex);
-    if (!hinweis.isEmpty())
-        return hinweis;
+    QString hinweis, abgelehnt;
+    bool neuLesen = false;
     imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
+        abgelehnt = schrittPruefen(v, r, seite, 0, neuLesen);
+        if (!abgelehnt.isEmpty())
+            return false;
         SlotLaeufer(r, seite, position) = id_teilnehmer;
         QString startnr = QStringLiteral("0");
         if (id_teilnehmer != 0) {
@@ -305,7 +380,9 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
                      {id_teilnehmer, r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
         return true;
     });
-    return hinweis;
+    if (neuLesen)
+        listeNachDatei(z);
+    return abgelehnt.isEmpty() ? hinweis : abgelehnt;
 }
 
 void LaufWechseln(Torvidazustand& z, int rennindex)

@@ -31,8 +31,11 @@ struct Speicherergebnis {
     // The race is open again but a team it carried on has raced on already: which races to check.
     // Not shown by the store step: a device time must not wait for a box.
     QString hinweis;
-    // Nothing was stored because the race is locked (a team of it has raced on): why, and what to do.
+    // Nothing was stored because the race is locked (a team of it has raced on), or because the
+    // file holds other teams or racers for it than the list (another station changed it): why.
     QString abgelehnt;
+    // The latter: the race list was read anew from the file, the frames show it as it is now.
+    bool neuGelesen = false;
 };
 
 Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e);
@@ -41,7 +44,8 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
 double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position);
 
 // Places a member (0: none) in a racer slot: race entry and its row, then the race decided again.
-// Returns the store step's `hinweis`, or why nothing changed in a locked race.
+// Returns the store step's `hinweis`, or why nothing changed in a locked race or in one that the
+// file holds otherwise than the list (the list then follows the file).
 QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
 
 // Exchanges the courses of a race: entry and row. Results stay as they are.

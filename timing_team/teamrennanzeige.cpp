@@ -8,6 +8,7 @@
 #include "platform/datenbank.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -99,7 +100,11 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
     return liste;
 }
 
-void RennlisteLaden(Torvidazustand& z)
+namespace {
+
+// Every race whose two teams are known, in key order, at most `MaxRennen`; `erster` the first
+// open one, -1 when none is open.
+std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
 {
     Verbindung& v = *z.BewerbVerbindung;
     const QString spalten = QStringLiteral(
@@ -114,12 +119,11 @@ void RennlisteLaden(Torvidazustand& z)
                                   + QStringLiteral(" from teamaufstellung a,gruppen g where a.id_gruppe=g.id_gruppe "
                                                    "and a.id_team1>0 and a.id_team2>0 "
                                                    "order by a.rundederletzten desc,g.sort,a.umplatz desc,a.rennen");
-    z.Rennliste.clear();
-    z.AnzahlRennen = 0;
-    z.AktuellesRennen = -1;
+    std::vector<TeamRennen> liste;
+    erster = -1;
     const int vollzaehlig = 2 * z.Anzahlstarter;
     for (const Zeile& r : v.lesen(sql)) {
-        if (z.AnzahlRennen == MaxRennen)
+        if (static_cast<int>(liste.size()) == MaxRennen)
             break; // the list holds 81 races; later rounds join as earlier ones are decided
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
@@ -136,13 +140,48 @@ void RennlisteLaden(Torvidazustand& z)
         const int zeilen =
             v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
         e.erledigt = zeilen >= vollzaehlig;
-        if (!e.erledigt && z.AktuellesRennen == -1)
-            z.AktuellesRennen = z.AnzahlRennen;
-        z.Rennliste.push_back(std::move(e));
-        ++z.AnzahlRennen;
+        if (!e.erledigt && erster == -1)
+            erster = static_cast<int>(liste.size());
+        liste.push_back(std::move(e));
     }
-    if (z.AktuellesRennen == -1)
-        z.AktuellesRennen = z.AnzahlRennen - 1;
+    return liste;
+}
+
+} // namespace
+
+void RennlisteLaden(Torvidazustand& z)
+{
+    z.Rennliste.clear();
+    z.AnzahlRennen = 0;
+    int erster = -1;
+    z.Rennliste = rennlisteLesen(z, erster);
+    z.AnzahlRennen = static_cast<int>(z.Rennliste.size());
+    z.AktuellesRennen = erster != -1 ? erster : z.AnzahlRennen - 1;
+}
+
+bool RennlisteNeuLesen(Torvidazustand& z)
+{
+    int erster = -1;
+    std::vector<TeamRennen> neu = rennlisteLesen(z, erster); // the list stays as it was should this fail
+    const int anzahl = static_cast<int>(neu.size());
+    const int vorher = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
+    const int alt = std::clamp(z.AktuellesRennen, 0, std::max(0, vorher - 1));
+    const QString altSchluessel = alt < vorher ? z.Rennliste[static_cast<size_t>(alt)].schluessel : QString();
+    int aktuell = std::min(alt, anzahl - 1);
+    bool gleich = anzahl == vorher;
+    for (int i = 0; i < anzahl; ++i) {
+        const QString& schluessel = neu[static_cast<size_t>(i)].schluessel;
+        gleich = gleich && z.Rennliste[static_cast<size_t>(i)].schluessel == schluessel;
+        if (schluessel == altSchluessel)
+            aktuell = i;
+    }
+    // The frames keep their race while it is listed; the last race shows in frame 2.
+    if (anzahl > 1 && aktuell == anzahl - 1)
+        aktuell = anzahl - 2;
+    z.Rennliste = std::move(neu);
+    z.AnzahlRennen = anzahl;
+    z.AktuellesRennen = aktuell;
+    return !gleich;
 }
 
 QString HeatAnzahlText(Torvidazustand& z)

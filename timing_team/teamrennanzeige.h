@@ -32,6 +32,11 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team);
 // `MaxRennen`), and sets `AktuellesRennen` to the first open race, or the last race.
 void RennlisteLaden(Torvidazustand& z);
 
+// The same after a store step found the race changed elsewhere: the list follows the file, and
+// `AktuellesRennen` stays on its race while that is listed. Whether races joined or left the list
+// (the race picker is then filled anew). On a failure the list stays as it was.
+bool RennlisteNeuLesen(Torvidazustand& z);
+
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
 QString HeatAnzahlText(Torvidazustand& z);
 

@@ -296,14 +296,16 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     // Each course has its own target race, so a red time is never lost to the blue course's.
     const int ziel = kurs == u"r" ? z.AutoRennenRot : z.AutoRennenBlau;
     const Geraetezeit t{kurs, startnr, zeit};
-    const Zeitablage ablage = OnlineZeitTeam(z, ziel, t);
-    if (!ablage.gespeichert()) {
-        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
-        return;
-    }
-    // Times being typed into other cells of the frame survive the redisplay.
+    // Times being typed into other cells of the frames survive the redisplay.
     const std::vector<Getippt> getippt = offeneZeitfelder();
     const int rennen = z.AktuellesRennen;
+    const Zeitablage ablage = OnlineZeitTeam(z, ziel, t);
+    if (!ablage.gespeichert()) {
+        // No box from a device event: the notice band says it.
+        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
+        if (!ablage.neuGelesen)
+            return;
+    }
     m_ereignisseAktiv = false;
     rahmenNeuZeigen();
     if (z.AktuellesRennen == rennen)
@@ -437,7 +439,8 @@ void TeamZeiterfassungMaske::runterKlick()
 void TeamZeiterfassungMaske::auswahlNeuFuellen()
 {
     Torvidazustand& z = zustand();
-    const int vorher = m_heatRennen->currentIndex();
+    // The race in frame 1, which the list read anew may have moved.
+    const int vorher = z.AktuellesRennen;
     {
         const QSignalBlocker sperre(m_heatRennen);
         m_heatRennen->clear();

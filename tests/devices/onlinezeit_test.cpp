@@ -44,6 +44,17 @@ protected:
             r.startnr2[k] = QString::number(21 + static_cast<int>(k));
         }
         z.Rennliste = {r};
+        for (size_t k = 0; k < 4; ++k)
+            for (int t = 1; t <= 2; ++t)
+                db->ausfuehren("insert into teilnehmer (id_teilnehmer,id_gruppe,id_team,nachname,startnr) "
+                               "values (?,1,?,'X',?)",
+                               {(t == 1 ? r.id_teilnehmer1 : r.id_teilnehmer2)[k], t == 1 ? r.id_team1 : r.id_team2,
+                                (t == 1 ? r.startnr1 : r.startnr2)[k].toInt()});
+        // The store step takes the race's teams and racers from its row.
+        db->ausfuehren("insert into teamaufstellung (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,"
+                       "id_teilnehmer11,id_teilnehmer12,id_teilnehmer13,id_teilnehmer14,id_teilnehmer15,id_team2,"
+                       "id_teilnehmer21,id_teilnehmer22,id_teilnehmer23,id_teilnehmer24,id_teilnehmer25,sieger) "
+                       "values (1,2,1,1,'r',10,101,102,103,104,0,20,201,202,203,204,0,0)");
     }
 
     std::optional<int> zeit(const char* kurs, int startnr, double sekunden)

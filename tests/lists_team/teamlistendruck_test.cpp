@@ -3,6 +3,8 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/pdfpruefung.h"
 #include "tests/lists_team/teamlistenhilfe.h"
+#include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamrennanzeige.h"
 
 #include <QFileInfo>
 
@@ -197,6 +199,42 @@ TEST_F(TeamlistendruckTest, PairingListOfATimedRace)
     const QString text = pp::SeitenText(datei, 1);
     EXPECT_EQ(text.count(QStringLiteral("0 : 0")), 0);
     EXPECT_EQ(text.count(QStringLiteral("Ahorn")), 4) << "the unplaced race has no pairs";
+}
+
+// A race decided 3:1 through the timing screen's store step and opened again by taking pair 4's
+// time back prints no totals from before: neither points nor team times on its team line, while
+// the pairs still raced show theirs.
+TEST_F(TeamlistendruckTest, PairingListOfARaceOpenAgain)
+{
+    Torvidazustand& z = b.z;
+    z.Startnummernvergabe = 6;
+    z.ZeitIndex = 7;
+    z.Punktgleichheit = 1;
+    z.Startreihenfolge = 1;
+    b.teamMit(0, QStringLiteral("Adler"), 2, 2);
+    b.teamMit(0, QStringLiteral("Falken"), 2, 2);
+    ASSERT_FALSE(TeamStartnummernVergeben(z, false));
+    RennlisteLaden(z);
+    ASSERT_EQ(z.AnzahlRennen, 1);
+    for (int k = 1; k <= 4; ++k) {
+        LaeuferergebnisSpeichern(z, {0, 1, k, Eingabeart::GetippteZeit, ErgHandzeit, k < 4 ? 40.0 : 42.0});
+        LaeuferergebnisSpeichern(z, {0, 2, k, Eingabeart::GetippteZeit, ErgHandzeit, 41.0});
+    }
+    const QString summen =
+        QStringLiteral("select punktsumme1||':'||punktsumme2||' '||zeitsumme1||' '||zeitsumme2||' '||"
+                       "(sieger>0) from teamaufstellung where rundederletzten=2");
+    ASSERT_EQ(b.v().wert(summen).alsText(), QStringLiteral("3:1 80.0 82.0 1"));
+
+    const Speicherergebnis erg = LaeuferergebnisSpeichern(z, {0, 2, 4, Eingabeart::Ergebniscode, ErgLoeschen, 0});
+    ASSERT_TRUE(erg.gespeichert);
+    EXPECT_FALSE(erg.rennenKomplett);
+    EXPECT_EQ(b.v().wert(summen).alsText(), QStringLiteral("0:0 0.0 0.0 0"));
+    vorbereiten();
+    EXPECT_EQ(TeamPaarungslisteDrucken(b.z, v), 0);
+    const QString text = pp::SeitenText(pdf(QStringLiteral("Paarungsliste")), 1).remove(QLatin1Char(' '));
+    for (const char* alt : {"3:1", "3:0", "1:20,00", "1:22,00"})
+        EXPECT_EQ(text.count(QString::fromUtf8(alt)), 0) << alt;
+    EXPECT_EQ(text.count(QStringLiteral("1:0")), 3) << "the pairs still raced";
 }
 
 TEST_F(TeamlistendruckTest, PairingListBreaksPagesByTheRaceReserve)

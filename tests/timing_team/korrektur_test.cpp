@@ -301,6 +301,59 @@ TEST(Korrektur, HandGesetzteLaeuferGehenMitDemTeam)
     t.pruefen();
 }
 
+// Racers placed by hand (start-number scheme 1) and a typed time of the staying team's first racer
+// in the final: the slot whose team is replaced still loses the racers of the team before, while
+// team 2 keeps its racers and its row; once the new team's racers are placed, the final completes.
+TEST(Korrektur, ErsetztesTeamFolgtNebenEinemErgebnisDesAnderen)
+{
+    Korrekturbewerb t;
+    t.anlegen(4, 4);
+    t.b.z.Startnummernvergabe = 1;
+    auto setzen = [&](int seite) {
+        const int i = t.index(Finale);
+        ASSERT_GE(i, 0);
+        const TeamRennen e = t.b.z.Rennliste[static_cast<size_t>(i)];
+        const Ergebnis m = t.b.v().lesen("select id_teilnehmer from teilnehmer where id_team=? order by nr_im_team",
+                                         {seite == 1 ? e.id_team1 : e.id_team2});
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(LaeuferSetzen(t.b.z, i, seite, k, m[k - 1][0].alsInt()), "");
+    };
+    ASSERT_EQ(t.entscheiden(HF1, 1), "");
+    ASSERT_EQ(t.entscheiden(HF2, 1), "");
+    t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
+                       "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
+                       "where rundederletzten=2");
+    RennlisteLaden(t.b.z);
+    setzen(1);
+    setzen(2);
+    const int fi = t.index(Finale);
+    const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(fi)).id_teilnehmer2;
+    ASSERT_TRUE(LaeuferergebnisSpeichern(t.b.z, {fi, 2, 1, Eingabeart::GetippteZeit, ErgHandzeit, 40.0}).gespeichert);
+    auto reihe = [&] {
+        return t.b.v()
+            .lesen("select id_team||'|'||ergcode||'|'||zeit||'|'||punkt from teamzeiten where rundederletzten=2 "
+                   "and id_teilnehmer=?",
+                   {zweiter[0]})
+            .erste()[0]
+            .alsText();
+    };
+    const QString vorher = reihe();
+
+    ASSERT_EQ(t.entscheiden(HF1, 2), "");
+    const TeamRennen& f = t.b.z.Rennliste.at(static_cast<size_t>(t.index(Finale)));
+    const int team4 = t.b.z.Rennliste.at(static_cast<size_t>(t.index(HF1))).id_team2;
+    EXPECT_EQ(f.id_team1, team4);
+    EXPECT_EQ(f.id_teilnehmer1, (std::array<int, 5>{})) << "the new team's racers are placed by hand";
+    EXPECT_EQ(f.id_teilnehmer2, zweiter);
+    EXPECT_EQ(reihe(), vorher) << "team 2's result stays";
+
+    setzen(1);
+    ASSERT_EQ(t.entscheiden(Finale, 1), "");
+    EXPECT_EQ(t.b.rennen(0, 2, 1, 1)->sieger, team4);
+    EXPECT_EQ(t.b.v().wert("select count(*) from teamzeiten where rundederletzten=2 and id_team=?", {team4}).alsInt(),
+              4);
+}
+
 // A semi-final re-decided pair by pair passes 2:2 without a winner: the final waits for it, nobody
 // becomes champion unraced and nobody takes place 3 against a bye.
 TEST(Korrektur, UnentschiedenGibtNiemandenWeiter)

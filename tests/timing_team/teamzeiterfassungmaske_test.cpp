@@ -1032,3 +1032,102 @@ TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
     }
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// Another station (its own connection and race list on the same file) decides semi-final 2
+// otherwise while this screen shows "Finale um Platz 3" with the old loser on the right. An outcome,
+// a typed time and a device time for that loser's racer are each refused: no row, a message that
+// names the teams in the race now (for the device time in the notice band, without a box), and the
+// frame shows the race as the file holds it.
+TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
+{
+    bewerbOeffnen(4);
+    z().UebernahmeModus = "AUTOMATISCH";
+    zeiterfassungOeffnen();
+    rennenFahren(1);
+    rennenFahren(2);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
+
+    Torvidazustand anders = z();
+    anders.BewerbVerbindung = Verbindung::oeffnen(pfad);
+    anders.ZeiterfassungAnzeige = {};
+    RennlisteLaden(anders);
+    ASSERT_EQ(anders.Rennliste.at(1).bezeichnung, "1/2 Finale - Rennen 2");
+    ASSERT_EQ(anders.Rennliste.at(2).bezeichnung, "Finale um Platz 3");
+    int code = ErgNullEins;
+    // Semi-final 2 decided pair by pair for the other team; its loser races for place 3 on the right.
+    auto umentscheiden = [&] {
+        for (int k = 1; k <= 4; ++k)
+            ASSERT_TRUE(LaeuferergebnisSpeichern(anders, {1, 1, k, Eingabeart::Ergebniscode, code, 0}).gespeichert);
+        code = code == ErgNullEins ? ErgEinsNull : ErgNullEins;
+    };
+    const struct {
+        const char* weg;
+        std::function<void()> tun;
+    } wege[] = {
+        {"Ergebnis", [&] { waehlen("Heat1Auss1r", "NaS"); }},
+        {"getippte Zeit", [&] { tippen("Heat1Zeit1r", "39,5"); }},
+        {"Gerätezeit",
+         [&] {
+             z().AutoRennenBlau = z().AktuellesRennen; // blue is the course of team 2 in pair 1
+             f->geraete().anschluss.zeitSpeichern("b", 0, 39.5);
+         }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        const QString vorher = text("Heat1Teamr");
+        umentscheiden();
+        const TeamRennen jetzt = anders.Rennliste.at(2);
+        const QString neu = "Team " + jetzt.teamnr2 + "\n" + jetzt.teamname2;
+        ASSERT_NE(neu, vorher);
+        ASSERT_EQ(text("Heat1Teamr"), vorher) << "this screen has not looked at the file yet";
+
+        w.tun();
+        EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2"), 0);
+        EXPECT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
+        EXPECT_EQ(text("Heat1Teamr"), neu);
+        EXPECT_EQ(z().Rennliste.at(2).id_team2, jetzt.id_team2);
+        EXPECT_EQ(z().Rennliste.at(2).id_teilnehmer2, jetzt.id_teilnehmer2);
+        const QString wort = "Das Rennen \"Finale um Platz 3\" wurde inzwischen an anderer Stelle geändert: jetzt "
+                             "fährt darin Team \""
+                             + jetzt.teamname1 + "\" gegen Team \"" + jetzt.teamname2
+                             + "\". Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.";
+        if (QString(w.weg) == "Gerätezeit") {
+            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
+            EXPECT_EQ(text("TeamZeitVerworfenText"),
+                      "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 39,50: " + wort);
+        } else {
+            EXPECT_EQ(meldungen(), QStringList{"KandarelP|" + wort});
+        }
+    }
+    // The racer the file holds now takes the time.
+    tippen("Heat1Zeit1r", "39,5");
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3"), 1);
+    EXPECT_EQ(db().wert("select id_team from teamzeiten where rundederletzten=2").alsInt(),
+              anders.Rennliste.at(2).id_team2);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A device time for "Finale um Platz 3" in frame 2 locks semi-final 2 in frame 1 at once, as a typed
+// time does: the loser of semi-final 2 has raced on.
+TEST_F(TeamZeiterfassungTest, GeraetezeitImUnterenRahmenSperrtDenOberen)
+{
+    bewerbOeffnen(4);
+    z().UebernahmeModus = "AUTOMATISCH";
+    zeiterfassungOeffnen();
+    rennenFahren(1);
+    rennenFahren(2);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
+    ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
+    ASSERT_TRUE(c("Heat1Auss1l")->isEnabled());
+
+    z().AutoRennenBlau = z().AktuellesRennen + 1;
+    f->geraete().anschluss.zeitSpeichern("b", 0, 30);
+    ASSERT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3"), 1);
+    EXPECT_EQ(text("Heat2Zeit1r"), "30,00");
+    for (const char* feld : {"Heat1Auss1l", "Heat1Zeit1l", "Heat1Auss4r", "Heat1Zeit4r"})
+        EXPECT_FALSE(c(feld)->isEnabled()) << feld;
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
