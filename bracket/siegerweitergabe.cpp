@@ -103,14 +103,42 @@ void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int
     }
 }
 
+namespace {
+
+// The bracket table beside a table of results, with its slot columns.
+struct Baumspalten {
+    QString tabelle, slot1, slot2;
+};
+
+std::optional<Baumspalten> baumZu(const QString& ergebnistabelle)
+{
+    if (ergebnistabelle == u"pszeiten")
+        return Baumspalten{QStringLiteral("psheats"), QStringLiteral("id_teilnehmer1"),
+                           QStringLiteral("id_teilnehmer2")};
+    if (ergebnistabelle == u"teamzeiten")
+        return Baumspalten{QStringLiteral("teamaufstellung"), QStringLiteral("id_team1"), QStringLiteral("id_team2")};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& tabelle, const QString& spalte,
                                                  const Rennidentitaet& nach, int id)
 {
-    const Ergebnis e = v.lesen(QStringLiteral("select rundederletzten,umplatz,rennen from %1 where id_gruppe=? and "
-                                              "rundederletzten<? and %2=? order by rundederletzten desc,umplatz "
-                                              "desc,rennen limit 1")
-                                   .arg(tabelle, spalte),
-                               {nach.id_gruppe, nach.rundederletzten, id});
+    QString sql = QStringLiteral("select rundederletzten,umplatz,rennen from %1 where id_gruppe=? and "
+                                 "rundederletzten<? and %2=?")
+                      .arg(tabelle, spalte);
+    Werte werte{nach.id_gruppe, nach.rundederletzten, id};
+    // A race decided between two entrants counts as a result of both, also of one without a row of
+    // his own: in timing mode "D" the opponent's "Dis" alone decides it. A race decided by a bye
+    // was not raced and counts for nobody.
+    if (const auto baum = baumZu(tabelle)) {
+        sql += QStringLiteral(" union select rundederletzten,umplatz,rennen from %1 where id_gruppe=? and "
+                              "rundederletzten<? and sieger<>0 and %2>0 and %3>0 and (%2=? or %3=?)")
+                   .arg(baum->tabelle, baum->slot1, baum->slot2);
+        werte.insert(werte.end(), {nach.id_gruppe, nach.rundederletzten, id, id});
+    }
+    const Ergebnis e = v.lesen(sql + QStringLiteral(" order by 1 desc,2 desc,3 limit 1"), werte);
     if (e.leer())
         return std::nullopt;
     const Zeile& z = e.erste();

@@ -53,7 +53,9 @@ void SiegerWeitergeben(Verbindung& v, Baumtabelle& t, int ausfahrenbisplatz, int
                        const Rennidentitaet& entschieden);
 
 // The first race of the group after the round of `nach` in which `id` has a row of `tabelle`
-// (`spalte` names the entrant), in the order of the race lists.
+// (`spalte` names the entrant, "pszeiten" or "teamzeiten"), or which is decided with `id` in one of
+// its places and an entrant in the other (a win without a row of his own), in the order of the race
+// lists.
 std::optional<Rennidentitaet> ErstesErgebnisNach(Verbindung& v, const QString& tabelle, const QString& spalte,
                                                  const Rennidentitaet& nach, int id);
 

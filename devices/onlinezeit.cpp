@@ -124,7 +124,8 @@ bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilne
 }
 
 // The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
-// store step, which decides the heat in the same transaction. Returns why a locked heat refused it.
+// store step, which decides the heat in the same transaction. Returns why it refused: the heat locked,
+// or changed by another station.
 QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
                       bool gegnerZeile)
 {
@@ -142,7 +143,7 @@ QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slo
         a.ziel[1].zeit = 0;
         a.ziel[1].zeit_el = 0.0;
     }
-    return PSLaufSpeichern(z, a).gesperrt;
+    return PSLaufSpeichern(z, a).abgelehnt();
 }
 
 void startnummerLoeschen(Torvidazustand& z, const QString& kurs)

@@ -128,6 +128,69 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
     return liste;
 }
 
+namespace {
+
+// The whole list read again; an entry whose racers stay keeps its sides as the frame arranged
+// them, `gespeichert` (when given) gets `erledigt`. The picker and the frames are told when the
+// list changed.
+void listeNeuLesen(Torvidazustand& z, const HeatEintrag* gespeichert, bool erledigt)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    const bool eigen = z.Bewerbsart == BewerbsartPS;
+    const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
+    const auto alt = z.Heatliste.begin();
+    std::vector<HeatEintrag> gelesen;
+    if (eigen) {
+        for (const Zeile& r : v.lesen(heatSql(z))) {
+            HeatEintrag h;
+            RennkopfFuellen(h, r);
+            h.id_teilnehmer1 = r["id_teilnehmer1"].alsInt();
+            h.id_teilnehmer2 = r["id_teilnehmer2"].alsInt();
+            gelesen.push_back(std::move(h));
+        }
+    } else {
+        Heatlistenladung l = KandarelHeatlisteLaden(v);
+        if (!l.fehler.isEmpty())
+            return; // no racer left to pair: the screen keeps what it shows until it is opened again
+        gelesen = std::move(l.heats);
+    }
+    std::vector<HeatEintrag> neu;
+    bool geaendert = false;
+    for (HeatEintrag& h : gelesen) {
+        const int id1 = h.id_teilnehmer1, id2 = h.id_teilnehmer2;
+        const auto gelistet = std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, h); });
+        if (gelistet != alt + anzahl
+            && ((gelistet->id_teilnehmer1 == id1 && gelistet->id_teilnehmer2 == id2)
+                || (gelistet->id_teilnehmer1 == id2 && gelistet->id_teilnehmer2 == id1))
+            && (eigen || (gelistet->startnr1 == h.startnr1 && gelistet->startnr2 == h.startnr2)
+                || (gelistet->startnr1 == h.startnr2 && gelistet->startnr2 == h.startnr1))) {
+            neu.push_back(*gelistet);
+            if (gespeichert && gleicherHeat(h, *gespeichert))
+                neu.back().erledigt = erledigt;
+            geaendert = geaendert || gelistet - alt != static_cast<std::ptrdiff_t>(neu.size() - 1);
+            continue;
+        }
+        if (eigen) {
+            laeuferLesen(v, h, id1, id2);
+            h.erledigt = entschieden(z, v, h);
+        }
+        neu.push_back(std::move(h));
+        geaendert = true;
+    }
+    geaendert = geaendert || static_cast<int>(neu.size()) != anzahl;
+    if (neu.size() > static_cast<size_t>(MaxHeats))
+        return; // the screen refused such a list when it opened
+    z.Heatliste = std::move(neu);
+    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
+    if (geaendert && anzeige.auswahlNeuFuellen)
+        anzeige.auswahlNeuFuellen();
+    if (geaendert && anzeige.rahmenZeigen)
+        anzeige.rahmenZeigen();
+}
+
+} // namespace
+
 void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt)
 {
     Verbindung& v = *z.BewerbVerbindung;
@@ -150,39 +213,10 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
         eintrag->erledigt = erledigt;
         return;
     }
-    std::vector<HeatEintrag> neu;
-    bool geaendert = false;
-    for (const Zeile& r : v.lesen(heatSql(z))) {
-        HeatEintrag h;
-        RennkopfFuellen(h, r);
-        const int id1 = r["id_teilnehmer1"].alsInt(), id2 = r["id_teilnehmer2"].alsInt();
-        const auto gelistet = std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, h); });
-        // An entry whose racers are the same keeps its sides as the frame arranged them.
-        if (gelistet != alt + anzahl
-            && ((gelistet->id_teilnehmer1 == id1 && gelistet->id_teilnehmer2 == id2)
-                || (gelistet->id_teilnehmer1 == id2 && gelistet->id_teilnehmer2 == id1))) {
-            neu.push_back(*gelistet);
-            if (gleicherHeat(h, gespeichert))
-                neu.back().erledigt = erledigt;
-            geaendert = geaendert || gelistet - alt != static_cast<std::ptrdiff_t>(neu.size() - 1);
-            continue;
-        }
-        laeuferLesen(v, h, id1, id2);
-        h.erledigt = entschieden(z, v, h);
-        neu.push_back(std::move(h));
-        geaendert = true;
-    }
-    geaendert = geaendert || static_cast<int>(neu.size()) != anzahl;
-    if (neu.size() > static_cast<size_t>(MaxHeats))
-        return; // the screen refused such a list when it opened
-    z.Heatliste = std::move(neu);
-    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
-    Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
-    if (geaendert && anzeige.auswahlNeuFuellen)
-        anzeige.auswahlNeuFuellen();
-    if (geaendert && anzeige.rahmenZeigen)
-        anzeige.rahmenZeigen();
+    listeNeuLesen(z, &gespeichert, erledigt);
 }
+
+void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z, nullptr, false); }
 
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)
 {

@@ -22,6 +22,10 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 // gets `erledigt`, a new entry is read as decided or not. The picker and the frames are told when
 // the list changed. On a file of the other program only the pair's `erledigt` follows.
 void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
+// The whole list as the file holds it now, after a store step found a heat changed by another
+// station; entries whose racers stay keep their sides. On a file of the other program the pairs
+// by start number, read again.
+void PSHeatlisteNeuLesen(Torvidazustand& z);
 
 // The list the timing screen opens with, of either kind of file; a file that cannot be read gives
 // `fehler`.

@@ -105,6 +105,70 @@ QString PSHeatSperre(Verbindung& v, const HeatEintrag& heat)
              Rennbezeichnung(v, sperre->rennen));
 }
 
+namespace {
+
+const QString GeaendertText =
+    QStringLiteral("Der Heat \"%1\" wurde inzwischen geändert: jetzt %2 gegen %3. Bitte prüfen und noch einmal "
+                   "eingeben.");
+
+QString platzname(Verbindung& v, int id)
+{
+    if (id == PlatzNochOffen)
+        return QStringLiteral("(noch offen)");
+    if (id == PlatzLeer)
+        return QStringLiteral("(Freilos)");
+    const Ergebnis t = v.lesen(QStringLiteral("select nachname,vorname from teilnehmer where id_teilnehmer=?"), {id});
+    return t.leer() ? QString::number(id)
+                    : Laeufername(t.erste()["nachname"].alsText(), t.erste()["vorname"].alsText());
+}
+
+QString kandarelGeaendert(Verbindung& v, const HeatEintrag& heat)
+{
+    const int ids[2] = {heat.id_teilnehmer1, heat.id_teilnehmer2};
+    const QString* startnr[2] = {&heat.startnr1, &heat.startnr2};
+    bool gleich = true;
+    for (int i = 0; i < 2 && gleich; ++i) {
+        if (ids[i] <= 0)
+            continue;
+        const Ergebnis r =
+            v.lesen(QStringLiteral("select startnrsl from tblTeilnehmer where id=? and slaktiv<>0"), {ids[i]});
+        gleich = !r.leer() && !r.erste()["startnrsl"].istNull()
+                 && r.erste()["startnrsl"].alsInt() == startnr[i]->trimmed().toInt();
+    }
+    if (gleich)
+        return {};
+    // Who holds the pair's start numbers now.
+    QString namen[2];
+    for (int i = 0; i < 2; ++i) {
+        const int nr = startnr[i]->trimmed().toInt();
+        const Ergebnis r =
+            nr > 0 ? v.lesen(QStringLiteral("select nachname,vorname from tblTeilnehmer where startnrsl=? and "
+                                            "slaktiv<>0 order by id limit 1"),
+                             {nr})
+                   : Ergebnis();
+        namen[i] = r.leer() ? QStringLiteral("(niemand)")
+                            : Laeufername(r.erste()["nachname"].alsText(), r.erste()["vorname"].alsText());
+    }
+    return GeaendertText.arg(heat.bezeichnung, namen[0], namen[1]);
+}
+
+} // namespace
+
+QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat)
+{
+    if (kandarel)
+        return kandarelGeaendert(v, heat);
+    const Rennidentitaet rennen{heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen};
+    const Ergebnis r = v.lesen(QStringLiteral("select id_teilnehmer1,id_teilnehmer2 from psheats") + Rennbedingung,
+                               {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    const int a = r.leer() ? PlatzNochOffen : r.erste()[0].alsInt();
+    const int b = r.leer() ? PlatzNochOffen : r.erste()[1].alsInt();
+    if ((a == heat.id_teilnehmer1 && b == heat.id_teilnehmer2)
+        || (a == heat.id_teilnehmer2 && b == heat.id_teilnehmer1))
+        return {};
+    return GeaendertText.arg(Rennbezeichnung(v, rennen), platzname(v, a), platzname(v, b));
+}
+
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)
 {
     Verbindung& v = *z.BewerbVerbindung;

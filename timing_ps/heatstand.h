@@ -35,6 +35,12 @@ bool PSHeatGesperrt(Verbindung& v, const HeatEintrag& heat);
 // The same as the store step says it: which racer, which race, what to do; empty when not locked.
 QString PSHeatSperre(Verbindung& v, const HeatEintrag& heat);
 
+// The store step's first question, inside its transaction: do the heat's places in the file still
+// hold the racers of the entry (either side)? On a file of the other program: are they still
+// active slalom racers with the start numbers the pair was made of? Empty when so; otherwise what
+// the operator is told, with who is in the heat now.
+QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat);
+
 // Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
 // 999 and 0 for a dead heat) to the bracket engine, together in one transaction.
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis);

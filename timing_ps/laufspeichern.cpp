@@ -92,11 +92,21 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
     PSLaufergebnis erg;
     Transaktion t(v);
+    // Who is in the heat is taken from the file, not from what the screen read of it: another
+    // station may have changed the bracket since.
+    erg.geaendert = PSHeatGeaendert(v, kandarel, a.heat);
+    if (!erg.geaendert.isEmpty()) {
+        PSHeatlisteNeuLesen(z);
+        return erg;
+    }
     int alterSieger = 0;
     if (!kandarel) {
         erg.gesperrt = PSHeatSperre(v, a.heat);
-        if (!erg.gesperrt.isEmpty())
+        if (!erg.gesperrt.isEmpty()) {
+            // Locked by a result another station stored, perhaps: the list follows the file.
+            PSHeatlisteNeuLesen(z);
             return erg;
+        }
         alterSieger = v.wert(QStringLiteral("select sieger from psheats") + Rennbedingung,
                              {a.heat.id_gruppe, a.heat.rundederletzten, a.heat.umplatz, a.heat.rennen})
                           .alsInt();

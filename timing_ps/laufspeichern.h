@@ -2,8 +2,9 @@
 // The one store step of a run result on the parallel-slalom timing screen, shared by the result
 // cells and the device road: the rows of both racers of one run, then, on an own file, the heat
 // result with `sieger` and the bracket engine, and the heat list following the file, all in one
-// transaction. A heat decided otherwise takes back its old advance first; a locked heat is refused
-// whole. On a file of the other program the racer's tblZeit row only.
+// transaction. A heat decided otherwise takes back its old advance first; a locked heat, and one
+// whose racers are no longer those the step is for, are refused whole. On a file of the other program the racer's
+// tblZeit row only.
 #include "app/zustand.h"
 #include "timing_ps/heatergebnis.h"
 
@@ -36,6 +37,11 @@ struct PSLaufergebnis {
     // A racer of the heat has a result in a later race: nothing is stored, and this says why. The
     // screen shows it as a box, the device road beside the time it could not place.
     QString gesperrt;
+    // Another station changed who is in the heat since the screen read it: nothing is stored, the
+    // heat list is read again, and this says who is in the heat now.
+    QString geaendert;
+    // Refused whole, for either reason.
+    QString abgelehnt() const { return !geaendert.isEmpty() ? geaendert : gesperrt; }
 };
 
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& auftrag);

@@ -182,6 +182,17 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         std::rethrow_exception(fehler);
     }
     if (!ablage.gespeichert()) {
+        if (m_neuFuellen || m_rahmenZeigen) {
+            // Refused because another station changed the heats: the frames show them as the file
+            // holds them now, the time being typed stays where its racer still is.
+            const bool aktiv = m_ereignisseAktiv;
+            gespeichertZeigen(1);
+            m_ereignisseAktiv = false;
+            if (getippt)
+                getipptZurueck(*getippt);
+            zeitfeldMarkieren();
+            m_ereignisseAktiv = aktiv;
+        }
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
     }
@@ -472,11 +483,11 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
             vorherZeigen(vorher);
         if (melden)
             fehlertextZeigen(*fehler, gelesen);
-    } else if (!erg->gesperrt.isEmpty()) {
-        // Nothing stored: the boxes show the file again.
+    } else if (!erg->abgelehnt().isEmpty()) {
+        // Nothing stored: the frames show the file again, with the heat list as the step read it.
         gespeichertZeigen(1);
         if (melden)
-            Meldung(TitelNichtGespeichert, erg->gesperrt, Meldungssymbol::Ausrufezeichen);
+            Meldung(TitelNichtGespeichert, erg->abgelehnt(), Meldungssymbol::Ausrufezeichen);
         erg.reset();
     } else {
         gespeichertZeigen(1);

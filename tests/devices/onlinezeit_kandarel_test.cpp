@@ -2,6 +2,7 @@
 // armed for its course, which may differ between the courses and from the racer's number of rows;
 // and the store step marks a pair done in the heat list, also one that is on no frame.
 #include "app/zustand.h"
+#include "bracket/baummodell.h"
 #include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -134,4 +135,26 @@ TEST_F(KandarelGeraetezeit, PaarAbseitsDerRahmenWirdErledigt)
     // Taken back, the pair is open again.
     vonHand(0, 0, 2, 5); // "LöZt"
     EXPECT_FALSE(z.Heatliste[0].erledigt);
+}
+
+// The other program gave start number 2 to another racer while the pair 1 / 2 is listed: a time
+// for the racer who had it is kept aside with who holds the pair's numbers now, and the pairs are
+// read again.
+TEST_F(KandarelGeraetezeit, PaarVonAndererStationGeaendert)
+{
+    v().ausfuehren("update tblTeilnehmer set nachname='Alt', vorname='Max' where id=?", {id[1]});
+    v().ausfuehren("update tblTeilnehmer set startnrsl=7 where id=?", {id[1]});
+    v().ausfuehren("update tblTeilnehmer set nachname='Neu', vorname='Eva', startnrsl=2 where id=?", {id[5]});
+    const QString erster = Laeufername(v().wert("select nachname from tblTeilnehmer where id=?", {id[0]}).alsText(),
+                                       v().wert("select vorname from tblTeilnehmer where id=?", {id[0]}).alsText());
+    z.Heatliste[0].bezeichnung = QStringLiteral("Startnummer 1 / 2");
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.ZielBlau = {0, 1, id[1]};
+    const Zeitablage a = OnlineZeitKandarel(z, {QStringLiteral("b"), 2, 50.0});
+    EXPECT_FALSE(a.gespeichert());
+    EXPECT_EQ(a.grund, "Der Heat \"Startnummer 1 / 2\" wurde inzwischen geändert: jetzt " + erster
+                           + " gegen Neu Eva. Bitte prüfen und noch einmal eingeben.");
+    EXPECT_EQ(v().wert("select count(*) from tblZeit").alsInt(), 0);
+    ASSERT_GE(z.AnzahlRennen, 1);
+    EXPECT_EQ(z.Heatliste[0].id_teilnehmer2, id[5]) << "the pairs as the file holds them now";
 }

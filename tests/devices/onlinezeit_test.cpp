@@ -392,8 +392,10 @@ TEST(OnlinezeitKandarel, NettoAlsTagesbruchteilUndAutomatischeSuche)
     z.Bewerbsart = QStringLiteral("KDL");
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     z.ZeiterfassungOnline = true;
+    // The pairs as the list makes them: start numbers 1 / 2 and 3 / 4.
     for (int i = 0; i < 2; ++i)
-        z.Heatliste.push_back(Heat(0, i + 1, ids[2 * i]["id"].alsInt(), ids[2 * i + 1]["id"].alsInt()));
+        z.Heatliste.push_back(
+            Heat(0, i + 1, ids[2 * i]["id"].alsInt(), ids[2 * i + 1]["id"].alsInt(), 2 * i + 1, 2 * i + 2));
     z.AnzahlRennen = 2;
     const auto zeit = [&](const char* kurs) {
         PSKurszieleSuchen(z);

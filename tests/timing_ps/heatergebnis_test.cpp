@@ -109,6 +109,12 @@ TEST(HeatAuswerten, SummenUndSieger)
         {"D tie, run 2 right 0", heat("D", 2, t(0), t(0.40), t(0.40), t(0)), 40, 40, true, R, L},
         {"D score code in run 2 adds nothing of its own", heat("D", 2, t(0), t(0.20), c(S01, 0.10), c(S01, 0)), 10, 20,
          true, L, R},
+        // the cap at the penalty: exactly it counts as it is, one hundredth over it counts the penalty, and
+        // the equal totals then fall to the run-2 tie-break
+        {"D run 1 lost by exactly the penalty", heat("D", 2, t(0.50), t(0), t(0), t(0.50)), 50, 50, true, L, R},
+        {"D run 1 lost by one hundredth over the penalty", heat("D", 2, t(0.51), t(0), t(0), t(0.50)), 50, 50, true, L,
+         R},
+        {"D one run: no cap", heat("D", 1, t(1.69), t(0)), 169, 0, true, R, L},
     };
     for (const Fall& f : faelle) {
         const HeatErgebnis erg = HeatAuswerten(f.e);

@@ -193,6 +193,122 @@ TEST_F(LaufspeichernTest, GeraetezeitFuerGesperrtesHeatWirdAbgelegt)
     EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=4"), 0);
 }
 
+// Another station decided semi-final 2 otherwise while this one still lists the final as 1 v 3.
+// Every step for that final, by every road, is refused with who is in it now, nothing is stored,
+// and the heat list follows the file; the step for the racers the file holds then stores.
+TEST_F(LaufspeichernTest, HeatVonAndererStationGeaendert)
+{
+    for (const auto& [id, name] : {std::pair{1, "Eins"}, {2, "Zwei"}, {3, "Drei"}, {4, "Vier"}})
+        v().ausfuehren("update teilnehmer set nachname=?, vorname='Max' where id_teilnehmer=?", {name, id});
+    laufen(4, 1, 1, 2, 25.00, 26.00);
+    laufen(4, 2, 3, 4, 24.00, 24.50);
+    ASSERT_EQ(z.AnzahlRennen, 3);
+    const HeatEintrag finale = z.Heatliste[2];
+    ASSERT_EQ(finale.rundederletzten, 2);
+    ASSERT_EQ(std::make_pair(finale.id_teilnehmer1, finale.id_teilnehmer2), std::make_pair(1, 3));
+    {
+        auto andere = Verbindung::oeffnen(v().pfad());
+        Transaktion t(*andere);
+        andere->ausfuehren("update psheats set sieger=4 where rundederletzten=4 and rennen=2");
+        andere->ausfuehren("update psheats set id_teilnehmer2=4 where rundederletzten=2");
+        t.bestaetigen();
+    }
+    const auto datei = [this] {
+        return v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit) from pszeiten").alsText()
+               + v().wert("select group_concat(id_teilnehmer1||'-'||id_teilnehmer2||'/'||sieger) from psheats")
+                     .alsText();
+    };
+    const QString vorher = datei();
+    const QString meldung = "Der Heat \"Finale\" wurde inzwischen geändert: jetzt Eins Max gegen Vier Max. Bitte "
+                            "prüfen und noch einmal eingeben.";
+
+    // The device road first, while the list still holds the final as it was.
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.ZielRot = {2, 1, 3};
+    z.Heatliste[2].startnr2 = QStringLiteral("3");
+    const Zeitablage ablage = OnlineZeitPS(z, {QStringLiteral("r"), 3, 23.50});
+    EXPECT_FALSE(ablage.gespeichert());
+    EXPECT_EQ(ablage.grund, meldung);
+    EXPECT_EQ(datei(), vorher);
+    ASSERT_EQ(z.AnzahlRennen, 3);
+    EXPECT_EQ(std::make_pair(z.Heatliste[2].id_teilnehmer1, z.Heatliste[2].id_teilnehmer2), std::make_pair(1, 4))
+        << "the list follows the file";
+    EXPECT_EQ(z.Heatliste[2].name2, "Vier Max");
+
+    const struct {
+        const char* was;
+        int id;
+        PSZeilenziel ziel;
+    } schritte[] = {
+        {"typed time", 3, {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 23.50, {}}},
+        {"outcome \"Dis\" for the racer still in it", 1, {PSZeilenziel::Art::Schreiben, ErgDis, ErgDis, 0, {}}},
+        {"\"LöZt\"", 3, {PSZeilenziel::Art::Loeschen, {}, 0, 0, {}}},
+    };
+    for (const auto& s : schritte) {
+        PSLaufauftrag a;
+        a.heat = finale;
+        a.id = {s.id, 4 - s.id};
+        a.ziel[0] = s.ziel;
+        const PSLaufergebnis erg = PSLaufSpeichern(z, a);
+        EXPECT_EQ(erg.geaendert, meldung) << s.was;
+        EXPECT_EQ(erg.abgelehnt(), meldung) << s.was;
+        EXPECT_FALSE(erg.weitergegeben) << s.was;
+        EXPECT_EQ(datei(), vorher) << s.was;
+    }
+    const PSLaufergebnis erg = laufen(2, 1, 1, 4, 23.00, 23.50);
+    EXPECT_TRUE(erg.abgelehnt().isEmpty());
+    EXPECT_EQ(wert("select sieger from psheats where rundederletzten=2"), 1);
+    EXPECT_EQ(wert("select count(*) from pszeiten where rundederletzten=2 and id_teilnehmer=3"), 0);
+}
+
+// Timing mode "D": racer 1 out in the final decides it for racer 3, who needs no row there. Semi-
+// final 2 is locked all the same, as in mode "L", and the box names the final.
+TEST_F(LaufspeichernTest, DifferenzmodusSiegOhneEigeneZeileSperrt)
+{
+    z.Moduszeiterfassung = "D";
+    for (const auto& [id, name] : {std::pair{1, "Eins"}, {2, "Zwei"}, {3, "Drei"}, {4, "Vier"}})
+        v().ausfuehren("update teilnehmer set nachname=?, vorname='Max' where id_teilnehmer=?", {name, id});
+    for (int durchgaenge : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << durchgaenge << " run(s)");
+        z.Durchgaenge = durchgaenge;
+        v().ausfuehren("delete from pszeiten");
+        v().ausfuehren("update psheats set sieger=0");
+        v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
+        const auto lauf = [&](int r, int rennen, int id, int gegner, int durchgang, PSZeilenziel ziel) {
+            PSLaufauftrag a;
+            a.heat = Heat(r, rennen, r == 4 ? 2 * rennen - 1 : 1, r == 4 ? 2 * rennen : 3);
+            a.durchgang = durchgang;
+            a.id = {id, gegner};
+            a.ziel[0] = ziel;
+            return PSLaufSpeichern(z, a);
+        };
+        const PSZeilenziel differenz{PSZeilenziel::Art::Schreiben, ErgHandzeit, ErgHandzeit, 0.20, {}};
+        const PSZeilenziel dis{PSZeilenziel::Art::Schreiben, ErgDis, ErgDis, 0, {}};
+        for (int d = 1; d <= durchgaenge; ++d) {
+            lauf(4, 1, 2, 1, d, differenz); // 1 beats 2
+            lauf(4, 2, 4, 3, d, differenz); // 3 beats 4
+        }
+        ASSERT_EQ(wert("select id_teilnehmer1*1000+id_teilnehmer2 from psheats where rundederletzten=2"), 1003)
+            << "1 v 3 in the final";
+        for (int d = 1; d <= durchgaenge; ++d)
+            lauf(2, 1, 1, 3, d, dis);
+        ASSERT_EQ(wert("select sieger from psheats where rundederletzten=2"), 3);
+        ASSERT_EQ(wert("select count(*) from pszeiten where rundederletzten=2 and id_teilnehmer=3"), 0);
+        const QString vorher =
+            v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit) from pszeiten").alsText();
+
+        // Semi-final 2 decided otherwise: racer 3 loses run 1 by more than 4 does.
+        const PSLaufergebnis erg =
+            lauf(4, 2, 3, 4, 1, {PSZeilenziel::Art::Schreiben, ErgHandzeit, ErgHandzeit, 0.45, {}});
+        EXPECT_EQ(erg.gesperrt, "Der Heat \"1/2 Finale  \u2013  Rennen 2\" ist gesperrt: Drei Max hat schon ein "
+                                "Ergebnis in \"Finale\" \u2013 dort zuerst löschen.");
+        EXPECT_EQ(v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit) from pszeiten").alsText(),
+                  vorher);
+        EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=2"), 3);
+        EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 3) << "the champion stays";
+    }
+}
+
 namespace {
 
 // The cells of heat 1-2 as the timing screen offline reads them (the boxes show the stored rows,

@@ -1,0 +1,150 @@
+// The parallel-slalom timing screen beside a second station on the same file: a heat whose racers
+// the other station changed takes no typed time, no outcome and no device time for a racer who is
+// no longer in it; the operator is told who is in it now and the frame shows it. And a device time
+// that locks a heat in another frame greys that frame at once.
+#include "app/torvidafenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZweiteStation : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // `anzahl` racers, one run, timing mode "L", no placement races, the screen open offline.
+    void oeffnen(int anzahl)
+    {
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), anzahl,
+                                             "durchgaenge=1, ausfahrenbisplatz=2, laufdg1='r', "
+                                             "moduszeiterfassung='L', penaltyzeit=0.5"),
+                               QStringLiteral("o"));
+    }
+    // Frame n's heat decided for its left racer.
+    void links(int n)
+    {
+        tippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), "20,00");
+        tippen(QStringLiteral("PSHeat%1Zeit1r").arg(n), "21,00");
+        verlassen(QStringLiteral("PSHeatRennen"));
+    }
+    // What another program instance on the same file does: its own connection, its own commit.
+    void andereStation(const QStringList& anweisungen)
+    {
+        auto andere = Verbindung::oeffnen(db().pfad());
+        Transaktion t(*andere);
+        for (const QString& a : anweisungen)
+            andere->ausfuehren(a);
+        t.bestaetigen();
+    }
+    // The final's slot 2, with semi-final 2 decided for that racer.
+    QStringList finaleRechts(int id)
+    {
+        return {QStringLiteral("update psheats set sieger=%1 where rundederletzten=4 and rennen=2").arg(id),
+                QStringLiteral("update psheats set id_teilnehmer2=%1 where rundederletzten=2 and umplatz=1").arg(id)};
+    }
+    QString geaendert(const QString& rechts)
+    {
+        return QStringLiteral("Der Heat \"Finale\" wurde inzwischen geändert: jetzt %1 gegen %2. Bitte prüfen und "
+                              "noch einmal eingeben.")
+            .arg(sieger1, rechts);
+    }
+    int finalzeilen() { return zaehlen("select count(*) from pszeiten where rundederletzten=2"); }
+
+    Geraetesimulator sim;
+    QString sieger1;
+};
+
+} // namespace
+
+TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
+{
+    oeffnen(4);
+    ASSERT_EQ(z().AnzahlRennen, 2);
+    const HeatEintrag halbfinale2 = z().Heatliste[1];
+    sieger1 = z().Heatliste[0].name1;
+    links(1);
+    links(2);
+    ASSERT_EQ(z().AnzahlRennen, 3) << "the final joined the list";
+    ASSERT_EQ(text("PSHeat3Rennen"), "Finale");
+    ASSERT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name1);
+
+    // The other station decides semi-final 2 for its right racer: this screen still shows the left.
+    andereStation(finaleRechts(halbfinale2.id_teilnehmer2));
+    abfang.leeren();
+    tippen("PSHeat3Zeit1r", "22,00");
+    verlassen("PSHeat3Zeit1l");
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|" + geaendert(halbfinale2.name2)});
+    EXPECT_EQ(finalzeilen(), 0);
+    EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name2) << "the frame shows the heat as the file holds it";
+    EXPECT_EQ(text("PSHeat3Zeit1r"), "");
+    EXPECT_EQ(z().Heatliste[2].id_teilnehmer2, halbfinale2.id_teilnehmer2);
+
+    // And back while the cursor waits in the outcome box: the outcome chosen for the racer the
+    // frame shows is refused the same way.
+    verlassen("PSHeat3Auss1r");
+    andereStation(finaleRechts(halbfinale2.id_teilnehmer1));
+    tippen("PSHeat3Auss1r", "d");
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|" + geaendert(halbfinale2.name1)});
+    EXPECT_EQ(finalzeilen(), 0);
+    EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name1);
+    EXPECT_EQ(text("PSHeat3Auss1r"), "Zeit");
+
+    // A device time for the blue course, which the frame still gives the racer of semi-final 2's
+    // right side: kept aside with the reason, and the frame shows who is in the heat now.
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer1);
+    andereStation(finaleRechts(halbfinale2.id_teilnehmer2));
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.50")));
+    auto* verworfen = c<QWidget>("PSZeitVerworfen");
+    ASSERT_TRUE(verworfen);
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
+    EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(),
+              "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 22,50: " + geaendert(halbfinale2.name2));
+    EXPECT_EQ(finalzeilen(), 0);
+    EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name2);
+    EXPECT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer2) << "the blue box waits for the racer now in it";
+    EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
+
+    // His time then finds him.
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.60")));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return finalzeilen() == 1; }));
+    EXPECT_EQ(zaehlen("select id_teilnehmer from pszeiten where rundederletzten=2"), halbfinale2.id_teilnehmer2);
+}
+
+// Eight racers: the quarter-finals decided, the frames moved on until frame 1 shows quarter-final 2
+// and frame 4 semi-final 1. The device time of quarter-final 2's winner in the semi-final greys
+// frame 1 at once.
+TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
+{
+    oeffnen(8);
+    ASSERT_EQ(z().AnzahlRennen, 4);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    ASSERT_EQ(z().AnzahlRennen, 6);
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    ASSERT_EQ(text("PSHeat4Rennen"), "1/2 Finale  –  Rennen 1");
+    algeVerbinden(sim);
+    EXPECT_TRUE(aktiv("PSHeat1Zeit1l"));
+    EXPECT_TRUE(aktiv("PSHeat1Auss1l"));
+    ASSERT_EQ(z().ZielBlau.heat, 4);
+    ASSERT_EQ(z().ZielBlau.teilnehmer, z().Heatliste[1].id_teilnehmer1);
+
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:30.00")));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten where "
+                                                                 "rundederletzten=4") == 1; }));
+    EXPECT_FALSE(aktiv("PSHeat1Zeit1l")) << "quarter-final 2 is locked now";
+    EXPECT_FALSE(aktiv("PSHeat1Auss1l"));
+    EXPECT_FALSE(aktiv("PSHeat1Auss1r"));
+}
