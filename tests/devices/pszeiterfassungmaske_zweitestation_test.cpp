@@ -142,8 +142,11 @@ TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
     ASSERT_EQ(z().ZielBlau.teilnehmer, z().Heatliste[1].id_teilnehmer1);
 
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:30.00")));
-    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten where "
-                                                                 "rundederletzten=4") == 1; }));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] {
+        return zaehlen("select count(*) from pszeiten where "
+                       "rundederletzten=4")
+               == 1;
+    }));
     EXPECT_FALSE(aktiv("PSHeat1Zeit1l")) << "quarter-final 2 is locked now";
     EXPECT_FALSE(aktiv("PSHeat1Auss1l"));
     EXPECT_FALSE(aktiv("PSHeat1Auss1r"));
