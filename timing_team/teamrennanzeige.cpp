@@ -118,9 +118,9 @@ void RennlisteLaden(Torvidazustand& z)
     z.AnzahlRennen = 0;
     z.AktuellesRennen = -1;
     const int vollzaehlig = 2 * z.Anzahlstarter;
+    // One lock for the whole list: a lock per statement costs more than the statement itself.
+    Transaktion t(v);
     for (const Zeile& r : v.lesen(sql)) {
-        if (z.AnzahlRennen == MaxRennen)
-            break; // the list holds 81 races; later rounds join as earlier ones are decided
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
         e.id_team1 = r["id_team1"].alsInt();
@@ -141,6 +141,7 @@ void RennlisteLaden(Torvidazustand& z)
         z.Rennliste.push_back(std::move(e));
         ++z.AnzahlRennen;
     }
+    t.bestaetigen();
     if (z.AktuellesRennen == -1)
         z.AktuellesRennen = z.AnzahlRennen - 1;
 }
