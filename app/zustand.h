@@ -21,10 +21,9 @@ struct Gruppeneintrag {
     int startnr_ab = 0;
 };
 
-// Capacities of the data model; lists grow, but screens refuse data beyond these.
+// Capacities of the data model; screens refuse data beyond these. The race and heat lists of the
+// timing screens have none: they hold whatever the draw accepted.
 inline constexpr int MaxGruppen = 51;
-inline constexpr int MaxRennen = 81;
-inline constexpr int MaxHeats = 501;
 inline constexpr int MaxRanglistenplaetze = 32;
 
 // Parallel slalom: the heat of Heatliste (-1: none), run and racer that take one course's next

@@ -78,20 +78,23 @@ std::vector<BleibendeWeitergabe> WeitergabeZuruecknehmen(Verbindung& v, Baumtabe
 
 // A bracket table whose complete races join its timing screen's list (`HeatEintrag`,
 // `TeamRennen`): a race found in the list is refreshed, any other is read from its row and sorted
-// in by its key. The list is worked on as a copy and handed back only once the step is stored.
+// in by its key. The list is changed in place and each change noted, so that a step that does not
+// reach the file puts the list back as it was: a copy of a large event's list (thousands of races)
+// would cost more than the step itself.
 template <class Eintrag>
 class Listenbaum : public Baumtabelle {
 public:
     // `liste` is the timing screen's list in `z`, of which `z.AnzahlRennen` entries count; without
     // `aktualisieren` (the draw) it is left alone. `gsort` serves only the list's sort key.
     Listenbaum(Torvidazustand& z, std::vector<Eintrag>& liste, bool aktualisieren, int gsort)
-        : m_z(z), m_v(*z.BewerbVerbindung), m_ziel(liste), m_aktualisieren(aktualisieren), m_gsort(gsort)
+        : m_z(z), m_v(*z.BewerbVerbindung), m_liste(liste), m_aktualisieren(aktualisieren), m_gsort(gsort)
     {
-        if (m_aktualisieren) {
-            m_rennen = liste;
-            m_anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(m_rennen.size()));
-        }
+        if (m_aktualisieren)
+            m_anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(liste.size()));
     }
+    ~Listenbaum() override { zuruecksetzen(); }
+    Listenbaum(const Listenbaum&) = delete;
+    Listenbaum& operator=(const Listenbaum&) = delete;
 
     // One decided race carried on, all its writes in one transaction; then the list and the
     // timing screen's call-backs.
@@ -117,15 +120,24 @@ protected:
     Verbindung& m_v;
 
 private:
+    // One change to the list: an entry put in at `stelle`, or taken out or refreshed there (`vorher`).
+    struct Aenderung {
+        enum class Art { Eingefuegt, Entfernt, Aufgefrischt } art;
+        size_t stelle;
+        std::optional<Eintrag> vorher;
+    };
+
     void neuerEintrag(const Rennidentitaet& r, const QString& schluessel);
     void listeUebernehmen();
-    // The listed entry of race `r` (its key in `schluessel`), or the end of the listed entries.
-    typename std::vector<Eintrag>::iterator gelistet(const Rennidentitaet& r, QString& schluessel);
+    // The changes undone, last first, unless the step was stored.
+    void zuruecksetzen();
+    // The position of race `r` among the listed entries (its key in `schluessel`), or -1.
+    int gelistet(const Rennidentitaet& r, QString& schluessel) const;
 
-    std::vector<Eintrag>& m_ziel;
+    std::vector<Eintrag>& m_liste;
     const bool m_aktualisieren;
     const int m_gsort;
-    std::vector<Eintrag> m_rennen; // working copy of the list
+    std::vector<Aenderung> m_aenderungen;
     int m_anzahl = 0;
     bool m_geaendert = false; // entries joined or left the list
 };
@@ -152,15 +164,17 @@ std::vector<BleibendeWeitergabe> Listenbaum<Eintrag>::zuruecknehmen(const Rennid
     }
     if (m_geaendert) // most open heats took nothing back: the list and the frames stay
         listeUebernehmen();
+    else
+        m_aenderungen.clear();
     return bleibend;
 }
 
 template <class Eintrag>
 void Listenbaum<Eintrag>::listeUebernehmen()
 {
+    m_aenderungen.clear(); // stored: they stay
     Rennlistenanzeige& anzeige = m_z.ZeiterfassungAnzeige;
     if (m_aktualisieren) {
-        m_ziel = std::move(m_rennen);
         m_z.AnzahlRennen = m_anzahl;
         if (m_geaendert && anzeige.auswahlNeuFuellen)
             anzeige.auswahlNeuFuellen();
@@ -170,15 +184,31 @@ void Listenbaum<Eintrag>::listeUebernehmen()
 }
 
 template <class Eintrag>
+void Listenbaum<Eintrag>::zuruecksetzen()
+{
+    for (auto a = m_aenderungen.rbegin(); a != m_aenderungen.rend(); ++a) {
+        const auto stelle = m_liste.begin() + static_cast<std::ptrdiff_t>(a->stelle);
+        switch (a->art) {
+        case Aenderung::Art::Eingefuegt: m_liste.erase(stelle); break;
+        case Aenderung::Art::Entfernt: m_liste.insert(stelle, std::move(*a->vorher)); break;
+        case Aenderung::Art::Aufgefrischt: *stelle = std::move(*a->vorher); break;
+        }
+    }
+    m_aenderungen.clear();
+}
+
+template <class Eintrag>
 void Listenbaum<Eintrag>::offenGeworden(const Rennidentitaet& r)
 {
     if (!m_aktualisieren)
         return;
     QString schluessel;
-    const auto eintrag = gelistet(r, schluessel);
-    if (eintrag == m_rennen.begin() + m_anzahl)
+    const int i = gelistet(r, schluessel);
+    if (i < 0)
         return;
-    m_rennen.erase(eintrag);
+    const auto stelle = m_liste.begin() + i;
+    m_aenderungen.push_back({Aenderung::Art::Entfernt, static_cast<size_t>(i), std::move(*stelle)});
+    m_liste.erase(stelle);
     --m_anzahl;
     m_geaendert = true;
 }
@@ -189,22 +219,25 @@ void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2
     if (!m_aktualisieren)
         return;
     QString schluessel;
-    const auto eintrag = gelistet(r, schluessel);
-    if (eintrag != m_rennen.begin() + m_anzahl) {
-        auffrischen(*eintrag, r, slot1, slot2);
+    const int i = gelistet(r, schluessel);
+    if (i >= 0) {
+        Eintrag& eintrag = m_liste[static_cast<size_t>(i)];
+        m_aenderungen.push_back({Aenderung::Art::Aufgefrischt, static_cast<size_t>(i), eintrag});
+        auffrischen(eintrag, r, slot1, slot2);
         // The new entrant has not raced it yet.
         if (gewechselt)
-            eintrag->erledigt = false;
+            eintrag.erledigt = false;
     } else
         neuerEintrag(r, schluessel);
 }
 
 template <class Eintrag>
-typename std::vector<Eintrag>::iterator Listenbaum<Eintrag>::gelistet(const Rennidentitaet& r, QString& schluessel)
+int Listenbaum<Eintrag>::gelistet(const Rennidentitaet& r, QString& schluessel) const
 {
     schluessel = Rennschluessel(r.rundederletzten, m_gsort, r.umplatz, r.rennen);
-    const auto ende = m_rennen.begin() + m_anzahl;
-    return std::find_if(m_rennen.begin(), ende, [&](const Eintrag& e) { return e.schluessel == schluessel; });
+    const auto ende = m_liste.begin() + m_anzahl;
+    const auto e = std::find_if(m_liste.begin(), ende, [&](const Eintrag& x) { return x.schluessel == schluessel; });
+    return e == ende ? -1 : static_cast<int>(e - m_liste.begin());
 }
 
 template <class Eintrag>
@@ -226,13 +259,19 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
     e.erledigt = false;
     fuellen(e, z, r);
 
-    if (static_cast<size_t>(m_anzahl) < m_rennen.size())
-        m_rennen[static_cast<size_t>(m_anzahl)] = std::move(e);
-    else
-        m_rennen.push_back(std::move(e));
+    // An entry beyond the count is stale: the new one takes its room.
+    if (static_cast<size_t>(m_anzahl) < m_liste.size()) {
+        const auto alt = m_liste.begin() + m_anzahl;
+        m_aenderungen.push_back({Aenderung::Art::Entfernt, static_cast<size_t>(m_anzahl), std::move(*alt)});
+        m_liste.erase(alt);
+    }
+    // The list is in key order; equal keys keep theirs, and the new entry goes behind them.
+    const auto stelle =
+        std::upper_bound(m_liste.begin(), m_liste.begin() + m_anzahl, e.schluessel,
+                         [](const QString& schluessel, const Eintrag& x) { return schluessel < x.schluessel; });
+    const auto i = static_cast<size_t>(stelle - m_liste.begin());
+    m_liste.insert(stelle, std::move(e));
+    m_aenderungen.push_back({Aenderung::Art::Eingefuegt, i, std::nullopt});
     ++m_anzahl;
-    // Equal keys keep their order: the new entry stays behind them.
-    std::stable_sort(m_rennen.begin(), m_rennen.begin() + m_anzahl,
-                     [](const Eintrag& x, const Eintrag& y) { return x.schluessel < y.schluessel; });
     m_geaendert = true;
 }

@@ -47,6 +47,21 @@ QStringList Auswahlbox::eintraege() const
     return liste;
 }
 
+void Auswahlbox::eintraegeAngleichen(const QStringList& neu)
+{
+    const int alt = count();
+    const int anzahl = static_cast<int>(neu.size());
+    int vorn = 0;
+    while (vorn < alt && vorn < anzahl && itemText(vorn) == neu[vorn])
+        ++vorn;
+    int hinten = 0;
+    while (hinten < alt - vorn && hinten < anzahl - vorn && itemText(alt - 1 - hinten) == neu[anzahl - 1 - hinten])
+        ++hinten;
+    for (int i = alt - hinten - 1; i >= vorn; --i)
+        removeItem(i);
+    insertItems(vorn, neu.mid(vorn, anzahl - vorn - hinten));
+}
+
 void Auswahlbox::erstBeimVerlassenSetzen(bool an)
 {
     m_erstBeimVerlassen = an;

@@ -23,6 +23,9 @@ public:
     // Sets the selection (-1: none) and runs beiAuswahl.
     void auswahlSetzen(int index);
     QStringList eintraege() const;
+    // The entries made equal to `neu`, touching only those that differ: a long list that gained or
+    // lost a few entries is not filled anew. Signals as the caller blocks them.
+    void eintraegeAngleichen(const QStringList& neu);
 
     // The selected index as the change handler sees it: -1 while the operator has typed.
     int auswahlIndex() const { return m_ausgewaehlt ? currentIndex() : -1; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString Voll = QStringLiteral("Die Zeiterfassung kann höchstens %1 Heats anzeigen; dieser Bewerb hat mehr.");
-
 int pszeitenZaehlen(Verbindung& v, const HeatEintrag& h)
 {
     return v
@@ -77,10 +75,6 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
     Verbindung& v = *z.BewerbVerbindung;
     Heatlistenladung l;
     const Ergebnis zeilen = v.lesen(heatSql(z));
-    if (zeilen.anzahl() > MaxHeats) {
-        l.fehler = Voll.arg(MaxHeats);
-        return l;
-    }
     bool offenGefunden = false;
     int stufe = 0;
     for (const Zeile& r : zeilen) {
@@ -121,7 +115,11 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
 {
     Heatlistenladung liste;
     try {
+        // One lock for the whole list: a lock taken and given back per statement costs more than
+        // the statement itself, thousands of times over in a large event.
+        Transaktion t(*z.BewerbVerbindung);
         liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+        t.bestaetigen();
     } catch (const Datenbankfehler& fehler) {
         liste.fehler = QStringLiteral("Die Heats können nicht gelesen werden.\n\n") + fehler.text();
     }
@@ -178,8 +176,6 @@ void listeNeuLesen(Torvidazustand& z, const HeatEintrag* gespeichert, bool erled
         geaendert = true;
     }
     geaendert = geaendert || static_cast<int>(neu.size()) != anzahl;
-    if (neu.size() > static_cast<size_t>(MaxHeats))
-        return; // the screen refused such a list when it opened
     z.Heatliste = std::move(neu);
     z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
     Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
@@ -284,10 +280,6 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
             aktuell = index;
         if (zustand == 1 && mitEinemLauf < 0)
             mitEinemLauf = index;
-        if (static_cast<int>(l.heats.size()) > MaxHeats) {
-            l.fehler = Voll.arg(MaxHeats);
-            return l;
-        }
     }
     if (l.heats.empty()) {
         l.fehler = QStringLiteral("Im Slalom dieser Datei gibt es keinen aktiven Teilnehmer mit Startnummer.");

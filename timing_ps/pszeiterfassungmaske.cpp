@@ -88,8 +88,10 @@ void PSZeiterfassungsmaske::aufbauen()
     z.AktuellesRennen = -1;
     z.Heatliste = std::move(m_liste.heats);
     z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
-    for (int i = 0; i < z.AnzahlRennen; ++i)
-        m_auswahl->addItem(z.Heatliste[static_cast<size_t>(i)].bezeichnung);
+    QStringList titel;
+    for (const HeatEintrag& h : z.Heatliste)
+        titel << h.bezeichnung;
+    m_auswahl->addItems(titel); // at once: one by one, thousands of heats take long
     m_auswahl->beiAuswahl = [this] { heatAuswahl(); };
     z.ZeiterfassungAnzeige.auswahlNeuFuellen = [this] {
         m_neuFuellen = true;
@@ -431,10 +433,11 @@ void PSZeiterfassungsmaske::auswahlNeuFuellen()
     const Torvidazustand& z = zustand();
     const int vorher = m_auswahl->currentIndex();
     {
-        const QSignalBlocker sperre(m_auswahl);
-        m_auswahl->clear();
+        QStringList titel;
         for (int i = 0; i < z.AnzahlRennen; ++i)
-            m_auswahl->addItem(z.Heatliste[static_cast<size_t>(i)].bezeichnung);
+            titel << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
+        const QSignalBlocker sperre(m_auswahl);
+        m_auswahl->eintraegeAngleichen(titel);
     }
     m_auswahl->auswahlSetzen(vorher);
 }
@@ -468,7 +471,7 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     std::optional<PSLaufergebnis> erg;
     std::optional<Datenbankfehler> fehler;
     {
-        PSListenwache stand = listenwache();
+        PSListenwache stand = listenwache(&vorher.bild.liste);
         try {
             erg = PSLaufSpeichern(z, auftrag);
             stand.behalten();
@@ -537,14 +540,17 @@ void PSZeiterfassungsmaske::fehlertextZeigen(const Datenbankfehler& fehler, bool
     Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
 }
 
-PSListenwache PSZeiterfassungsmaske::listenwache()
+PSListenwache PSZeiterfassungsmaske::listenwache(const std::vector<HeatEintrag>* vorher)
 {
     // The bracket engine's call-backs wait until the frames are shown again; a list put back is
     // shown again in full.
-    return PSListenwache(zustand(), m_speichertiefe, [this] {
-        m_neuFuellen = true;
-        m_rahmenZeigen = true;
-    });
+    return PSListenwache(
+        zustand(), m_speichertiefe,
+        [this] {
+            m_neuFuellen = true;
+            m_rahmenZeigen = true;
+        },
+        vorher);
 }
 
 void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)

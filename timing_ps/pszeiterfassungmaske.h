@@ -114,7 +114,7 @@ private:
     bool getipptSpeichern(PSRennbild::Getippt& g);
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
 
-    PSListenwache listenwache();
+    PSListenwache listenwache(const std::vector<HeatEintrag>* vorher = nullptr);
 
     Heatlistenladung m_liste;
     QPushButton* m_verbinden = nullptr;

@@ -8,16 +8,17 @@
 
 #include <utility>
 
-PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt)
-    : m_z(z), m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)), m_liste(z.Heatliste),
-      m_anzahl(z.AnzahlRennen)
+PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt,
+                             const std::vector<HeatEintrag>* vorher)
+    : m_z(z), m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)), m_vorher(vorher),
+      m_liste(vorher ? std::vector<HeatEintrag>() : z.Heatliste), m_anzahl(z.AnzahlRennen)
 {
     ++*m_tiefe;
 }
 
 PSListenwache::PSListenwache(PSListenwache&& w) noexcept
     : m_z(w.m_z), m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
-      m_liste(std::move(w.m_liste)), m_anzahl(w.m_anzahl), m_behalten(w.m_behalten)
+      m_vorher(w.m_vorher), m_liste(std::move(w.m_liste)), m_anzahl(w.m_anzahl), m_behalten(w.m_behalten)
 {
 }
 
@@ -30,7 +31,10 @@ PSListenwache::~PSListenwache()
         return;
     // The bracket engine may have changed the list before the file refused the step; the file was
     // rolled back, so the list goes back to what the file holds.
-    m_z.Heatliste = std::move(m_liste);
+    if (m_vorher)
+        m_z.Heatliste = *m_vorher;
+    else
+        m_z.Heatliste = std::move(m_liste);
     m_z.AnzahlRennen = m_anzahl;
     if (m_zurueckgesetzt)
         m_zurueckgesetzt();

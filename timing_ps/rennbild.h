@@ -17,10 +17,12 @@
 
 // The heat list while a store step runs: `tiefe` counts the steps under way (the bracket engine's
 // call-backs wait for them), and when the file refuses the step the list goes back to what the
-// file holds again, and `zurueckgesetzt` is called.
+// file holds again, and `zurueckgesetzt` is called. The list to put back is `vorher` when given (a
+// copy the caller keeps anyway: a large event's list holds thousands of heats), else a copy of its own.
 class PSListenwache {
 public:
-    PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt);
+    PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt,
+                  const std::vector<HeatEintrag>* vorher = nullptr);
     ~PSListenwache();
     PSListenwache(PSListenwache&& w) noexcept;
     PSListenwache(const PSListenwache&) = delete;
@@ -32,6 +34,7 @@ private:
     Torvidazustand& m_z;
     int* m_tiefe;
     std::function<void()> m_zurueckgesetzt;
+    const std::vector<HeatEintrag>* m_vorher;
     std::vector<HeatEintrag> m_liste;
     int m_anzahl;
     bool m_behalten = false;

@@ -102,7 +102,7 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
 
 namespace {
 
-// Every race whose two teams are known, in key order, at most `MaxRennen`; `erster` the first
+// Every race whose two teams are known, in key order; `erster` the first
 // open one, -1 when none is open.
 std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
 {
@@ -122,9 +122,9 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     std::vector<TeamRennen> liste;
     erster = -1;
     const int vollzaehlig = 2 * z.Anzahlstarter;
+    // One lock for the whole list: a lock per statement costs more than the statement itself.
+    Transaktion t(v);
     for (const Zeile& r : v.lesen(sql)) {
-        if (static_cast<int>(liste.size()) == MaxRennen)
-            break; // the list holds 81 races; later rounds join as earlier ones are decided
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
         e.id_team1 = r["id_team1"].alsInt();
@@ -144,6 +144,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
             erster = static_cast<int>(liste.size());
         liste.push_back(std::move(e));
     }
+    t.bestaetigen();
     return liste;
 }
 

@@ -28,8 +28,8 @@ inline constexpr int MaxPaare = 5;
 // The members of a team that hold a start number, by start number, at most `MaxMitglieder`.
 std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team);
 
-// Loads every race whose two teams are known, in key order, into `Rennliste` (at most
-// `MaxRennen`), and sets `AktuellesRennen` to the first open race, or the last race.
+// Loads every race whose two teams are known, in key order, into `Rennliste`, and sets
+// `AktuellesRennen` to the first open race, or the last race.
 void RennlisteLaden(Torvidazustand& z);
 
 // The same after a store step found the race changed elsewhere: the list follows the file, and

@@ -209,8 +209,10 @@ void TeamZeiterfassungMaske::aufbauen()
         z.AnzahlRennen = 0;
         Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
     }
+    QStringList titel;
     for (const TeamRennen& e : z.Rennliste)
-        m_heatRennen->addItem(e.bezeichnung);
+        titel << e.bezeichnung;
+    m_heatRennen->addItems(titel); // at once: one by one, thousands of races take long
 
     m_ereignisseAktiv = false;
     for (Rahmen& r : m_rahmen)
@@ -442,10 +444,11 @@ void TeamZeiterfassungMaske::auswahlNeuFuellen()
     // The race in frame 1, which the list read anew may have moved.
     const int vorher = z.AktuellesRennen;
     {
-        const QSignalBlocker sperre(m_heatRennen);
-        m_heatRennen->clear();
+        QStringList titel;
         for (int i = 0; i < z.AnzahlRennen; ++i)
-            m_heatRennen->addItem(z.Rennliste[static_cast<size_t>(i)].bezeichnung);
+            titel << z.Rennliste[static_cast<size_t>(i)].bezeichnung;
+        const QSignalBlocker sperre(m_heatRennen);
+        m_heatRennen->eintraegeAngleichen(titel);
     }
     const bool aktiv = m_ereignisseAktiv;
     m_heatRennen->auswahlSetzen(vorher);

@@ -279,3 +279,31 @@ TEST_F(PSBaumTest, FreilosRennenBehaeltDasFreilosImPlatzierungsrennen)
     EXPECT_EQ(b.rennen(g, 2, 7, 1), (Slots{0, siebter, siebter, "r"})) << "the bye stays";
     EXPECT_EQ(b.rennen(g, 1, 7, 1)->s1, siebter) << "place 7 stays";
 }
+
+TEST_F(PSBaumTest, AbgelehnterSchrittLaesstDieListeWieSieWar)
+{
+    b.z.Ausfahrenbisplatz = 4;
+    for (int i = 1; i <= 4; ++i)
+        b.teilnehmer({.nachname = QString("T%1").arg(i), .punkte = i});
+    ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
+    const auto baum = b.baum();
+    const Slots erstes = baum.at({0, 4, 1, 1});
+    const Slots zweites = baum.at({0, 4, 1, 2});
+    HeatEintrag alt;
+    alt.schluessel = "alt";
+    b.z.Heatliste = {alt, alt, alt};
+    b.z.AnzahlRennen = 1;
+    weitergeben(true, erstes.s1, erstes.s2, 0, 0, 4, 1, 1);
+    ASSERT_EQ(b.z.AnzahlRennen, 1);
+
+    // The second semi-final completes the final, which joins the list; then the file refuses the
+    // loser's way into the race for place 3, and the whole step with it.
+    b.v().ausfuehren("create trigger voll before update on psheats when new.umplatz=3 "
+                     "begin select raise(abort, 'voll'); end");
+    EXPECT_THROW(weitergeben(true, zweites.s1, zweites.s2, 0, 0, 4, 1, 2), Datenbankfehler);
+    EXPECT_EQ(b.z.AnzahlRennen, 1);
+    ASSERT_EQ(b.z.Heatliste.size(), 3u);
+    for (const HeatEintrag& h : b.z.Heatliste)
+        EXPECT_EQ(h.schluessel, "alt");
+    EXPECT_EQ(b.rennen(0, 2, 1, 1), (Slots{erstes.s1, -1, 0, "r"}));
+}

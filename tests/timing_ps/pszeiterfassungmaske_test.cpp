@@ -79,16 +79,17 @@ TEST_F(PSZeiterfassungTest, KandarelStartlisteWirdZuPaaren)
         QFile::remove(pfad);
     }
     {
-        // More pairs than the screen can hold: refused with a message, not cut off.
+        // A long start list: every pair is listed, to the last racer alone.
         KandarelOptionen o;
-        o.gezogeneTeilnehmer = 2 * MaxHeats + 1;
-        const QString voll = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Voll.mdb"), o);
-        auto v = Verbindung::oeffnen(voll);
-        EXPECT_EQ(KandarelHeatlisteLaden(*v).fehler,
-                  "Die Zeiterfassung kann höchstens 501 Heats anzeigen; dieser Bewerb hat mehr.");
-        o.gezogeneTeilnehmer = 2 * MaxHeats;
-        v = Verbindung::oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Genau.mdb"), o));
-        EXPECT_EQ(KandarelHeatlisteLaden(*v).heats.size(), static_cast<size_t>(MaxHeats));
+        o.gezogeneTeilnehmer = 1003;
+        auto v = Verbindung::oeffnen(KandarelDateiAnlegen(QDir(ordner.path()).filePath("Lang.mdb"), o));
+        const Heatlistenladung l = KandarelHeatlisteLaden(*v);
+        EXPECT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
+        ASSERT_EQ(l.heats.size(), 502u);
+        EXPECT_EQ(l.heats[500].bezeichnung, "Startnummer 1001 / 1002");
+        EXPECT_EQ(l.heats[501].bezeichnung, "Startnummer 1003");
+        EXPECT_EQ(l.heats[501].rennen, 502);
+        EXPECT_EQ(l.aktuell, 0);
     }
     const QString pfad = kandarelDatei({1, 2, 3, 5, 6});
     {
