@@ -101,6 +101,11 @@ protected:
     void ausListeWaehlen(const QString& name, const QString& eintrag);
     // A key to the control with the focus (the active screen, the window when none has it).
     void taste(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier);
+    // Clicks into a time box that shows a time, at several places (quick, slow, a hand that moves
+    // while pressed); after each click the whole text must be selected, a time "25,0x" is typed and
+    // the box left by Tab, and `gespeichert` checks the seconds the file holds. Then a second click
+    // into the box with the cursor must place it, as in any text.
+    void zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert);
     // A click on a row (from 0) or a column head of a list.
     void zeileKlicken(QTreeWidget* l, int position);
     void kopfKlicken(QTreeWidget* l, int spalte);

@@ -358,41 +358,7 @@ TEST_F(ErgebniszellenTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
     tippen("PSHeat1Zeit1l", "25,60");
     ASSERT_EQ(zeile(l), std::make_pair(7, 25.60));
     auto* box = c<QLineEdit>("PSHeat1Zeit1l");
-    const int w = box->width(), y = box->height() / 2;
-    const struct {
-        const char* wie;
-        QPoint druck, los;
-        int ms;
-        const char* zeit;
-        double sekunden;
-    } klicks[] = {
-        {"am linken Rand", {2, y}, {2, y}, 0, "25,00", 25.00},
-        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, "25,01", 25.01},
-        {"zwischen den Ziffern", {w - 14, y}, {w - 14, y}, 0, "25,02", 25.02},
-        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, "25,03", 25.03},
-        {"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300, "25,04", 25.04},
-    };
-    for (const auto& k : klicks) {
-        SCOPED_TRACE(k.wie);
-        ASSERT_FALSE(box->hasFocus());
-        QTest::mousePress(box, Qt::LeftButton, {}, k.druck);
-        ASSERT_TRUE(box->hasFocus());
-        if (k.ms > 0) {
-            QTest::qWait(k.ms);
-            QTest::mouseMove(box, k.los);
-        }
-        QTest::mouseRelease(box, Qt::LeftButton, {}, k.los);
-        EXPECT_EQ(box->selectedText(), box->text());
-        QTest::keyClicks(box, k.zeit);
-        QTest::keyClick(box, Qt::Key_Tab);
-        EXPECT_EQ(zeile(l), std::make_pair(7, k.sekunden));
-        EXPECT_EQ(box->text(), k.zeit);
-    }
-    // A second click into the box with the cursor places it, as in any text.
-    QTest::mouseClick(box, Qt::LeftButton, {}, {w - 14, y});
-    QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
-    EXPECT_FALSE(box->hasSelectedText());
-    EXPECT_EQ(box->cursorPosition(), 0);
+    zeitboxKlickenUndTippen(box, [&](double s) { EXPECT_EQ(zeile(l), std::make_pair(7, s)); });
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 

@@ -948,41 +948,7 @@ TEST_F(TeamZeiterfassungTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
     tippen("Heat1Zeit1l", "25,60");
     ASSERT_EQ(reihe(db(), id), "7|25.6|0|0");
     auto* box = c<QLineEdit>("Heat1Zeit1l");
-    const int w = box->width(), y = box->height() / 2;
-    const struct {
-        const char* wie;
-        QPoint druck, los;
-        int ms;
-        const char* zeit;
-        const char* reihe;
-    } klicks[] = {
-        {"am linken Rand", {2, y}, {2, y}, 0, "25,00", "7|25|0|0"},
-        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, "25,01", "7|25.01|0|0"},
-        {"zwischen den Ziffern", {w - 14, y}, {w - 14, y}, 0, "25,02", "7|25.02|0|0"},
-        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, "25,03", "7|25.03|0|0"},
-        {"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300, "25,04", "7|25.04|0|0"},
-    };
-    for (const auto& k : klicks) {
-        SCOPED_TRACE(k.wie);
-        ASSERT_FALSE(box->hasFocus());
-        QTest::mousePress(box, Qt::LeftButton, {}, k.druck);
-        ASSERT_TRUE(box->hasFocus());
-        if (k.ms > 0) {
-            QTest::qWait(k.ms);
-            QTest::mouseMove(box, k.los);
-        }
-        QTest::mouseRelease(box, Qt::LeftButton, {}, k.los);
-        EXPECT_EQ(box->selectedText(), box->text());
-        QTest::keyClicks(box, k.zeit);
-        QTest::keyClick(box, Qt::Key_Tab);
-        EXPECT_EQ(reihe(db(), id), k.reihe);
-        EXPECT_EQ(box->text(), k.zeit);
-    }
-    // A second click into the box with the cursor places it, as in any text.
-    QTest::mouseClick(box, Qt::LeftButton, {}, {w - 14, y});
-    QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
-    EXPECT_FALSE(box->hasSelectedText());
-    EXPECT_EQ(box->cursorPosition(), 0);
+    zeitboxKlickenUndTippen(box, [&](double s) { EXPECT_EQ(reihe(db(), id), QStringLiteral("7|%1|0|0").arg(s)); });
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
