@@ -120,6 +120,18 @@ public:
         return -1;
     }
 
+    // The racers of a side placed by hand, in their order in the team, as the operator chooses them.
+    void handSetzen(const Rennidentitaet& r, int seite)
+    {
+        const int i = index(r);
+        ASSERT_GE(i, 0);
+        const TeamRennen e = b.z.Rennliste[static_cast<size_t>(i)];
+        const Ergebnis m = b.v().lesen("select id_teilnehmer from teilnehmer where id_team=? order by nr_im_team",
+                                       {seite == 1 ? e.id_team1 : e.id_team2});
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(LaeuferSetzen(b.z, i, seite, k, m[k - 1][0].alsInt()), "");
+    }
+
     // One pair outcome ("1:0", "0:1") or "LöZt" on the left racer of pair k.
     Speicherergebnis code(const Rennidentitaet& r, int k, int ergcode)
     {
@@ -272,24 +284,14 @@ TEST(Korrektur, HandGesetzteLaeuferGehenMitDemTeam)
     Korrekturbewerb t;
     t.anlegen(4, 4);
     t.b.z.Startnummernvergabe = 3;
-    auto setzen = [&](const Rennidentitaet& r) {
-        const int i = t.index(r);
-        ASSERT_GE(i, 0);
-        for (int seite = 1; seite <= 2; ++seite) {
-            const TeamRennen e = t.b.z.Rennliste[static_cast<size_t>(i)];
-            const Ergebnis m = t.b.v().lesen("select id_teilnehmer from teilnehmer where id_team=? order by nr_im_team",
-                                             {seite == 1 ? e.id_team1 : e.id_team2});
-            for (int k = 1; k <= 4; ++k)
-                EXPECT_EQ(LaeuferSetzen(t.b.z, i, seite, k, m[k - 1][0].alsInt()), "");
-        }
-    };
     ASSERT_EQ(t.entscheiden(HF1, 1), "");
     ASSERT_EQ(t.entscheiden(HF2, 1), "");
     t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
                        "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
                        "where rundederletzten=2");
     RennlisteLaden(t.b.z);
-    setzen(Finale);
+    t.handSetzen(Finale, 1);
+    t.handSetzen(Finale, 2);
     const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(t.index(Finale))).id_teilnehmer2;
     ASSERT_NE(zweiter[0], 0);
     ASSERT_EQ(t.entscheiden(HF1, 2), "");
@@ -309,23 +311,14 @@ TEST(Korrektur, ErsetztesTeamFolgtNebenEinemErgebnisDesAnderen)
     Korrekturbewerb t;
     t.anlegen(4, 4);
     t.b.z.Startnummernvergabe = 1;
-    auto setzen = [&](int seite) {
-        const int i = t.index(Finale);
-        ASSERT_GE(i, 0);
-        const TeamRennen e = t.b.z.Rennliste[static_cast<size_t>(i)];
-        const Ergebnis m = t.b.v().lesen("select id_teilnehmer from teilnehmer where id_team=? order by nr_im_team",
-                                         {seite == 1 ? e.id_team1 : e.id_team2});
-        for (int k = 1; k <= 4; ++k)
-            EXPECT_EQ(LaeuferSetzen(t.b.z, i, seite, k, m[k - 1][0].alsInt()), "");
-    };
     ASSERT_EQ(t.entscheiden(HF1, 1), "");
     ASSERT_EQ(t.entscheiden(HF2, 1), "");
     t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
                        "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
                        "where rundederletzten=2");
     RennlisteLaden(t.b.z);
-    setzen(1);
-    setzen(2);
+    t.handSetzen(Finale, 1);
+    t.handSetzen(Finale, 2);
     const int fi = t.index(Finale);
     const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(fi)).id_teilnehmer2;
     ASSERT_TRUE(LaeuferergebnisSpeichern(t.b.z, {fi, 2, 1, Eingabeart::GetippteZeit, ErgHandzeit, 40.0}).gespeichert);
@@ -347,7 +340,7 @@ TEST(Korrektur, ErsetztesTeamFolgtNebenEinemErgebnisDesAnderen)
     EXPECT_EQ(f.id_teilnehmer2, zweiter);
     EXPECT_EQ(reihe(), vorher) << "team 2's result stays";
 
-    setzen(1);
+    t.handSetzen(Finale, 1);
     ASSERT_EQ(t.entscheiden(Finale, 1), "");
     EXPECT_EQ(t.b.rennen(0, 2, 1, 1)->sieger, team4);
     EXPECT_EQ(t.b.v().wert("select count(*) from teamzeiten where rundederletzten=2 and id_team=?", {team4}).alsInt(),
