@@ -189,6 +189,29 @@ void Maskentest::taste(Qt::Key k, Qt::KeyboardModifiers mit)
     QTest::keyClick(ziel, k, mit);
 }
 
+QString Maskentest::zeilenText(const QString& tabelle) const
+{
+    QStringList zeilen;
+    for (const Zeile& r : db().lesen("select * from " + tabelle + " order by rowid")) {
+        QStringList w;
+        for (int i = 0; i < r.spalten(); ++i)
+            w << (r[i].istNull() ? QString("null") : r[i].alsText());
+        zeilen << w.join('|');
+    }
+    return zeilen.join('\n') + '\n';
+}
+
+void Maskentest::klickenUndTippen(const QString& name, const QString& text)
+{
+    QWidget* w = c(name);
+    ASSERT_TRUE(w) << name.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, 6));
+    QWidget* ziel = QApplication::focusWidget();
+    ASSERT_TRUE(ziel);
+    QTest::keyClicks(ziel, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
 void Maskentest::zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert)
 {
     const int w = box->width(), y = box->height() / 2;

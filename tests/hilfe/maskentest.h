@@ -79,6 +79,8 @@ protected:
     Torvidazustand& z() const { return f->zustand(); }
     Verbindung& db() const { return *f->zustand().BewerbVerbindung; }
     int zaehlen(const QString& sql) const { return db().wert(sql).alsInt(); }
+    // Every row of a table in the order stored, one line each, for a before-and-after comparison.
+    QString zeilenText(const QString& tabelle) const;
     // Statements run on a file that is not open in the program (rows before opening it).
     static void sql(const QString& pfad, const QStringList& anweisungen);
 
@@ -106,6 +108,9 @@ protected:
     // the box left by Tab, and `gespeichert` checks the seconds the file holds. Then a second click
     // into the box with the cursor must place it, as in any text.
     void zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert);
+    // A click near the control's top left corner, then `text` typed and Tab, both to whatever
+    // has the cursor after the click.
+    void klickenUndTippen(const QString& name, const QString& text);
     // A click on a row (from 0) or a column head of a list.
     void zeileKlicken(QTreeWidget* l, int position);
     void kopfKlicken(QTreeWidget* l, int spalte);

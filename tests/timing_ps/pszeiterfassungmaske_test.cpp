@@ -379,26 +379,12 @@ TEST_F(ErgebniszellenTest, KlickAufGesperrtenHeatLeitetKeineTasteWeiter)
     QTest::mouseClick(c("PSHeat4Zeit1l"), Qt::LeftButton);
     ASSERT_TRUE(c("PSHeat4Zeit1l")->hasFocus());
     ASSERT_FALSE(c("PSHeat1Zeit1l")->isEnabled());
-    const auto alles = [&] {
-        QStringList zeilen;
-        for (const char* sql : {"select * from pszeiten order by rowid", "select * from psheats order by rowid"})
-            for (const Zeile& r : db().lesen(sql)) {
-                QStringList w;
-                for (int i = 0; i < r.spalten(); ++i)
-                    w << (r[i].istNull() ? QString("null") : r[i].alsText());
-                zeilen << w.join('|');
-            }
-        return zeilen;
-    };
-    const QStringList vorher = alles();
+    const auto alles = [&] { return zeilenText("pszeiten") + zeilenText("psheats"); };
+    const QString vorher = alles();
 
     for (const char* feld : {"PSHeat1Zeit1l", "PSHeat1Auss1r", "PSHeat1Teilnehmerl"}) {
         SCOPED_TRACE(feld);
-        QTest::mouseClick(c(feld), Qt::LeftButton, {}, QPoint(6, 6));
-        QWidget* ziel = QApplication::focusWidget();
-        ASSERT_TRUE(ziel);
-        QTest::keyClicks(ziel, "25,00");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        klickenUndTippen(feld, "25,00");
         EXPECT_EQ(alles(), vorher);
         EXPECT_EQ(text("PSHeat4Zeit1l"), "");
         // Back into the open box for the next try.

@@ -100,18 +100,6 @@ public:
     }
 
     // Every row of a table as text, to tell whether anything changed.
-    QString zeilenText(const QString& tabelle)
-    {
-        QStringList zeilen;
-        for (const Zeile& r : db().lesen("select * from " + tabelle + " order by rowid")) {
-            QStringList w;
-            for (int i = 0; i < r.spalten(); ++i)
-                w << (r[i].istNull() ? QString("null") : r[i].alsText());
-            zeilen << w.join('|');
-        }
-        return zeilen.join('\n') + '\n';
-    }
-
     // A folder of its own for each file of a test that opens several.
     QString neuerOrdner()
     {
@@ -985,11 +973,7 @@ TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 
     for (const char* feld : {"Heat1Zeit1l", "Heat1Auss1l", "Heat1Erg1"}) {
         SCOPED_TRACE(feld);
-        QTest::mouseClick(c(feld), Qt::LeftButton, {}, QPoint(6, 6));
-        QWidget* ziel = QApplication::focusWidget();
-        ASSERT_TRUE(ziel);
-        QTest::keyClicks(ziel, "25,00");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        klickenUndTippen(feld, "25,00");
         EXPECT_EQ(zeilenText("teamzeiten") + zeilenText("teamaufstellung"), vorher);
         EXPECT_EQ(auss->currentText(), "1:0");
         EXPECT_EQ(c<Auswahlbox>("Heat2Auss1r")->currentText(), "1:0");
