@@ -24,6 +24,7 @@
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tools/messordner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,15 +263,9 @@ int main(int argc, char** argv)
     EigenerBenutzerordner benutzer;
     QApplication app(argc, argv);
     const int heats = argc > 1 ? std::clamp(std::atoi(argv[1]), 10, 200) : 150;
-    std::optional<QTemporaryDir> ordner;
-    if (argc > 2)
-        ordner.emplace(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("geraetelatenz-XXXXXX")));
-    else
-        ordner.emplace();
-    if (!ordner->isValid()) {
-        std::fprintf(stderr, "Kein Ordner für die Messung: %s\n", qPrintable(ordner->errorString()));
+    const auto ordner = Messordner(argc, argv, 2, QStringLiteral("geraetelatenz"));
+    if (!ordner)
         return 1;
-    }
     const QString programm = QDir(ordner->path()).filePath(QStringLiteral("programm"));
     QDir().mkpath(programm);
     Meldungsabfang abfang;

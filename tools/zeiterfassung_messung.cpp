@@ -23,6 +23,7 @@
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tools/messordner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -346,15 +347,9 @@ int main(int argc, char** argv)
     EigenerBenutzerordner benutzer;
     QApplication app(argc, argv);
     const int gross = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 51) : 51;
-    std::optional<QTemporaryDir> ordner;
-    if (argc > 2)
-        ordner.emplace(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("zeiterfassung-XXXXXX")));
-    else
-        ordner.emplace();
-    if (!ordner->isValid()) {
-        std::fprintf(stderr, "Kein Ordner für die Messung: %s\n", qPrintable(ordner->errorString()));
+    const auto ordner = Messordner(argc, argv, 2, QStringLiteral("zeiterfassung"));
+    if (!ordner)
         return 1;
-    }
     Meldungsabfang meldungen;
     abfang = &meldungen;
     for (const bool team : {false, true})
