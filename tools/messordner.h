@@ -11,8 +11,8 @@
 // temporary folder. Null, after a word on stderr, when it cannot be made.
 inline std::unique_ptr<QTemporaryDir> Messordner(int argc, char** argv, int stelle, const QString& name)
 {
-    auto ordner = argc > stelle ? std::make_unique<QTemporaryDir>(QDir(QString::fromLocal8Bit(argv[stelle]))
-                                                                      .filePath(name + QStringLiteral("-XXXXXX")))
+    auto ordner = argc > stelle ? std::make_unique<QTemporaryDir>(
+                      QDir(QString::fromLocal8Bit(argv[stelle])).filePath(name + QStringLiteral("-XXXXXX")))
                                 : std::make_unique<QTemporaryDir>();
     if (!ordner->isValid()) {
         std::fprintf(stderr, "Kein Ordner für die Messung: %s\n", qPrintable(ordner->errorString()));
