@@ -514,6 +514,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
 
     std::shared_ptr<Verbindung> v(new Verbindung);
     v->m_pfad = pfad;
+    v->m_nurLesen = modus == Modus::Lesen;
     try {
         const int flags =
             modus == Modus::Lesen ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | (neu ? SQLite::OPEN_CREATE : 0);
@@ -592,6 +593,7 @@ std::shared_ptr<Verbindung> Verbindung::ueberKopieLesen(const QString& pfad, Dat
             v = verbinden(kopie, Modus::Schreiben);
             // Written copies would be lost without a word: refuse writing as on the source.
             v->ausfuehren(QStringLiteral("pragma query_only = 1"));
+            v->m_nurLesen = true;
         } catch (const Datenbankfehler& e) {
             if (e.art() == A::Beschaedigt || e.art() == A::KeineDatenbank)
                 throw;
@@ -763,11 +765,18 @@ int Befehl::ausfuehren(const Werte& werte)
     return n;
 }
 
-Transaktion::Transaktion(Verbindung& verbindung) : m_verbindung(verbindung)
+Transaktion::Transaktion(Verbindung& verbindung, Absicht absicht) : m_verbindung(verbindung)
 {
     static std::atomic<unsigned> zaehler{0};
     m_name = QStringLiteral("sp%1").arg(++zaehler);
     m_aeusserste = !verbindung.inTransaktion();
+    // Begun deferred, a step that reads and then writes gets no wait from the busy handler while
+    // another station writes (the engine would rather fail than risk a deadlock): it fails at once.
+    if (m_aeusserste && absicht == Absicht::Schreiben && !verbindung.m_nurLesen) {
+        m_verbindung.ausfuehren(QStringLiteral("begin immediate"));
+        m_begonnen = true;
+        return;
+    }
     m_verbindung.ausfuehren(QStringLiteral("savepoint ") + m_name);
 }
 
@@ -786,7 +795,7 @@ void Transaktion::bestaetigen()
 {
     if (!m_offen)
         return;
-    m_verbindung.ausfuehren(QStringLiteral("release ") + m_name);
+    m_verbindung.ausfuehren(m_begonnen ? QStringLiteral("commit") : QStringLiteral("release ") + m_name);
     m_offen = false;
 }
 

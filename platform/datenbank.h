@@ -189,8 +189,10 @@ private:
     static std::shared_ptr<Verbindung> verbinden(const QString& pfad, Modus modus);
     static std::shared_ptr<Verbindung> ueberKopieLesen(const QString& pfad, Datenbankfehler::Art ohneKopie);
     friend class Befehl;
+    friend class Transaktion;
 
     QString m_pfad;
+    bool m_nurLesen = false; // opened to read, or a private copy that refuses writing
     // The private copy a source is read from when it cannot be read in place; outlives m_db.
     std::unique_ptr<QTemporaryDir> m_kopie;
     std::unique_ptr<SQLite::Database> m_db;
@@ -214,9 +216,12 @@ private:
 
 // All statements between construction and bestaetigen() take effect together or not at all.
 // Nests: an inner Transaktion is a savepoint of the outer one.
+// A transaction that may write takes the file's write lock at once (waiting for another station's
+// step to end), so what it reads stays true until it commits; one that only reads shares the file.
 class Transaktion {
 public:
-    explicit Transaktion(Verbindung& verbindung);
+    enum class Absicht { Schreiben, Lesen };
+    explicit Transaktion(Verbindung& verbindung, Absicht absicht = Absicht::Schreiben);
     ~Transaktion(); // rolls back unless confirmed
     Transaktion(const Transaktion&) = delete;
     Transaktion& operator=(const Transaktion&) = delete;
@@ -228,6 +233,7 @@ private:
     Verbindung& m_verbindung;
     QString m_name;
     bool m_aeusserste = false; // began the transaction: a rollback ends it whole
+    bool m_begonnen = false;   // began it with the write lock: a commit ends it
     bool m_offen = true;
 };
 

@@ -117,7 +117,7 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
     try {
         // One lock for the whole list: a lock taken and given back per statement costs more than
         // the statement itself, thousands of times over in a large event.
-        Transaktion t(*z.BewerbVerbindung);
+        Transaktion t(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
         liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
         t.bestaetigen();
     } catch (const Datenbankfehler& fehler) {

@@ -219,7 +219,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     try {
         // The redisplay reads under one shared lock and shows each frame once: moving on shows all
         // four, so a picker refilled for new heats does not show them before.
-        Transaktion lesen(db);
+        Transaktion lesen(db, Transaktion::Absicht::Lesen);
         const bool weiter = !halten && m_bild.weiterblaettern(h);
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;

@@ -123,7 +123,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     erster = -1;
     const int vollzaehlig = 2 * z.Anzahlstarter;
     // One lock for the whole list: a lock per statement costs more than the statement itself.
-    Transaktion t(v);
+    Transaktion t(v, Transaktion::Absicht::Lesen);
     for (const Zeile& r : v.lesen(sql)) {
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -163,6 +164,58 @@ TEST_F(DatenbankTest, TransaktionNimmtAllesZurueckWennNichtBestaetigt)
         aussen.bestaetigen();
     }
     EXPECT_EQ(namen(QStringLiteral("select name from t order by id")), (QStringList{"vorher", "aussen"}));
+}
+
+// Two stations store at the same moment: the second step waits until the first has committed and
+// then reads what it wrote, instead of failing. A step that only reads, or a file opened to read
+// (in place or through a private copy), takes no write lock.
+TEST_F(DatenbankTest, ZweiteStationWartetAufDenSchrittDerErsten)
+{
+    v->ausfuehren(QStringLiteral("insert into t (id, zahl) values (1, 0)"));
+    auto zweite = Verbindung::oeffnen(v->pfad());
+    std::optional<Transaktion> erste(std::in_place, *v);
+    v->ausfuehren(QStringLiteral("update t set zahl=zahl+1 where id=1"));
+
+    std::atomic<bool> gelesen{false};
+    std::thread station([&] {
+        try {
+            Transaktion t(*zweite);
+            const int64_t zahl = zweite->wert(QStringLiteral("select zahl from t where id=1")).alsInt();
+            gelesen = true;
+            zweite->ausfuehren(QStringLiteral("update t set zahl=? where id=1"), {zahl + 1});
+            t.bestaetigen();
+        } catch (const Datenbankfehler& f) {
+            ADD_FAILURE() << f.what();
+        }
+    });
+    {
+        Transaktion lesen(*v, Transaktion::Absicht::Lesen); // nested: changes nothing
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(gelesen);
+    }
+    erste->bestaetigen();
+    erste.reset();
+    station.join();
+    EXPECT_EQ(v->wert(QStringLiteral("select zahl from t where id=1")).alsInt(), 2);
+
+    auto leser = Verbindung::oeffnen(v->pfad());
+    {
+        Transaktion schreiben(*v);
+        v->ausfuehren(QStringLiteral("update t set zahl=3 where id=1"));
+        Transaktion t(*leser, Transaktion::Absicht::Lesen);
+        EXPECT_EQ(leser->wert(QStringLiteral("select zahl from t where id=1")).alsInt(), 2);
+        t.bestaetigen();
+        schreiben.zuruecknehmen();
+    }
+    const auto nurLesen = [&] {
+        auto l = Verbindung::lesendOeffnen(v->pfad());
+        Transaktion t(*l);
+        EXPECT_EQ(l->wert(QStringLiteral("select zahl from t where id=1")).alsInt(), 2);
+        t.bestaetigen();
+    };
+    nurLesen();
+    v->ausfuehren(QStringLiteral("pragma journal_mode=wal")); // read through a copy from now on
+    nurLesen();
 }
 
 // Statements with values are kept for their next use: between uses none may hold a read open, a
