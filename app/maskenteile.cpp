@@ -47,6 +47,8 @@ bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::functi
 
 void EintragZuBuchstabeVerbinden(Auswahlbox& box)
 {
+    // A letter typed into a text placed by a click would match no entry and choose the first.
+    box.ganzAuswaehlenJeKlick(true);
     box.beiAenderung = [&box] {
         if (box.count() == 0)
             return;

@@ -33,4 +33,5 @@ bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::functi
                     const QString& fehlertext);
 
 // Makes type-ahead the change handler of an editable selection box: the hit, or the first entry.
+// A click into its text selects the whole text.
 void EintragZuBuchstabeVerbinden(Auswahlbox& box);

@@ -69,6 +69,27 @@ void Auswahlbox::erstBeimVerlassenSetzen(bool an)
         offeneUebernehmen();
 }
 
+void Auswahlbox::ganzAuswaehlenJeKlick(bool an)
+{
+    m_ganzJeKlick = an;
+    if (lineEdit())
+        lineEdit()->installEventFilter(this);
+}
+
+bool Auswahlbox::eventFilter(QObject* objekt, QEvent* e)
+{
+    QLineEdit* feld = lineEdit();
+    if (m_ganzJeKlick && feld && objekt == feld && e->type() == QEvent::MouseButtonRelease) {
+        // The press has placed the cursor (or a drag or a double click selected a part): the
+        // release selects the whole text once the field has handled it.
+        static_cast<QObject*>(feld)->event(e);
+        if (feld->hasFocus())
+            feld->selectAll();
+        return true;
+    }
+    return QComboBox::eventFilter(objekt, e);
+}
+
 bool Auswahlbox::offeneUebernehmen()
 {
     if (!m_offen)

@@ -34,6 +34,9 @@ public:
 
     // Off (the default): every entry the keys or the wheel pass is chosen, as the list's are.
     void erstBeimVerlassenSetzen(bool an);
+    // Every click into the edit field selects its whole text, so that what is typed next replaces
+    // the entry shown: for a box whose typed text only picks an entry, never edits one in part.
+    void ganzAuswaehlenJeKlick(bool an);
     // An entry walked to and not taken over yet.
     bool offen() const { return m_offen; }
     // Runs beiAuswahl for it; false when none was open.
@@ -42,6 +45,7 @@ public:
     bool offeneZuruecknehmen();
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -57,6 +61,7 @@ private:
     QString m_eingabe;
     bool m_ausgewaehlt = false;
     bool m_erstBeimVerlassen = false;
+    bool m_ganzJeKlick = false;
     bool m_bewegung = false; // a key or the wheel is moving the entry shown
     bool m_offen = false;
     int m_vorBewegung = -1; // the entry shown before the walk

@@ -250,6 +250,47 @@ void Maskentest::zeitboxKlickenUndTippen(QLineEdit* box, const std::function<voi
     EXPECT_EQ(box->cursorPosition(), 0);
 }
 
+void Maskentest::auswahltextKlickenUndTippen(Auswahlbox* box, const QStringList& buchstaben,
+                                             const std::function<void(const QString& buchstabe)>& gewaehlt)
+{
+    ASSERT_TRUE(box && box->lineEdit());
+    QLineEdit* feld = box->lineEdit();
+    const int w = feld->width(), y = feld->height() / 2;
+    const struct {
+        const char* wie;
+        QPoint druck, los;
+        int ms;
+        bool doppelt;
+    } klicks[] = {
+        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, false},
+        {"am linken Rand", {2, y}, {2, y}, 0, false},
+        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, false},
+        {"langsam, die Hand zieht nach links", {w - 4, y}, {w / 2, y}, 300, false},
+        {"doppelt", {w / 3, y}, {w / 3, y}, 0, true},
+    };
+    qsizetype i = 0;
+    for (const auto& k : klicks) {
+        if (i == buchstaben.size())
+            break;
+        SCOPED_TRACE(k.wie);
+        QTest::mousePress(feld, Qt::LeftButton, {}, k.druck);
+        ASSERT_TRUE(feld->hasFocus());
+        if (k.ms > 0) {
+            QTest::qWait(k.ms);
+            QTest::mouseMove(feld, k.los);
+        }
+        QTest::mouseRelease(feld, Qt::LeftButton, {}, k.los);
+        if (k.doppelt) {
+            QTest::mouseDClick(feld, Qt::LeftButton, {}, k.los);
+            QTest::mouseRelease(feld, Qt::LeftButton, {}, k.los);
+        }
+        EXPECT_EQ(feld->selectedText(), feld->text());
+        const QString b = buchstaben[i++];
+        QTest::keyClicks(feld, b);
+        gewaehlt(b);
+    }
+}
+
 void Maskentest::zeileKlicken(QTreeWidget* l, int position)
 {
     ASSERT_TRUE(l);

@@ -108,6 +108,12 @@ protected:
     // the box left by Tab, and `gespeichert` checks the seconds the file holds. Then a second click
     // into the box with the cursor must place it, as in any text.
     void zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert);
+    // Clicks into the text of a selection box that picks its entry by the letter typed, at several
+    // places (quick, slow with a moving hand, a double click, once more into the box with the
+    // cursor); after each click the whole text must be selected, then `buchstaben[i]` is typed and
+    // `gewaehlt` checks what was chosen. The box keeps the cursor between the clicks.
+    void auswahltextKlickenUndTippen(Auswahlbox* box, const QStringList& buchstaben,
+                                     const std::function<void(const QString& buchstabe)>& gewaehlt);
     // A click near the control's top left corner, then `text` typed and Tab, both to whatever
     // has the cursor after the click.
     void klickenUndTippen(const QString& name, const QString& text);

@@ -231,7 +231,11 @@ TEST_F(TeamlistendruckTest, PairingListOfARaceOpenAgain)
     EXPECT_EQ(b.v().wert(summen).alsText(), QStringLiteral("0:0 0.0 0.0 0"));
     vorbereiten();
     EXPECT_EQ(TeamPaarungslisteDrucken(b.z, v), 0);
-    const QString text = pp::SeitenText(pdf(QStringLiteral("Paarungsliste")), 1).remove(QLatin1Char(' '));
+    QString text = pp::SeitenText(pdf(QStringLiteral("Paarungsliste")), 1).remove(QLatin1Char(' '));
+    // The foot's print time ("11:05") would count as a pair's result.
+    const qsizetype fuss = text.indexOf(QStringLiteral("Ausdruck:"));
+    ASSERT_GT(fuss, 0);
+    text.truncate(fuss);
     for (const char* alt : {"3:1", "3:0", "1:20,00", "1:22,00"})
         EXPECT_EQ(text.count(QString::fromUtf8(alt)), 0) << alt;
     EXPECT_EQ(text.count(QStringLiteral("1:0")), 3) << "the pairs still raced";

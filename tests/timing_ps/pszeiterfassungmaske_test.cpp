@@ -1,5 +1,6 @@
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
+#include "app/ergebnistext.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -359,6 +361,22 @@ TEST_F(ErgebniszellenTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
     ASSERT_EQ(zeile(l), std::make_pair(7, 25.60));
     auto* box = c<QLineEdit>("PSHeat1Zeit1l");
     zeitboxKlickenUndTippen(box, [&](double s) { EXPECT_EQ(zeile(l), std::make_pair(7, s)); });
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A click anywhere into a filled outcome box selects its text: the letter typed next picks its
+// outcome, never the blank first entry that takes the stored one back.
+TEST_F(ErgebniszellenTest, KlickInsErgebnisfeldWaehltMitDemBuchstaben)
+{
+    psOeffnen(1, "o");
+    const int l = links();
+    tippen("PSHeat1Zeit1l", "25,60");
+    const std::map<QString, int> codes{{"N", ErgNaS}, {"D", ErgDis}};
+    auswahltextKlickenUndTippen(c<Auswahlbox>("PSHeat1Auss1l"), {"N", "D", "N", "D", "N"}, [&](const QString& b) {
+        ASSERT_TRUE(zeile(l));
+        EXPECT_EQ(zeile(l)->first, codes.at(b));
+        EXPECT_EQ(text("PSHeat1Auss1l"), Ergebnistext(codes.at(b), 0));
+    });
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -937,6 +938,23 @@ TEST_F(TeamZeiterfassungTest, KlickInEineGefuellteZeitboxErsetztIhreZeit)
     ASSERT_EQ(reihe(db(), id), "7|25.6|0|0");
     auto* box = c<QLineEdit>("Heat1Zeit1l");
     zeitboxKlickenUndTippen(box, [&](double s) { EXPECT_EQ(reihe(db(), id), QStringLiteral("7|%1|0|0").arg(s)); });
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A click anywhere into a filled outcome box selects its text: the letter typed next picks its
+// outcome, never the blank first entry that takes the stored one back.
+TEST_F(TeamZeiterfassungTest, KlickInsErgebnisfeldWaehltMitDemBuchstaben)
+{
+    bewerbOeffnen(2);
+    zeiterfassungOeffnen();
+    const int id = f->zustand().Rennliste.at(0).id_teilnehmer1[0];
+    tippen("Heat1Zeit1l", "25,60");
+    const std::map<QString, std::pair<int, QString>> codes{{"N", {ErgNaS, "NaS"}}, {"D", {ErgDis, "Dis"}}};
+    auswahltextKlickenUndTippen(c<Auswahlbox>("Heat1Auss1l"), {"N", "D", "N", "D", "N"}, [&](const QString& b) {
+        EXPECT_TRUE(reihe(db(), id).startsWith(QStringLiteral("%1|").arg(codes.at(b).first)))
+            << reihe(db(), id).toStdString();
+        EXPECT_EQ(text("Heat1Auss1l"), codes.at(b).second);
+    });
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
