@@ -560,13 +560,29 @@ void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, 
 
 void PSZeiterfassungsmaske::kursTauschen(int rahmen)
 {
-    try {
-        m_bild.kursTauschen(rahmen);
-    } catch (const Datenbankfehler& f) {
+    QString abgelehnt;
+    std::optional<Datenbankfehler> fehler;
+    {
+        PSListenwache stand = listenwache();
+        try {
+            abgelehnt = m_bild.kursTauschen(rahmen);
+            stand.behalten();
+        } catch (const Datenbankfehler& f) {
+            fehler = f;
+        }
+    }
+    if (fehler) {
         gespeichertZeigen(rahmen);
         m_ereignisseAktiv = true;
-        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + f.text(),
+        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + fehler->text(),
                 Meldungssymbol::Ausrufezeichen);
+        return;
+    }
+    if (!abgelehnt.isEmpty()) {
+        // Nothing stored: every frame shows the file again, with the heat list as the swap read it.
+        gespeichertZeigen(1);
+        m_ereignisseAktiv = true;
+        Meldung(TitelNichtGespeichert, abgelehnt, Meldungssymbol::Ausrufezeichen);
         return;
     }
     rahmenAnzeigen(rahmen);

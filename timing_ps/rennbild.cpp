@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
 
@@ -199,25 +200,31 @@ void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
     k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, bilder, startnr); };
 }
 
-void PSRennbild::kursTauschen(int rahmen)
+QString PSRennbild::kursTauschen(int rahmen)
 {
     const int i = m_z.AktuellesRennen + rahmen - 1;
     if (i < 0 || i >= m_z.AnzahlRennen)
-        return;
-    HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
-    const QString vorher = e.lauf;
-    e.lauf = e.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    try {
-        // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
-        // exchanged, that is the other course.
-        const bool getauscht = PSHeatTeilnehmer1(*m_z.BewerbVerbindung, e) != e.id_teilnehmer1;
-        const QString gespeichert = getauscht ? vorher : e.lauf;
-        m_z.BewerbVerbindung->ausfuehren(
-            QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
-                           "rennen=?"),
-            {gespeichert, e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen});
-    } catch (const Datenbankfehler&) {
-        e.lauf = vorher;
-        throw;
+        return {};
+    Verbindung& v = *m_z.BewerbVerbindung;
+    const bool kandarel = m_z.Bewerbsart != BewerbsartPS;
+    const HeatEintrag heat = m_z.Heatliste[static_cast<size_t>(i)];
+    const QString neu = heat.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    Transaktion t(v);
+    // The swap is for the racers this frame shows: another station may have changed the heat since.
+    QString abgelehnt = PSHeatGeaendert(v, kandarel, heat);
+    if (abgelehnt.isEmpty() && !kandarel)
+        abgelehnt = PSHeatSperre(v, heat);
+    if (!abgelehnt.isEmpty()) {
+        PSHeatlisteNeuLesen(m_z);
+        return abgelehnt;
     }
+    // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
+    // exchanged, that is the other course.
+    const bool getauscht = PSHeatTeilnehmer1(v, heat) != heat.id_teilnehmer1;
+    v.ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
+                                "rennen=?"),
+                 {getauscht ? heat.lauf : neu, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    t.bestaetigen();
+    m_z.Heatliste[static_cast<size_t>(i)].lauf = neu;
+    return {};
 }

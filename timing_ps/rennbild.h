@@ -103,9 +103,11 @@ public:
     // The heat that takes the next time names the racers of a difference line; the racers on
     // show name the course of a Microgate start.
     void kontextErgaenzen(Telegrammkontext& k) const;
-    // The courses of the heat in frame `rahmen` exchanged, in the entry and the file; a refused
-    // write leaves the entry as it was and passes the error on.
-    void kursTauschen(int rahmen);
+    // The courses of the heat in frame `rahmen` exchanged, in the file and then the entry, in one
+    // transaction that first asks the file whether the heat still holds the entry's racers and is
+    // not locked. If not, nothing is written, the heat list is read again and the returned text
+    // says why. A refused write leaves the entry as it was and passes the error on.
+    QString kursTauschen(int rahmen);
 
     // The heat list and the frames, to put back when the file refuses a step.
     struct Stand {

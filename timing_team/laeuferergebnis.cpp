@@ -172,8 +172,9 @@ QString teamText(Verbindung& v, int team)
 
 // Inside the step's transaction: why race `r` of the list may not take the step, empty while it
 // may. The file must still hold the teams of the list and the racers the step is for, both of
-// pair `position`, or with `position` 0 every racer of side `seite` (a racer chosen); `veraltet`
-// then tells that it holds the race otherwise. And no team of the race may have raced on.
+// pair `position`, or with `position` 0 every racer of side `seite` (a racer chosen), of both
+// sides when `seite` is 0 too (a course swap); `veraltet` then tells that it holds the race
+// otherwise. And no team of the race may have raced on.
 QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int position, bool& veraltet)
 {
     const Werte schluessel{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
@@ -200,7 +201,7 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int positi
     QStringList anders;
     for (int k = 1; k <= MaxPaare; ++k)
         for (int s = 1; s <= 2; ++s) {
-            if (position != 0 ? k != position : s != seite)
+            if (position != 0 ? k != position : seite != 0 && s != seite)
                 continue;
             const int laeufer = z[QStringLiteral("id_teilnehmer%1%2").arg(s).arg(k)].alsInt();
             if (laeufer == SlotLaeufer(r, s, k))
@@ -385,11 +386,25 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
     return abgelehnt.isEmpty() ? hinweis : abgelehnt;
 }
 
-void LaufWechseln(Torvidazustand& z, int rennindex)
+QString LaufWechseln(Torvidazustand& z, int rennindex)
 {
-    TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-    const QString neu = r.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    z.BewerbVerbindung->ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,
-                                   {neu, r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
-    r.lauf = neu;
+    Verbindung& v = *z.BewerbVerbindung;
+    QString abgelehnt;
+    bool neuLesen = false;
+    {
+        Transaktion t(v);
+        TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
+        // Every racer of the race changes course: the file must still hold all of them.
+        abgelehnt = schrittPruefen(v, r, 0, 0, neuLesen);
+        if (abgelehnt.isEmpty()) {
+            const QString neu = r.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+            v.ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,
+                         {neu, r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
+            t.bestaetigen();
+            r.lauf = neu;
+        }
+    }
+    if (neuLesen)
+        listeNachDatei(z);
+    return abgelehnt;
 }

@@ -48,5 +48,7 @@ double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int posit
 // file holds otherwise than the list (the list then follows the file).
 QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
 
-// Exchanges the courses of a race: entry and row. Results stay as they are.
-void LaufWechseln(Torvidazustand& z, int rennindex);
+// Exchanges the courses of a race: row and entry. Results stay as they are. Returns why nothing
+// changed in a locked race or in one that the file holds otherwise than the list (the list then
+// follows the file), empty when swapped.
+QString LaufWechseln(Torvidazustand& z, int rennindex);

@@ -746,10 +746,19 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
     Torvidazustand& z = zustand();
     const int rennindex = z.AktuellesRennen + f - 1;
     Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    QString abgelehnt;
     try {
-        LaufWechseln(z, rennindex);
+        abgelehnt = LaufWechseln(z, rennindex);
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Der Bahnwechsel"), fehler);
+        return;
+    }
+    if (!abgelehnt.isEmpty()) {
+        // Nothing stored: both frames show the races as the file holds them now.
+        const bool aktiv = m_ereignisseAktiv;
+        rahmenNeuZeigen();
+        m_ereignisseAktiv = aktiv;
+        pruefenZeigen(abgelehnt);
         return;
     }
     // Only the colours follow; results and the frame stay as shown.

@@ -1,13 +1,14 @@
 // The parallel-slalom timing screen beside a second station on the same file: a heat whose racers
 // the other station changed takes no typed time, no outcome and no device time for a racer who is
-// no longer in it; the operator is told who is in it now and the frame shows it. And a device time
-// that locks a heat in another frame greys that frame at once.
+// no longer in it, and swaps no courses; the operator is told who is in it now and the frame shows
+// it. And a device time that locks a heat in another frame greys that frame at once.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,40 @@ TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.60")));
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return finalzeilen() == 1; }));
     EXPECT_EQ(zaehlen("select id_teilnehmer from pszeiten where rundederletzten=2"), halbfinale2.id_teilnehmer2);
+}
+
+// The course swap of the final, which this screen still shows with semi-final 2's left racer: refused
+// as a typed time is, the file untouched and the frame showing the heat and its course as stored.
+// Then the swap of the heat as it is now is stored.
+TEST_F(ZweiteStation, GeaendertesHeatTauschtKeineKurse)
+{
+    oeffnen(4);
+    const HeatEintrag halbfinale2 = z().Heatliste[1];
+    sieger1 = z().Heatliste[0].name1;
+    links(1);
+    links(2);
+    ASSERT_EQ(text("PSHeat3Rennen"), "Finale");
+    auto* bild = c<QLabel>("PSHeat3Color");
+    ASSERT_TRUE(bild->isVisible());
+    const auto linksFarbe = [&] { return c<QFrame>("FramePSHeat3Teilnehmeral")->palette().color(QPalette::Window); };
+    const auto lauf = [&] { return db().wert("select lauf from psheats where rundederletzten=2").alsText(); };
+    ASSERT_EQ(lauf(), "r");
+    ASSERT_EQ(linksFarbe(), QColor(255, 0, 0));
+
+    andereStation(finaleRechts(halbfinale2.id_teilnehmer2));
+    const QString vorher = zeilenText("psheats");
+    abfang.leeren();
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|" + geaendert(halbfinale2.name2)});
+    EXPECT_EQ(zeilenText("psheats"), vorher);
+    EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name2);
+    EXPECT_EQ(z().Heatliste[2].lauf, "r");
+    EXPECT_EQ(linksFarbe(), QColor(255, 0, 0)) << "the course the file holds";
+
+    QTest::mouseClick(bild, Qt::LeftButton);
+    EXPECT_EQ(lauf(), "b");
+    EXPECT_EQ(linksFarbe(), QColor(0, 0, 255));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 // Eight racers: the quarter-finals decided, the frames moved on until frame 1 shows quarter-final 2

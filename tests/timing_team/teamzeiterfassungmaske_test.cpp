@@ -1003,9 +1003,10 @@ TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 
 // Another station (its own connection and race list on the same file) decides semi-final 2
 // otherwise while this screen shows "Finale um Platz 3" with the old loser on the right. An outcome,
-// a typed time and a device time for that loser's racer are each refused: no row, a message that
-// names the teams in the race now (for the device time in the notice band, without a box), and the
-// frame shows the race as the file holds it.
+// a typed time and a device time for that loser's racer, and a course swap, are each refused: no
+// row, a message that names the teams in the race now (for the device time in the notice band,
+// without a box), and the frame shows the race as the file holds it. A swap is refused as well when
+// only a racer of another pair changed.
 TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
 {
     bewerbOeffnen(4);
@@ -1041,6 +1042,7 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
              z().AutoRennenBlau = z().AktuellesRennen; // blue is the course of team 2 in pair 1
              f->geraete().anschluss.zeitSpeichern("b", 0, 39.5);
          }},
+        {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); }},
     };
     for (const auto& w : wege) {
         SCOPED_TRACE(w.weg);
@@ -1050,8 +1052,10 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
         const QString neu = "Team " + jetzt.teamnr2 + "\n" + jetzt.teamname2;
         ASSERT_NE(neu, vorher);
         ASSERT_EQ(text("Heat1Teamr"), vorher) << "this screen has not looked at the file yet";
+        const QString aufstellung = zeilenText("teamaufstellung");
 
         w.tun();
+        EXPECT_EQ(zeilenText("teamaufstellung"), aufstellung);
         EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2"), 0);
         EXPECT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
         EXPECT_EQ(text("Heat1Teamr"), neu);
@@ -1069,6 +1073,32 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
             EXPECT_EQ(meldungen(), QStringList{"KandarelP|" + wort});
         }
     }
+    // Same teams, but pair 3 of team 1 emptied elsewhere: every racer changes course in a swap.
+    ASSERT_EQ(LaeuferSetzen(anders, 2, 1, 3, 0), "");
+    const QString aufstellung = zeilenText("teamaufstellung");
+    ASSERT_NE(text("Heat1Teilnehmer3l"), "");
+    QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton);
+    EXPECT_EQ(zeilenText("teamaufstellung"), aufstellung);
+    EXPECT_EQ(meldungen(), QStringList{"KandarelP|Das Rennen \"Finale um Platz 3\" wurde inzwischen an anderer Stelle "
+                                       "geändert: in Paar 3 steht jetzt für Team \""
+                                       + anders.Rennliste.at(2).teamname1
+                                       + "\" kein Läufer. Es wurde nichts gespeichert, die Anzeige zeigt jetzt den "
+                                         "neuen Stand."});
+    EXPECT_EQ(text("Heat1Teilnehmer3l"), "");
+
+    // The swap of the race as the file holds it is stored.
+    const auto lauf = [&] {
+        return db()
+            .wert("select lauf from teamaufstellung where rundederletzten=2 and "
+                  "umplatz=3")
+            .alsText();
+    };
+    ASSERT_EQ(lauf(), "r");
+    QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton);
+    EXPECT_EQ(lauf(), "b");
+    EXPECT_EQ(z().Rennliste.at(2).lauf, "b");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+
     // The racer the file holds now takes the time.
     tippen("Heat1Zeit1r", "39,5");
     EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3"), 1);
