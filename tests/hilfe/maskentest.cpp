@@ -212,32 +212,54 @@ void Maskentest::klickenUndTippen(const QString& name, const QString& text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
+namespace {
+
+// A click as a hand makes it: pressed at one place and released at another after `ms` (the hand
+// moved), or a double click after it.
+struct Handklick {
+    const char* wie;
+    QPoint druck, los;
+    int ms = 0;
+    bool doppelt = false;
+};
+
+// Whether the widget had the focus once pressed, before the release.
+bool handKlicken(QWidget* w, const Handklick& k)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, k.druck);
+    const bool fokus = w->hasFocus();
+    if (k.ms > 0) {
+        QTest::qWait(k.ms);
+        QTest::mouseMove(w, k.los);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, k.los);
+    if (k.doppelt) {
+        QTest::mouseDClick(w, Qt::LeftButton, {}, k.los);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, k.los);
+    }
+    return fokus;
+}
+
+} // namespace
+
 void Maskentest::zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert)
 {
     const int w = box->width(), y = box->height() / 2;
     const struct {
-        const char* wie;
-        QPoint druck, los;
-        int ms;
+        Handklick klick;
         const char* zeit;
         double sekunden;
     } klicks[] = {
-        {"am linken Rand", {2, y}, {2, y}, 0, "25,00", 25.00},
-        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, "25,01", 25.01},
-        {"zwischen den Ziffern", {w - 14, y}, {w - 14, y}, 0, "25,02", 25.02},
-        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, "25,03", 25.03},
-        {"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300, "25,04", 25.04},
+        {{"am linken Rand", {2, y}, {2, y}}, "25,00", 25.00},
+        {{"in der Mitte", {w / 2, y}, {w / 2, y}}, "25,01", 25.01},
+        {{"zwischen den Ziffern", {w - 14, y}, {w - 14, y}}, "25,02", 25.02},
+        {{"am rechten Rand", {w - 3, y}, {w - 3, y}}, "25,03", 25.03},
+        {{"langsam, die Hand zieht nach links", {w - 10, y}, {w - 25, y}, 300}, "25,04", 25.04},
     };
     for (const auto& k : klicks) {
-        SCOPED_TRACE(k.wie);
+        SCOPED_TRACE(k.klick.wie);
         ASSERT_FALSE(box->hasFocus());
-        QTest::mousePress(box, Qt::LeftButton, {}, k.druck);
-        ASSERT_TRUE(box->hasFocus());
-        if (k.ms > 0) {
-            QTest::qWait(k.ms);
-            QTest::mouseMove(box, k.los);
-        }
-        QTest::mouseRelease(box, Qt::LeftButton, {}, k.los);
+        ASSERT_TRUE(handKlicken(box, k.klick));
         EXPECT_EQ(box->selectedText(), box->text());
         QTest::keyClicks(box, k.zeit);
         QTest::keyClick(box, Qt::Key_Tab);
@@ -256,34 +278,19 @@ void Maskentest::auswahltextKlickenUndTippen(Auswahlbox* box, const QStringList&
     ASSERT_TRUE(box && box->lineEdit());
     QLineEdit* feld = box->lineEdit();
     const int w = feld->width(), y = feld->height() / 2;
-    const struct {
-        const char* wie;
-        QPoint druck, los;
-        int ms;
-        bool doppelt;
-    } klicks[] = {
-        {"am rechten Rand", {w - 3, y}, {w - 3, y}, 0, false},
-        {"am linken Rand", {2, y}, {2, y}, 0, false},
-        {"in der Mitte", {w / 2, y}, {w / 2, y}, 0, false},
-        {"langsam, die Hand zieht nach links", {w - 4, y}, {w / 2, y}, 300, false},
+    const Handklick klicks[] = {
+        {"am rechten Rand", {w - 3, y}, {w - 3, y}},
+        {"am linken Rand", {2, y}, {2, y}},
+        {"in der Mitte", {w / 2, y}, {w / 2, y}},
+        {"langsam, die Hand zieht nach links", {w - 4, y}, {w / 2, y}, 300},
         {"doppelt", {w / 3, y}, {w / 3, y}, 0, true},
     };
     qsizetype i = 0;
-    for (const auto& k : klicks) {
+    for (const Handklick& k : klicks) {
         if (i == buchstaben.size())
             break;
         SCOPED_TRACE(k.wie);
-        QTest::mousePress(feld, Qt::LeftButton, {}, k.druck);
-        ASSERT_TRUE(feld->hasFocus());
-        if (k.ms > 0) {
-            QTest::qWait(k.ms);
-            QTest::mouseMove(feld, k.los);
-        }
-        QTest::mouseRelease(feld, Qt::LeftButton, {}, k.los);
-        if (k.doppelt) {
-            QTest::mouseDClick(feld, Qt::LeftButton, {}, k.los);
-            QTest::mouseRelease(feld, Qt::LeftButton, {}, k.los);
-        }
+        ASSERT_TRUE(handKlicken(feld, k));
         EXPECT_EQ(feld->selectedText(), feld->text());
         const QString b = buchstaben[i++];
         QTest::keyClicks(feld, b);
