@@ -376,6 +376,66 @@ TEST(Telegramm, AbgeschnitteneZielzeilenJeFamilie)
     EXPECT_EQ(TelegrammErkennen(" 0003 R", SR, Alge, Team).grund, "Zeile endet vor der Zeit");
 }
 
+// The reason an unreadable line gives in the log and the notice. A field the line ends before
+// (an empty time field, an empty start-number field) is a line cut short; a field that holds
+// something out of the layout is named with what it holds.
+TEST(Telegramm, GruendeUnlesbarerZeilen)
+{
+    auto mg = [](const char* nummer, const char* zeit) {
+        return Z({{1, "\x16"}, {2, "R  PO"}, {13, nummer}, {27, "2551"}, {33, zeit}});
+    };
+    const QString abgeschnitten = QStringLiteral("Zeile endet vor der Zeit");
+    Telegrammkontext ohneHeat = PsD;
+    ohneHeat.autoHeatVorhanden = false;
+    const struct {
+        const char* was;
+        Empfangsweg weg;
+        Geraetefamilie familie;
+        QString zeile;
+        const Telegrammkontext* k;
+        QString grund;
+    } faelle[] = {
+        // A time field the line ends before.
+        {"ALGE rot, RT am Ende", SR, Alge, " 0012 RT", &Team, abgeschnitten},
+        {"ALGE rot, Blanks vor dem Zeitfeld", SR, Alge, " 0012 RT      ", &Team, abgeschnitten},
+        {"ALGE p-Zeile", SR, Alge, "p0012 RT", &PsL, abgeschnitten},
+        {"ALGE blau", SB, Alge, " 0012 RT", &Team, abgeschnitten},
+        {"ALGE USB", UB, Alge, " 0012 RT", &Team, abgeschnitten},
+        {"ALGE Differenz", SR, Alge, " 0000 r   ", &PsD, abgeschnitten},
+        {"TAG nach der Startnummer", SR, Tag, Z({{1, "RR "}, {9, "0013"}}), &Team, abgeschnitten},
+        {"TAG Blanks vor dem Zeitfeld", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {20, " "}}), &Team, abgeschnitten},
+        {"TAG Differenz", SR, Tag, Z({{1, "DR "}, {9, "0013"}}), &PsD, abgeschnitten},
+        {"Microgate", SR, Mg, mg("00012", ""), &Team, abgeschnitten},
+        // A TAG start-number field the line ends before.
+        {"TAG nur Kennung", SR, Tag, "RR ", &Team, abgeschnitten},
+        {"TAG vor der Startnummer", SR, Tag, "RR 0001", &Team, abgeschnitten},
+        // Fields that hold what no device writes there.
+        {"ALGE Zeit im Feld abgebrochen", SR, Alge, " 0012 RT  00:00:2", &Team, "Zeit nicht lesbar: \"0:2\""},
+        {"ALGE Punkt wird 7", SR, Alge, " 0012 RT  00:00:23745", &Team, "Zeit nicht lesbar: \"0:23745\""},
+        {"TAG Zeitfeld aus Blanks", SR, Tag, Z({{1, "RR "}, {9, "0013"}, {27, "0"}}), &Team,
+         "Zeit nicht lesbar: \"      0\""},
+        {"Microgate Zeit abgebrochen", SR, Mg, mg("00012", "002"), &Team, "Zeit nicht lesbar: \"002\""},
+        {"ALGE Startnummer mit Buchstaben", SR, Alge, " 0O12 RT  00:00:23.45", &Team,
+         "Startnummer nicht lesbar: \"0O12\""},
+        {"TAG Startnummer aus Blanks", SR, Tag, Z({{1, "RR "}, {21, "0:23.45"}}), &Team,
+         "Startnummer nicht lesbar: \"    \""},
+        {"TAG Start, Startnummer aus Blanks", SR, Tag, Z({{1, "TN "}, {14, "M4"}}), &Team,
+         "Startnummer nicht lesbar: \"    \""},
+        {"Microgate Startnummer mit Buchstaben", SR, Mg, mg("000l2", "002345"), &Team,
+         "Startnummer nicht lesbar: \"000l2\""},
+        {"ALGE Differenz ohne Heat", SR, Alge, " 0000 r   00:00:01.25", &ohneHeat,
+         "Differenz ohne Heat für die nächste Zeit"},
+        {"Störzeichen", SR, Tag, QStringLiteral("RR \x7f 0013        0:23.45"), &Team, "Störzeichen in der Zeile"},
+        {"zu lang", SR, Mg, mg("00012", "002345") + QString(60, u'9'), &Team, "Zeile zu lang (98 Zeichen)"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.was) + " | \"" + f.zeile.toStdString() + "\"");
+        const Telegramm t = TelegrammErkennen(f.zeile, f.weg, f.familie, *f.k);
+        EXPECT_STREQ(ZeilenartName(t.art), "Unlesbar");
+        EXPECT_EQ(t.grund.toStdString(), f.grund.toStdString());
+    }
+}
+
 TEST(Telegramm, ZeileFuerAnzeige)
 {
     EXPECT_EQ(ZeileFuerAnzeige(QStringLiteral(" 0000bRT  00:00:30700")), QStringLiteral(" 0000bRT  00:00:30700"));
