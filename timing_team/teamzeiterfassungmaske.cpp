@@ -241,7 +241,7 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     Torvidazustand& z = zustand();
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
     a.zeitfeldMarkieren = [this, &z] { zeitfeldMarkieren(z.AktuellesRennen); };
-    LaufzeitfelderLeihen(a, *this);
+    a.laufzeitZeigen = [this](const QString& feldname, const QString& text) { laufzeitZeigen(feldname, text); };
     NavigationLeihen(a, *m_heatRennen, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
         geraetezeitAblegen(kurs, startnr, zeit);
@@ -514,6 +514,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
             c.auss->auswahlSetzen(lf.ergcode);
             c.auss->setEnabled(a.paarAktiv[kk]);
             c.zeit->setText(lf.zeittext);
+            c.laufzeit.clear();
             c.zeit->setReadOnly(lf.zeitGesperrt);
             c.zeit->setEnabled(a.paarAktiv[kk]);
             c.farbe = lf.eingabefarbe ? Zeitfeldfarbe::Andere : Zeitfeldfarbe::Normal;
@@ -564,6 +565,7 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
                 st.rennindex = rennindex;
                 st.ergcode = c.auss->currentIndex();
                 st.leer = c.zeit->text().isEmpty();
+                st.nurLaufzeit = !c.laufzeit.isEmpty() && c.zeit->text() == c.laufzeit;
                 if (e && static_cast<int>(r.anzeige.kurs.size()) >= k)
                     st.kurs = r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
                 if (e)
@@ -577,6 +579,27 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
     for (size_t i = 0; i < felder.size(); ++i)
         if (felder[i].farbe != zellen[i]->farbe)
             zeitfeldFaerben(*zellen[i], felder[i].farbe);
+}
+
+void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QString& text)
+{
+    for (int f = 1; f <= 2; ++f)
+        for (int k = 1; k <= paare(); ++k)
+            for (int s = 1; s <= 2; ++s) {
+                Zelle& c = zelle(f, k, s);
+                if (c.zeit->objectName() != feldname)
+                    continue;
+                // Cleared, the running time gives way to what is stored; a stored or typed time stays.
+                if (!text.isEmpty()) {
+                    c.zeit->setText(text);
+                } else if (c.zeit->text() == c.laufzeit || c.zeit->text().isEmpty()) {
+                    const auto& paare = m_rahmen[static_cast<size_t>(f - 1)].anzeige.paare;
+                    const auto kk = static_cast<size_t>(k - 1);
+                    c.zeit->setText(kk < paare.size() ? paare[kk][static_cast<size_t>(s - 1)].zeittext : QString());
+                }
+                c.laufzeit = text;
+                return;
+            }
 }
 
 void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)

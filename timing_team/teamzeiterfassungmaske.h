@@ -65,6 +65,7 @@ private:
         Auswahlbox* auss = nullptr;
         Textfeld* zeit = nullptr;
         Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal;
+        QString laufzeit; // the running time the tick last wrote into the box; empty once redrawn
     };
     struct Rahmen {
         QFrame* rahmen = nullptr;
@@ -103,6 +104,8 @@ private:
     void unlesbarMelden();
     Zelle& zelle(int f, int k, int s);
     void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);
+    // The running-time tick: shows a course's running time in a box, or clears it (empty text).
+    void laufzeitZeigen(const QString& feldname, const QString& text);
     int paare() const;
 
     std::array<Rahmen, 2> m_rahmen;

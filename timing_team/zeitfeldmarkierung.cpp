@@ -30,8 +30,10 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     }
     bool rotGefunden = false, blauGefunden = false;
     for (Zeitfeldstand& f : felder) {
+        // A running time is no result: the box still waits for its time, also when its course was
+        // announced or started again and the tick that empties the box has not come yet.
         const bool offen = f.ergcode == 0
-                           && (f.leer || (f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
+                           && (f.leer || f.nurLaufzeit || (f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
                                || (f.schluessel == z.ZielfeldBlau && z.StreckeBelegtBlau));
         if (!offen || (f.kurs != u'r' && f.kurs != u'b'))
             continue;

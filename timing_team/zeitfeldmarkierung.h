@@ -14,6 +14,7 @@ struct Zeitfeldstand {
     int rennindex = 0;
     int ergcode = 0;                             // its outcome combo; 0 " " means no result code
     bool leer = true;                            // the box shows no text
+    bool nurLaufzeit = false;                    // it shows a course's running time, nothing stored or typed
     QChar kurs;                                  // 'r' or 'b' from the racer's colour; anything else: no course
     int startnr = 0;                             // of the slot's racer, 0 for none
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal; // in: as shown; out: as to be shown

@@ -100,11 +100,21 @@ TEST_F(Markierung, Startnummer)
     EXPECT_EQ(z.ZielfeldBlau, "");
     EXPECT_EQ(z.AutoRennenBlau, -1);
 
-    // A running time left in a box of a course no longer busy: the box is not open, left alone.
+    // Announced or started again without a cancel: the course is free, and the tick that empties
+    // the box comes later. A box that shows nothing but the running time still waits for its time.
     z.StreckeBelegtRot = false;
+    feld("12l").nurLaufzeit = true;
+    ZeitfeldMarkieren(z, felder);
+    EXPECT_EQ(markiert(), QStringList({"12l=rot"}));
+    EXPECT_EQ(z.ZielfeldRot, "12l");
+    EXPECT_EQ(z.AutoRennenRot, 0);
+
+    // A stored time in a box of a course no longer busy: the box is not open, left alone.
+    feld("12l").nurLaufzeit = false;
     ZeitfeldMarkieren(z, felder);
     EXPECT_EQ(markiert(), QStringList({"12l=rot"}));
     EXPECT_EQ(z.ZielfeldRot, "");
+    EXPECT_EQ(z.AutoRennenRot, -1);
 }
 
 TEST_F(Markierung, JederAndereWertAlsAutomatischIstStartnummer)
