@@ -97,11 +97,13 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     b.heatindex = heatindex;
     b.rennen = heat.bezeichnung;
 
-    // The racer on the course of `AnzeigeLaeufer` in the run now due goes left; the racers change
-    // courses once run 1 is complete.
+    // The racer on the course of `AnzeigeLaeufer` in the run now due goes left; with two runs the
+    // racers change courses once run 1 is complete. A heat of one run has no run after it: its
+    // racers keep the sides they ran on, so that a box clicked to correct a time stays theirs.
     if (z.AnzeigeLaeufer != u"o") {
-        const HeatErgebnis vorher = HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty));
-        const bool rot = (heat.lauf == u"r") != vorher.lauf1Komplett;
+        const bool lauf2Faellig =
+            durchgaenge == 2 && HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty)).lauf1Komplett;
+        const bool rot = (heat.lauf == u"r") != lauf2Faellig;
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             tauschen(heat);
             // The box opened for typing belongs to a racer, who is on the other side now.
@@ -155,8 +157,11 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     auto ergebniscode = [&](int code) { return code > 0 && code < z.ZeitIndex; };
 
     if (erg.lauf1Komplett) {
-        b.seite[0].haelfte = rechts;
-        b.seite[1].haelfte = links;
+        // The halves show the course of the run now due.
+        if (durchgaenge == 2) {
+            b.seite[0].haelfte = rechts;
+            b.seite[1].haelfte = links;
+        }
         if (differenz)
             for (PSZelle& c : b.zelle[0])
                 if (c.text.isEmpty())

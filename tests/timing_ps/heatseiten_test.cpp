@@ -168,6 +168,7 @@ protected:
     struct Anzeige {
         int links = 0;
         HeatErgebnis erg;
+        Rahmenfarbe haelfteLinks = Rahmenfarbe::Knopfflaeche;
     };
     // The heat's frame with display setting `anzeige`, from the entry as drawn.
     Anzeige zeigen(const char* anzeige, std::int64_t penalty)
@@ -176,7 +177,7 @@ protected:
         z.Heatliste = {gezogen};
         z.AnzahlRennen = 1;
         const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 1, 0, penalty);
-        return {z.Heatliste[0].id_teilnehmer1, b.ergebnis};
+        return {z.Heatliste[0].id_teilnehmer1, b.ergebnis, b.seite[0].haelfte};
     }
 
     QTemporaryDir ordner;
@@ -220,4 +221,54 @@ TEST_F(HeatSeiten, JedeAnzeigeNenntDenselbenSieger)
     // The generator must reach both orders and decided heats, or the comparison says nothing.
     EXPECT_GT(getauscht, 100);
     EXPECT_GT(entschieden, 100);
+}
+
+// Which racer the frame shows left. Racer 1 runs red in run 1; display "b" / "r" puts the racer of
+// that course in the run now due on the left, "o" racer 1. With two runs the racers change courses
+// once run 1 is complete, and so sides; a heat of one run has no run after it, and its racers keep
+// the sides they ran on, so that a correction clicked into the same box reaches the same racer.
+TEST_F(HeatSeiten, LinksDerLaeuferDesFaelligenLaufs)
+{
+    using F = Rahmenfarbe;
+    const std::vector<Reihe> keiner;
+    const std::vector<Reihe> nurEiner{{1, 2, 7, 25.50, 0}};
+    const std::vector<Reihe> lauf1{{1, 2, 7, 25.50, 0}, {1, 1, 7, 25.40, 0}};
+    const std::vector<Reihe> lauf1Differenz{{1, 1, 7, 0.30, 0}, {1, 2, 0, 0, 0}};
+    const std::vector<Reihe> beide{{1, 2, 7, 25.50, 0}, {1, 1, 7, 25.40, 0}, {2, 1, 7, 25.10, 0}, {2, 2, 7, 25.20, 0}};
+    const struct {
+        const char* anzeige;
+        int durchgaenge;
+        const char* modus;
+        const std::vector<Reihe>& zeilen;
+        int links;
+        F haelfte; // of the left racer
+    } faelle[] = {
+        {"b", 1, "L", keiner, 2, F::Blau},
+        {"r", 1, "L", keiner, 1, F::Rot},
+        {"b", 1, "L", nurEiner, 2, F::Blau},
+        {"b", 1, "L", lauf1, 2, F::Knopfflaeche}, // racer 1 won: the right half is green
+        {"r", 1, "L", lauf1, 1, F::Gruen},
+        {"b", 1, "D", lauf1Differenz, 2, F::Gruen},
+        {"r", 1, "D", lauf1Differenz, 1, F::Knopfflaeche},
+        {"o", 1, "L", lauf1, 1, F::Gruen},
+        {"b", 2, "L", nurEiner, 2, F::Blau},
+        {"b", 2, "L", lauf1, 1, F::Blau},
+        {"r", 2, "L", lauf1, 2, F::Rot},
+        {"b", 2, "D", lauf1Differenz, 1, F::Blau},
+        {"o", 2, "L", lauf1, 1, F::Blau},
+        {"b", 2, "L", beide, 1, F::Gruen},
+        {"r", 2, "L", beide, 2, F::Knopfflaeche},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.anzeige) + ", " + std::to_string(f.durchgaenge) + " Läufe, Modus " + f.modus
+                     + beschreibung(f.zeilen));
+        z.Durchgaenge = f.durchgaenge;
+        z.Moduszeiterfassung = QString::fromLatin1(f.modus);
+        ablegen(f.zeilen);
+        const Anzeige a = zeigen(f.anzeige, 50);
+        EXPECT_EQ(a.links, f.links);
+        EXPECT_EQ(static_cast<int>(a.haelfteLinks), static_cast<int>(f.haelfte));
+        // The entry keeps its course letter with its racers: racer 1 is red in run 1 either way.
+        EXPECT_EQ(z.Heatliste[0].lauf, a.links == 1 ? u"r" : u"b");
+    }
 }

@@ -642,28 +642,28 @@ TEST_F(PSEingabeTest, AbgelehnteGeraetezeitLaesstGetippteZeitStehen)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
-// Display "b" with one run: the device time completes the run and the racers change sides; the
-// time being typed goes along with its racer.
+// Display "b" with two runs: the device time completes run 1 and the racers change sides for run 2;
+// the time being typed goes along with its racer.
 TEST_F(PSEingabeTest, GetippteZeitFolgtDemLaeuferAufDieAndereSeite)
 {
     Geraetesimulator sim;
     ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    psOeffnen(achterFeld(ordner.path(), 1), "b");
+    psOeffnen(achterFeld(ordner.path(), 2), "b");
     hineinTippen("PSHeat1Zeit1r", "25,00");
     tab();
     const int getippt = rechts(0), geraet = links(0);
     z().WiederVerbinden = false;
     verbinden(sim);
-    hineinTippen("PSHeat1Zeit1r", "21,7");
+    hineinTippen("PSHeat1Zeit1r", "21,3");
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeile(0, 1, geraet).has_value(); }));
     Geraetesimulator::warten(50);
     ASSERT_EQ(links(0), getippt) << "the racers changed sides";
-    EXPECT_EQ(text("PSHeat1Zeit1l"), "21,7");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "21,3");
     EXPECT_EQ(text("PSHeat1Zeit1r"), "21,00");
     EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
     tab();
-    EXPECT_EQ(zeile(0, 1, getippt), std::make_pair(7, 21.70));
+    EXPECT_EQ(zeile(0, 1, getippt), std::make_pair(7, 21.30));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 

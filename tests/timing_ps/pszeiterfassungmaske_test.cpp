@@ -544,9 +544,9 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
                       .alsInt(),
                   heat.id_teilnehmer1)
             << heat.bezeichnung.toStdString();
-        // Run 1 complete: the racers changed sides, so the winner's half is now on the right.
-        EXPECT_EQ(haelfte(n, 'r'), QColor(0, 255, 0));
-        EXPECT_EQ(haelfte(n, 'l'), f->palette().color(QPalette::Button));
+        // The one run complete: the racers keep their sides, the winner's half on the left.
+        EXPECT_EQ(haelfte(n, 'l'), QColor(0, 255, 0));
+        EXPECT_EQ(haelfte(n, 'r'), f->palette().color(QPalette::Button));
     }
     EXPECT_EQ(gelaufen, 12);
     EXPECT_EQ(z().AnzahlRennen, 12);
