@@ -46,7 +46,7 @@ void AlleTeilnehmerLoeschenMaske::aufbauen()
 
     const QString text =
         zustand().Bewerbsart == BewerbsartTeam
-            ? QStringLiteral("Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann "
+            ? QStringLiteral("Es werden alle Teilnehmer von allen Teams gelöscht! Dieser Vorgang kann "
                              "nicht rückgängig gemacht werden.")
             : QStringLiteral("Es werden alle Teilnehmer gelöscht! Dieser Vorgang kann nicht rückgängig "
                              "gemacht werden.");

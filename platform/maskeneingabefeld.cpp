@@ -93,20 +93,39 @@ void Textfeld::focusInEvent(QFocusEvent* ereignis)
 void Textfeld::mousePressEvent(QMouseEvent* ereignis)
 {
     m_betretenderKlick = std::exchange(m_fokusDurchKlick, false);
+    const bool nachDoppelklick = std::exchange(m_nachDoppelklick, false);
     QLineEdit::mousePressEvent(ereignis);
+    // Qt's triple click selects the whole text; a later click after a double click places the cursor.
+    if (m_ganzAuswaehlen && nachDoppelklick && selectedText() == text())
+        m_mehrfachklick = true;
 }
 
 void Textfeld::mouseReleaseEvent(QMouseEvent* ereignis)
 {
     QLineEdit::mouseReleaseEvent(ereignis);
-    if (std::exchange(m_betretenderKlick, false) && hasFocus())
+    const bool betretend = std::exchange(m_betretenderKlick, false);
+    const bool mehrfach = std::exchange(m_mehrfachklick, false);
+    if ((betretend || mehrfach) && hasFocus())
         selectAll();
+}
+
+void Textfeld::mouseDoubleClickEvent(QMouseEvent* ereignis)
+{
+    // Qt's own handling first: it selects a word and starts the wait for a triple click.
+    QLineEdit::mouseDoubleClickEvent(ereignis);
+    if (!m_ganzAuswaehlen || ereignis->button() != Qt::LeftButton)
+        return;
+    selectAll();
+    m_nachDoppelklick = true;
+    m_mehrfachklick = true;
 }
 
 void Textfeld::focusOutEvent(QFocusEvent* ereignis)
 {
     m_fokusDurchKlick = false;
     m_betretenderKlick = false;
+    m_nachDoppelklick = false;
+    m_mehrfachklick = false;
     QLineEdit::focusOutEvent(ereignis);
     // A message box or a menu taking the window's focus is no move to another control, and a
     // screen that is being closed asks nothing of its fields any more.

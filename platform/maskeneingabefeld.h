@@ -24,7 +24,9 @@ public:
     int laengengrenze() const { return m_laengengrenze; }
 
     // Entering the field selects its whole text, by key as by a click anywhere in it, so that the
-    // first character typed replaces it; a further click into the field places the cursor.
+    // first character typed replaces it; a further click into the field places the cursor. A
+    // double or triple click selects the whole text too, not the word under the mouse: "25,40"
+    // is one time, not two numbers.
     void ganzAuswaehlenBeimBetreten(bool an) { m_ganzAuswaehlen = an; }
 
 protected:
@@ -32,6 +34,7 @@ protected:
     void focusInEvent(QFocusEvent* ereignis) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
+    void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
     void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
@@ -41,5 +44,9 @@ private:
     // cursor: the text is selected again once the button that brought the focus is released.
     bool m_fokusDurchKlick = false;  // the focus came by a press still to arrive
     bool m_betretenderKlick = false; // the button held down brought the focus
-    QString m_bisher;                // the text as it stood after its last change
+    // A hand that moves while a double or triple click is held would shrink the selection: it is
+    // made whole again on the release.
+    bool m_nachDoppelklick = false; // the last press was a double click's; a triple click may follow
+    bool m_mehrfachklick = false;   // the button held down is a double or triple click's
+    QString m_bisher;               // the text as it stood after its last change
 };

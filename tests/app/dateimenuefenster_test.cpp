@@ -298,7 +298,7 @@ TEST_F(DateimenueTest, AlleTeammitgliederLoeschenBehaeltDieTeams)
     f->menuepunkt(QStringLiteral("AlleTeilnehmerLoeschen"));
     EXPECT_EQ(
         f->findChild<QLabel*>(QStringLiteral("Label02"))->text(),
-        "Es werden alle Teilnehmer von allen Temas gelöscht! Dieser Vorgang kann nicht rückgängig gemacht werden.");
+        "Es werden alle Teilnehmer von allen Teams gelöscht! Dieser Vorgang kann nicht rückgängig gemacht werden.");
     // Esc first: nothing deleted.
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(f->zustand().AktiveMaske, "");

@@ -272,6 +272,68 @@ void Maskentest::zeitboxKlickenUndTippen(QLineEdit* box, const std::function<voi
     EXPECT_EQ(box->cursorPosition(), 0);
 }
 
+void mehrfachKlicken(QWidget* w, QPoint stelle, int klicks, std::optional<QPoint> los)
+{
+    for (int i = 1; i <= klicks; ++i) {
+        QTest::mousePress(w, Qt::LeftButton, {}, stelle);
+        if (i == 2)
+            QTest::mouseDClick(w, Qt::LeftButton, {}, stelle);
+        const bool letzter = i == klicks;
+        if (letzter && los)
+            QTest::mouseMove(w, *los);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, letzter && los ? *los : stelle);
+    }
+}
+
+void Maskentest::zeitboxMehrfachKlickenUndTippen(QLineEdit* box,
+                                                 const std::function<void(double sekunden)>& gespeichert)
+{
+    const int w = box->width(), y = box->height() / 2;
+    const auto warten = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
+    const struct {
+        const char* wie;
+        int klicks;
+        QPoint stelle;
+        std::optional<QPoint> los;
+        bool mitCursor; // the box has the cursor, placed by a click
+        const char* zeit;
+        double sekunden;
+    } klicks[] = {
+        {"doppelt zwischen den Ziffern", 2, {w - 14, y}, {}, false, "25,10", 25.10},
+        {"dreifach zwischen den Ziffern", 3, {w - 14, y}, {}, false, "25,11", 25.11},
+        {"doppelt vor dem Komma", 2, {w - 24, y}, {}, false, "25,12", 25.12},
+        {"doppelt, die Hand zieht nach links", 2, {w - 10, y}, QPoint(w - 25, y), false, "25,13", 25.13},
+        {"dreifach, die Hand zieht nach links", 3, {w - 6, y}, QPoint(w - 22, y), false, "25,14", 25.14},
+        {"doppelt in die Box mit dem Cursor", 2, {w - 14, y}, {}, true, "25,15", 25.15},
+        {"dreifach in die Box mit dem Cursor", 3, {w - 24, y}, {}, true, "25,16", 25.16},
+    };
+    for (const auto& k : klicks) {
+        SCOPED_TRACE(k.wie);
+        ASSERT_FALSE(box->hasFocus());
+        if (k.mitCursor) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
+            warten();
+            QTest::mouseClick(box, Qt::LeftButton, {}, {w - 3, y});
+            ASSERT_TRUE(box->hasFocus());
+            ASSERT_FALSE(box->hasSelectedText());
+            warten();
+        }
+        mehrfachKlicken(box, k.stelle, k.klicks, k.los);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), box->text());
+        QTest::keyClicks(box, k.zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+        gespeichert(k.sekunden);
+        EXPECT_EQ(box->text(), k.zeit);
+        warten(); // the next click is no triple click
+    }
+    mehrfachKlicken(box, {w - 14, y}, 2);
+    warten();
+    QTest::mouseClick(box, Qt::LeftButton, {}, {2, y});
+    EXPECT_FALSE(box->hasSelectedText()) << "a click after a double click places the cursor";
+    EXPECT_EQ(box->cursorPosition(), 0);
+}
+
 void Maskentest::auswahltextKlickenUndTippen(Auswahlbox* box, const QStringList& buchstaben,
                                              const std::function<void(const QString& buchstabe)>& gewaehlt)
 {

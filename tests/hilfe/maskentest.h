@@ -42,9 +42,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // Key by key into `w`; characters beyond ASCII arrive as the keyboard sends them, as text without a key code.
 void zeichenTippen(QWidget* w, const QString& text);
+
+// A double (`klicks` 2) or triple click at `stelle` as Qt delivers it from the window system: press
+// and release, the second press followed by the double-click event; with `los`, the hand moves
+// there while the last press is held and releases there.
+void mehrfachKlicken(QWidget* w, QPoint stelle, int klicks, std::optional<QPoint> los = std::nullopt);
 
 // The menu item `name` can be reached: it is there, visible, and every menu above it is enabled.
 bool erreichbar(Torvida& f, const QString& name);
@@ -108,6 +114,12 @@ protected:
     // the box left by Tab, and `gespeichert` checks the seconds the file holds. Then a second click
     // into the box with the cursor must place it, as in any text.
     void zeitboxKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert);
+    // Double and triple clicks into a time box that shows a time (the box entered by them, or
+    // holding the cursor already; the hand still, or moving while the last press is held); after
+    // each the whole text must be selected, a time "25,1x" is typed and the box left by Tab, and
+    // `gespeichert` checks the seconds the file holds. A click once the wait for a triple click is
+    // over places the cursor, as in any text.
+    void zeitboxMehrfachKlickenUndTippen(QLineEdit* box, const std::function<void(double sekunden)>& gespeichert);
     // Clicks into the text of a selection box that picks its entry by the letter typed, at several
     // places (quick, slow with a moving hand, a double click, once more into the box with the
     // cursor); after each click the whole text must be selected, then `buchstaben[i]` is typed and

@@ -1,5 +1,7 @@
 #include "platform/maskeneingabefeld.h"
+#include "tests/hilfe/maskentest.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -90,4 +92,30 @@ TEST(Textfeld, ZiffernblockPunktIstKomma)
     QTest::sendKeyEvent(QTest::Click, &feld, Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
     tippen(feld, "5");
     EXPECT_EQ(feld.text().toStdString(), "25,5");
+}
+
+// A double click selects the word under the mouse in a field of words (a name); in a field that
+// selects its whole text on entry (a time) it selects the whole text, and so does a triple click.
+TEST(Textfeld, DoppelklickWaehltWortOderGanzenText)
+{
+    const struct {
+        bool ganz;
+        const char* text;
+        int klicks;
+        const char* gewaehlt;
+    } faelle[] = {
+        {false, "Huber Anna", 2, "Huber"},
+        {true, "25,40", 2, "25,40"},
+        {true, "25,40", 3, "25,40"},
+    };
+    for (const auto& f : faelle) {
+        Textfeld feld;
+        feld.ganzAuswaehlenBeimBetreten(f.ganz);
+        feld.resize(200, 24);
+        feld.show();
+        feld.setText(QString::fromUtf8(f.text));
+        mehrfachKlicken(&feld, {6, 12}, f.klicks);
+        EXPECT_EQ(feld.selectedText().toStdString(), f.gewaehlt) << f.text << " " << f.klicks;
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+    }
 }

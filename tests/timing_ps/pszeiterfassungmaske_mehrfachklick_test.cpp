@@ -1,0 +1,51 @@
+// A double or triple click into a time box of the parallel-slalom timing screen selects the whole
+// time, so that the time typed next replaces it; the file read after each.
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/maskentest.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+
+namespace {
+
+class PSMehrfachklickTest : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f.get());
+    }
+    // The left racer's row of run 1 of the first heat: ergcode and zeit, or nothing.
+    std::optional<std::pair<int, double>> zeile()
+    {
+        const Ergebnis r = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=8 and rennen=1 and "
+                                      "durchgang=1 and id_teilnehmer=?",
+                                      {z().Heatliste[0].id_teilnehmer1});
+        if (r.leer())
+            return std::nullopt;
+        return std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
+    }
+};
+
+} // namespace
+
+TEST_F(PSMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
+{
+    psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 8,
+                                         "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
+                           "o");
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "25,40");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_EQ(zeile(), std::make_pair(7, 25.40));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+
+    zeitboxMehrfachKlickenUndTippen(box, [&](double s) { EXPECT_EQ(zeile(), std::make_pair(7, s)); });
+    EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
+}
