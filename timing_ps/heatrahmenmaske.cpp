@@ -157,8 +157,8 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         // and club start a little further right and end at the frame's edge as before.
         r.startnr[s] = PSBeschriftung(innen, h + QStringLiteral("Startnummer") + b, 30, 240, StartnummerBreite, 345,
                                       StartnummerSchrift(), Qt::AlignHCenter | Qt::AlignTop);
-        r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 760, 170, 3780, 255, Arial(11, true));
-        r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 760, 470, 3780, 255, Arial(10));
+        r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 800, 170, 3740, 255, Arial(11, true));
+        r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 800, 470, 3740, 255, Arial(10));
     }
     const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
     QStringList liste{" ", "NaS", "NiZ", "Dis"};
