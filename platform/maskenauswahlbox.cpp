@@ -32,6 +32,7 @@ void Auswahlbox::auswahlSetzen(int index)
         const QSignalBlocker sperre(this);
         setCurrentIndex(index);
     }
+    anfangZeigen();
     m_ausgewaehlt = index >= 0;
     m_eingabe.clear();
     m_offen = false;
@@ -151,8 +152,18 @@ void Auswahlbox::focusOutEvent(QFocusEvent* e)
     QComboBox::focusOutEvent(e);
     // The opened list and another window (a message, the operator switching) leave the box only
     // for a while; the cursor comes back to it.
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
         offeneUebernehmen();
+        anfangZeigen();
+    }
+}
+
+void Auswahlbox::anfangZeigen()
+{
+    // An entry wider than the box shows its beginning (a racer's start number) and is cut at the
+    // right, not scrolled to its end; the box with the cursor shows where the cursor is.
+    if (lineEdit() && !lineEdit()->hasFocus())
+        lineEdit()->setCursorPosition(0);
 }
 
 int Auswahlbox::randeintrag(bool erster) const

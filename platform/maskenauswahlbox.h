@@ -57,6 +57,7 @@ private:
     void nurBewegen(F bewegung);
     // The first or the last entry that can be chosen; -1 when there is none.
     int randeintrag(bool erster) const;
+    void anfangZeigen();
 
     QString m_eingabe;
     bool m_ausgewaehlt = false;

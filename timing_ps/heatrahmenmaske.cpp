@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +97,22 @@ QColor farbe(Rahmenfarbe f, const QPalette& system)
 
 QString seitenbuchstabe(int seite) { return seite == 0 ? QStringLiteral("l") : QStringLiteral("r"); }
 
+constexpr int StartnummerBreite = 705; // twips: 47 pixels, four digits of 11
+QFont StartnummerSchrift() { return Arial(15, true); }
+
+// Up to four digits in the screen's size; a longer number (kept from an import, or another
+// program's file) is drawn smaller until it fits whole, never cut.
+void startnummerZeigen(QLabel* l, const QString& nummer)
+{
+    QFont schrift = StartnummerSchrift();
+    const int platz = l->contentsRect().width();
+    while (schrift.pointSizeF() > 6 && QFontMetrics(schrift, l).horizontalAdvance(nummer) > platz)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.5);
+    if (l->font() != schrift)
+        l->setFont(schrift);
+    l->setText(nummer);
+}
+
 } // namespace
 
 QLabel* PSBeschriftung(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe,
@@ -136,10 +153,12 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         innen->setAutoFillBackground(false);
         hintergrund(innen, maske->palette().color(QPalette::Button));
         innen->setAutoFillBackground(true);
-        r.startnr[s] = PSBeschriftung(innen, h + QStringLiteral("Startnummer") + b, 140, 240, 500, 295, Arial(15, true),
-                                      Qt::AlignHCenter | Qt::AlignTop);
-        r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 740, 170, 3800, 255, Arial(11, true));
-        r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 740, 470, 3800, 255, Arial(10));
+        // Wide enough for a four-digit start number (the fifty-first group of 32 has 1632); name
+        // and club start a little further right and end at the frame's edge as before.
+        r.startnr[s] = PSBeschriftung(innen, h + QStringLiteral("Startnummer") + b, 30, 240, StartnummerBreite, 345,
+                                      StartnummerSchrift(), Qt::AlignHCenter | Qt::AlignTop);
+        r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 800, 170, 3740, 255, Arial(11, true));
+        r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 800, 470, 3740, 255, Arial(10));
     }
     const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
     QStringList liste{" ", "NaS", "NiZ", "Dis"};
@@ -205,7 +224,7 @@ void PSBildZeichnen(PSRahmenwidgets& r, const Heatrahmenbild& b)
     for (int s = 0; s < 2; ++s) {
         const PSSeite& seite = b.seite[static_cast<size_t>(s)];
         hintergrund(r.haelfte[s], farbe(seite.haelfte, system));
-        r.startnr[s]->setText(seite.startnr);
+        startnummerZeigen(r.startnr[s], seite.startnr);
         r.name[s]->setText(seite.name);
         r.verein[s]->setText(seite.verein);
         if (r.summe[s]) {

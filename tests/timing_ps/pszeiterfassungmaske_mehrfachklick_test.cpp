@@ -35,9 +35,9 @@ protected:
 
 TEST_F(PSMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
 {
-    psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 8,
-                                         "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
-                           "o");
+    psZeiterfassungOeffnen(
+        PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
+        "o");
     auto* box = c<QLineEdit>("PSHeat1Zeit1l");
     ASSERT_TRUE(box);
     QTest::mouseClick(box, Qt::LeftButton);
