@@ -692,6 +692,16 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
             }
             gespeichert =
                 laufSpeichern(PSZeitRegeln(*e).auftrag, rahmen, true, getippt ? &*getippt : nullptr).has_value();
+            // Not stored: the cursor goes back to the racer's box, wherever the redrawn frames show
+            // him, its text selected, so that the time typed again is his and replaces what is shown.
+            if (!gespeichert && getippt && m_bild.getipptFinden(*getippt)) {
+                Zeitfeld* feld =
+                    m_rahmen[static_cast<size_t>(getippt->rahmen - 1)].zellwidgets(getippt->lauf, getippt->seite).zeit;
+                if (feld && feld->isVisibleTo(this) && feld->isEnabled() && !feld->isReadOnly()) {
+                    feld->setFocus(Qt::OtherFocusReason);
+                    feld->selectAll();
+                }
+            }
         } else {
             // Said why. Left, the box shows the stored time again, else it keeps what was typed; it
             // keeps the cursor either way, its text selected, so that nothing typed next reaches

@@ -239,8 +239,9 @@ TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
 // has stored 25,60 for the left racer of semi-final 1, and the cursor waits in the right racer's
 // empty box. The other station stores 25,40 for him (he wins and goes into the final) and 24,00 in
 // semi-final 2. Leaving the untouched box stores nothing and says nothing; the time then typed for
-// the left racer from the older picture is refused, naming the other station's time, and every
-// frame shows the file; typed again it stores, and the right racer keeps his time and his win.
+// the left racer from the older picture is refused, naming the other station's time, every frame
+// shows the file and the cursor waits in the left racer's box; typed again the time stores, and the
+// right racer keeps his time and his win.
 TEST_F(ZweiteStation, ZeitDerAnderenStationBleibt)
 {
     oeffnen(8);
@@ -284,8 +285,11 @@ TEST_F(ZweiteStation, ZeitDerAnderenStationBleibt)
     EXPECT_EQ(text("PSHeat3Zeit1l"), "25,60");
     EXPECT_EQ(text("PSHeat3Zeit1r"), "25,40");
     EXPECT_EQ(text("PSHeat4Zeit1l"), "24,00") << "every frame shows the file";
+    // The cursor is back in the left racer's box, what it shows selected: typed again, it is his.
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat3Zeit1l");
+    EXPECT_EQ(c<QLineEdit>("PSHeat3Zeit1l")->selectedText(), "25,60");
 
-    klickenTippen("PSHeat3Zeit1l", "25,50");
+    QTest::keyClicks(QApplication::focusWidget(), "25,50");
     tab();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zeile(4, 1, l), "7/25.5");
