@@ -4,6 +4,30 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
+
+// One result row of a parallel-slalom heat as the file held it.
+struct PSZeitbild {
+    int durchgang = 0;
+    int id_teilnehmer = 0;
+    int ergcode = 0;
+    double zeit = 0;
+    double zeit_el = 0;
+    bool operator==(const PSZeitbild&) const = default;
+};
+
+// What the file held of a heat when the timing screen last read it: its places in the drawn order,
+// course, winner and every result row (by run, then racer). A store step stores only while the file
+// still holds exactly this.
+struct PSDateibild {
+    int id_teilnehmer1 = 0;
+    int id_teilnehmer2 = 0;
+    QString lauf;
+    int sieger = 0;
+    std::vector<PSZeitbild> zeilen;
+    bool operator==(const PSDateibild&) const = default;
+};
 
 // One parallel-slalom heat of the timing screen's list `Heatliste`.
 struct HeatEintrag {
@@ -25,6 +49,9 @@ struct HeatEintrag {
     QString startnr2;
     QString name2;
     QString vereinstext2;
+    // Own files: what the file held when the screen read the heat; nothing for an entry not read
+    // from the file (a pair of the other program's file, or one made up by hand).
+    std::optional<PSDateibild> dateibild;
 };
 
 // One team race of the team timing screen's list `Rennliste`. Pair k of team t is at

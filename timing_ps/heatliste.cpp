@@ -8,23 +8,16 @@
 #include "timing_ps/heatstand.h"
 
 #include <array>
+#include <map>
+#include <unordered_map>
 
 namespace {
-
-int pszeitenZaehlen(Verbindung& v, const HeatEintrag& h)
-{
-    return v
-        .wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
-                             "umplatz=? and rennen=?"),
-              {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-        .alsInt();
-}
 
 // The heats whose racers are both known, in bracket order.
 QString heatSql(const Torvidazustand& z)
 {
     const QString spalten =
-        QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2 ");
+        QStringLiteral("a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_teilnehmer1,a.id_teilnehmer2,a.sieger ");
     return z.AnzahlGruppenMitTeilnehmern > 0
                ? QStringLiteral("select a.id_gruppe,g.gruppenname,g.sort as gsort,") + spalten
                      + QStringLiteral("from psheats a,gruppen g where a.id_gruppe=g.id_gruppe and a.id_teilnehmer1>0 "
@@ -35,25 +28,78 @@ QString heatSql(const Torvidazustand& z)
                                       "order by a.rundederletzten desc,a.umplatz desc,a.rennen");
 }
 
-// The racers' texts of an entry from their rows; the start numbers as numbers.
-std::array<int, 2> laeuferLesen(Verbindung& v, HeatEintrag& h, int id1, int id2)
+using Heatschluessel = std::array<int, 4>;
+
+Heatschluessel schluesselVon(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}; }
+
+// Every result row of the file by heat, in one query: a large event lists thousands of heats.
+std::map<Heatschluessel, std::vector<PSZeitbild>> alleZeilen(Verbindung& v)
+{
+    std::map<Heatschluessel, std::vector<PSZeitbild>> zeilen;
+    for (const Zeile& r : v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,durchgang,"
+                                                 "id_teilnehmer,ergcode,zeit,zeit_el from pszeiten order by "
+                                                 "id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer")))
+        zeilen[{r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt()}].push_back(
+            {r[4].alsInt(), r[5].alsInt(), r[6].alsInt(), r[7].alsDouble(), r[8].alsDouble()});
+    return zeilen;
+}
+
+struct Laeufertext {
+    int startnr = 0;
+    QString name, verein;
+};
+
+// Every racer's texts by id, in one query.
+std::unordered_map<int, Laeufertext> alleLaeufer(Verbindung& v)
+{
+    std::unordered_map<int, Laeufertext> laeufer;
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select id_teilnehmer,nachname,vorname,verein,verband,startnr from teilnehmer")))
+        laeufer[r[0].alsInt()] = {r["startnr"].alsInt(), Laeufername(r["nachname"].alsText(), r["vorname"].alsText()),
+                                  Vereinstext(r["verein"].alsText(), r["verband"].alsText())};
+    return laeufer;
+}
+
+// The racers' texts of an entry; the start numbers as numbers.
+std::array<int, 2> laeuferSetzen(HeatEintrag& h, int id1, int id2, const std::unordered_map<int, Laeufertext>& alle)
 {
     std::array<int, 2> startnr{0, 0};
     for (int slot = 1; slot <= 2; ++slot) {
         const int id = slot == 1 ? id1 : id2;
-        const Ergebnis t = v.lesen(
-            QStringLiteral("select nachname,vorname,verein,verband,startnr from teilnehmer where id_teilnehmer=?"),
-            {id});
-        const Zeile* tz = t.leer() ? nullptr : &t.erste();
-        const QString name = tz ? Laeufername((*tz)["nachname"].alsText(), (*tz)["vorname"].alsText()) : QString();
-        const QString verein = tz ? Vereinstext((*tz)["verein"].alsText(), (*tz)["verband"].alsText()) : QString();
-        startnr[static_cast<size_t>(slot - 1)] = tz ? (*tz)["startnr"].alsInt() : 0;
+        const auto t = alle.find(id);
+        const Laeufertext leer;
+        const Laeufertext& l = t == alle.end() ? leer : t->second;
+        startnr[static_cast<size_t>(slot - 1)] = l.startnr;
         (slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2) = id;
-        (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(startnr[static_cast<size_t>(slot - 1)]);
-        (slot == 1 ? h.name1 : h.name2) = name;
-        (slot == 1 ? h.vereinstext1 : h.vereinstext2) = verein;
+        (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(l.startnr);
+        (slot == 1 ? h.name1 : h.name2) = l.name;
+        (slot == 1 ? h.vereinstext1 : h.vereinstext2) = l.verein;
     }
     return startnr;
+}
+
+// An entry as the file holds it, participant 1 first: racers, picture and whether it is decided
+// (as the frame decides it: in timing mode "D" one outcome completes a run).
+HeatEintrag eintragLesen(const Torvidazustand& z, const Zeile& r,
+                         const std::map<Heatschluessel, std::vector<PSZeitbild>>& zeilen,
+                         const std::unordered_map<int, Laeufertext>& laeufer, std::int64_t penalty,
+                         std::array<int, 2>* startnr = nullptr)
+{
+    HeatEintrag h;
+    RennkopfFuellen(h, r);
+    const std::array<int, 2> nr = laeuferSetzen(h, r["id_teilnehmer1"].alsInt(), r["id_teilnehmer2"].alsInt(), laeufer);
+    if (startnr)
+        *startnr = nr;
+    PSDateibild b;
+    b.id_teilnehmer1 = h.id_teilnehmer1;
+    b.id_teilnehmer2 = h.id_teilnehmer2;
+    b.lauf = h.lauf;
+    b.sieger = r["sieger"].alsInt();
+    if (const auto gefunden = zeilen.find(schluesselVon(h)); gefunden != zeilen.end())
+        b.zeilen = gefunden->second;
+    h.erledigt = !b.zeilen.empty() && HeatAuswerten(PSHeatEingabeAusBild(z, h, b, penalty)).komplett;
+    h.dateibild = std::move(b);
+    return h;
 }
 
 bool gleicherHeat(const HeatEintrag& a, const HeatEintrag& b)
@@ -62,10 +108,16 @@ bool gleicherHeat(const HeatEintrag& a, const HeatEintrag& b)
            && a.rennen == b.rennen;
 }
 
-// Decided as the frame decides it: in timing mode "D" one outcome completes a run.
-bool entschieden(const Torvidazustand& z, Verbindung& v, const HeatEintrag& h)
+bool gleicheLaeufer(int a1, int a2, int b1, int b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
+
+// The racers exchanged, as the frame arranges them to put a course on the left.
+void tauschen(HeatEintrag& h)
 {
-    return HeatAuswerten(PSHeatEingabeLesen(z, v, h, PSPenalty(z).value_or(0))).komplett;
+    h.lauf = h.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    std::swap(h.id_teilnehmer1, h.id_teilnehmer2);
+    std::swap(h.startnr1, h.startnr2);
+    std::swap(h.name1, h.name2);
+    std::swap(h.vereinstext1, h.vereinstext2);
 }
 
 } // namespace
@@ -74,21 +126,23 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Heatlistenladung l;
-    const Ergebnis zeilen = v.lesen(heatSql(z));
+    const Ergebnis heats = v.lesen(heatSql(z));
+    const auto zeilen = alleZeilen(v);
+    const auto laeufer = alleLaeufer(v);
+    const std::int64_t penalty = PSPenalty(z).value_or(0);
     bool offenGefunden = false;
     int stufe = 0;
-    for (const Zeile& r : zeilen) {
-        HeatEintrag h;
-        RennkopfFuellen(h, r);
-        const std::array<int, 2> startnr =
-            laeuferLesen(v, h, r["id_teilnehmer1"].alsInt(), r["id_teilnehmer2"].alsInt());
+    l.heats.reserve(static_cast<size_t>(heats.anzahl()));
+    for (const Zeile& r : heats) {
+        std::array<int, 2> startnr{};
+        HeatEintrag h = eintragLesen(z, r, zeilen, laeufer, penalty, &startnr);
         if (z.LaufDG1 == u"k" && startnr[1] < startnr[0]) {
             h.lauf = QStringLiteral("b");
+            h.dateibild->lauf = h.lauf;
             v.ausfuehren(QStringLiteral("update psheats set lauf='b'") + Rennbedingung,
                          {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen});
         }
-        const int anz = pszeitenZaehlen(v, h);
-        h.erledigt = anz > 0 && entschieden(z, v, h);
+        const int anz = static_cast<int>(h.dateibild->zeilen.size());
         const int index = static_cast<int>(l.heats.size());
         if (!h.erledigt) {
             // Within the stage of the first open heat, a heat still to run its first run goes before
@@ -128,10 +182,10 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
 
 namespace {
 
-// The whole list read again; an entry whose racers stay keeps its sides as the frame arranged
-// them, `gespeichert` (when given) gets `erledigt`. The picker and the frames are told when the
-// list changed.
-void listeNeuLesen(Torvidazustand& z, const HeatEintrag* gespeichert, bool erledigt)
+// The whole list read again, every entry as the file holds it now: racers, course, decided or not,
+// its picture. Only the sides stay of an entry whose racers stay, as the frame arranged them. The
+// picker and the frames are told when the list changed.
+void listeNeuLesen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
     const bool eigen = z.Bewerbsart == BewerbsartPS;
@@ -139,44 +193,39 @@ void listeNeuLesen(Torvidazustand& z, const HeatEintrag* gespeichert, bool erled
     const auto alt = z.Heatliste.begin();
     std::vector<HeatEintrag> gelesen;
     if (eigen) {
-        for (const Zeile& r : v.lesen(heatSql(z))) {
-            HeatEintrag h;
-            RennkopfFuellen(h, r);
-            h.id_teilnehmer1 = r["id_teilnehmer1"].alsInt();
-            h.id_teilnehmer2 = r["id_teilnehmer2"].alsInt();
-            gelesen.push_back(std::move(h));
-        }
+        const Ergebnis heats = v.lesen(heatSql(z));
+        const auto zeilen = alleZeilen(v);
+        const auto laeufer = alleLaeufer(v);
+        const std::int64_t penalty = PSPenalty(z).value_or(0);
+        gelesen.reserve(static_cast<size_t>(heats.anzahl()));
+        for (const Zeile& r : heats)
+            gelesen.push_back(eintragLesen(z, r, zeilen, laeufer, penalty));
     } else {
         Heatlistenladung l = KandarelHeatlisteLaden(v);
         if (!l.fehler.isEmpty())
             return; // no racer left to pair: the screen keeps what it shows until it is opened again
         gelesen = std::move(l.heats);
     }
-    std::vector<HeatEintrag> neu;
-    bool geaendert = false;
-    for (HeatEintrag& h : gelesen) {
-        const int id1 = h.id_teilnehmer1, id2 = h.id_teilnehmer2;
-        const auto gelistet = std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, h); });
-        if (gelistet != alt + anzahl
-            && ((gelistet->id_teilnehmer1 == id1 && gelistet->id_teilnehmer2 == id2)
-                || (gelistet->id_teilnehmer1 == id2 && gelistet->id_teilnehmer2 == id1))
-            && (eigen || (gelistet->startnr1 == h.startnr1 && gelistet->startnr2 == h.startnr2)
-                || (gelistet->startnr1 == h.startnr2 && gelistet->startnr2 == h.startnr1))) {
-            neu.push_back(*gelistet);
-            if (gespeichert && gleicherHeat(h, *gespeichert))
-                neu.back().erledigt = erledigt;
-            geaendert = geaendert || gelistet - alt != static_cast<std::ptrdiff_t>(neu.size() - 1);
+    bool geaendert = static_cast<int>(gelesen.size()) != anzahl;
+    std::map<Heatschluessel, int> stelle;
+    for (int i = 0; i < anzahl; ++i)
+        stelle.emplace(schluesselVon(alt[i]), i);
+    for (size_t i = 0; i < gelesen.size(); ++i) {
+        HeatEintrag& h = gelesen[i];
+        const auto s = stelle.find(schluesselVon(h));
+        const HeatEintrag* g = s == stelle.end() ? nullptr : &alt[s->second];
+        if (!g || !gleicheLaeufer(g->id_teilnehmer1, g->id_teilnehmer2, h.id_teilnehmer1, h.id_teilnehmer2)
+            || (!eigen
+                && !((g->startnr1 == h.startnr1 && g->startnr2 == h.startnr2)
+                     || (g->startnr1 == h.startnr2 && g->startnr2 == h.startnr1)))) {
+            geaendert = true;
             continue;
         }
-        if (eigen) {
-            laeuferLesen(v, h, id1, id2);
-            h.erledigt = entschieden(z, v, h);
-        }
-        neu.push_back(std::move(h));
-        geaendert = true;
+        if (g->id_teilnehmer1 == h.id_teilnehmer2 && h.id_teilnehmer1 != h.id_teilnehmer2)
+            tauschen(h);
+        geaendert = geaendert || s->second != static_cast<int>(i);
     }
-    geaendert = geaendert || static_cast<int>(neu.size()) != anzahl;
-    z.Heatliste = std::move(neu);
+    z.Heatliste = std::move(gelesen);
     z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
     Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
     if (geaendert && anzeige.auswahlNeuFuellen)
@@ -205,14 +254,23 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
     // The list is read again when a decided heat changes: opened again, or decided otherwise.
     const auto eintrag =
         std::find_if(alt, alt + anzahl, [&](const HeatEintrag& e) { return gleicherHeat(e, gespeichert); });
-    if (eintrag != alt + anzahl && !eintrag->erledigt) {
-        eintrag->erledigt = erledigt;
+    if (eintrag == alt + anzahl || eintrag->erledigt) {
+        listeNeuLesen(z);
         return;
     }
-    listeNeuLesen(z, &gespeichert, erledigt);
+    eintrag->erledigt = erledigt;
+    // The screen's picture follows its own step: the heat, and the heats of its group that the
+    // bracket engine joined to the list or gave other racers.
+    eintrag->dateibild = PSDateibildLesen(v, *eintrag);
+    for (auto e = alt; e != alt + anzahl; ++e)
+        if (e != eintrag && e->id_gruppe == gespeichert.id_gruppe
+            && (!e->dateibild
+                || !gleicheLaeufer(e->id_teilnehmer1, e->id_teilnehmer2, e->dateibild->id_teilnehmer1,
+                                   e->dateibild->id_teilnehmer2)))
+            e->dateibild = PSDateibildLesen(v, *e);
 }
 
-void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z, nullptr, false); }
+void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z); }
 
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)
 {

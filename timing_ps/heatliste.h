@@ -18,13 +18,15 @@ struct Heatlistenladung {
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 
 // After a store step, in its transaction: the list follows the file. Heats join and leave as the
-// bracket fills and empties their slots; an entry whose racers stay keeps its sides; `gespeichert`
-// gets `erledigt`, a new entry is read as decided or not. The picker and the frames are told when
-// the list changed. On a file of the other program only the pair's `erledigt` follows.
+// bracket fills and empties their slots; `gespeichert` gets `erledigt`, and the picture of what the
+// file holds (`dateibild`) follows the step for it and for the heats the bracket engine joined or
+// changed. The picker and the frames are told when the list changed. On a file of the other
+// program only the pair's `erledigt` follows.
 void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
-// The whole list as the file holds it now, after a store step found a heat changed by another
-// station; entries whose racers stay keep their sides. On a file of the other program the pairs
-// by start number, read again.
+// The whole list as the file holds it now (after a store step found a heat changed by another
+// station, or one that changed a decided heat): every entry's racers, course, decided or open, and
+// picture from the file; an entry whose racers stay keeps only its sides. On a file of the other
+// program the pairs by start number, read again.
 void PSHeatlisteNeuLesen(Torvidazustand& z);
 
 // The list the timing screen opens with, of either kind of file; a file that cannot be read gives

@@ -6,6 +6,8 @@
 #include "bracket/siegerweitergabe.h"
 #include "platform/datenbank.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, int id_teilnehmer, int durchgang)
@@ -50,9 +52,56 @@ std::optional<std::int64_t> PSPenalty(const Torvidazustand& z)
     return Hundertstel(*p);
 }
 
+PSDateibild PSDateibildLesen(Verbindung& v, const HeatEintrag& heat)
+{
+    PSDateibild b;
+    const Werte rennen{heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen};
+    for (const Zeile& r : v.lesen(
+             QStringLiteral("select id_teilnehmer1,id_teilnehmer2,lauf,sieger from psheats") + Rennbedingung, rennen)) {
+        b.id_teilnehmer1 = r["id_teilnehmer1"].alsInt();
+        b.id_teilnehmer2 = r["id_teilnehmer2"].alsInt();
+        b.lauf = r["lauf"].alsText();
+        b.sieger = r["sieger"].alsInt();
+    }
+    for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,id_teilnehmer,ergcode,zeit,zeit_el from pszeiten")
+                                      + Rennbedingung + QStringLiteral(" order by durchgang,id_teilnehmer"),
+                                  rennen))
+        b.zeilen.push_back({r["durchgang"].alsInt(), r["id_teilnehmer"].alsInt(), r["ergcode"].alsInt(),
+                            r["zeit"].alsDouble(), r["zeit_el"].alsDouble()});
+    return b;
+}
+
+HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& bild,
+                                 std::int64_t penalty)
+{
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = z.Durchgaenge;
+    e.penalty = penalty;
+    e.rundederletzten = heat.rundederletzten;
+    e.id_links = heat.id_teilnehmer1;
+    e.id_rechts = heat.id_teilnehmer2;
+    const bool gespiegelt = bild.id_teilnehmer1 != heat.id_teilnehmer1;
+    for (const PSZeitbild& r : bild.zeilen) {
+        if (r.durchgang < 1 || r.durchgang > e.durchgaenge || r.id_teilnehmer <= 0)
+            continue;
+        const size_t lauf = static_cast<size_t>(r.durchgang - 1);
+        HeatLauf* ziel = r.id_teilnehmer == e.id_links    ? &e.links[lauf]
+                         : r.id_teilnehmer == e.id_rechts ? &e.rechts[lauf]
+                                                          : nullptr;
+        if (!ziel)
+            continue;
+        ziel->code = gespiegelt ? ScorecodeSpiegeln(r.ergcode) : r.ergcode;
+        ziel->zeit = r.zeit;
+    }
+    return e;
+}
+
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty)
 {
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    if (!kandarel)
+        return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, heat), penalty);
     HeatEingabe e;
     e.modus = z.Moduszeiterfassung;
     e.durchgaenge = kandarel ? 2 : z.Durchgaenge;
@@ -167,6 +216,97 @@ QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat)
         || (a == heat.id_teilnehmer2 && b == heat.id_teilnehmer1))
         return {};
     return GeaendertText.arg(Rennbezeichnung(v, rennen), platzname(v, a), platzname(v, b));
+}
+
+namespace {
+
+// A stored result as the operator reads it, from the view of racer `id` of the heat.
+QString ergebnistext(const PSZeitbild& r, const PSDateibild& bild)
+{
+    switch (r.ergcode) {
+    case 1: return QStringLiteral("\"NaS\"");
+    case 2: return QStringLiteral("\"NiZ\"");
+    case 3: return QStringLiteral("\"Dis\"");
+    case 5: return QStringLiteral("\"1:1\"");
+    case 4:
+    case 6: {
+        // Stored participant 1 first; said from this racer's view.
+        const bool gewonnen = (r.ergcode == 4) == (r.id_teilnehmer == bild.id_teilnehmer1);
+        return gewonnen ? QStringLiteral("\"1:0\"") : QStringLiteral("\"0:1\"");
+    }
+    default: return r.zeit == 0 ? QStringLiteral("0,00") : ZeitAlsText(r.zeit);
+    }
+}
+
+const PSZeitbild* zeileVon(const PSDateibild& b, int durchgang, int id)
+{
+    for (const PSZeitbild& r : b.zeilen)
+        if (r.durchgang == durchgang && r.id_teilnehmer == id)
+            return &r;
+    return nullptr;
+}
+
+// Course of racer `id` in run 1 by a picture.
+QString kursVon(const PSDateibild& b, int id)
+{
+    const bool erster = b.id_teilnehmer1 == id;
+    return erster == (b.lauf == u"r") ? QStringLiteral("r") : QStringLiteral("b");
+}
+
+} // namespace
+
+QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat)
+{
+    if (!heat.dateibild)
+        return {};
+    const PSDateibild& alt = *heat.dateibild;
+    const PSDateibild jetzt = PSDateibildLesen(v, heat);
+    if (jetzt == alt)
+        return {};
+    QStringList teile;
+    const auto name = [&v](int id) { return platzname(v, id); };
+    if (!((jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2)
+          || (jetzt.id_teilnehmer1 == alt.id_teilnehmer2 && jetzt.id_teilnehmer2 == alt.id_teilnehmer1)))
+        teile << QStringLiteral("jetzt %1 gegen %2").arg(name(jetzt.id_teilnehmer1), name(jetzt.id_teilnehmer2));
+    else if (alt.id_teilnehmer1 > 0 && kursVon(alt, alt.id_teilnehmer1) != kursVon(jetzt, alt.id_teilnehmer1))
+        teile << QStringLiteral("die Kurse wurden getauscht");
+    // Every row that differs, by run and racer; the run is named when the heat has a second one.
+    std::vector<std::pair<int, int>> schluessel;
+    bool zweiLaeufe = false;
+    for (const PSDateibild* b : {&alt, &jetzt})
+        for (const PSZeitbild& r : b->zeilen) {
+            zweiLaeufe = zweiLaeufe || r.durchgang == 2;
+            if (std::find(schluessel.begin(), schluessel.end(), std::pair(r.durchgang, r.id_teilnehmer))
+                == schluessel.end())
+                schluessel.emplace_back(r.durchgang, r.id_teilnehmer);
+        }
+    std::sort(schluessel.begin(), schluessel.end());
+    for (const auto& [durchgang, id] : schluessel) {
+        const PSZeitbild* a = zeileVon(alt, durchgang, id);
+        const PSZeitbild* j = zeileVon(jetzt, durchgang, id);
+        if (a && j && *a == *j)
+            continue;
+        const QString lauf = zweiLaeufe ? QStringLiteral("im %1. Lauf ").arg(durchgang) : QString();
+        if (!j)
+            teile << QStringLiteral("für %1 ist %2inzwischen nichts mehr gespeichert").arg(name(id), lauf);
+        else if (a && ergebnistext(*a, alt) == ergebnistext(*j, jetzt))
+            teile << QStringLiteral("für %1 wurde %2das Ergebnis inzwischen neu gespeichert (%3)")
+                         .arg(name(id), lauf, ergebnistext(*j, jetzt));
+        else
+            teile << QStringLiteral("für %1 ist %2inzwischen %3 gespeichert")
+                         .arg(name(id), lauf, ergebnistext(*j, jetzt));
+    }
+    if (teile.isEmpty() && jetzt.sieger != alt.sieger)
+        teile << (jetzt.sieger == 0 ? QStringLiteral("der Heat ist nicht mehr entschieden")
+                  : jetzt.sieger == HeatTotesRennen
+                      ? QStringLiteral("als Ergebnis ist ein totes Rennen gespeichert")
+                      : QStringLiteral("als Sieger ist %1 gespeichert").arg(name(jetzt.sieger)));
+    if (teile.isEmpty())
+        teile << QStringLiteral("die Teilnehmer stehen in anderer Reihenfolge"); // the drawn order alone
+    return QStringLiteral("Der Heat \"%1\" wurde inzwischen an anderer Stelle geändert: %2. Bitte prüfen und noch "
+                          "einmal eingeben.")
+        .arg(Rennbezeichnung(v, {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen}),
+             teile.join(QStringLiteral("; ")));
 }
 
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)

@@ -25,6 +25,14 @@ inline int ScorecodeSpiegeln(int code) { return code == 4 ? 6 : code == 6 ? 4 : 
 // The penalty of the event in hundredths; nothing when its text cannot be read.
 std::optional<std::int64_t> PSPenalty(const Torvidazustand& z);
 
+// What the file holds of the heat now (own files): places, course, winner, every result row.
+PSDateibild PSDateibildLesen(Verbindung& v, const HeatEintrag& heat);
+
+// The inputs of the heat result from a picture of the file, with the heat's left racer
+// (`id_teilnehmer1` of the entry) on the left and score codes from the left racer's view.
+HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& bild,
+                                 std::int64_t penalty);
+
 // The inputs of the heat result from the stored rows, with the heat's left racer (`id_teilnehmer1`
 // of the entry) on the left and score codes from the left racer's view.
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty);
@@ -40,6 +48,10 @@ QString PSHeatSperre(Verbindung& v, const HeatEintrag& heat);
 // active slalom racers with the start numbers the pair was made of? Empty when so; otherwise what
 // the operator is told, with who is in the heat now.
 QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat);
+// The next question, on an own file: does the file hold the heat exactly as the screen last read
+// it (`heat.dateibild`: places, course, winner, every result row)? Empty when so, or when the entry
+// was never read from the file; otherwise what changed, for the operator.
+QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat);
 
 // Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
 // 999 and 0 for a dead heat) to the bracket engine, together in one transaction.

@@ -95,6 +95,10 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     // Who is in the heat is taken from the file, not from what the screen read of it: another
     // station may have changed the bracket since.
     erg.geaendert = PSHeatGeaendert(v, kandarel, a.heat);
+    // And what it holds: a row, a course or a winner stored there since would be undone unseen by a
+    // step worked out from the screen's older picture.
+    if (erg.geaendert.isEmpty() && !kandarel)
+        erg.geaendert = PSHeatInhaltGeaendert(v, a.heat);
     if (!erg.geaendert.isEmpty()) {
         PSHeatlisteNeuLesen(z);
         return erg;

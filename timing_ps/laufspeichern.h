@@ -3,8 +3,8 @@
 // cells and the device road: the rows of both racers of one run, then, on an own file, the heat
 // result with `sieger` and the bracket engine, and the heat list following the file, all in one
 // transaction. A heat decided otherwise takes back its old advance first; a locked heat, and one
-// whose racers are no longer those the step is for, are refused whole. On a file of the other program the racer's
-// tblZeit row only.
+// that the file no longer holds as the screen last read it, are refused whole. On a file of the
+// other program the racer's tblZeit row only.
 #include "app/zustand.h"
 #include "timing_ps/heatergebnis.h"
 
@@ -37,8 +37,8 @@ struct PSLaufergebnis {
     // A racer of the heat has a result in a later race: nothing is stored, and this says why. The
     // screen shows it as a box, the device road beside the time it could not place.
     QString gesperrt;
-    // Another station changed who is in the heat since the screen read it: nothing is stored, the
-    // heat list is read again, and this says who is in the heat now.
+    // Another station changed the heat since the screen read it (who is in it, its course, winner or
+    // any result row): nothing is stored, the heat list is read again, and this says what changed.
     QString geaendert;
     // Refused whole, for either reason.
     QString abgelehnt() const { return !geaendert.isEmpty() ? geaendert : gesperrt; }

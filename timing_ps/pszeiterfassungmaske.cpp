@@ -184,17 +184,17 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         std::rethrow_exception(fehler);
     }
     if (!ablage.gespeichert()) {
-        if (m_neuFuellen || m_rahmenZeigen) {
-            // Refused because another station changed the heats: the frames show them as the file
-            // holds them now, the time being typed stays where its racer still is.
-            const bool aktiv = m_ereignisseAktiv;
-            gespeichertZeigen(1);
-            m_ereignisseAktiv = false;
-            if (getippt)
-                getipptZurueck(*getippt);
-            zeitfeldMarkieren();
-            m_ereignisseAktiv = aktiv;
-        }
+        // Refused, perhaps because another station changed a heat (the list then holds it as the file
+        // does, maybe with the same racers): the frames show the file as it is now, so that what they
+        // show is what the next step is checked against; the time being typed stays where its racer
+        // still is.
+        const bool aktiv = m_ereignisseAktiv;
+        gespeichertZeigen(1);
+        m_ereignisseAktiv = false;
+        if (getippt)
+            getipptZurueck(*getippt);
+        zeitfeldMarkieren();
+        m_ereignisseAktiv = aktiv;
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
     }
@@ -460,7 +460,7 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
 }
 
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int /*rahmen*/,
-                                                                   bool melden)
+                                                                   bool melden, PSRennbild::Getippt* getippt)
 {
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
@@ -484,8 +484,16 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
         const bool gelesen = gespeichertZeigen(1);
         if (!gelesen)
             vorherZeigen(vorher);
+        // Another station held the file past the wait: nothing is stored, and the typed time goes
+        // back into its box, selected, to be taken over again.
+        const bool behalten = getippt && fehler->art() == Datenbankfehler::Art::Belegt && getipptZurueck(*getippt);
         if (melden)
-            fehlertextZeigen(*fehler, gelesen);
+            Meldung(TitelNichtGespeichert,
+                    behalten ? QStringLiteral("Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann noch "
+                                              "einmal übernommen werden.\n\n")
+                                   + fehler->text()
+                             : PSSpeicherfehlertext(fehler->text(), gelesen),
+                    Meldungssymbol::Ausrufezeichen);
     } else if (!erg->abgelehnt().isEmpty()) {
         // Nothing stored: the frames show the file again, with the heat list as the step read it.
         gespeichertZeigen(1);
@@ -665,19 +673,44 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
 {
     PSZellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
-    // A running time in the box is nobody's typing.
-    if (eigen.zeit->isReadOnly() || laufzeitGezeigt(rahmen, lauf, seite))
+    // A running time in the box is nobody's typing, and a box left as the frame showed it holds
+    // nothing to store: the step would take the other racer's result from an older picture.
+    if (eigen.zeit->isReadOnly() || laufzeitGezeigt(rahmen, lauf, seite)
+        || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text)
         return true;
     m_ereignisseAktiv = false;
     bool gespeichert = false;
     try {
         const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
-        if (e)
-            gespeichert = laufSpeichern(PSZeitRegeln(*e).auftrag, rahmen).has_value();
-        else if (verlassen)
-            gespeichertZeigen(rahmen); // said why; the box shows the stored time again
-        else
-            eigen.zeit->setFocus(); // said why; the typed text stays to be mended
+        if (e) {
+            // Kept to be put back should the other station hold the file past the wait.
+            std::optional<PSRennbild::Getippt> getippt = m_bild.getippt(rahmen, lauf, seite);
+            if (getippt) {
+                getippt->text = eigen.zeit->text();
+                getippt->auswahlAnfang = 0;
+                getippt->auswahlLaenge = static_cast<int>(getippt->text.size());
+            }
+            gespeichert =
+                laufSpeichern(PSZeitRegeln(*e).auftrag, rahmen, true, getippt ? &*getippt : nullptr).has_value();
+            // Not stored: the cursor goes back to the racer's box, wherever the redrawn frames show
+            // him, its text selected, so that the time typed again is his and replaces what is shown.
+            if (!gespeichert && getippt && m_bild.getipptFinden(*getippt)) {
+                Zeitfeld* feld =
+                    m_rahmen[static_cast<size_t>(getippt->rahmen - 1)].zellwidgets(getippt->lauf, getippt->seite).zeit;
+                if (feld && feld->isVisibleTo(this) && feld->isEnabled() && !feld->isReadOnly()) {
+                    feld->setFocus(Qt::OtherFocusReason);
+                    feld->selectAll();
+                }
+            }
+        } else {
+            // Said why. Left, the box shows the stored time again, else it keeps what was typed; it
+            // keeps the cursor either way, its text selected, so that nothing typed next reaches
+            // another racer's box.
+            if (verlassen)
+                gespeichertZeigen(rahmen);
+            eigen.zeit->setFocus(Qt::OtherFocusReason);
+            eigen.zeit->selectAll();
+        }
     } catch (const Datenbankfehler& f) {
         speicherfehlerMelden(f, rahmen);
     }

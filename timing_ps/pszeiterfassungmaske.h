@@ -73,8 +73,9 @@ private:
     void aussGewaehlt(int rahmen, int lauf, int seite);
     void auswahlUebernehmen(int rahmen, int lauf, int seite);
     void zeitVerlassen(int rahmen, int lauf, int seite);
-    // The typed time of one box through the store step; true once stored. An unreadable one is
-    // said and shown as stored again when the box was `verlassen`, else kept in the box with the cursor.
+    // The typed time of one box through the store step; true once stored, or when the box holds
+    // what the frame shows (no step then). An unreadable one is said; the box keeps the cursor,
+    // selected, showing the stored time again when it was `verlassen`, else what was typed.
     bool zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
     // Frames from `rahmen` on shown as stored, the list too; false when the file could not be read
@@ -112,7 +113,9 @@ private:
     // Through the store step without any box (a device event runs it): false when the text cannot
     // be read or the file refuses it.
     bool getipptSpeichern(PSRennbild::Getippt& g);
-    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden);
+    // `getippt`: the typed time the step is for, put back into its box when the file is busy.
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden,
+                                                PSRennbild::Getippt* getippt = nullptr);
 
     PSListenwache listenwache(const std::vector<HeatEintrag>* vorher = nullptr);
 

@@ -73,7 +73,15 @@ bool PSRennbild::rahmenBerechnen(int rahmen)
     const int heatindex = m_z.AktuellesRennen + rahmen - 1;
     if (heatindex < 0 || heatindex >= m_z.AnzahlRennen)
         return false;
+    Verbindung& v = *m_z.BewerbVerbindung;
+    // What the frame shows and the picture the next step on it is checked against, read together.
+    Transaktion lesen(v, Transaktion::Absicht::Lesen);
     bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(m_z, rahmen, heatindex, penalty);
+    if (m_z.Bewerbsart == BewerbsartPS) {
+        HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(heatindex)];
+        h.dateibild = PSDateibildLesen(v, h);
+    }
+    lesen.bestaetigen();
     return true;
 }
 
@@ -213,6 +221,8 @@ QString PSRennbild::kursTauschen(int rahmen)
     // The swap is for the racers this frame shows: another station may have changed the heat since.
     QString abgelehnt = PSHeatGeaendert(v, kandarel, heat);
     if (abgelehnt.isEmpty() && !kandarel)
+        abgelehnt = PSHeatInhaltGeaendert(v, heat);
+    if (abgelehnt.isEmpty() && !kandarel)
         abgelehnt = PSHeatSperre(v, heat);
     if (!abgelehnt.isEmpty()) {
         PSHeatlisteNeuLesen(m_z);
@@ -224,7 +234,11 @@ QString PSRennbild::kursTauschen(int rahmen)
     v.ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
                                 "rennen=?"),
                  {getauscht ? heat.lauf : neu, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    HeatEintrag& eintrag = m_z.Heatliste[static_cast<size_t>(i)];
+    const std::optional<PSDateibild> bild =
+        kandarel ? std::nullopt : std::optional<PSDateibild>(PSDateibildLesen(v, eintrag));
     t.bestaetigen();
-    m_z.Heatliste[static_cast<size_t>(i)].lauf = neu;
+    eintrag.lauf = neu;
+    eintrag.dateibild = bild;
     return {};
 }

@@ -61,7 +61,8 @@ public:
     {
         return bilder[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
     }
-    // Frame `rahmen` worked out again from the file; false when no heat is there for it.
+    // Frame `rahmen` worked out again from the file, and the heat's picture of the file with it (the
+    // next step on it is checked against what the frame shows); false when no heat is there for it.
     bool rahmenBerechnen(int rahmen);
     // Both courses' targets and the frames' marking colours; `feldtext` gives what a box holds now.
     void markieren(const std::function<QString(int rahmen, int lauf, int seite)>& feldtext);
@@ -104,9 +105,10 @@ public:
     // show name the course of a Microgate start.
     void kontextErgaenzen(Telegrammkontext& k) const;
     // The courses of the heat in frame `rahmen` exchanged, in the file and then the entry, in one
-    // transaction that first asks the file whether the heat still holds the entry's racers and is
-    // not locked. If not, nothing is written, the heat list is read again and the returned text
-    // says why. A refused write leaves the entry as it was and passes the error on.
+    // transaction that first asks the file whether it still holds the heat as the screen last read
+    // it (racers, course, winner, every result row) and the heat is not locked. If not, nothing is written, the heat
+    // list is read again and the returned text says why. A refused write leaves the entry as it was and passes the
+    // error on.
     QString kursTauschen(int rahmen);
 
     // The heat list and the frames, to put back when the file refuses a step.

@@ -83,5 +83,18 @@ TEST_P(RennsperreTest, NenntDasErsteSpaetereRennen)
     EXPECT_EQ(sperre(), (BleibendeWeitergabe{2, {0, 4, 5, 1}}));
 }
 
+// Both entrants have raced on: the lock names the race the lists show first, whichever entrant
+// is asked about first.
+TEST_P(RennsperreTest, NenntVonBeidenDasErsteSpaetereRennen)
+{
+    rennen(8, 1, 1, 1, 2, 1);
+    rennen(4, 1, 1, 1, 3, 0);
+    ergebnis(4, 1, 1, 1);
+    // The loser 2, carried into the final for place 5, has raced there.
+    rennen(2, 5, 1, 2, 6, 0);
+    ergebnis(2, 5, 1, 2);
+    EXPECT_EQ(sperre(), (BleibendeWeitergabe{1, {0, 4, 1, 1}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BeideBewerbe, RennsperreTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Team" : "PS"; });

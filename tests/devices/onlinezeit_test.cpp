@@ -305,10 +305,13 @@ TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
     EXPECT_EQ(zeile(21, 1)["ergcode"].alsInt(), 5);
     EXPECT_EQ(zeile(22, 1)["ergcode"].alsInt(), 5);
 
-    // A typed "Dis" of the opponent stays as it is.
+    // A "Dis" typed for the opponent at this station stays as it is.
     markiert("b", 2, 1, 32);
-    db->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
-                   "zeit,zeit_el) values (0,8,1,3,1,31,3,0,0)");
+    PSLaufauftrag dis;
+    dis.heat = z.Heatliste[2];
+    dis.id = {31, 32};
+    dis.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgDis, ErgDis, 0, {}};
+    ASSERT_EQ(PSLaufSpeichern(z, dis).abgelehnt(), "");
     EXPECT_EQ(zeit("b", 32, 0.5), 2);
     EXPECT_EQ(zeile(31, 1)["ergcode"].alsInt(), 3);
     EXPECT_EQ(zeilen(31, 1), 1);

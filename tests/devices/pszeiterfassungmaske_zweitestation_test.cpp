@@ -1,17 +1,23 @@
 // The parallel-slalom timing screen beside a second station on the same file: a heat whose racers
 // the other station changed takes no typed time, no outcome and no device time for a racer who is
 // no longer in it, and swaps no courses; the operator is told who is in it now and the frame shows
-// it. And a device time that locks a heat in another frame greys that frame at once.
+// it. And a device time that locks a heat in another frame greys that frame at once. A result the
+// other station stored in a heat this screen shows is never undone by a step from the older picture,
+// and leaving a box untouched stores nothing.
+#include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
+#include "timing_ps/heatliste.h"
+#include "timing_ps/laufspeichern.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +67,48 @@ protected:
             .arg(sieger1, rechts);
     }
     int finalzeilen() { return zaehlen("select count(*) from pszeiten where rundederletzten=2"); }
+
+    // Another program instance on the same file, with the heat list it opens with, takes one store
+    // step for racer `id` of the heat captioned `heat`: a typed time, or (`zeit` 0) "LöZt".
+    void andereStationSpeichert(const QString& heat, int id, double zeit)
+    {
+        Torvidazustand andere = z();
+        andere.ZeiterfassungAnzeige = {};
+        andere.AktiveMaske.clear();
+        andere.BewerbVerbindung = Verbindung::oeffnen(db().pfad());
+        Heatlistenladung l = PSHeatlisteOeffnen(andere);
+        andere.Heatliste = std::move(l.heats);
+        andere.AnzahlRennen = static_cast<int>(andere.Heatliste.size());
+        const auto h = std::find_if(andere.Heatliste.begin(), andere.Heatliste.end(),
+                                    [&](const HeatEintrag& e) { return e.bezeichnung == heat; });
+        ASSERT_NE(h, andere.Heatliste.end()) << heat.toStdString();
+        PSLaufauftrag a;
+        a.heat = *h;
+        a.id = {id, id == h->id_teilnehmer1 ? h->id_teilnehmer2 : h->id_teilnehmer1};
+        if (zeit > 0)
+            a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
+        else
+            a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+        ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+    }
+    // A click into a time box (which selects its text), the time typed over it; then Tab.
+    void klickenTippen(const QString& name, const QString& text)
+    {
+        auto* e = c<QLineEdit>(name);
+        ASSERT_TRUE(e) << name.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(e, text);
+    }
+    static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    // Racer `id`'s row in heat (rundederletzten, rennen): "ergcode/zeit", empty for none.
+    QString zeile(int rundederletzten, int rennen, int id)
+    {
+        return db()
+            .wert("select ergcode||'/'||zeit from pszeiten where rundederletzten=? and rennen=? and id_teilnehmer=?",
+                  {rundederletzten, rennen, id})
+            .alsText();
+    }
 
     Geraetesimulator sim;
     QString sieger1;
@@ -185,4 +233,105 @@ TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
     EXPECT_FALSE(aktiv("PSHeat1Zeit1l")) << "quarter-final 2 is locked now";
     EXPECT_FALSE(aktiv("PSHeat1Auss1l"));
     EXPECT_FALSE(aktiv("PSHeat1Auss1r"));
+}
+
+// Eight racers, one run, mode "L": semi-final 1 in frame 3, semi-final 2 in frame 4. This station
+// has stored 25,60 for the left racer of semi-final 1, and the cursor waits in the right racer's
+// empty box. The other station stores 25,40 for him (he wins and goes into the final) and 24,00 in
+// semi-final 2. Leaving the untouched box stores nothing and says nothing; the time then typed for
+// the left racer from the older picture is refused, naming the other station's time, every frame
+// shows the file and the cursor waits in the left racer's box; typed again the time stores, and the
+// right racer keeps his time and his win.
+TEST_F(ZweiteStation, ZeitDerAnderenStationBleibt)
+{
+    oeffnen(8);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    ASSERT_EQ(z().AnzahlRennen, 6);
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("PSHeat3Rennen"), "1/2 Finale  –  Rennen 1");
+    ASSERT_EQ(text("PSHeat4Rennen"), "1/2 Finale  –  Rennen 2");
+    const HeatEintrag halbfinale1 = z().Heatliste[4];
+    const int l = halbfinale1.id_teilnehmer1, r = halbfinale1.id_teilnehmer2;
+    const int halbfinale2links = z().Heatliste[5].id_teilnehmer1;
+
+    klickenTippen("PSHeat3Zeit1l", "25,60");
+    tab();
+    ASSERT_EQ(zeile(4, 1, l), "7/25.6");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat3Zeit1r");
+    andereStationSpeichert("1/2 Finale  –  Rennen 1", r, 25.40);
+    andereStationSpeichert("1/2 Finale  –  Rennen 2", halbfinale2links, 24.00);
+    ASSERT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
+    ASSERT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2"), r);
+    abfang.leeren();
+
+    // The untouched box left with Tab.
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(4, 1, r), "7/25.4");
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
+
+    // A correction for the left racer, from the picture without the right racer's time.
+    klickenTippen("PSHeat3Zeit1l", "25,50");
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Der Heat \"1/2 Finale  –  Rennen 1\" wurde "
+                                       "inzwischen an anderer Stelle geändert: für "
+                                       + halbfinale1.name2
+                                       + " ist inzwischen 25,40 gespeichert. Bitte prüfen und noch einmal eingeben."});
+    EXPECT_EQ(zeile(4, 1, l), "7/25.6");
+    EXPECT_EQ(zeile(4, 1, r), "7/25.4");
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
+    EXPECT_EQ(text("PSHeat3Zeit1l"), "25,60");
+    EXPECT_EQ(text("PSHeat3Zeit1r"), "25,40");
+    EXPECT_EQ(text("PSHeat4Zeit1l"), "24,00") << "every frame shows the file";
+    // The cursor is back in the left racer's box, what it shows selected: typed again, it is his.
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat3Zeit1l");
+    EXPECT_EQ(c<QLineEdit>("PSHeat3Zeit1l")->selectedText(), "25,60");
+
+    QTest::keyClicks(QApplication::focusWidget(), "25,50");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(4, 1, l), "7/25.5");
+    EXPECT_EQ(zeile(4, 1, r), "7/25.4");
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
+    EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2"), r);
+}
+
+// Eight racers, the quarter-finals decided, the frames moved on so that quarter-final 1 is off
+// them. The other station deletes both rows of quarter-final 1: it is open again, and semi-final 1
+// lost its racer. This station's outcome in semi-final 1 is refused; its list then holds
+// quarter-final 1 as open, so the device road's target is there, and the next finish goes there.
+TEST_F(ZweiteStation, NachAblehnungFolgtDieListeDerDatei)
+{
+    oeffnen(8);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("PSHeat3Rennen"), "1/2 Finale  –  Rennen 1");
+    const HeatEintrag viertelfinale1 = z().Heatliste[0];
+    ASSERT_TRUE(viertelfinale1.erledigt);
+    andereStationSpeichert("1/4 Finale  –  Rennen 1", viertelfinale1.id_teilnehmer1, 0);
+    andereStationSpeichert("1/4 Finale  –  Rennen 1", viertelfinale1.id_teilnehmer2, 0);
+    ASSERT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=4 and rennen=1"), -1);
+    abfang.leeren();
+
+    tippen("PSHeat3Auss1r", "n");
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Der Heat \"1/2 Finale  –  Rennen 1\" wurde inzwischen "
+                                                      "geändert: jetzt (noch offen) gegen"))
+        << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten where rundederletzten=4"), 0);
+    ASSERT_EQ(z().AnzahlRennen, 5) << "semi-final 1 left the list";
+    EXPECT_FALSE(z().Heatliste[0].erledigt) << "quarter-final 1 as the file holds it";
+    ASSERT_NE(z().AktuellesRennen, 0);
+
+    algeVerbinden(sim);
+    EXPECT_EQ(z().ZielBlau.heat, 0);
+    EXPECT_EQ(z().ZielBlau.teilnehmer, viertelfinale1.id_teilnehmer2);
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:30.00")));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, viertelfinale1.id_teilnehmer2).isEmpty(); }));
+    EXPECT_EQ(zeile(8, 1, viertelfinale1.id_teilnehmer2), "0/30.0");
 }

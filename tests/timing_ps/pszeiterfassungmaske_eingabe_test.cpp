@@ -897,3 +897,123 @@ TEST_F(PSEingabeTest, EnterAufDieLoeschfrageBehaeltDieGeraetezeit)
     EXPECT_EQ(text("PSHeat1Auss1l"), "Zeit");
     EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 25.00));
 }
+
+// Both racers of quarter-final 1 at 25,40. A correction typed wrongly into the left box and left
+// with Tab: the message, and the cursor back in the left box with its stored time selected, so
+// that the time typed next is the left racer's, not the right one's.
+TEST_F(PSEingabeTest, UngueltigeZeitBehaeltIhrFeld)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links(), r = rechts();
+    hineinTippen("PSHeat1Zeit1l", "25,40");
+    tab();
+    weiterTippen("25,40");
+    tab();
+    ASSERT_EQ(zeile(0, 1, r), std::make_pair(7, 25.40));
+
+    hineinTippen("PSHeat1Zeit1l", "25,3,40");
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{"KandarelP|Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh "
+                                       "eingeben"});
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
+    EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
+    weiterTippen("25,35");
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.35));
+    EXPECT_EQ(zeile(0, 1, r), std::make_pair(7, 25.40));
+    EXPECT_EQ(z().Heatliste[0].erledigt, true);
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=1"), l);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The other station holds the file past the wait: nothing is stored, the message says the time is
+// still in its box, and it is there, selected, with the cursor; Tab once the file is free stores it.
+TEST_F(PSEingabeTest, BelegteDateiBehaeltDieGetippteZeit)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    const int l = links();
+    {
+        auto andere = Verbindung::oeffnen(db().pfad());
+        Transaktion sperre(*andere);
+        hineinTippen("PSHeat1Zeit1l", "25,40");
+        tab();
+        ASSERT_EQ(abfang.meldungen().size(), 1u);
+        EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann "
+                                              "noch einmal übernommen werden.\n\nDie Datei wird gerade von einem "
+                                              "anderen Programm benutzt")
+            << letzteMeldung();
+        abfang.leeren();
+        EXPECT_EQ(zeile(0, 1, l), std::nullopt);
+        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+        EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
+        EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
+    }
+    tab();
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.40));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The file refuses the commit of a correction that decides quarter-final 1 otherwise, after the
+// bracket moved the new winner into semi-final 1 and the list was read again within the step:
+// the list is as before, every entry with its picture of the file, and the correction then stores.
+TEST_F(PSEingabeTest, AbgelehnterSchrittStelltDieGeleseneListeWiederHer)
+{
+    psOeffnen(achterFeld(ordner.path(), 1));
+    for (int n = 1; n <= 4; ++n) {
+        hineinTippen(QStringLiteral("PSHeat%1Zeit1l").arg(n), "25,00");
+        tab();
+        weiterTippen("26,00");
+        tab();
+    }
+    ASSERT_EQ(z().AnzahlRennen, 8) << "the semi-finals and those for places 5 to 8";
+    const int r = rechts();
+    const auto liste = [this] {
+        QStringList l;
+        for (int i = 0; i < z().AnzahlRennen; ++i) {
+            const HeatEintrag& h = z().Heatliste[static_cast<size_t>(i)];
+            QString b;
+            if (h.dateibild) {
+                b = QStringLiteral("%1-%2/%3/%4")
+                        .arg(h.dateibild->id_teilnehmer1)
+                        .arg(h.dateibild->id_teilnehmer2)
+                        .arg(h.dateibild->lauf)
+                        .arg(h.dateibild->sieger);
+                for (const PSZeitbild& zb : h.dateibild->zeilen)
+                    b += QStringLiteral(" %1:%2:%3:%4")
+                             .arg(zb.id_teilnehmer)
+                             .arg(zb.ergcode)
+                             .arg(zb.zeit)
+                             .arg(zb.zeit_el);
+            }
+            l << QStringLiteral("%1 %2-%3 %4 [%5]")
+                     .arg(h.bezeichnung)
+                     .arg(h.id_teilnehmer1)
+                     .arg(h.id_teilnehmer2)
+                     .arg(h.erledigt)
+                     .arg(b);
+        }
+        return l;
+    };
+    const QStringList vorher = liste();
+    db().ausfuehren("pragma foreign_keys=on");
+    db().ausfuehren("create table sperrziel (id integer primary key)");
+    db().ausfuehren("create table sperre (id integer references sperrziel(id) deferrable initially deferred)");
+    db().ausfuehren("create trigger sperre after update on psheats begin insert into sperre values (-1); end");
+    hineinTippen("PSHeat1Zeit1l", "27,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u) << "the commit was refused";
+    abfang.leeren();
+    EXPECT_EQ(liste(), vorher);
+
+    db().ausfuehren("drop trigger sperre");
+    hineinTippen("PSHeat1Zeit1l", "27,00");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"), r);
+    const auto halbfinale = std::find_if(z().Heatliste.begin(), z().Heatliste.end(), [](const HeatEintrag& h) {
+        return h.rundederletzten == 4 && h.umplatz == 1 && h.rennen == 1;
+    });
+    ASSERT_NE(halbfinale, z().Heatliste.end());
+    EXPECT_TRUE(halbfinale->id_teilnehmer1 == r || halbfinale->id_teilnehmer2 == r);
+}
