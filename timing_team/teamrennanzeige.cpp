@@ -9,12 +9,55 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 namespace {
 
 const QString Rennbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 
 Werte rennwerte(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
+
+const QString Zeitspalten = QStringLiteral("id_team,id_teilnehmer,ergcode,zeit,zeit_el,punkt");
+const QString Zeitordnung = QStringLiteral(" order by id_team,id_teilnehmer");
+
+TeamZeitzeile zeitzeile(const Zeile& r)
+{
+    return {r["id_team"].alsInt(), r["id_teilnehmer"].alsInt(), r["ergcode"].alsInt(),
+            r["zeit"].alsDouble(), r["zeit_el"].alsDouble(),    r["punkt"].alsInt()};
+}
+
+QString laeuferspalten(const QString& vor = {})
+{
+    QStringList spalten;
+    for (int t = 1; t <= 2; ++t)
+        for (int k = 1; k <= MaxPaare; ++k)
+            spalten << vor + QStringLiteral("id_teilnehmer%1%2").arg(t).arg(k);
+    return spalten.join(QLatin1Char(','));
+}
+
+void laeuferAusZeile(const Zeile& r, std::array<int, 5>& t1, std::array<int, 5>& t2)
+{
+    for (int k = 1; k <= MaxPaare; ++k) {
+        t1[static_cast<size_t>(k - 1)] = r[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
+        t2[static_cast<size_t>(k - 1)] = r[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
+    }
+}
+
+using Rennschluessel4 = std::array<int, 4>;
+Rennschluessel4 schluesselVon(const Zeile& r)
+{
+    return {r["id_gruppe"].alsInt(), r["rundederletzten"].alsInt(), r["umplatz"].alsInt(), r["rennen"].alsInt()};
+}
+Rennschluessel4 schluesselVon(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
+
+// The rows of `zeilen` (in key order, then by team and racer) by race.
+std::map<Rennschluessel4, QList<TeamZeitzeile>> zeitenNachRennen(const Ergebnis& zeilen)
+{
+    std::map<Rennschluessel4, QList<TeamZeitzeile>> nachRennen;
+    for (const Zeile& r : zeilen)
+        nachRennen[schluesselVon(r)].append(zeitzeile(r));
+    return nachRennen;
+}
 
 QString startnrLesen(Verbindung& v, int team, int teilnehmer)
 {
@@ -124,6 +167,11 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     const int vollzaehlig = 2 * z.Anzahlstarter;
     // One lock for the whole list: a lock per statement costs more than the statement itself.
     Transaktion t(v, Transaktion::Absicht::Lesen);
+    // Every row of the file in one query: a query per race costs more than the rows.
+    auto zeiten = zeitenNachRennen(
+        v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,") + Zeitspalten
+                + QStringLiteral(" from teamzeiten order by id_gruppe,rundederletzten,umplatz,rennen,id_team,"
+                                 "id_teilnehmer")));
     for (const Zeile& r : v.lesen(sql)) {
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
@@ -131,15 +179,14 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
         e.id_team2 = r["id_team2"].alsInt();
         teamLesen(v, e.id_team1, e.teamname1, e.teamnr1);
         teamLesen(v, e.id_team2, e.teamname2, e.teamnr2);
+        laeuferAusZeile(r, e.id_teilnehmer1, e.id_teilnehmer2);
         for (int k = 1; k <= MaxPaare; ++k) {
-            e.id_teilnehmer1[k - 1] = r[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
-            e.id_teilnehmer2[k - 1] = r[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
             e.startnr1[k - 1] = startnrLesen(v, e.id_team1, e.id_teilnehmer1[k - 1]);
             e.startnr2[k - 1] = startnrLesen(v, e.id_team2, e.id_teilnehmer2[k - 1]);
         }
-        const int zeilen =
-            v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
-        e.erledigt = zeilen >= vollzaehlig;
+        if (const auto gefunden = zeiten.find(schluesselVon(e)); gefunden != zeiten.end())
+            e.zeiten = std::move(gefunden->second);
+        e.erledigt = e.zeiten.size() >= vollzaehlig;
         if (!e.erledigt && erster == -1)
             erster = static_cast<int>(liste.size());
         liste.push_back(std::move(e));
@@ -183,6 +230,82 @@ bool RennlisteNeuLesen(Torvidazustand& z)
     z.AnzahlRennen = anzahl;
     z.AktuellesRennen = aktuell;
     return !gleich;
+}
+
+TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
+{
+    TeamRennstand s;
+    const Ergebnis zeilen = v.lesen(QStringLiteral("select lauf,id_team1,id_team2,") + laeuferspalten()
+                                        + QStringLiteral(" from teamaufstellung") + Rennbedingung,
+                                    rennwerte(e));
+    if (zeilen.leer())
+        return s;
+    const Zeile& r = zeilen.erste();
+    s.vorhanden = true;
+    s.lauf = r["lauf"].alsText();
+    s.id_team1 = r["id_team1"].alsInt();
+    s.id_team2 = r["id_team2"].alsInt();
+    laeuferAusZeile(r, s.id_teilnehmer1, s.id_teilnehmer2);
+    for (const Zeile& z : v.lesen(QStringLiteral("select ") + Zeitspalten + QStringLiteral(" from teamzeiten")
+                                      + Rennbedingung + Zeitordnung,
+                                  rennwerte(e)))
+        s.zeiten.append(zeitzeile(z));
+    return s;
+}
+
+bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s)
+{
+    return s.vorhanden && s.id_team1 == e.id_team1 && s.id_team2 == e.id_team2 && s.id_teilnehmer1 == e.id_teilnehmer1
+           && s.id_teilnehmer2 == e.id_teilnehmer2 && s.lauf == e.lauf;
+}
+
+void GruppeNachDatei(Torvidazustand& z, int gruppe)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    std::map<Rennschluessel4, Zeile> aufstellung;
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,id_team2,")
+                     + laeuferspalten() + QStringLiteral(" from teamaufstellung where id_gruppe=?"),
+                 {gruppe}))
+        aufstellung.emplace(schluesselVon(r), r);
+    auto zeiten = zeitenNachRennen(
+        v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,") + Zeitspalten
+                    + QStringLiteral(" from teamzeiten where id_gruppe=? order by rundederletzten,umplatz,rennen,"
+                                     "id_team,id_teilnehmer"),
+                {gruppe}));
+    for (TeamRennen& e : z.Rennliste) {
+        if (e.id_gruppe != gruppe)
+            continue;
+        const auto a = aufstellung.find(schluesselVon(e));
+        if (a == aufstellung.end())
+            continue;
+        const Zeile& r = a->second;
+        const int team1 = r["id_team1"].alsInt();
+        const int team2 = r["id_team2"].alsInt();
+        // A race that lost a team leaves the list with the bracket engine, never here.
+        if (team1 <= 0 || team2 <= 0)
+            continue;
+        if (team1 != e.id_team1 || team2 != e.id_team2) {
+            e.id_team1 = team1;
+            e.id_team2 = team2;
+            teamLesen(v, team1, e.teamname1, e.teamnr1);
+            teamLesen(v, team2, e.teamname2, e.teamnr2);
+        }
+        std::array<int, 5> t1{}, t2{};
+        laeuferAusZeile(r, t1, t2);
+        for (int k = 0; k < MaxPaare; ++k) {
+            const auto kk = static_cast<size_t>(k);
+            if (t1[kk] != e.id_teilnehmer1[kk] || e.startnr1[kk].isEmpty())
+                e.startnr1[kk] = startnrLesen(v, e.id_team1, t1[kk]);
+            if (t2[kk] != e.id_teilnehmer2[kk] || e.startnr2[kk].isEmpty())
+                e.startnr2[kk] = startnrLesen(v, e.id_team2, t2[kk]);
+        }
+        e.id_teilnehmer1 = t1;
+        e.id_teilnehmer2 = t2;
+        e.lauf = r["lauf"].alsText();
+        const auto zz = zeiten.find(schluesselVon(e));
+        e.zeiten = zz != zeiten.end() ? std::move(zz->second) : QList<TeamZeitzeile>();
+    }
 }
 
 QString HeatAnzahlText(Torvidazustand& z)
@@ -297,7 +420,14 @@ Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e)
 
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
 {
-    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    // What the frame shows and what its next step compares with, read at one moment.
+    Transaktion t(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    TeamRennstand stand = RennstandLesen(*z.BewerbVerbindung, e);
+    // The frame shows the entry's racers: only while the file holds them does the entry take the
+    // rows; otherwise the next step finds the race changed.
+    if (AufstellungWieGelesen(e, stand))
+        e.zeiten = std::move(stand.zeiten);
     Rennanzeige a;
     a.titel = e.bezeichnung;
     a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;
@@ -323,5 +453,6 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
         a.wechselAktiv = false;
     for (const auto& p : a.paare)
         a.paarAktiv.push_back(!a.gesperrt && p[0].platziert && p[1].platziert);
+    t.bestaetigen();
     return a;
 }

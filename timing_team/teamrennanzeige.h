@@ -37,6 +37,26 @@ void RennlisteLaden(Torvidazustand& z);
 // (the race picker is then filled anew). On a failure the list stays as it was.
 bool RennlisteNeuLesen(Torvidazustand& z);
 
+// A race as the file holds it now; `vorhanden` false when the file has no row for it.
+struct TeamRennstand {
+    bool vorhanden = false;
+    int id_team1 = 0;
+    int id_team2 = 0;
+    std::array<int, 5> id_teilnehmer1{};
+    std::array<int, 5> id_teilnehmer2{};
+    QString lauf;
+    QList<TeamZeitzeile> zeiten; // by team and racer
+};
+TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
+
+// The entry holds the race's teams, racers and course as `s` does.
+bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s);
+
+// After a store step of this station, inside its transaction: every listed race of group
+// `gruppe` takes its teams, racers, course and rows from the file, as the step and the bracket
+// engine left them.
+void GruppeNachDatei(Torvidazustand& z, int gruppe);
+
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
 QString HeatAnzahlText(Torvidazustand& z);
 
@@ -96,8 +116,9 @@ struct Rennanzeige {
     bool penaltyUngueltig = false;
 };
 
-// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it. Reads only; the caller
-// applies `handeingabeErledigt` and the race's `erledigt`.
+// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it, read at one moment.
+// Writes nothing; the entry takes the rows shown while the file holds its teams, racers and course.
+// The caller applies `handeingabeErledigt` and the race's `erledigt`.
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen);
 
 // The race's result from its stored rows, as any display would work it out.
