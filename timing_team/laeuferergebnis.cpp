@@ -282,8 +282,9 @@ void listeNachDatei(Torvidazustand& z)
 
 int zeitIndexVon(const Torvidazustand& z) { return z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit; }
 
-// Runs `schreiben` and the race's record as one transaction; the races of its group in the list
-// then hold what the file holds, so that this station's next step finds them as it left them.
+// Runs `schreiben` and the race's record as one transaction; the race and those the bracket
+// engine changed then hold in the list what the file holds, so that this station's next step
+// finds them as it left them.
 template <class F>
 std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis, F&& schreiben)
 {
@@ -293,9 +294,9 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
         Transaktion t(*z.BewerbVerbindung);
         if (!schreiben())
             return std::nullopt;
-        const int gruppe = z.Rennliste.at(static_cast<size_t>(rennindex)).id_gruppe;
+        const TeamRennen gespeichert = z.Rennliste.at(static_cast<size_t>(rennindex));
         sieger = rennenFesthalten(z, rennindex, hinweis);
-        GruppeNachDatei(z, gruppe);
+        RennenNachDatei(z, gespeichert);
         t.bestaetigen();
     }
     if (rennindex < static_cast<int>(z.Rennliste.size()))

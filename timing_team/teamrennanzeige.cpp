@@ -17,13 +17,16 @@ const QString Rennbedingung = QStringLiteral(" where id_gruppe=? and rundederlet
 
 Werte rennwerte(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
 
+// Columns read by position: a lookup by name per value costs more than the value, with thousands of rows.
+const QString Schluesselspalten = QStringLiteral("id_gruppe,rundederletzten,umplatz,rennen,");
 const QString Zeitspalten = QStringLiteral("id_team,id_teilnehmer,ergcode,zeit,zeit_el,punkt");
 const QString Zeitordnung = QStringLiteral(" order by id_team,id_teilnehmer");
 
-TeamZeitzeile zeitzeile(const Zeile& r)
+// A row of `Zeitspalten` from column `ab` on.
+TeamZeitzeile zeitzeile(const Zeile& r, int ab)
 {
-    return {r["id_team"].alsInt(), r["id_teilnehmer"].alsInt(), r["ergcode"].alsInt(),
-            r["zeit"].alsDouble(), r["zeit_el"].alsDouble(),    r["punkt"].alsInt()};
+    return {r[ab].alsInt(),        r[ab + 1].alsInt(),    r[ab + 2].alsInt(),
+            r[ab + 3].alsDouble(), r[ab + 4].alsDouble(), r[ab + 5].alsInt()};
 }
 
 QString laeuferspalten(const QString& vor = {})
@@ -35,19 +38,18 @@ QString laeuferspalten(const QString& vor = {})
     return spalten.join(QLatin1Char(','));
 }
 
-void laeuferAusZeile(const Zeile& r, std::array<int, 5>& t1, std::array<int, 5>& t2)
+// The racers of `laeuferspalten()` from column `ab` on.
+void laeuferAusZeile(const Zeile& r, int ab, std::array<int, 5>& t1, std::array<int, 5>& t2)
 {
-    for (int k = 1; k <= MaxPaare; ++k) {
-        t1[static_cast<size_t>(k - 1)] = r[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
-        t2[static_cast<size_t>(k - 1)] = r[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
+    for (size_t k = 0; k < MaxPaare; ++k) {
+        t1[k] = r[ab + static_cast<int>(k)].alsInt();
+        t2[k] = r[ab + MaxPaare + static_cast<int>(k)].alsInt();
     }
 }
 
 using Rennschluessel4 = std::array<int, 4>;
-Rennschluessel4 schluesselVon(const Zeile& r)
-{
-    return {r["id_gruppe"].alsInt(), r["rundederletzten"].alsInt(), r["umplatz"].alsInt(), r["rennen"].alsInt()};
-}
+// The key of `Schluesselspalten`, the first columns.
+Rennschluessel4 schluesselVon(const Zeile& r) { return {r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt()}; }
 Rennschluessel4 schluesselVon(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
 
 // The rows of `zeilen` (in key order, then by team and racer) by race.
@@ -55,7 +57,7 @@ std::map<Rennschluessel4, QList<TeamZeitzeile>> zeitenNachRennen(const Ergebnis&
 {
     std::map<Rennschluessel4, QList<TeamZeitzeile>> nachRennen;
     for (const Zeile& r : zeilen)
-        nachRennen[schluesselVon(r)].append(zeitzeile(r));
+        nachRennen[schluesselVon(r)].append(zeitzeile(r, 4));
     return nachRennen;
 }
 
@@ -169,7 +171,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     Transaktion t(v, Transaktion::Absicht::Lesen);
     // Every row of the file in one query: a query per race costs more than the rows.
     auto zeiten = zeitenNachRennen(
-        v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,") + Zeitspalten
+        v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
                 + QStringLiteral(" from teamzeiten order by id_gruppe,rundederletzten,umplatz,rennen,id_team,"
                                  "id_teilnehmer")));
     for (const Zeile& r : v.lesen(sql)) {
@@ -179,8 +181,9 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
         e.id_team2 = r["id_team2"].alsInt();
         teamLesen(v, e.id_team1, e.teamname1, e.teamnr1);
         teamLesen(v, e.id_team2, e.teamname2, e.teamnr2);
-        laeuferAusZeile(r, e.id_teilnehmer1, e.id_teilnehmer2);
         for (int k = 1; k <= MaxPaare; ++k) {
+            e.id_teilnehmer1[k - 1] = r[QStringLiteral("id_teilnehmer1%1").arg(k)].alsInt();
+            e.id_teilnehmer2[k - 1] = r[QStringLiteral("id_teilnehmer2%1").arg(k)].alsInt();
             e.startnr1[k - 1] = startnrLesen(v, e.id_team1, e.id_teilnehmer1[k - 1]);
             e.startnr2[k - 1] = startnrLesen(v, e.id_team2, e.id_teilnehmer2[k - 1]);
         }
@@ -242,14 +245,14 @@ TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
         return s;
     const Zeile& r = zeilen.erste();
     s.vorhanden = true;
-    s.lauf = r["lauf"].alsText();
-    s.id_team1 = r["id_team1"].alsInt();
-    s.id_team2 = r["id_team2"].alsInt();
-    laeuferAusZeile(r, s.id_teilnehmer1, s.id_teilnehmer2);
+    s.lauf = r[0].alsText();
+    s.id_team1 = r[1].alsInt();
+    s.id_team2 = r[2].alsInt();
+    laeuferAusZeile(r, 3, s.id_teilnehmer1, s.id_teilnehmer2);
     for (const Zeile& z : v.lesen(QStringLiteral("select ") + Zeitspalten + QStringLiteral(" from teamzeiten")
                                       + Rennbedingung + Zeitordnung,
                                   rennwerte(e)))
-        s.zeiten.append(zeitzeile(z));
+        s.zeiten.append(zeitzeile(z, 0));
     return s;
 }
 
@@ -259,29 +262,34 @@ bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s)
            && s.id_teilnehmer2 == e.id_teilnehmer2 && s.lauf == e.lauf;
 }
 
-void GruppeNachDatei(Torvidazustand& z, int gruppe)
+void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
 {
     Verbindung& v = *z.BewerbVerbindung;
+    // The race and the group's later rounds: what a step and its advances change.
+    const QString welche = QStringLiteral(" where id_gruppe=? and (rundederletzten<? or (rundederletzten=? and "
+                                          "umplatz=? and rennen=?))");
+    const Werte werte{gespeichert.id_gruppe, gespeichert.rundederletzten, gespeichert.rundederletzten,
+                      gespeichert.umplatz, gespeichert.rennen};
     std::map<Rennschluessel4, Zeile> aufstellung;
     for (const Zeile& r :
-         v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,lauf,id_team1,id_team2,")
-                     + laeuferspalten() + QStringLiteral(" from teamaufstellung where id_gruppe=?"),
-                 {gruppe}))
+         v.lesen(QStringLiteral("select ") + Schluesselspalten + QStringLiteral("lauf,id_team1,id_team2,")
+                     + laeuferspalten() + QStringLiteral(" from teamaufstellung") + welche,
+                 werte))
         aufstellung.emplace(schluesselVon(r), r);
-    auto zeiten = zeitenNachRennen(
-        v.lesen(QStringLiteral("select id_gruppe,rundederletzten,umplatz,rennen,") + Zeitspalten
-                    + QStringLiteral(" from teamzeiten where id_gruppe=? order by rundederletzten,umplatz,rennen,"
-                                     "id_team,id_teilnehmer"),
-                {gruppe}));
+    auto zeiten = zeitenNachRennen(v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
+                                               + QStringLiteral(" from teamzeiten") + welche
+                                               + QStringLiteral(" order by rundederletzten,umplatz,rennen,id_team,"
+                                                                "id_teilnehmer"),
+                                           werte));
     for (TeamRennen& e : z.Rennliste) {
-        if (e.id_gruppe != gruppe)
+        if (e.id_gruppe != gespeichert.id_gruppe)
             continue;
         const auto a = aufstellung.find(schluesselVon(e));
         if (a == aufstellung.end())
             continue;
         const Zeile& r = a->second;
-        const int team1 = r["id_team1"].alsInt();
-        const int team2 = r["id_team2"].alsInt();
+        const int team1 = r[5].alsInt();
+        const int team2 = r[6].alsInt();
         // A race that lost a team leaves the list with the bracket engine, never here.
         if (team1 <= 0 || team2 <= 0)
             continue;
@@ -292,7 +300,7 @@ void GruppeNachDatei(Torvidazustand& z, int gruppe)
             teamLesen(v, team2, e.teamname2, e.teamnr2);
         }
         std::array<int, 5> t1{}, t2{};
-        laeuferAusZeile(r, t1, t2);
+        laeuferAusZeile(r, 7, t1, t2);
         for (int k = 0; k < MaxPaare; ++k) {
             const auto kk = static_cast<size_t>(k);
             if (t1[kk] != e.id_teilnehmer1[kk] || e.startnr1[kk].isEmpty())
@@ -302,7 +310,7 @@ void GruppeNachDatei(Torvidazustand& z, int gruppe)
         }
         e.id_teilnehmer1 = t1;
         e.id_teilnehmer2 = t2;
-        e.lauf = r["lauf"].alsText();
+        e.lauf = r[4].alsText();
         const auto zz = zeiten.find(schluesselVon(e));
         e.zeiten = zz != zeiten.end() ? std::move(zz->second) : QList<TeamZeitzeile>();
     }

@@ -52,10 +52,10 @@ TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
 // The entry holds the race's teams, racers and course as `s` does.
 bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s);
 
-// After a store step of this station, inside its transaction: every listed race of group
-// `gruppe` takes its teams, racers, course and rows from the file, as the step and the bracket
-// engine left them.
-void GruppeNachDatei(Torvidazustand& z, int gruppe);
+// After a store step of this station on race `gespeichert`, inside its transaction: that race
+// and every listed race of its group's later rounds (where the bracket engine carries teams and
+// racers) take their teams, racers, course and rows from the file, as the step left them.
+void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
 
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
 QString HeatAnzahlText(Torvidazustand& z);

@@ -99,7 +99,8 @@ public:
     // "12 - Nachname Vorname" as the racer boxes show a racer.
     QString name(int id)
     {
-        const Zeile r = db().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
+        const Zeile r =
+            db().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
         return QString("\"%1 - %2 %3\"").arg(r[0].alsText(), r[1].alsText(), r[2].alsText());
     }
 
@@ -149,8 +150,9 @@ TEST_F(TeamZweiStationenTest, FinaleOhneLaeuferInPaarZwei)
     ASSERT_NE(text("Heat2Teilnehmer2l"), "") << "this screen has not looked at the file yet";
 
     ergebnisTippen("Heat2Auss4l", "1");
-    EXPECT_EQ(meldungen(), QStringList{Titel + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: in "
-                                               "Paar 2 steht jetzt für Team \""
+    EXPECT_EQ(meldungen(), QStringList{Titel
+                                       + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: in "
+                                         "Paar 2 steht jetzt für Team \""
                                        + team1 + "\" kein Läufer." + Nichts});
     EXPECT_EQ(inhalt(), vorher);
     EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), 0);
@@ -165,9 +167,9 @@ TEST_F(TeamZweiStationenTest, FinaleOhneLaeuferInPaarZwei)
               8);
     EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), 0)
         << "no champion with an empty pair";
-    EXPECT_EQ(db().wert("select count(*) from teamzeiten where rundederletzten=2 and id_teilnehmer=?", {paarZwei})
-                  .alsInt(),
-              1)
+    EXPECT_EQ(
+        db().wert("select count(*) from teamzeiten where rundederletzten=2 and id_teilnehmer=?", {paarZwei}).alsInt(),
+        1)
         << "his row stays";
 }
 
@@ -190,8 +192,7 @@ TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
     ASSERT_TRUE(c<Auswahlbox>("Heat1Teilnehmer1l")->eintraege().contains(name(dritte).mid(1).chopped(1)));
 
     zweiteOeffnen();
-    ASSERT_TRUE(
-        LaeuferergebnisSpeichern(zweite, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
     const QString vorher = inhalt();
 
     waehlen("Heat1Teilnehmer1l", name(dritte).mid(1).chopped(1));
@@ -203,9 +204,9 @@ TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
     EXPECT_EQ(c<Auswahlbox>("Heat1Teilnehmer1l")->count(), 1) << "a racer with a result stays";
 }
 
-// Every kind of step on pair 1 of the final (racers placed by hand), each on a file of its own, after the second station
-// stored a time in pair 3: refused with that time named (a device time in the notice band), nothing
-// stored, the frame shows the time; the same step again stores.
+// Every kind of step on pair 1 of the final (racers placed by hand), each on a file of its own, after the second
+// station stored a time in pair 3: refused with that time named (a device time in the notice band), nothing stored, the
+// frame shows the time; the same step again stores.
 TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
 {
     const struct Weg {
@@ -249,8 +250,8 @@ TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
         EXPECT_EQ(inhalt(), vorher);
         if (QString(w.name) == "Gerätezeit") {
             EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
-            EXPECT_EQ(text("TeamZeitVerworfenText"), "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 40,50: "
-                                                         + wort);
+            EXPECT_EQ(text("TeamZeitVerworfenText"),
+                      "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 40,50: " + wort);
         } else {
             EXPECT_EQ(meldungen(), QStringList{Titel + wort});
         }
@@ -276,8 +277,9 @@ TEST_F(TeamZweiStationenTest, BelegteDateiBehaeltDieGetippteZeit)
         zeitTippen("Heat1Zeit1l", "40,5");
         const QStringList m = meldungen();
         ASSERT_EQ(m.size(), 1);
-        EXPECT_TRUE(m[0].startsWith(Titel + "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"
-                                            "Die Datei wird gerade von einem anderen Programm benutzt"))
+        EXPECT_TRUE(m[0].startsWith(Titel
+                                    + "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"
+                                      "Die Datei wird gerade von einem anderen Programm benutzt"))
             << m[0].toStdString();
         EXPECT_EQ(text("Heat1Zeit1l"), "40,5");
         EXPECT_TRUE(c("Heat1Zeit1l")->hasFocus());

@@ -49,7 +49,8 @@ public:
     // "12 - Nachname Vorname" as the racer combos show a racer.
     QString name(int id)
     {
-        const Zeile r = b.v().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
+        const Zeile r =
+            b.v().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
         return QString("\"%1 - %2 %3\"").arg(r[0].alsText(), r[1].alsText(), r[2].alsText());
     }
 
@@ -114,8 +115,10 @@ TEST_F(ZweiStationen, JederSchrittGegenJedeAenderungAnderswo)
         {"Läufer rechts aus Paar 3 genommen",
          [](ZweiStationen& t) { ASSERT_EQ(LaeuferSetzen(t.zweite, 0, 2, 3, 0), ""); },
          [](ZweiStationen&) { return QString("in Paar 3 steht jetzt für Team \"Bären\" kein Läufer"); }},
-        {"Kurse getauscht",
-         [](ZweiStationen& t) { ASSERT_EQ(LaufWechseln(t.zweite, 0), ""); },
+        {"Läufer links aus Paar 4 genommen",
+         [](ZweiStationen& t) { ASSERT_EQ(LaeuferSetzen(t.zweite, 0, 1, 4, 0), ""); },
+         [](ZweiStationen&) { return QString("in Paar 4 steht jetzt für Team \"Adler\" kein Läufer"); }},
+        {"Kurse getauscht", [](ZweiStationen& t) { ASSERT_EQ(LaufWechseln(t.zweite, 0), ""); },
          [](ZweiStationen&) { return QString("die Kurse wurden getauscht"); }},
     };
     const struct Art {
@@ -132,8 +135,8 @@ TEST_F(ZweiStationen, JederSchrittGegenJedeAenderungAnderswo)
         {"LöZt",
          [](ZweiStationen& t) { return t.schritt(t.b.z, 1, 2, Eingabeart::Ergebniscode, ErgLoeschen).abgelehnt; },
          [](ZweiStationen& t) {
-             EXPECT_EQ(t.b.v().wert("select count(*) from teamzeiten where id_teilnehmer=?", {t.laeufer(1, 2)}).alsInt(),
-                       0);
+             EXPECT_EQ(
+                 t.b.v().wert("select count(*) from teamzeiten where id_teilnehmer=?", {t.laeufer(1, 2)}).alsInt(), 0);
          }},
         {"getippte Zeit",
          [](ZweiStationen& t) { return t.schritt(t.b.z, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 40.5).abgelehnt; },
@@ -152,20 +155,15 @@ TEST_F(ZweiStationen, JederSchrittGegenJedeAenderungAnderswo)
                  t.b.v().wert("select zeit_el from teamzeiten where id_teilnehmer=?", {t.laeufer(1, 1)}).alsDouble(),
                  40.5);
          }},
-        {"Läuferwahl links",
-         [](ZweiStationen& t) { return LaeuferSetzen(t.b.z, 0, 1, 1, 0); },
+        {"Läuferwahl links", [](ZweiStationen& t) { return LaeuferSetzen(t.b.z, 0, 1, 1, 0); },
          [](ZweiStationen& t) {
              EXPECT_EQ(t.b.v().wert("select id_teilnehmer11 from teamaufstellung").alsInt(), 0);
              EXPECT_EQ(t.laeufer(1, 1), 0);
          }},
-        {"Läuferwahl rechts",
-         [](ZweiStationen& t) { return LaeuferSetzen(t.b.z, 0, 2, 1, 0); },
+        {"Läuferwahl rechts", [](ZweiStationen& t) { return LaeuferSetzen(t.b.z, 0, 2, 1, 0); },
          [](ZweiStationen& t) { EXPECT_EQ(t.b.v().wert("select id_teilnehmer21 from teamaufstellung").alsInt(), 0); }},
-        {"Bahnwechsel",
-         [](ZweiStationen& t) { return LaufWechseln(t.b.z, 0); },
-         [](ZweiStationen& t) {
-             EXPECT_NE(t.b.v().wert("select lauf from teamaufstellung").alsText(), t.laufVorher);
-         }},
+        {"Bahnwechsel", [](ZweiStationen& t) { return LaufWechseln(t.b.z, 0); },
+         [](ZweiStationen& t) { EXPECT_NE(t.b.v().wert("select lauf from teamaufstellung").alsText(), t.laufVorher); }},
     };
     const QString aufstellung = b.inhalt("teamaufstellung");
     for (const Aenderung& a : aenderungen)
@@ -259,10 +257,12 @@ TEST_F(ZweiStationen, EigeneSchritteHaltenDieListeBeimStand)
     ASSERT_EQ(LaufWechseln(b.z, 0), "");
     wieDieDatei();
     ASSERT_EQ(LaeuferSetzen(b.z, 0, 2, 4, 0), "");
-    ASSERT_EQ(LaeuferSetzen(b.z, 0, 2, 4, b.v().wert("select id_teilnehmer from teilnehmer where id_team=? and "
-                                                        "nr_im_team=4",
-                                                        {baeren})
-                                              .alsInt()),
+    ASSERT_EQ(LaeuferSetzen(b.z, 0, 2, 4,
+                            b.v()
+                                .wert("select id_teilnehmer from teilnehmer where id_team=? and "
+                                      "nr_im_team=4",
+                                      {baeren})
+                                .alsInt()),
               "");
     wieDieDatei();
     for (int k = 1; k <= 4; ++k) {
