@@ -256,12 +256,6 @@ TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
     return s;
 }
 
-bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s)
-{
-    return s.vorhanden && s.id_team1 == e.id_team1 && s.id_team2 == e.id_team2 && s.id_teilnehmer1 == e.id_teilnehmer1
-           && s.id_teilnehmer2 == e.id_teilnehmer2 && s.lauf == e.lauf;
-}
-
 void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
 {
     Verbindung& v = *z.BewerbVerbindung;
@@ -430,12 +424,23 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
 {
     TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     // What the frame shows and what its next step compares with, read at one moment.
-    Transaktion t(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
-    TeamRennstand stand = RennstandLesen(*z.BewerbVerbindung, e);
-    // The frame shows the entry's racers: only while the file holds them does the entry take the
-    // rows; otherwise the next step finds the race changed.
-    if (AufstellungWieGelesen(e, stand))
+    Verbindung& v = *z.BewerbVerbindung;
+    Transaktion t(v, Transaktion::Absicht::Lesen);
+    TeamRennstand stand = RennstandLesen(v, e);
+    // The race as the file holds it: racers, course and rows. Other teams change the list itself:
+    // the frame keeps the listed ones, and the next step finds the race changed.
+    if (stand.vorhanden && stand.id_team1 == e.id_team1 && stand.id_team2 == e.id_team2) {
+        for (size_t k = 0; k < MaxPaare; ++k) {
+            if (stand.id_teilnehmer1[k] != e.id_teilnehmer1[k])
+                e.startnr1[k] = startnrLesen(v, e.id_team1, stand.id_teilnehmer1[k]);
+            if (stand.id_teilnehmer2[k] != e.id_teilnehmer2[k])
+                e.startnr2[k] = startnrLesen(v, e.id_team2, stand.id_teilnehmer2[k]);
+        }
+        e.id_teilnehmer1 = stand.id_teilnehmer1;
+        e.id_teilnehmer2 = stand.id_teilnehmer2;
+        e.lauf = stand.lauf;
         e.zeiten = std::move(stand.zeiten);
+    }
     Rennanzeige a;
     a.titel = e.bezeichnung;
     a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;

@@ -49,9 +49,6 @@ struct TeamRennstand {
 };
 TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
 
-// The entry holds the race's teams, racers and course as `s` does.
-bool AufstellungWieGelesen(const TeamRennen& e, const TeamRennstand& s);
-
 // After a store step of this station on race `gespeichert`, inside its transaction: that race
 // and every listed race of its group's later rounds (where the bracket engine carries teams and
 // racers) take their teams, racers, course and rows from the file, as the step left them.
@@ -117,7 +114,7 @@ struct Rennanzeige {
 };
 
 // The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it, read at one moment.
-// Writes nothing; the entry takes the rows shown while the file holds its teams, racers and course.
+// Writes nothing; the entry takes the racers, course and rows shown while the file holds its teams.
 // The caller applies `handeingabeErledigt` and the race's `erledigt`.
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen);
 

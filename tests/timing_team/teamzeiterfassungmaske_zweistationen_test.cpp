@@ -306,3 +306,21 @@ TEST_F(TeamZweiStationenTest, UnveraenderteBoxIstKeinSchritt)
     EXPECT_EQ(inhalt(), vorher);
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// The race chosen again in the picker shows what the second station stored since (a racer taken
+// out, a time), and the step then taken on that frame stores without a word.
+TEST_F(TeamZweiStationenTest, NeuGezeigtesRennenNimmtDenSchrittAn)
+{
+    bewerbOeffnen(2, 1, true);
+    zweiteOeffnen();
+    ASSERT_EQ(LaeuferSetzen(zweite, 0, 2, 1, 0), "");
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 3, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+    ASSERT_NE(text("Heat1Teilnehmer1r").trimmed(), "");
+
+    ausListeWaehlen("HeatRennen", "Finale");
+    EXPECT_EQ(text("Heat1Teilnehmer1r").trimmed(), "");
+    EXPECT_EQ(text("Heat1Zeit3l"), "31,25");
+    zeitTippen("Heat1Zeit2l", "40,5");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=40.5"), 1);
+}
