@@ -1,6 +1,7 @@
 #pragma once
 // Race-list records of the two timing screens, and the call-backs through which the bracket
 // engines tell the open timing screen that its list changed.
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -54,8 +55,21 @@ struct HeatEintrag {
     std::optional<PSDateibild> dateibild;
 };
 
+// One racer's row of teamzeiten as the file held it.
+struct TeamZeitzeile {
+    int id_team = 0;
+    int id_teilnehmer = 0;
+    int ergcode = 0;
+    double zeit = 0;
+    double zeit_el = 0;
+    int punkt = 0;
+    bool operator==(const TeamZeitzeile&) const = default;
+};
+
 // One team race of the team timing screen's list `Rennliste`. Pair k of team t is at
-// index k - 1 of id_teilnehmer<t> / startnr<t>.
+// index k - 1 of id_teilnehmer<t> / startnr<t>. Teams, racers, course and `zeiten` are the race
+// as the file held it when the list or the screen last read it, or as the station's own last step
+// left it: a store step stores only while the file still holds exactly that.
 struct TeamRennen {
     QString schluessel;
     int id_gruppe = 0;
@@ -77,6 +91,7 @@ struct TeamRennen {
     QString teamname2;
     std::array<int, 5> id_teilnehmer2{};
     std::array<QString, 5> startnr2;
+    QList<TeamZeitzeile> zeiten; // every row of the race, by team and racer (shared on copy)
 };
 
 // Registered by the timing screen on show (and emptied when it closes); the engines call them

@@ -1,5 +1,6 @@
 #include "timing_team/laeuferergebnis.h"
 
+#include "app/zeittext.h"
 #include "app/zustand.h"
 #include "bracket/teambaum.h"
 #include "platform/datenbank.h"
@@ -124,7 +125,13 @@ private:
 std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& hinweis)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    const TeamRennen r = z.Rennliste.at(static_cast<size_t>(rennindex));
+    TeamRennen r = z.Rennliste.at(static_cast<size_t>(rennindex));
+    // Judged by the teams and racers the file holds, whatever the list says.
+    const TeamRennstand stand = RennstandLesen(v, r);
+    r.id_team1 = stand.id_team1;
+    r.id_team2 = stand.id_team2;
+    r.id_teilnehmer1 = stand.id_teilnehmer1;
+    r.id_teilnehmer2 = stand.id_teilnehmer2;
     const Rennwertung w = RennenBewerten(z, r);
     const int sieger = w.siegerSeite == 1 ? r.id_team1 : w.siegerSeite == 2 ? r.id_team2 : 0;
     const int verlierer = w.siegerSeite == 1 ? r.id_team2 : w.siegerSeite == 2 ? r.id_team1 : 0;
@@ -170,24 +177,71 @@ QString teamText(Verbindung& v, int team)
     return QStringLiteral("Team \"%1\"").arg(name.istNull() ? QString() : name.alsText());
 }
 
-// Inside the step's transaction: why race `r` of the list may not take the step, empty while it
-// may. The file must still hold the teams of the list and the racers the step is for, both of
-// pair `position`, or with `position` 0 every racer of side `seite` (a racer chosen), of both
-// sides when `seite` is 0 too (a course swap); `veraltet` then tells that it holds the race
-// otherwise. And no team of the race may have raced on.
-QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int position, bool& veraltet)
+// A stored result as the screen shows it: a time, an outcome, or a pair decided by hand from the
+// racer's side.
+QString ergebnisText(const TeamZeitzeile& z, int zeitIndex)
 {
-    const Werte schluessel{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
-    const Ergebnis zeilen = v.lesen(QStringLiteral("select * from teamaufstellung") + Rennbedingung, schluessel);
+    switch (z.ergcode) {
+    case ErgNaS: return QStringLiteral("\"NaS\"");
+    case ErgNiZ: return QStringLiteral("\"NiZ\"");
+    case ErgDis: return QStringLiteral("\"Dis\"");
+    default: break;
+    }
+    if (zeitIndex == ErgHandzeit && IstHandentscheid(z.ergcode))
+        return z.ergcode == ErgEinsEins ? QStringLiteral("\"1:1\"")
+               : z.punkt == 1           ? QStringLiteral("\"1:0\"")
+                                        : QStringLiteral("\"0:1\"");
+    if (z.zeit != 0)
+        return ZeitAlsText(z.zeit);
+    return z.zeit_el != 0 ? ZeitAlsText(z.zeit_el) : QStringLiteral("ein leeres Ergebnis");
+}
+
+// What differs between the rows the entry was read with and those the file holds now, racer by
+// racer: "für "12 - Nachname Vorname" ist inzwischen 31,25 gespeichert".
+QStringList zeitenVergleichen(Verbindung& v, const QList<TeamZeitzeile>& alt, const QList<TeamZeitzeile>& neu,
+                              int zeitIndex)
+{
+    auto finden = [](const QList<TeamZeitzeile>& zeilen, const TeamZeitzeile& wie) -> const TeamZeitzeile* {
+        for (const TeamZeitzeile& z : zeilen)
+            if (z.id_team == wie.id_team && z.id_teilnehmer == wie.id_teilnehmer)
+                return &z;
+        return nullptr;
+    };
+    QStringList sichtbar, still;
+    for (const TeamZeitzeile& n : neu) {
+        const TeamZeitzeile* a = finden(alt, n);
+        if (a && *a == n)
+            continue;
+        const QString text = ergebnisText(n, zeitIndex);
+        if (a && ergebnisText(*a, zeitIndex) == text)
+            still << QStringLiteral("für %1 ist inzwischen ein anderes Paarergebnis gespeichert")
+                         .arg(laeuferText(v, n.id_teilnehmer));
+        else
+            sichtbar
+                << QStringLiteral("für %1 ist inzwischen %2 gespeichert").arg(laeuferText(v, n.id_teilnehmer), text);
+    }
+    for (const TeamZeitzeile& a : alt)
+        if (!finden(neu, a))
+            sichtbar
+                << QStringLiteral("für %1 ist inzwischen nichts mehr gespeichert").arg(laeuferText(v, a.id_teilnehmer));
+    return sichtbar.isEmpty() ? still : sichtbar;
+}
+
+// Inside the step's transaction: why race `r` of the list may not take the step, empty while it
+// may. The file must hold the race exactly as the list entry has it: its teams, every racer of
+// both sides, its course and every row of it; `veraltet` then tells that it holds the race
+// otherwise. And no team of the race may have raced on.
+QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, bool& veraltet)
+{
+    const TeamRennstand stand = RennstandLesen(v, r);
     const QString rennen = QStringLiteral("Das Rennen \"%1\" ").arg(r.bezeichnung);
     const QString nichts = QStringLiteral(" Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.");
     veraltet = true;
-    if (zeilen.leer())
+    if (!stand.vorhanden)
         return rennen + QStringLiteral("gibt es in der Bewerbsdatei nicht mehr.") + nichts;
-    const Zeile& z = zeilen.erste();
     const QString geaendert = rennen + QStringLiteral("wurde inzwischen an anderer Stelle geändert: ");
-    const int team1 = z["id_team1"].alsInt();
-    const int team2 = z["id_team2"].alsInt();
+    const int team1 = stand.id_team1;
+    const int team2 = stand.id_team2;
     if (team1 != r.id_team1 || team2 != r.id_team2) {
         QString jetzt;
         if (team1 > 0 && team2 > 0)
@@ -201,9 +255,7 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int positi
     QStringList anders;
     for (int k = 1; k <= MaxPaare; ++k)
         for (int s = 1; s <= 2; ++s) {
-            if (position != 0 ? k != position : seite != 0 && s != seite)
-                continue;
-            const int laeufer = z[QStringLiteral("id_teilnehmer%1%2").arg(s).arg(k)].alsInt();
+            const int laeufer = (s == 1 ? stand.id_teilnehmer1 : stand.id_teilnehmer2)[static_cast<size_t>(k - 1)];
             if (laeufer == SlotLaeufer(r, s, k))
                 continue;
             anders << QStringLiteral("in Paar %1 steht jetzt für %2 %3")
@@ -211,6 +263,10 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int seite, int positi
                           .arg(teamText(v, SlotTeam(r, s)),
                                laeufer != 0 ? laeuferText(v, laeufer) : QStringLiteral("kein Läufer"));
         }
+    if (stand.lauf != r.lauf)
+        anders << QStringLiteral("die Kurse wurden getauscht");
+    if (stand.zeiten != r.zeiten)
+        anders << zeitenVergleichen(v, r.zeiten, stand.zeiten, zeitIndex);
     if (!anders.isEmpty())
         return geaendert + anders.join(QStringLiteral(", ")) + QLatin1Char('.') + nichts;
     veraltet = false;
@@ -224,7 +280,11 @@ void listeNachDatei(Torvidazustand& z)
         z.ZeiterfassungAnzeige.auswahlNeuFuellen();
 }
 
-// Runs `schreiben` and the race's record as one transaction.
+int zeitIndexVon(const Torvidazustand& z) { return z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit; }
+
+// Runs `schreiben` and the race's record as one transaction; the race and those the bracket
+// engine changed then hold in the list what the file holds, so that this station's next step
+// finds them as it left them.
 template <class F>
 std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis, F&& schreiben)
 {
@@ -234,7 +294,9 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
         Transaktion t(*z.BewerbVerbindung);
         if (!schreiben())
             return std::nullopt;
+        const TeamRennen gespeichert = z.Rennliste.at(static_cast<size_t>(rennindex));
         sieger = rennenFesthalten(z, rennindex, hinweis);
+        RennenNachDatei(z, gespeichert);
         t.bestaetigen();
     }
     if (rennindex < static_cast<int>(z.Rennliste.size()))
@@ -254,13 +316,13 @@ double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int posit
 Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    const int zeitIndex = z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit;
+    const int zeitIndex = zeitIndexVon(z);
     Speicherergebnis erg;
     erg.index = e.index;
 
     const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
         const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(e.rennindex));
-        erg.abgelehnt = schrittPruefen(v, r, e.seite, e.position, erg.neuGelesen);
+        erg.abgelehnt = schrittPruefen(v, r, zeitIndex, erg.neuGelesen);
         if (!erg.abgelehnt.isEmpty())
             return false;
         const int gegnerSeite = e.seite == 1 ? 2 : 1;
@@ -358,16 +420,28 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     return erg;
 }
 
-QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer)
+QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer,
+                      bool* abgelehntGemeldet)
 {
     QString hinweis, abgelehnt;
     bool neuLesen = false;
     imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        abgelehnt = schrittPruefen(v, r, seite, 0, neuLesen);
+        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), neuLesen);
         if (!abgelehnt.isEmpty())
             return false;
+        // A racer with a result keeps his place: his row would stay under a racer who does not show it.
+        const int bisher = SlotLaeufer(r, seite, position);
+        for (const TeamZeitzeile& zeile : r.zeiten)
+            if (bisher != 0 && bisher != id_teilnehmer && zeile.id_teilnehmer == bisher
+                && zeile.id_team == SlotTeam(r, seite)) {
+                abgelehnt = QStringLiteral("Im Rennen \"%1\" hat %2 schon ein Ergebnis und bleibt in Paar %3 "
+                                           "eingetragen. Es wurde nichts gespeichert.")
+                                .arg(r.bezeichnung, laeuferText(v, bisher))
+                                .arg(position);
+                return false;
+            }
         SlotLaeufer(r, seite, position) = id_teilnehmer;
         QString startnr = QStringLiteral("0");
         if (id_teilnehmer != 0) {
@@ -383,6 +457,8 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
     });
     if (neuLesen)
         listeNachDatei(z);
+    if (abgelehntGemeldet)
+        *abgelehntGemeldet = !abgelehnt.isEmpty();
     return abgelehnt.isEmpty() ? hinweis : abgelehnt;
 }
 
@@ -394,8 +470,7 @@ QString LaufWechseln(Torvidazustand& z, int rennindex)
     {
         Transaktion t(v);
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        // Every racer of the race changes course: the file must still hold all of them.
-        abgelehnt = schrittPruefen(v, r, 0, 0, neuLesen);
+        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), neuLesen);
         if (abgelehnt.isEmpty()) {
             const QString neu = r.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
             v.ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,

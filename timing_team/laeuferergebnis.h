@@ -32,7 +32,8 @@ struct Speicherergebnis {
     // Not shown by the store step: a device time must not wait for a box.
     QString hinweis;
     // Nothing was stored because the race is locked (a team of it has raced on), or because the
-    // file holds other teams or racers for it than the list (another station changed it): why.
+    // file holds it otherwise than the list (another station changed its teams, racers, course or
+    // a row): why.
     QString abgelehnt;
     // The latter: the race list was read anew from the file, the frames show it as it is now.
     bool neuGelesen = false;
@@ -44,9 +45,11 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
 double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position);
 
 // Places a member (0: none) in a racer slot: race entry and its row, then the race decided again.
-// Returns the store step's `hinweis`, or why nothing changed in a locked race or in one that the
-// file holds otherwise than the list (the list then follows the file).
-QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer);
+// Returns the store step's `hinweis`, or why nothing changed (then `abgelehnt` is set): a locked
+// race, one that the file holds otherwise than the list (the list then follows the file), or a
+// racer with a result in the race, who keeps his place.
+QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position, int id_teilnehmer,
+                      bool* abgelehnt = nullptr);
 
 // Exchanges the courses of a race: row and entry. Results stay as they are. Returns why nothing
 // changed in a locked race or in one that the file holds otherwise than the list (the list then

@@ -9,12 +9,57 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 namespace {
 
 const QString Rennbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
 
 Werte rennwerte(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
+
+// Columns read by position: a lookup by name per value costs more than the value, with thousands of rows.
+const QString Schluesselspalten = QStringLiteral("id_gruppe,rundederletzten,umplatz,rennen,");
+const QString Zeitspalten = QStringLiteral("id_team,id_teilnehmer,ergcode,zeit,zeit_el,punkt");
+const QString Zeitordnung = QStringLiteral(" order by id_team,id_teilnehmer");
+
+// A row of `Zeitspalten` from column `ab` on.
+TeamZeitzeile zeitzeile(const Zeile& r, int ab)
+{
+    return {r[ab].alsInt(),        r[ab + 1].alsInt(),    r[ab + 2].alsInt(),
+            r[ab + 3].alsDouble(), r[ab + 4].alsDouble(), r[ab + 5].alsInt()};
+}
+
+QString laeuferspalten(const QString& vor = {})
+{
+    QStringList spalten;
+    for (int t = 1; t <= 2; ++t)
+        for (int k = 1; k <= MaxPaare; ++k)
+            spalten << vor + QStringLiteral("id_teilnehmer%1%2").arg(t).arg(k);
+    return spalten.join(QLatin1Char(','));
+}
+
+// The racers of `laeuferspalten()` from column `ab` on.
+void laeuferAusZeile(const Zeile& r, int ab, std::array<int, 5>& t1, std::array<int, 5>& t2)
+{
+    for (size_t k = 0; k < MaxPaare; ++k) {
+        t1[k] = r[ab + static_cast<int>(k)].alsInt();
+        t2[k] = r[ab + MaxPaare + static_cast<int>(k)].alsInt();
+    }
+}
+
+using Rennschluessel4 = std::array<int, 4>;
+// The key of `Schluesselspalten`, the first columns.
+Rennschluessel4 schluesselVon(const Zeile& r) { return {r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsInt()}; }
+Rennschluessel4 schluesselVon(const TeamRennen& e) { return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}; }
+
+// The rows of `zeilen` (in key order, then by team and racer) by race.
+std::map<Rennschluessel4, QList<TeamZeitzeile>> zeitenNachRennen(const Ergebnis& zeilen)
+{
+    std::map<Rennschluessel4, QList<TeamZeitzeile>> nachRennen;
+    for (const Zeile& r : zeilen)
+        nachRennen[schluesselVon(r)].append(zeitzeile(r, 4));
+    return nachRennen;
+}
 
 QString startnrLesen(Verbindung& v, int team, int teilnehmer)
 {
@@ -124,6 +169,11 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     const int vollzaehlig = 2 * z.Anzahlstarter;
     // One lock for the whole list: a lock per statement costs more than the statement itself.
     Transaktion t(v, Transaktion::Absicht::Lesen);
+    // Every row of the file in one query: a query per race costs more than the rows.
+    auto zeiten = zeitenNachRennen(
+        v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
+                + QStringLiteral(" from teamzeiten order by id_gruppe,rundederletzten,umplatz,rennen,id_team,"
+                                 "id_teilnehmer")));
     for (const Zeile& r : v.lesen(sql)) {
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
@@ -137,9 +187,9 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
             e.startnr1[k - 1] = startnrLesen(v, e.id_team1, e.id_teilnehmer1[k - 1]);
             e.startnr2[k - 1] = startnrLesen(v, e.id_team2, e.id_teilnehmer2[k - 1]);
         }
-        const int zeilen =
-            v.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung, rennwerte(e)).alsInt();
-        e.erledigt = zeilen >= vollzaehlig;
+        if (const auto gefunden = zeiten.find(schluesselVon(e)); gefunden != zeiten.end())
+            e.zeiten = std::move(gefunden->second);
+        e.erledigt = e.zeiten.size() >= vollzaehlig;
         if (!e.erledigt && erster == -1)
             erster = static_cast<int>(liste.size());
         liste.push_back(std::move(e));
@@ -183,6 +233,81 @@ bool RennlisteNeuLesen(Torvidazustand& z)
     z.AnzahlRennen = anzahl;
     z.AktuellesRennen = aktuell;
     return !gleich;
+}
+
+TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
+{
+    TeamRennstand s;
+    const Ergebnis zeilen = v.lesen(QStringLiteral("select lauf,id_team1,id_team2,") + laeuferspalten()
+                                        + QStringLiteral(" from teamaufstellung") + Rennbedingung,
+                                    rennwerte(e));
+    if (zeilen.leer())
+        return s;
+    const Zeile& r = zeilen.erste();
+    s.vorhanden = true;
+    s.lauf = r[0].alsText();
+    s.id_team1 = r[1].alsInt();
+    s.id_team2 = r[2].alsInt();
+    laeuferAusZeile(r, 3, s.id_teilnehmer1, s.id_teilnehmer2);
+    for (const Zeile& z : v.lesen(QStringLiteral("select ") + Zeitspalten + QStringLiteral(" from teamzeiten")
+                                      + Rennbedingung + Zeitordnung,
+                                  rennwerte(e)))
+        s.zeiten.append(zeitzeile(z, 0));
+    return s;
+}
+
+void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
+{
+    Verbindung& v = *z.BewerbVerbindung;
+    // The race and the group's later rounds: what a step and its advances change.
+    const QString welche = QStringLiteral(" where id_gruppe=? and (rundederletzten<? or (rundederletzten=? and "
+                                          "umplatz=? and rennen=?))");
+    const Werte werte{gespeichert.id_gruppe, gespeichert.rundederletzten, gespeichert.rundederletzten,
+                      gespeichert.umplatz, gespeichert.rennen};
+    std::map<Rennschluessel4, Zeile> aufstellung;
+    for (const Zeile& r :
+         v.lesen(QStringLiteral("select ") + Schluesselspalten + QStringLiteral("lauf,id_team1,id_team2,")
+                     + laeuferspalten() + QStringLiteral(" from teamaufstellung") + welche,
+                 werte))
+        aufstellung.emplace(schluesselVon(r), r);
+    auto zeiten = zeitenNachRennen(v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
+                                               + QStringLiteral(" from teamzeiten") + welche
+                                               + QStringLiteral(" order by rundederletzten,umplatz,rennen,id_team,"
+                                                                "id_teilnehmer"),
+                                           werte));
+    for (TeamRennen& e : z.Rennliste) {
+        if (e.id_gruppe != gespeichert.id_gruppe)
+            continue;
+        const auto a = aufstellung.find(schluesselVon(e));
+        if (a == aufstellung.end())
+            continue;
+        const Zeile& r = a->second;
+        const int team1 = r[5].alsInt();
+        const int team2 = r[6].alsInt();
+        // A race that lost a team leaves the list with the bracket engine, never here.
+        if (team1 <= 0 || team2 <= 0)
+            continue;
+        if (team1 != e.id_team1 || team2 != e.id_team2) {
+            e.id_team1 = team1;
+            e.id_team2 = team2;
+            teamLesen(v, team1, e.teamname1, e.teamnr1);
+            teamLesen(v, team2, e.teamname2, e.teamnr2);
+        }
+        std::array<int, 5> t1{}, t2{};
+        laeuferAusZeile(r, 7, t1, t2);
+        for (int k = 0; k < MaxPaare; ++k) {
+            const auto kk = static_cast<size_t>(k);
+            if (t1[kk] != e.id_teilnehmer1[kk] || e.startnr1[kk].isEmpty())
+                e.startnr1[kk] = startnrLesen(v, e.id_team1, t1[kk]);
+            if (t2[kk] != e.id_teilnehmer2[kk] || e.startnr2[kk].isEmpty())
+                e.startnr2[kk] = startnrLesen(v, e.id_team2, t2[kk]);
+        }
+        e.id_teilnehmer1 = t1;
+        e.id_teilnehmer2 = t2;
+        e.lauf = r[4].alsText();
+        const auto zz = zeiten.find(schluesselVon(e));
+        e.zeiten = zz != zeiten.end() ? std::move(zz->second) : QList<TeamZeitzeile>();
+    }
 }
 
 QString HeatAnzahlText(Torvidazustand& z)
@@ -297,7 +422,25 @@ Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e)
 
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
 {
-    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
+    // What the frame shows and what its next step compares with, read at one moment.
+    Verbindung& v = *z.BewerbVerbindung;
+    Transaktion t(v, Transaktion::Absicht::Lesen);
+    TeamRennstand stand = RennstandLesen(v, e);
+    // The race as the file holds it: racers, course and rows. Other teams change the list itself:
+    // the frame keeps the listed ones, and the next step finds the race changed.
+    if (stand.vorhanden && stand.id_team1 == e.id_team1 && stand.id_team2 == e.id_team2) {
+        for (size_t k = 0; k < MaxPaare; ++k) {
+            if (stand.id_teilnehmer1[k] != e.id_teilnehmer1[k])
+                e.startnr1[k] = startnrLesen(v, e.id_team1, stand.id_teilnehmer1[k]);
+            if (stand.id_teilnehmer2[k] != e.id_teilnehmer2[k])
+                e.startnr2[k] = startnrLesen(v, e.id_team2, stand.id_teilnehmer2[k]);
+        }
+        e.id_teilnehmer1 = stand.id_teilnehmer1;
+        e.id_teilnehmer2 = stand.id_teilnehmer2;
+        e.lauf = stand.lauf;
+        e.zeiten = std::move(stand.zeiten);
+    }
     Rennanzeige a;
     a.titel = e.bezeichnung;
     a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;
@@ -323,5 +466,6 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
         a.wechselAktiv = false;
     for (const auto& p : a.paare)
         a.paarAktiv.push_back(!a.gesperrt && p[0].platziert && p[1].platziert);
+    t.bestaetigen();
     return a;
 }

@@ -37,6 +37,23 @@ void RennlisteLaden(Torvidazustand& z);
 // (the race picker is then filled anew). On a failure the list stays as it was.
 bool RennlisteNeuLesen(Torvidazustand& z);
 
+// A race as the file holds it now; `vorhanden` false when the file has no row for it.
+struct TeamRennstand {
+    bool vorhanden = false;
+    int id_team1 = 0;
+    int id_team2 = 0;
+    std::array<int, 5> id_teilnehmer1{};
+    std::array<int, 5> id_teilnehmer2{};
+    QString lauf;
+    QList<TeamZeitzeile> zeiten; // by team and racer
+};
+TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
+
+// After a store step of this station on race `gespeichert`, inside its transaction: that race
+// and every listed race of its group's later rounds (where the bracket engine carries teams and
+// racers) take their teams, racers, course and rows from the file, as the step left them.
+void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
+
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
 QString HeatAnzahlText(Torvidazustand& z);
 
@@ -96,8 +113,9 @@ struct Rennanzeige {
     bool penaltyUngueltig = false;
 };
 
-// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it. Reads only; the caller
-// applies `handeingabeErledigt` and the race's `erledigt`.
+// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it, read at one moment.
+// Writes nothing; the entry takes the racers, course and rows shown while the file holds its teams.
+// The caller applies `handeingabeErledigt` and the race's `erledigt`.
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen);
 
 // The race's result from its stored rows, as any display would work it out.

@@ -33,6 +33,7 @@ const QColor Hellrot(255, 219, 219);
 const QColor Hellblau(219, 219, 255);
 const QColor Siegergruen(0, 255, 0);
 const QString Ungueltig = QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
 
 QColor fensterfarbe() { return QPalette().color(QPalette::Base); }
 QColor eingabefarbe() { return QPalette().color(QPalette::ToolTipBase); }
@@ -109,17 +110,17 @@ QChar seitenbuchstabe(int s) { return s == 1 ? u'l' : u'r'; }
 // A write that failed: the step was rolled back, the screen shows what is stored.
 void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
 {
-    Meldung(Programmtitel,
+    Meldung(TitelNichtGespeichert,
             was + QStringLiteral(" wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n") + fehler.text(),
             Meldungssymbol::Fehler);
 }
 
-// A race open again whose team has raced on, or a locked race that refused a change: shown once
-// the frames show the new state.
-void pruefenZeigen(const QString& hinweis)
+// Shown once the frames show the new state: a race open again whose team has raced on (stored),
+// or why a step stored nothing (a locked race, one changed elsewhere).
+void pruefenZeigen(const QString& hinweis, bool abgelehnt = false)
 {
     if (!hinweis.isEmpty())
-        Meldung(Programmtitel, hinweis, Meldungssymbol::Ausrufezeichen);
+        Meldung(abgelehnt ? TitelNichtGespeichert : Programmtitel, hinweis, Meldungssymbol::Ausrufezeichen);
 }
 
 } // namespace
@@ -618,14 +619,15 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
             break;
         }
     QString hinweis;
+    bool abgelehnt = false;
     try {
-        hinweis = LaeuferSetzen(z, rennindex, s, k, id);
+        hinweis = LaeuferSetzen(z, rennindex, s, k, id, &abgelehnt);
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
     }
     rahmenNeuZeigen();
     m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis);
+    pruefenZeigen(hinweis, abgelehnt);
 }
 
 void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
@@ -639,6 +641,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
     QString hinweis;
+    bool abgelehnt = false;
     try {
         if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
             && Sicherheitsfrage(QStringLiteral("Zeit löschen"),
@@ -658,19 +661,21 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
         }
         const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
         hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
+        abgelehnt = !erg.abgelehnt.isEmpty();
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
     }
     rahmenNeuZeigen();
     m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis);
+    pruefenZeigen(hinweis, abgelehnt);
 }
 
 TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
 {
     Torvidazustand& z = zustand();
     Zelle& c = zelle(f, k, s);
-    if (c.zeit->isReadOnly() || !m_ereignisseAktiv)
+    // A box left as shown is no step: it would store the file's own value, or refuse it.
+    if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv)
         return Uebernahme::Erledigt;
     m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
@@ -686,18 +691,30 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, 
     }
     Uebernahme ergebnis = Uebernahme::Erledigt;
     QString hinweis;
+    bool abgelehnt = false;
+    bool belegt = false;
+    const QString getippt = c.zeit->text();
     try {
         const Speicherergebnis erg =
             LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit});
         hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
+        abgelehnt = !erg.abgelehnt.isEmpty();
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
         ergebnis = Uebernahme::Fehlgeschlagen;
+        belegt = fehler.art() == Datenbankfehler::Art::Belegt;
     }
     c.zeit->setModified(false);
     rahmenNeuZeigen();
+    if (belegt && c.zeit->isEnabled() && !c.zeit->isReadOnly()) {
+        // The other station's step held the file: the time stays typed, to be taken over again.
+        c.zeit->setText(getippt);
+        c.zeit->setModified(true);
+        c.zeit->setFocus(Qt::OtherFocusReason);
+        c.zeit->selectAll();
+    }
     m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis);
+    pruefenZeigen(hinweis, abgelehnt);
     return ergebnis;
 }
 
@@ -781,7 +798,7 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
         const bool aktiv = m_ereignisseAktiv;
         rahmenNeuZeigen();
         m_ereignisseAktiv = aktiv;
-        pruefenZeigen(abgelehnt);
+        pruefenZeigen(abgelehnt, true);
         return;
     }
     // Only the colours follow; results and the frame stay as shown.

@@ -9,6 +9,7 @@
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
+#include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
 
 #include <QTemporaryDir>
@@ -107,8 +108,8 @@ TEST_F(OnlinezeitTeam, StartnummerUndKursFindenDenLaeuferUndDerZweiteEntscheidet
     EXPECT_EQ(zeile(101), std::make_pair(23.45, 1));
 
     // Opponent out: the time gets the point, the opponent's row stays.
-    db->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
-                   "zeit,zeit_el,punkt) values (1,2,1,1,20,202,1,0,0,0)");
+    ASSERT_TRUE(LaeuferergebnisSpeichern(z, {0, 2, 2, Eingabeart::Ergebniscode, ErgNaS, 0}).gespeichert);
+    EXPECT_EQ(zeile(202), std::make_pair(0.0, 0));
     EXPECT_EQ(zeit("r", 12, 30.0), 0);
     EXPECT_EQ(zeile(102), std::make_pair(30.0, 1));
     EXPECT_EQ(zeile(202), std::make_pair(0.0, 0));
@@ -130,6 +131,7 @@ TEST_F(OnlinezeitTeam, AutomatischNimmtDenNaechstenFreienPlatzDesKurses)
     EXPECT_FALSE(zeit("r", 0, 20.0)); // every red place has its row
 
     // An empty place without a result stops the time from reaching a later one.
+    db->ausfuehren("update teamaufstellung set id_teilnehmer21=0");
     z.Rennliste[0].id_teilnehmer2[0] = 0;
     EXPECT_FALSE(zeit("b", 0, 20.0));
     EXPECT_EQ(OnlineZeitTeam(z, -1, {"b", 0, 20.0}).grund, "Kein Rennen wartet auf eine Zeit dieses Kurses.");
@@ -155,7 +157,10 @@ TEST_F(OnlinezeitTeam, KursmusterWieDieAnzeigeAuchOhneGueltigeStartreihenfolge)
                 for (int seite = 1; seite <= 2; ++seite) {
                     SCOPED_TRACE(testing::Message() << "Startreihenfolge " << reihenfolge << " lauf " << lauf
                                                     << " Paar " << k << " Seite " << seite);
+                    // The race as the file holds it: the store step takes nothing else.
                     db->ausfuehren("delete from teamzeiten");
+                    db->ausfuehren("update teamaufstellung set lauf=?", {z.Rennliste[0].lauf});
+                    z.Rennliste[0].zeiten.clear();
                     const QString kurs = SlotKurs(z.Rennliste[0].lauf, reihenfolge, seite, k);
                     const QString anderer = kurs == u"r" ? QStringLiteral("b") : QStringLiteral("r");
                     const TeamRennen& r = z.Rennliste[0];

@@ -149,6 +149,7 @@ TEST_F(Laeuferergebnis, Speicherregeln)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         b.v().ausfuehren("delete from teamzeiten");
+        RennlisteLaden(b.z); // as a screen reads the race again: the rows went behind its back
         f.schritte(*this);
         EXPECT_EQ(reihe(1, 1), f.links);
         EXPECT_EQ(reihe(2, 1), f.rechts);

@@ -7,6 +7,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/maskentest.h"
 #include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamrennanzeige.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -151,4 +152,50 @@ TEST_F(TeamGrossbewerbTest, JedesRennenUndJedesFinaleNachWiederoeffnen)
     EXPECT_EQ(text("HeatAnzahl"), QStringLiteral("Heats gefahren / offen:   %1 / 0").arg(4 * Rennen));
     EXPECT_EQ(z().AktuellesRennen, Rennen - 2);
     EXPECT_EQ(text("Heat2Rennen"), "G3:  Finale");
+}
+
+// A second station stores a time in the last race of the list while this screen shows it: the typed
+// time here is refused, and the list read again holds every race, the picker offers every one.
+TEST_F(TeamGrossbewerbTest, ZweiteStationImLetztenRennen)
+{
+    ASSERT_NO_FATAL_FAILURE(oeffnenUndAuslosen());
+    f->menuepunkt("Zeiterfassung");
+    f->alleMaskenSchliessen();
+    for (int i = 0; i < Gruppen * 24; ++i)
+        ASSERT_NO_FATAL_FAILURE(naechstesEntscheiden());
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AnzahlRennen, Rennen);
+    ausListeWaehlen("HeatRennen", "G3:  Finale");
+    ASSERT_EQ(text("Heat2Rennen"), "G3:  Finale");
+
+    Torvidazustand zweite = z();
+    zweite.BewerbVerbindung = Verbindung::oeffnen(db().pfad());
+    zweite.ZeiterfassungAnzeige = {};
+    RennlisteLaden(zweite);
+    ASSERT_EQ(zweite.Rennliste.at(Rennen - 1).bezeichnung, "G3:  Finale");
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {Rennen - 1, 2, 1, Eingabeart::GetippteZeit, ErgHandzeit, 39.75}).gespeichert);
+    meldungen();
+
+    auto* box = c<QLineEdit>("Heat2Zeit1l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "40,5");
+    QTest::keyClick(box, Qt::Key_Tab);
+    const QStringList m = meldungen();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich|Das Rennen \"G3:  Finale\" wurde inzwischen an anderer "
+                                "Stelle geändert: für "))
+        << m[0].toStdString();
+    EXPECT_EQ(z().AnzahlRennen, Rennen);
+    EXPECT_EQ(angeboten().size(), Rennen);
+    EXPECT_TRUE(alleFinaleAngeboten());
+    EXPECT_EQ(text("Heat2Rennen"), "G3:  Finale");
+    EXPECT_EQ(text("Heat2Zeit1r"), "39,75");
+    EXPECT_EQ(text("Heat2Zeit1l"), "");
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "40,5");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(meldungen().isEmpty());
+    EXPECT_EQ(text("Heat2Erg1"), "0  :  1");
 }

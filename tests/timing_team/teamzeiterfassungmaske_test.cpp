@@ -860,9 +860,10 @@ TEST_F(TeamZeiterfassungTest, OffenesRennenNimmtSeineTeamsZurueck)
     EXPECT_EQ(text("Heat1Zeit4r"), "41,25");
     EXPECT_FALSE(c("Heat1Zeit4r")->isEnabled());
     const QString team = db().wert("select teamname from teams where id_team=?", {sieger1}).alsText();
-    EXPECT_EQ(meldungen(), QStringList({"KandarelP|Das Rennen \"1/2 Finale - Rennen 1\" kann nicht mehr geändert "
-                                        "werden: Team \""
-                                        + team + "\" hat schon ein Ergebnis in \"Finale\" – dort zuerst löschen."}));
+    EXPECT_EQ(meldungen(),
+              QStringList({"Speichern nicht möglich|Das Rennen \"1/2 Finale - Rennen 1\" kann nicht mehr geändert "
+                           "werden: Team \""
+                           + team + "\" hat schon ein Ergebnis in \"Finale\" – dort zuerst löschen."}));
 }
 
 // A result in "Finale um Platz 3" in frame 2 locks the semi-final in frame 1 at once: its boxes
@@ -1070,7 +1071,7 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
             EXPECT_EQ(text("TeamZeitVerworfenText"),
                       "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 39,50: " + wort);
         } else {
-            EXPECT_EQ(meldungen(), QStringList{"KandarelP|" + wort});
+            EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|" + wort});
         }
     }
     // Same teams, but pair 3 of team 1 emptied elsewhere: every racer changes course in a swap.
@@ -1079,11 +1080,12 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
     ASSERT_NE(text("Heat1Teilnehmer3l"), "");
     QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton);
     EXPECT_EQ(zeilenText("teamaufstellung"), aufstellung);
-    EXPECT_EQ(meldungen(), QStringList{"KandarelP|Das Rennen \"Finale um Platz 3\" wurde inzwischen an anderer Stelle "
-                                       "geändert: in Paar 3 steht jetzt für Team \""
-                                       + anders.Rennliste.at(2).teamname1
-                                       + "\" kein Läufer. Es wurde nichts gespeichert, die Anzeige zeigt jetzt den "
-                                         "neuen Stand."});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern nicht möglich|Das Rennen \"Finale um Platz 3\" wurde inzwischen an anderer Stelle "
+                          "geändert: in Paar 3 steht jetzt für Team \""
+                          + anders.Rennliste.at(2).teamname1
+                          + "\" kein Läufer. Es wurde nichts gespeichert, die Anzeige zeigt jetzt den "
+                            "neuen Stand."});
     EXPECT_EQ(text("Heat1Teilnehmer3l"), "");
 
     // The swap of the race as the file holds it is stored.

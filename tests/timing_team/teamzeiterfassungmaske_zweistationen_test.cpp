@@ -1,0 +1,326 @@
+// The team timing screen beside a second station: another connection and race list on the same
+// file, storing through the same store steps. Whatever this screen stores goes only into the race
+// as the file holds it; a step against an older picture is refused with what changed, the frames
+// show the file, and the step done again stores.
+#include "app/bewerbsschema.h"
+#include "bracket/teamauslosung.h"
+#include "devices/geraete.h"
+#include "platform/maskenauswahlbox.h"
+#include "tests/hilfe/maskentest.h"
+#include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamrennanzeige.h"
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Titel = "Speichern nicht möglich|";
+const QString Nichts = " Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.";
+
+class TeamZweiStationenTest : public Maskentest {
+public:
+    // Teams of four (woman, man, woman, man: the pairs' genders) in start-number scheme `schema`,
+    // drawn and opened; with `platzieren` every race's racers placed by their order in the team, as
+    // chosen on the screen before; the timing screen shown.
+    void bewerbOeffnen(int teams, int schema, bool platzieren = false)
+    {
+        pfad = TeamDateiAnlegen(neuerOrdner());
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=4,geschlecht5=0", {schema});
+            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
+            for (int t = 0; t < teams; ++t) {
+                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+                const int team = static_cast<int>(v->letzteId());
+                for (int n = 1; n <= 4; ++n)
+                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
+                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+            }
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
+        for (int seite = 1; platzieren && seite <= 2; ++seite)
+            for (int k = 1; k <= 4; ++k)
+                db().ausfuehren(QString("update teamaufstellung set id_teilnehmer%1%2=(select id_teilnehmer from "
+                                        "teilnehmer t where t.id_team=teamaufstellung.id_team%1 and t.nr_im_team=%2) "
+                                        "where id_team1>0 and id_team2>0")
+                                    .arg(seite)
+                                    .arg(k));
+        f->menuesAuffrischen(Menueauffrischung::Team);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    }
+
+    // The second station, as it reads the file now.
+    void zweiteOeffnen()
+    {
+        zweite = z();
+        zweite.BewerbVerbindung = Verbindung::oeffnen(pfad);
+        zweite.ZeiterfassungAnzeige = {};
+        RennlisteLaden(zweite);
+    }
+
+    int zweiterIndex(const QString& rennen)
+    {
+        for (int i = 0; i < zweite.AnzahlRennen; ++i)
+            if (zweite.Rennliste[static_cast<size_t>(i)].bezeichnung == rennen)
+                return i;
+        ADD_FAILURE() << rennen.toStdString();
+        return 0;
+    }
+
+    // A time typed into a box and left with Tab, as the operator does.
+    void zeitTippen(const QString& feld, const QString& zeit)
+    {
+        auto* box = c<QLineEdit>(feld);
+        ASSERT_TRUE(box && box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, zeit);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
+    // An outcome picked in its box by the letter typed, which stores it at once.
+    void ergebnisTippen(const QString& feld, const QString& buchstabe)
+    {
+        auto* auss = c<Auswahlbox>(feld);
+        ASSERT_TRUE(auss && auss->isEnabled()) << feld.toStdString();
+        QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(auss->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(auss->lineEdit(), buchstabe);
+    }
+
+    // "12 - Nachname Vorname" as the racer boxes show a racer.
+    QString name(int id)
+    {
+        const Zeile r =
+            db().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
+        return QString("\"%1 - %2 %3\"").arg(r[0].alsText(), r[1].alsText(), r[2].alsText());
+    }
+
+    QString inhalt() { return zeilenText("teamaufstellung") + zeilenText("teamzeiten"); }
+
+    QString neuerOrdner()
+    {
+        const QString o = QDir(ordner.path()).filePath(QString("datei%1").arg(++m_ordner));
+        QDir().mkpath(o);
+        return o;
+    }
+
+    QString pfad;
+    Torvidazustand zweite;
+
+private:
+    int m_ordner = 0;
+};
+
+} // namespace
+
+// Issue case 2: semi-finals decided, the final's pairs 1 to 3 "1:0" for the left team. The second
+// station takes that team's racer out of pair 2 (his row stays). "1:0" for pair 4 on this screen
+// decides nothing and says why; chosen again on the frame as the file holds it, it is stored and the
+// final stays open.
+TEST_F(TeamZweiStationenTest, FinaleOhneLaeuferInPaarZwei)
+{
+    bewerbOeffnen(4, 6);
+    for (int rahmen = 1; rahmen <= 2; ++rahmen)
+        for (int k = 1; k <= 4; ++k) {
+            zeitTippen(QString("Heat%1Zeit%2l").arg(rahmen).arg(k), "40,5");
+            zeitTippen(QString("Heat%1Zeit%2r").arg(rahmen).arg(k), "41,25");
+        }
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(text("Heat2Rennen"), "Finale");
+    for (int k = 1; k <= 3; ++k)
+        ergebnisTippen(QString("Heat2Auss%1l").arg(k), "1");
+    ASSERT_EQ(text("Heat2Erg"), "3  :  0");
+    const QString team1 = z().Rennliste.at(3).teamname1;
+    const int paarZwei = z().Rennliste.at(3).id_teilnehmer1[1];
+
+    zweiteOeffnen();
+    zweite.BewerbVerbindung->ausfuehren("update teamaufstellung set id_teilnehmer12=0 where rundederletzten=2 and "
+                                        "umplatz=1");
+    const QString vorher = inhalt();
+    ASSERT_NE(text("Heat2Teilnehmer2l"), "") << "this screen has not looked at the file yet";
+
+    ergebnisTippen("Heat2Auss4l", "1");
+    EXPECT_EQ(meldungen(), QStringList{Titel
+                                       + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: in "
+                                         "Paar 2 steht jetzt für Team \""
+                                       + team1 + "\" kein Läufer." + Nichts});
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), 0);
+    EXPECT_EQ(text("Heat2Teilnehmer2l"), "");
+    EXPECT_EQ(text("Heat2Auss4l"), "Zeit");
+    EXPECT_EQ(text("Heat2Erg"), "2  :  0") << "pair 2 counts no more";
+
+    ergebnisTippen("Heat2Auss4l", "1");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(text("Heat2Auss4l"), "1:0");
+    EXPECT_EQ(db().wert("select count(*) from teamzeiten where rundederletzten=2 and umplatz=1 and ergcode=4").alsInt(),
+              8);
+    EXPECT_EQ(db().wert("select sieger from teamaufstellung where rundederletzten=2 and umplatz=1").alsInt(), 0)
+        << "no champion with an empty pair";
+    EXPECT_EQ(
+        db().wert("select count(*) from teamzeiten where rundederletzten=2 and id_teilnehmer=?", {paarZwei}).alsInt(),
+        1)
+        << "his row stays";
+}
+
+// Issue case 3: racers placed on the screen. Pair 1 shows its racer without a result, so its racer
+// box offers the other woman; the second station stores 31,25 for him. The other woman picked here
+// is refused: the racer keeps his place and his time shows.
+TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
+{
+    bewerbOeffnen(2, 1);
+    const auto woman = [&](int n) {
+        return db()
+            .wert("select id_teilnehmer from teilnehmer t,teams m where t.id_team=m.id_team and m.teamname='Adler' "
+                  "and t.nr_im_team=?",
+                  {n})
+            .alsInt();
+    };
+    const int erste = woman(1), dritte = woman(3);
+    waehlen("Heat1Teilnehmer1l", name(erste).mid(1).chopped(1));
+    ASSERT_EQ(db().wert("select id_teilnehmer11 from teamaufstellung").alsInt(), erste);
+    ASSERT_TRUE(c<Auswahlbox>("Heat1Teilnehmer1l")->eintraege().contains(name(dritte).mid(1).chopped(1)));
+
+    zweiteOeffnen();
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+    const QString vorher = inhalt();
+
+    waehlen("Heat1Teilnehmer1l", name(dritte).mid(1).chopped(1));
+    EXPECT_EQ(meldungen(), QStringList{Titel + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
+                                       + name(erste) + " ist inzwischen 31,25 gespeichert." + Nichts});
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_EQ(text("Heat1Teilnehmer1l"), name(erste).mid(1).chopped(1));
+    EXPECT_EQ(text("Heat1Zeit1l"), "31,25");
+    EXPECT_EQ(c<Auswahlbox>("Heat1Teilnehmer1l")->count(), 1) << "a racer with a result stays";
+}
+
+// Every kind of step on pair 1 of the final (racers placed by hand), each on a file of its own, after the second
+// station stored a time in pair 3: refused with that time named (a device time in the notice band), nothing stored, the
+// frame shows the time; the same step again stores.
+TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
+{
+    const struct Weg {
+        const char* name;
+        std::function<void()> tun;
+        std::function<bool()> gespeichert;
+    } wege[] = {
+        {"Ergebnis", [&] { ergebnisTippen("Heat1Auss1l", "n"); },
+         [&] { return zaehlen("select count(*) from teamzeiten where ergcode=1") == 1; }},
+        {"LöZt", [&] { ergebnisTippen("Heat1Auss2l", "l"); },
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=42") == 0; }},
+        {"getippte Zeit", [&] { zeitTippen("Heat1Zeit1l", "40,5"); },
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5") == 1; }},
+        {"Gerätezeit",
+         [&] {
+             z().AutoRennenRot = 0; // pair 1 of the left team runs on red
+             f->geraete().anschluss.zeitSpeichern("r", 0, 40.5);
+         },
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit_el=40.5") == 1; }},
+        {"Läuferwahl", [&] { waehlen("Heat1Teilnehmer1l", " "); },
+         [&] { return zaehlen("select id_teilnehmer11 from teamaufstellung") == 0; }},
+        {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); },
+         [&] { return db().wert("select lauf from teamaufstellung").alsText() == "b"; }},
+    };
+    for (const Weg& w : wege) {
+        SCOPED_TRACE(w.name);
+        bewerbOeffnen(2, 1, true);
+        z().UebernahmeModus = "AUTOMATISCH";
+        // A time left in pair 2, for "LöZt" to take back.
+        zeitTippen("Heat1Zeit2l", "42");
+        zweiteOeffnen();
+        ASSERT_TRUE(
+            LaeuferergebnisSpeichern(zweite, {0, 2, 3, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+        const QString vorher = inhalt();
+        const QString wort = "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
+                             + name(zweite.Rennliste[0].id_teilnehmer2[2]) + " ist inzwischen 31,25 gespeichert."
+                             + Nichts;
+        ASSERT_EQ(text("Heat1Zeit3r"), "");
+
+        w.tun();
+        EXPECT_EQ(inhalt(), vorher);
+        if (QString(w.name) == "Gerätezeit") {
+            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
+            EXPECT_EQ(text("TeamZeitVerworfenText"),
+                      "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 40,50: " + wort);
+        } else {
+            EXPECT_EQ(meldungen(), QStringList{Titel + wort});
+        }
+        EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
+
+        w.tun();
+        EXPECT_TRUE(w.gespeichert()) << "done again on the race as the file holds it";
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// The second station holds the file while this screen stores a typed time: the step waits, gives
+// up with the reason, stores nothing, and the box keeps the time and the cursor; Tab again, once the
+// file is free, stores it.
+TEST_F(TeamZweiStationenTest, BelegteDateiBehaeltDieGetippteZeit)
+{
+    bewerbOeffnen(2, 6);
+    zweiteOeffnen();
+    const QString vorher = inhalt();
+    {
+        Transaktion sperre(*zweite.BewerbVerbindung);
+        zeitTippen("Heat1Zeit1l", "40,5");
+        const QStringList m = meldungen();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(m[0].startsWith(Titel
+                                    + "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"
+                                      "Die Datei wird gerade von einem anderen Programm benutzt"))
+            << m[0].toStdString();
+        EXPECT_EQ(text("Heat1Zeit1l"), "40,5");
+        EXPECT_TRUE(c("Heat1Zeit1l")->hasFocus());
+    }
+    EXPECT_EQ(inhalt(), vorher);
+    QTest::keyClick(c("Heat1Zeit1l"), Qt::Key_Tab);
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=40.5"), 1);
+    EXPECT_EQ(text("Heat1Zeit1l"), "40,50");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A box left as it shows (a click into it, Tab) is no step: after the second station's time in the
+// same pair, nothing is written and nothing refused.
+TEST_F(TeamZweiStationenTest, UnveraenderteBoxIstKeinSchritt)
+{
+    bewerbOeffnen(2, 6);
+    zeitTippen("Heat1Zeit1l", "40,5");
+    zweiteOeffnen();
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 2, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+    const QString vorher = inhalt();
+    QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
+    ASSERT_TRUE(c("Heat1Zeit1l")->hasFocus());
+    QTest::keyClick(c("Heat1Zeit1l"), Qt::Key_Tab);
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The race chosen again in the picker shows what the second station stored since (a racer taken
+// out, a time), and the step then taken on that frame stores without a word.
+TEST_F(TeamZweiStationenTest, NeuGezeigtesRennenNimmtDenSchrittAn)
+{
+    bewerbOeffnen(2, 1, true);
+    zweiteOeffnen();
+    ASSERT_EQ(LaeuferSetzen(zweite, 0, 2, 1, 0), "");
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 3, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+    ASSERT_NE(text("Heat1Teilnehmer1r").trimmed(), "");
+
+    ausListeWaehlen("HeatRennen", "Finale");
+    EXPECT_EQ(text("Heat1Teilnehmer1r").trimmed(), "");
+    EXPECT_EQ(text("Heat1Zeit3l"), "31,25");
+    zeitTippen("Heat1Zeit2l", "40,5");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=40.5"), 1);
+}
