@@ -110,16 +110,6 @@ bool gleicherHeat(const HeatEintrag& a, const HeatEintrag& b)
 
 bool gleicheLaeufer(int a1, int a2, int b1, int b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
 
-// The racers exchanged, as the frame arranges them to put a course on the left.
-void tauschen(HeatEintrag& h)
-{
-    h.lauf = h.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    std::swap(h.id_teilnehmer1, h.id_teilnehmer2);
-    std::swap(h.startnr1, h.startnr2);
-    std::swap(h.name1, h.name2);
-    std::swap(h.vereinstext1, h.vereinstext2);
-}
-
 } // namespace
 
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
@@ -222,7 +212,7 @@ void listeNeuLesen(Torvidazustand& z)
             continue;
         }
         if (g->id_teilnehmer1 == h.id_teilnehmer2 && h.id_teilnehmer1 != h.id_teilnehmer2)
-            tauschen(h);
+            PSHeatTauschen(h);
         geaendert = geaendert || s->second != static_cast<int>(i);
     }
     z.Heatliste = std::move(gelesen);

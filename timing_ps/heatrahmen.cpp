@@ -13,15 +13,6 @@ using F = Rahmenfarbe;
 
 F gegenueber(F f) { return f == F::Rot ? F::Blau : F::Rot; }
 
-void tauschen(HeatEintrag& h)
-{
-    h.lauf = h.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    std::swap(h.id_teilnehmer1, h.id_teilnehmer2);
-    std::swap(h.startnr1, h.startnr2);
-    std::swap(h.name1, h.name2);
-    std::swap(h.vereinstext1, h.vereinstext2);
-}
-
 struct Fuellung {
     Torvidazustand& z;
     const HeatEintrag& heat;
@@ -105,7 +96,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
             durchgaenge == 2 && HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty)).lauf1Komplett;
         const bool rot = (heat.lauf == u"r") != lauf2Faellig;
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
-            tauschen(heat);
+            PSHeatTauschen(heat);
             // The box opened for typing belongs to a racer, who is on the other side now.
             QString& offen = z.Handeingabefeld;
             for (int lauf = 1; lauf <= 2; ++lauf)

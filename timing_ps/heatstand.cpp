@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 PSLaufzeile PSLaufLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat, int id_teilnehmer, int durchgang)
 {
@@ -318,4 +319,13 @@ void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const
     PSSiegerWeitergeben(z, true, ergebnis.sieger, ergebnis.verlierer, heat.id_gruppe, heat.gsort, heat.rundederletzten,
                         heat.umplatz, heat.rennen);
     t.bestaetigen();
+}
+
+void PSHeatTauschen(HeatEintrag& h)
+{
+    h.lauf = h.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    std::swap(h.id_teilnehmer1, h.id_teilnehmer2);
+    std::swap(h.startnr1, h.startnr2);
+    std::swap(h.name1, h.name2);
+    std::swap(h.vereinstext1, h.vereinstext2);
 }

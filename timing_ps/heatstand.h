@@ -56,3 +56,6 @@ QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat);
 // Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
 // 999 and 0 for a dead heat) to the bracket engine, together in one transaction.
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis);
+
+// The racers of an entry exchanged, as the frame arranges them to put a course on the left.
+void PSHeatTauschen(HeatEintrag& h);
