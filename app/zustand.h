@@ -107,6 +107,9 @@ struct Torvidazustand {
     int AutoRennenRot = -1, AutoRennenBlau = -1; // team races: the same for each course alone
     Kursziel ZielRot, ZielBlau;                  // parallel slalom: each course's target
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
+    // A course's finish the file could not take yet (another station held it): it is stored once the
+    // file is free, and until then the course keeps the target it was started for.
+    bool ZeitAusstehendRot = false, ZeitAusstehendBlau = false;
     bool LaufzeitRotLoeschen = false, LaufzeitBlauLoeschen = false;
     // Key of the box that shows a course's running time now: the clear goes there, even when the
     // target has moved on meanwhile.

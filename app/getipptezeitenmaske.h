@@ -1,0 +1,82 @@
+#pragma once
+// Times typed into a timing screen's boxes and not yet stored or thrown away, shared by both
+// timing screens. Each belongs to the racer's run it was typed for (`Ort`, the screen's own key
+// for it), wherever the frames show that run after a redraw, and keeps what the file held of his
+// race when its first key went in (`Bild`). The store step is checked against that picture, never
+// against one that a redraw, a device time or a re-read of the list brought since: a time another
+// station stored meanwhile is not overwritten unseen, it is refused with a word.
+#include "platform/maskeneingabefeld.h"
+
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+template <class Ort, class Bild>
+class GetippteZeiten {
+public:
+    struct Eintrag {
+        Ort ort;
+        Bild bild;       // the file as the operator saw it at his first key
+        QString text;    // what the box held when it was last looked at
+        int cursor = 0;
+        int auswahlAnfang = -1; // -1: nothing selected
+        int auswahlLaenge = 0;
+        bool fokus = false; // the box had the cursor
+    };
+
+    // The first key in the box showing `ort`: from now on its text is checked against `bild`. A run
+    // typed for already keeps the picture of its first key.
+    Eintrag& beginnen(const Ort& ort, const Bild& bild)
+    {
+        if (Eintrag* e = finden(ort))
+            return *e;
+        m_eintraege.push_back(Eintrag{ort, bild});
+        return m_eintraege.back();
+    }
+
+    Eintrag* finden(const Ort& ort)
+    {
+        const auto e = std::find_if(m_eintraege.begin(), m_eintraege.end(), [&](const Eintrag& x) { return x.ort == ort; });
+        return e == m_eintraege.end() ? nullptr : &*e;
+    }
+    const Eintrag* finden(const Ort& ort) const { return const_cast<GetippteZeiten*>(this)->finden(ort); }
+
+    // Stored, refused or given up: the next key in that run's box starts afresh.
+    void vergessen(const Ort& ort)
+    {
+        m_eintraege.erase(std::remove_if(m_eintraege.begin(), m_eintraege.end(),
+                                         [&](const Eintrag& x) { return x.ort == ort; }),
+                          m_eintraege.end());
+    }
+    void leeren() { m_eintraege.clear(); }
+    bool leer() const { return m_eintraege.empty(); }
+    std::vector<Eintrag>& eintraege() { return m_eintraege; }
+    const std::vector<Eintrag>& eintraege() const { return m_eintraege; }
+
+    // What the box showing the run holds now, before a redraw overwrites it.
+    static void merken(Eintrag& e, const Textfeld& feld)
+    {
+        e.text = feld.text();
+        e.cursor = feld.cursorPosition();
+        e.auswahlAnfang = feld.hasSelectedText() ? feld.selectionStart() : -1;
+        e.auswahlLaenge = feld.hasSelectedText() ? static_cast<int>(feld.selectionLength()) : 0;
+        e.fokus = feld.hasFocus();
+    }
+
+    // Back into `feld`, the box that shows the run now: the text, marked as typed, with the cursor
+    // or the selection as it stood, and the cursor in the box when it had it.
+    static void zurueck(const Eintrag& e, Textfeld& feld)
+    {
+        feld.setText(e.text);
+        feld.setModified(true);
+        if (e.auswahlAnfang >= 0)
+            feld.setSelection(e.auswahlAnfang, e.auswahlLaenge);
+        else
+            feld.setCursorPosition(e.cursor);
+        if (e.fokus && !feld.hasFocus())
+            feld.setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    std::vector<Eintrag> m_eintraege;
+};
