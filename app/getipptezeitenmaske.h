@@ -16,8 +16,8 @@ class GetippteZeiten {
 public:
     struct Eintrag {
         Ort ort;
-        Bild bild;       // the file as the operator saw it at his first key
-        QString text;    // what the box held when it was last looked at
+        Bild bild;    // the file as the operator saw it at his first key
+        QString text; // what the box held when it was last looked at
         int cursor = 0;
         int auswahlAnfang = -1; // -1: nothing selected
         int auswahlLaenge = 0;
@@ -36,7 +36,8 @@ public:
 
     Eintrag* finden(const Ort& ort)
     {
-        const auto e = std::find_if(m_eintraege.begin(), m_eintraege.end(), [&](const Eintrag& x) { return x.ort == ort; });
+        const auto e =
+            std::find_if(m_eintraege.begin(), m_eintraege.end(), [&](const Eintrag& x) { return x.ort == ort; });
         return e == m_eintraege.end() ? nullptr : &*e;
     }
     const Eintrag* finden(const Ort& ort) const { return const_cast<GetippteZeiten*>(this)->finden(ort); }
@@ -44,9 +45,9 @@ public:
     // Stored, refused or given up: the next key in that run's box starts afresh.
     void vergessen(const Ort& ort)
     {
-        m_eintraege.erase(std::remove_if(m_eintraege.begin(), m_eintraege.end(),
-                                         [&](const Eintrag& x) { return x.ort == ort; }),
-                          m_eintraege.end());
+        m_eintraege.erase(
+            std::remove_if(m_eintraege.begin(), m_eintraege.end(), [&](const Eintrag& x) { return x.ort == ort; }),
+            m_eintraege.end());
     }
     void leeren() { m_eintraege.clear(); }
     bool leer() const { return m_eintraege.empty(); }

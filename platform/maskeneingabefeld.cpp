@@ -59,8 +59,15 @@ void Textfeld::laengeBegrenzen(int zeichen)
     setValidator(zeichen > 0 ? new Laengengrenze(zeichen, this, m_bisher) : nullptr);
 }
 
+void Textfeld::ganzAuswaehlen()
+{
+    selectAll();
+    m_programmAuswahl = true;
+}
+
 void Textfeld::keyPressEvent(QKeyEvent* ereignis)
 {
+    m_programmAuswahl = false;
     // Shortcuts (copy, paste, undo) are no typed characters; what they bring is checked on saving.
     const bool kuerzel = ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (filter == Zeichenfilter::Alle || kuerzel || ereignis->text().isEmpty()) {
@@ -92,7 +99,10 @@ void Textfeld::focusInEvent(QFocusEvent* ereignis)
 
 void Textfeld::mousePressEvent(QMouseEvent* ereignis)
 {
-    m_betretenderKlick = std::exchange(m_fokusDurchKlick, false);
+    // A whole text the program selected stays whole under the click, as when the click brings the focus.
+    const bool programmAuswahl =
+        std::exchange(m_programmAuswahl, false) && hasSelectedText() && selectedText() == text();
+    m_betretenderKlick = std::exchange(m_fokusDurchKlick, false) || programmAuswahl;
     const bool nachDoppelklick = std::exchange(m_nachDoppelklick, false);
     QLineEdit::mousePressEvent(ereignis);
     // Qt's triple click selects the whole text; a later click after a double click places the cursor.
@@ -131,6 +141,7 @@ void Textfeld::focusOutEvent(QFocusEvent* ereignis)
     // screen that is being closed asks nothing of its fields any more.
     if (ereignis->reason() == Qt::ActiveWindowFocusReason || ereignis->reason() == Qt::PopupFocusReason || !isVisible())
         return;
+    m_programmAuswahl = false;
     if (beiFokusverlust)
         beiFokusverlust();
 }

@@ -28,6 +28,10 @@ public:
     // double or triple click selects the whole text too, not the word under the mouse: "25,40"
     // is one time, not two numbers.
     void ganzAuswaehlenBeimBetreten(bool an) { m_ganzAuswaehlen = an; }
+    // The whole text selected by the program for the operator to replace (a refused time shown
+    // again): a click into the field keeps it whole, as the click that enters it does, until a key
+    // or a click has changed it.
+    void ganzAuswaehlen();
 
 protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
@@ -48,5 +52,6 @@ private:
     // made whole again on the release.
     bool m_nachDoppelklick = false; // the last press was a double click's; a triple click may follow
     bool m_mehrfachklick = false;   // the button held down is a double or triple click's
+    bool m_programmAuswahl = false; // the program selected the whole text; no key or click since
     QString m_bisher;               // the text as it stood after its last change
 };

@@ -119,3 +119,30 @@ TEST(Textfeld, DoppelklickWaehltWortOderGanzenText)
         QTest::qWait(QApplication::doubleClickInterval() + 100);
     }
 }
+
+// A time the program shows again selected (after a refusal) stays whole under a single click, so
+// the time typed next replaces it; once the operator has clicked or typed, a click places the
+// cursor again, for a correction of one digit.
+TEST(Textfeld, KlickInDieVomProgrammGewaehlteZeitLaesstSieGanz)
+{
+    QWidget fenster;
+    auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
+    feld->ganzAuswaehlenBeimBetreten(true);
+    feld->setGeometry(0, 0, 200, 24);
+    auto* anderes = new Textfeld(&fenster);
+    anderes->setGeometry(0, 40, 200, 24);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    feld->setFocus();
+    feld->setText(QStringLiteral("25,55"));
+    feld->ganzAuswaehlen();
+    QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_EQ(feld->selectedText(), QStringLiteral("25,55"));
+    tippen(*feld, "25,60");
+    EXPECT_EQ(feld->text(), QStringLiteral("25,60"));
+
+    // A click of the operator's own, after a key, places the cursor.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_FALSE(feld->hasSelectedText());
+}
