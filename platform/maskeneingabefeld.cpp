@@ -12,10 +12,11 @@ namespace {
 // A validator checks only what the operator types or pastes, unlike maxLength, which also cuts
 // the text set by the program. Past the limit, a paste is cut to fit (the end of what it brings
 // goes) and a typed character is refused; a longer text the program set may be edited, but not
-// lengthened.
+// lengthened. A time is never cut: what is left of one reads as another time ("25,60" typed into
+// "25,55" would end as "2525,55"), so it keeps every character and reads as typed.
 class Laengengrenze : public QValidator {
 public:
-    Laengengrenze(int zeichen, QLineEdit* feld, const QString& bisher)
+    Laengengrenze(int zeichen, Textfeld* feld, const QString& bisher)
         : QValidator(feld), m_zeichen(zeichen), m_feld(*feld), m_bisher(bisher)
     {
     }
@@ -23,7 +24,7 @@ public:
     {
         // The program's setText starts the field's undo history afresh; an edit has one. Were the
         // program's text refused, the field would let the next edit through unchecked.
-        if (!m_feld.isUndoAvailable())
+        if (!m_feld.isUndoAvailable() || m_feld.filter == Zeichenfilter::Zeit)
             return Acceptable;
         const qsizetype erlaubt = std::max<qsizetype>(m_zeichen, m_bisher.size());
         const qsizetype zuviel = text.size() - erlaubt;
@@ -40,7 +41,7 @@ public:
 
 private:
     int m_zeichen;
-    const QLineEdit& m_feld;
+    const Textfeld& m_feld;
     const QString& m_bisher; // the text before this edit
 };
 

@@ -4,7 +4,10 @@
 // or nothing); shortcuts (copy, paste, undo) pass, and what they bring is checked on saving. The
 // length limit holds for typing and pasting: a typed character past it is refused, a paste is cut
 // to fit. A longer text the program set stays whole (a loaded 10:02,35 is not cut to 10:02,3 on
-// its way back into the row) and may be edited, but not lengthened.
+// its way back into the row) and may be edited, but not lengthened. A time (filter Zeit) is never
+// cut: a typed or pasted time that does not fit keeps every character, so that a time typed into
+// the middle of another never loses its end and leaves a valid-looking one ("2525,55" of "25,60"
+// typed into "25,55"); the whole text, "2525,60,55", reads as no time, and saving it says so.
 #include "platform/zeichenfilter.h"
 
 #include <QLineEdit>
@@ -19,7 +22,8 @@ public:
     // Leaving for another control of the window; not a message box, a menu or a closing screen.
     std::function<void()> beiFokusverlust;
 
-    // At most this many characters typed or pasted (a paste is cut to fit); 0 for no limit.
+    // At most this many characters typed or pasted (a paste is cut to fit); 0 for no limit. A time
+    // field holds every character all the same.
     void laengeBegrenzen(int zeichen);
     int laengengrenze() const { return m_laengengrenze; }
 

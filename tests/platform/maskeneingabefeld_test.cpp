@@ -45,12 +45,17 @@ TEST(Textfeld, TippenUndEinfuegenNachGrenzeUndFilter)
         // Pasted in the middle, the end of the paste goes, not the end of the text.
         {5, Z::Alle, "abcd", 2, "", "XYZ", "", "abXcd"},
         // Pasted over a selection: what it replaces makes room.
-        {7, Z::Zeit, "1:02,35", -1, "", "10:02,356", "", "10:02,3"},
+        {7, Z::Alle, "Huber-M", -1, "", "Maierhofer", "", "Maierho"},
         // The program's longer text stays whole; the next typed character is refused, also once
         // the text was shortened to the limit; pasted over, it is not lengthened.
-        {7, Z::Zeit, "10:02,35", 0, "9", "", "", "10:02,35"},
-        {7, Z::Zeit, "10:02,35", 0, "\b9", "", "", "10:02,3"},
-        {7, Z::Zeit, "10:02,35", -1, "", "1:00,00.99", "", "1:00,00."},
+        {7, Z::Alle, "10:02,35", 0, "9", "", "", "10:02,35"},
+        {7, Z::Alle, "10:02,35", 0, "\b9", "", "", "10:02,3"},
+        {7, Z::Alle, "10:02,35", -1, "", "1:00,00.99", "", "1:00,00."},
+        // A time loses no character: typed into the middle of another, or pasted, it stays whole
+        // and reads as typed, a merged one as no time at all.
+        {7, Z::Zeit, "25,55", 3, "25,60", "", "", "2525,60,55"},
+        {7, Z::Zeit, "1:02,35", -1, "", "10:02,356", "", "10:02,356"},
+        {7, Z::Zeit, "10:02,35", 0, "\b9", "", "", "10:02,39"},
         // The filter applies to typed characters; a paste is checked on saving.
         {3, Z::Ziffern, "", 0, "1a2b34", "", "", "123"},
         {3, Z::Ziffern, "", 0, "", "1a2b", "", "1a2"},
