@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
@@ -48,15 +47,6 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
     fenster.geraete().speicherfehlerVergessen();
     a.speicherfehlerZeigen = [&fenster](const QString& grund) {
         fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), grund));
-    };
-}
-
-void LaufzeitfelderLeihen(Zeiterfassungsanschluss& a, QWidget& maske)
-{
-    // The screen looks among its own controls; it empties `a` before it goes.
-    a.laufzeitZeigen = [&maske](const QString& feldname, const QString& text) {
-        if (auto* feld = maske.findChild<QLineEdit*>(feldname))
-            feld->setText(text);
     };
 }
 

@@ -60,8 +60,5 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
 void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
                               std::function<void()> trennen);
 
-// Running times go into the time boxes of `maske` by their control names.
-void LaufzeitfelderLeihen(Zeiterfassungsanschluss& a, QWidget& maske);
-
 // The race or heat picker and its two arrow buttons follow the course flags.
 void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& hoch, QWidget& runter);

@@ -10,11 +10,11 @@
 #include "tests/hilfe/maskentest.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -32,11 +32,11 @@ protected:
 
 TEST_F(GeraeteTest, TaktSchreibtLaufzeitInsZielfeld)
 {
-    auto* rot = neu<QLineEdit>("Heat1Zeit2l");
-    auto* blau = neu<QLineEdit>("Heat2Zeit2r");
     auto stand = std::make_shared<std::int64_t>(0);
     Geraetesteuerung& g = f->geraete();
-    LaufzeitfelderLeihen(g.anschluss, *f->maskenflaeche());
+    // What the screen on show is asked to write, by control name.
+    std::map<QString, QString> geschrieben;
+    g.anschluss.laufzeitZeigen = [&](const QString& feldname, const QString& text) { geschrieben[feldname] = text; };
     g.uhren.zaehlerstand = [stand] { return *stand; };
     g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
 
@@ -47,14 +47,15 @@ TEST_F(GeraeteTest, TaktSchreibtLaufzeitInsZielfeld)
     StoppuhrStarten(g.uhren, StoppuhrRot);
     g.streckeBelegtSetzen("r", true);
     *stand += 65'300;
-    blau->setText("alt");
     z.LaufzeitBlauLoeschen = true;
 
     // The window's own 100 ms timer drives it.
-    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !rot->text().isEmpty(); }, 1000));
-    EXPECT_EQ(rot->text(), "1:05,3");
-    EXPECT_EQ(blau->text(), "");
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return geschrieben.count("Heat1Zeit2l") > 0; }, 1000));
+    EXPECT_EQ(geschrieben["Heat1Zeit2l"], "1:05,3");
+    ASSERT_EQ(geschrieben.count("Heat2Zeit2r"), 1u);
+    EXPECT_EQ(geschrieben["Heat2Zeit2r"], "");
     EXPECT_FALSE(z.LaufzeitBlauLoeschen);
+    g.anschluss = {};
 }
 
 TEST_F(GeraeteTest, StreckeBelegtSperrtDieNavigation)
