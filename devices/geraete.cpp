@@ -1,10 +1,15 @@
 #include "devices/geraete.h"
 
+#include "app/zeittext.h"
 #include "app/zustand.h"
 #include "devices/protokolleintrag.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 Geraetesteuerung::Geraetesteuerung(Torvidazustand& z, std::function<void(const QString&)> protokollieren,
                                    QObject* eltern)
@@ -20,6 +25,8 @@ Geraetesteuerung::Geraetesteuerung(Torvidazustand& z, std::function<void(const Q
     connect(&TimyUSB_b, &UsbTimer::zeileEmpfangen, this, [this](const QString& z) { usbZeile(false, z); });
     connect(&SPort_r, &SeriellerPort::verbindungVerloren, this, &Geraetesteuerung::portVerloren);
     connect(&SPort_b, &SeriellerPort::verbindungVerloren, this, &Geraetesteuerung::portVerloren);
+    m_wiederholung.setSingleShot(true);
+    connect(&m_wiederholung, &QTimer::timeout, this, &Geraetesteuerung::wartendeZeitVersuchen);
 }
 
 void Geraetesteuerung::serielleDaten(bool rot)
@@ -54,47 +61,230 @@ void Geraetesteuerung::serielleDaten(bool rot)
     inArbeit = false;
 }
 
+QString Geraetezeitangabe(const Geraetezeit& t)
+{
+    const QString kurs = t.kurs == u"r"   ? QStringLiteral("Kurs rot")
+                         : t.kurs == u"b" ? QStringLiteral("Kurs blau")
+                                          : QStringLiteral("ohne Kurs");
+    return QStringLiteral("%1, Startnummer %2, Zeit %3").arg(kurs).arg(t.startnr).arg(ZeitAlsText(t.zeit));
+}
+
 void Geraetesteuerung::usbZeile(bool rot, const QString& zeile)
 {
     m_protokollieren(ProtokolleintragUsb(rot, zeile));
     zeileAusfuehren(zeile, rot ? Empfangsweg::UsbRot : Empfangsweg::UsbBlau, Geraetefamilie::Alge);
 }
 
+namespace {
+
+const QString Belegtgrund = QStringLiteral("Die Datei wird seit über einer Minute von einem anderen Programm benutzt.");
+const QString Trenngrund =
+    QStringLiteral("Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.");
+const QString Schliessgrund = QStringLiteral("Die Zeiterfassung wurde geschlossen, bevor die Datei frei war.");
+
+// A try from the timer waits for the file only briefly, and the connection keeps its own wait
+// for everything else.
+class KurzeWartezeit {
+public:
+    KurzeWartezeit(std::shared_ptr<Verbindung> db, bool an, int ms) : m_db(an ? std::move(db) : nullptr)
+    {
+        if (!m_db || !m_db->offen())
+            return;
+        m_vorher = m_db->wartezeit();
+        m_db->wartezeitSetzen(std::min(ms, m_vorher));
+    }
+    ~KurzeWartezeit()
+    {
+        if (m_db && m_db->offen())
+            m_db->wartezeitSetzen(m_vorher);
+    }
+    KurzeWartezeit(const KurzeWartezeit&) = delete;
+    KurzeWartezeit& operator=(const KurzeWartezeit&) = delete;
+
+private:
+    std::shared_ptr<Verbindung> m_db;
+    int m_vorher = 0;
+};
+
+} // namespace
+
 void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie)
 {
-    const Telegramm t = TelegrammErkennen(zeile, weg, familie, TelegrammkontextBilden(m_z, anschluss));
+    m_warteschlange.push_back({zeile, weg, familie, uhren.zaehlerstand()});
+    abarbeiten();
+}
+
+void Geraetesteuerung::abarbeiten()
+{
+    // One pass at a time, and none while a time waits: the lines go in the order they came.
+    if (m_abarbeitung)
+        return;
+    m_abarbeitung = true;
+    while (!m_wartend && !m_warteschlange.empty()) {
+        const Empfangszeile e = std::move(m_warteschlange.front());
+        m_warteschlange.pop_front();
+        ausfuehren(e);
+    }
+    m_abarbeitung = false;
+}
+
+void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
+{
+    const Telegramm t = TelegrammErkennen(e.zeile, e.weg, e.familie, TelegrammkontextBilden(m_z, anschluss));
     if (t.art == Zeilenart::Unlesbar) {
         // Dropped, and shown; the lines behind it go on at once.
         m_protokollieren(QStringLiteral("        verworfen: ") + t.grund);
-        unlesbarZeigen(zeile);
+        unlesbarZeigen(e.zeile);
         return;
     }
     const Empfangsschritte schritte{
         [this](const QString& strecke, bool belegt) { streckeBelegtSetzen(strecke, belegt); },
-        [this](int uhr) { StoppuhrStarten(uhren, uhr); },
+        [this, empfangen = e.empfangen](int uhr) {
+            StoppuhrStarten(uhren, uhr);
+            // A start that waited behind a time runs from when it came.
+            if (uhr >= 0 && uhr < static_cast<int>(uhren.Stoppuhren.size()))
+                uhren.Stoppuhren[static_cast<size_t>(uhr)] = empfangen;
+        },
     };
     // The screen's steps may close it; keep our own copy of what it lent.
     Zeiterfassungsanschluss a = anschluss;
-    bool gespeichert = false;
+    std::optional<Geraetezeit> zeit;
     if (a.zeitSpeichern)
-        a.zeitSpeichern = [&gespeichert, speichern = a.zeitSpeichern](const QString& kurs, int startnr, double zeit) {
-            speichern(kurs, startnr, zeit);
-            gespeichert = true;
+        a.zeitSpeichern = [this, &zeit, speichern = a.zeitSpeichern](const QString& kurs, int startnr, double sek) {
+            zeit = Geraetezeit{kurs, startnr, sek};
+            // The course keeps the target the time was measured for until it is dealt with.
+            ausstehendSetzen(kurs, true);
+            speichern(kurs, startnr, sek);
+            ausstehendSetzen(kurs, false);
         };
     try {
+        const KurzeWartezeit kurz(m_z.BewerbVerbindung, m_kurzWarten, VersuchMs);
         TelegrammAusfuehren(t, m_z, a, schritte);
     } catch (const Datenbankfehler& fehler) {
-        // No box from a device event: the log and the screen's title say why the time is not in the file.
+        if (zeit) {
+            nichtGespeichert(*zeit, e.empfangen, fehler);
+            return;
+        }
+        // No box from a device event: the log and the screen's title say why.
         m_protokollieren(QStringLiteral("        nicht gespeichert: ") + fehler.technischerText());
-        m_speicherfehler = fehler.text();
-        if (m_speicherfehler.isEmpty())
-            m_speicherfehler = QStringLiteral("Fehler beim Schreiben der Bewerbsdatei");
-        if (anschluss.speicherfehlerZeigen)
-            anschluss.speicherfehlerZeigen(m_speicherfehler);
+        m_speicherfehler =
+            fehler.text().isEmpty() ? QStringLiteral("Fehler beim Schreiben der Bewerbsdatei") : fehler.text();
+        titelAuffrischen();
         return;
     }
-    if (gespeichert)
+    if (zeit)
         zeitGespeichert();
+}
+
+void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler)
+{
+    const bool belegt = fehler.art() == Datenbankfehler::Art::Belegt;
+    if (belegt && !m_trennen && sekundenSeit(empfangen) < HoechstwartezeitS) {
+        m_protokollieren(QStringLiteral("        wartet auf die Datei: ") + fehler.technischerText());
+        m_wartend = Wartend{t, empfangen};
+        m_wiederholung.start(WiederholungMs);
+        titelAuffrischen();
+        return;
+    }
+    m_protokollieren(QStringLiteral("        nicht gespeichert: ") + fehler.technischerText());
+    QString grund = !belegt ? fehler.text() : m_trennen ? Trenngrund : Belegtgrund;
+    if (grund.isEmpty())
+        grund = QStringLiteral("Fehler beim Schreiben der Bewerbsdatei");
+    aufgeben(t, grund);
+}
+
+void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
+{
+    ausstehendSetzen(t.kurs, false);
+    const QString text = ZeitablageText(t, grund);
+    zeitVerworfen(text);
+    if (anschluss.zeitNichtGespeichert)
+        anschluss.zeitNichtGespeichert(text);
+    if (m_trennen)
+        m_aufgegeben << text;
+    m_speicherfehler = grund;
+    titelAuffrischen();
+}
+
+void Geraetesteuerung::wartendeZeitVersuchen()
+{
+    // A step under way (it may spin the event loop) finishes first; the next tick tries again.
+    if (!m_wartend || m_abarbeitung) {
+        if (m_wartend)
+            m_wiederholung.start(WiederholungMs);
+        return;
+    }
+    m_wiederholung.stop();
+    const Wartend w = *m_wartend;
+    m_wartend.reset();
+    // The screen's steps may close it; keep our own copy of what it lent.
+    const Zeiterfassungsanschluss a = anschluss;
+    m_abarbeitung = true;
+    m_kurzWarten = true;
+    if (!a.zeitSpeichern) {
+        aufgeben(w.zeit, Schliessgrund);
+    } else {
+        try {
+            const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            a.zeitSpeichern(w.zeit.kurs, w.zeit.startnr, w.zeit.zeit);
+            ausstehendSetzen(w.zeit.kurs, false);
+            m_protokollieren(QStringLiteral("        gespeichert, nachdem die Datei frei war: ")
+                             + Geraetezeitangabe(w.zeit));
+            zeitGespeichert();
+        } catch (const Datenbankfehler& fehler) {
+            const bool belegt = fehler.art() == Datenbankfehler::Art::Belegt;
+            if (belegt && !m_trennen && sekundenSeit(w.empfangen) < HoechstwartezeitS) {
+                // Still held: it keeps its place at the head, quietly.
+                m_wartend = w;
+                m_wiederholung.start(WiederholungMs);
+            } else {
+                nichtGespeichert(w.zeit, w.empfangen, fehler);
+            }
+        }
+    }
+    m_abarbeitung = false;
+    titelAuffrischen();
+    // The lines behind it, in order, from the timer as well.
+    abarbeiten();
+    m_kurzWarten = false;
+}
+
+QStringList Geraetesteuerung::wartendeAufgeben()
+{
+    if (!m_wartend && m_warteschlange.empty())
+        return {};
+    m_trennen = true;
+    m_aufgegeben.clear();
+    if (m_wartend) {
+        wartendeZeitVersuchen();
+    } else {
+        m_kurzWarten = true;
+        abarbeiten();
+        m_kurzWarten = false;
+    }
+    m_trennen = false;
+    return std::exchange(m_aufgegeben, {});
+}
+
+void Geraetesteuerung::ausstehendSetzen(const QString& kurs, bool wert)
+{
+    // A line without a course may go to either.
+    if (kurs != u"b")
+        m_z.ZeitAusstehendRot = wert;
+    if (kurs != u"r")
+        m_z.ZeitAusstehendBlau = wert;
+}
+
+double Geraetesteuerung::sekundenSeit(std::int64_t stand) const
+{
+    const std::int64_t frequenz = uhren.zaehlerfrequenz();
+    return frequenz > 0 ? static_cast<double>(uhren.zaehlerstand() - stand) / static_cast<double>(frequenz) : 0.0;
+}
+
+void Geraetesteuerung::titelAuffrischen()
+{
+    if (anschluss.titelAuffrischen)
+        anschluss.titelAuffrischen();
 }
 
 void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
@@ -113,8 +303,7 @@ void Geraetesteuerung::zeitGespeichert()
     if (m_speicherfehler.isEmpty())
         return;
     m_speicherfehler.clear();
-    if (anschluss.speicherfehlerZeigen)
-        anschluss.speicherfehlerZeigen({});
+    titelAuffrischen();
 }
 
 void Geraetesteuerung::portVerloren(const QString& name, const QString& grund)

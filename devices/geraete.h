@@ -5,15 +5,24 @@
 
 #include "devices/geraeteempfang.h"
 #include "devices/laufzeitanzeige.h"
+#include "devices/onlinezeit.h"
 #include "devices/stoppuhr.h"
 #include "platform/seriell.h"
 #include "platform/usbtimer.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 
+class Datenbankfehler;
 struct Torvidazustand;
+
+// "Kurs rot, Startnummer 12, Zeit 25,31", as the title names a time that waits.
+QString Geraetezeitangabe(const Geraetezeit& t);
 
 class Geraetesteuerung : public QObject {
     Q_OBJECT
@@ -43,6 +52,28 @@ public:
     // A device time that found no place, in the COM log (the screen shows it too).
     void zeitVerworfen(const QString& text);
 
+    // A finish that met the file held by another station past the connection's wait is not lost:
+    // it waits, and the timer tries it again until the file is free; every line received behind it
+    // (either course) waits its turn, so none overtakes it. While it waits, its course keeps the
+    // flag `ZeitAusstehendRot` / `ZeitAusstehendBlau` and the title says so. Past `Hoechstwartezeit`,
+    // or when the file fails otherwise, it goes to the screen's notice and the COM log with course,
+    // start number and time, and why.
+    const Geraetezeit* wartendeZeit() const { return m_wartend ? &m_wartend->zeit : nullptr; }
+    // One try of the waiting time and, once it is dealt with, of the lines behind it; the timer's
+    // tick, which tests call themselves. A try waits for the file `VersuchMs` at most, so that the
+    // window does not freeze while the other station holds it.
+    void wartendeZeitVersuchen();
+    // The devices are being disconnected (also as the screen closes): the waiting time and the lines
+    // behind it are tried once more, and a time the file still refuses is given up. The texts of
+    // the times given up, as the notice shows them.
+    QStringList wartendeAufgeben();
+    // The wait's time is counted on the stopwatches' counter (`uhren`), which tests turn.
+    static constexpr int WiederholungMs = 400;
+    static constexpr int VersuchMs = 100;
+    // A station at work holds the file for seconds (a compaction, an import); a minute means it
+    // hangs, and by then the next racers are in: the operator must learn of the time, to type it.
+    static constexpr int HoechstwartezeitS = 60;
+
     // Sets a course's busy flag and, while the devices are connected, locks or releases the race
     // or heat navigation of the timing screen on show.
     void streckeBelegtSetzen(const QString& strecke, bool wert);
@@ -66,8 +97,29 @@ public:
     void empfangspufferLeeren(bool rot) { m_puffer[rot ? 0 : 1].clear(); }
 
 private:
+    // A line as received, with the counter's reading at its arrival.
+    struct Empfangszeile {
+        QString zeile;
+        Empfangsweg weg;
+        Geraetefamilie familie;
+        std::int64_t empfangen = 0;
+    };
+    struct Wartend {
+        Geraetezeit zeit;
+        std::int64_t empfangen = 0;
+    };
+
     void serielleDaten(bool rot);
     void zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie);
+    // The lines in order, until one leaves a time waiting.
+    void abarbeiten();
+    void ausfuehren(const Empfangszeile& e);
+    // The store step of a finish failed: it waits, or is given up.
+    void nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler);
+    void aufgeben(const Geraetezeit& t, const QString& grund);
+    void ausstehendSetzen(const QString& kurs, bool wert);
+    double sekundenSeit(std::int64_t stand) const;
+    void titelAuffrischen();
     void portVerloren(const QString& name, const QString& grund);
     // An unreadable line onto the timing screen's notice.
     void unlesbarZeigen(const QString& zeile);
@@ -77,4 +129,11 @@ private:
     QString m_puffer[2];
     bool m_inArbeit[2] = {false, false};
     QString m_speicherfehler;
+    std::deque<Empfangszeile> m_warteschlange;
+    std::optional<Wartend> m_wartend;
+    QTimer m_wiederholung;
+    bool m_abarbeitung = false; // lines are being carried out; what comes meanwhile joins the queue
+    bool m_kurzWarten = false;  // a try from the timer: the file is waited for `VersuchMs` at most
+    bool m_trennen = false;     // the devices go: a busy file is waited for no more
+    QStringList m_aufgegeben;   // given up while disconnecting
 };

@@ -15,10 +15,27 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace {
+
+// The title of the timing screen on show, with what the device road has to say about the file.
+QString titel(Torvida& fenster)
+{
+    const Geraetesteuerung& g = fenster.geraete();
+    if (const Geraetezeit* t = g.wartendeZeit())
+        return Zeiterfassungstitel(fenster.zustand()) + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: ")
+               + Geraetezeitangabe(*t);
+    return Zeiterfassungstitel(fenster.zustand(), g.speicherfehler());
+}
+
+} // namespace
+
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen)
 {
     Geraetesteuerung& g = fenster.geraete();
+    // A time still waiting for the file is tried once more before the devices go; the notice goes
+    // with a closing screen, so the operator is told here as well (his own click, no device event).
+    const QStringList aufgegeben = g.wartendeAufgeben();
     Verbindungsmaske m;
     m.team = team;
     m.verbinden = knopf.text() == u"Verbinden";
@@ -28,11 +45,19 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
     m.eingabeZeigen = eingabeZeigen;
     m.streckeFreigeben = [&g](const QString& strecke) { g.streckeBelegtSetzen(strecke, false); };
     const Verbindungsergebnis e = ZeitmessungVerbinden(fenster.zustand(), g, m);
-    if (e.ausgang == Verbindungsausgang::Abgelehnt)
-        return false;
-    fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), g.speicherfehler()));
-    knopf.setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen") : QStringLiteral("Verbinden"));
-    return true;
+    if (e.ausgang != Verbindungsausgang::Abgelehnt) {
+        fenster.titelSetzen(titel(fenster));
+        knopf.setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
+                                                                 : QStringLiteral("Verbinden"));
+    }
+    if (!aufgegeben.isEmpty())
+        Meldung(QStringLiteral("Speichern nicht möglich"),
+                (aufgegeben.size() == 1
+                     ? QStringLiteral("Diese Gerätezeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
+                     : QStringLiteral("Diese Gerätezeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
+                    + aufgegeben.join(u'\n'),
+                Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    return e.ausgang != Verbindungsausgang::Abgelehnt;
 }
 
 void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
@@ -41,13 +66,13 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
     a.verbindungVerloren = [&fenster, &knopf, trennen = std::move(trennen)](const QString& text) {
         if (knopf.text() != u"Trennen")
             return;
+        // A device event: a time still waiting goes to the notice, without a box.
+        fenster.geraete().wartendeAufgeben();
         trennen();
         fenster.titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
     };
     fenster.geraete().speicherfehlerVergessen();
-    a.speicherfehlerZeigen = [&fenster](const QString& grund) {
-        fenster.titelSetzen(Zeiterfassungstitel(fenster.zustand(), grund));
-    };
+    a.titelAuffrischen = [&fenster] { fenster.titelSetzen(titel(fenster)); };
 }
 
 void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& hoch, QWidget& runter)
@@ -83,10 +108,16 @@ Zeitverworfenanzeige::Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, con
     m_knopf = Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 30, 1260, 375);
     connect(m_knopf, &QPushButton::clicked, this, [this] { gesehen(); });
     hide();
-    // Unreadable lines reach the notice of the screen on show; the screen empties the hook as it goes.
-    fenster.geraete().anschluss.zeileUnlesbar = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& z) {
+    // Unreadable lines and device times the file could not take reach the notice of the screen on
+    // show; the screen empties the hooks as it goes.
+    Zeiterfassungsanschluss& a = fenster.geraete().anschluss;
+    a.zeileUnlesbar = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& z) {
         if (anzeige)
             anzeige->unlesbar(z);
+    };
+    a.zeitNichtGespeichert = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& text) {
+        if (anzeige)
+            anzeige->zeigen(text);
     };
 }
 

@@ -50,13 +50,15 @@ void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const 
 
 // The connect button of a timing screen: connects or disconnects as its caption says, shows
 // warnings and refusals, and afterwards sets the title and the caption. False after a refusal.
+// A device time still waiting for the file is tried once more first; given up, it is shown in a
+// box as well as in the notice, which a closing screen takes with it.
 // `eingabeZeigen` shows or hides the team screen's box for typed telegrams.
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen = {});
 
 // A device lost while connected disconnects the screen as its button would (`trennen`) and names
-// the device in the title; with the button reading "Verbinden" nothing happens. A device time the
-// file refused shows in the title too, until a time is stored again.
+// the device in the title; with the button reading "Verbinden" nothing happens. A device time
+// waiting for the file shows in the title, and one the file refused, until a time is stored again.
 void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
                               std::function<void()> trennen);
 

@@ -25,8 +25,11 @@ struct Zeiterfassungsanschluss {
     std::function<void(const QString& text)> verbindungVerloren;
     // A line that could not be read, as the notice shows it (ZeileFuerAnzeige).
     std::function<void(const QString& zeile)> zeileUnlesbar;
-    // A device time the file refused, and why; an empty text once a time is stored again.
-    std::function<void(const QString& grund)> speicherfehlerZeigen;
+    // A device time waits for the file, or the file refused one, or a time is stored again: the
+    // title says what stands now.
+    std::function<void()> titelAuffrischen;
+    // A device time the file could not take, as the notice shows it (ZeitablageText).
+    std::function<void(const QString& text)> zeitNichtGespeichert;
     // Shows a running time in the screen's time box of that control name (an empty text clears it).
     std::function<void(const QString& feldname, const QString& text)> laufzeitZeigen;
     // The position of the race or heat picker, which decides where the navigation may go.

@@ -518,7 +518,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
     try {
         const int flags =
             modus == Modus::Lesen ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | (neu ? SQLite::OPEN_CREATE : 0);
-        v->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(pfad).constData(), flags, 2000);
+        v->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(pfad).constData(), flags, Wartezeit);
     } catch (const SQLite::Exception& e) {
         const int code = e.getExtendedErrorCode();
         A art = einordnen(code, 0, false, {});
@@ -745,6 +745,12 @@ bool Verbindung::spalteVorhanden(const QString& tabelle, const QString& spalte)
 }
 
 bool Verbindung::inTransaktion() const { return sqlite3_get_autocommit(handle(m_db)) == 0; }
+
+void Verbindung::wartezeitSetzen(int ms)
+{
+    sqlite3_busy_timeout(handle(m_db), ms);
+    m_wartezeit = ms;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Prepared statements and transactions

@@ -178,6 +178,11 @@ public:
 
     bool inTransaktion() const;
 
+    // How long a statement waits for another station's lock before it fails as Belegt, in ms.
+    static constexpr int Wartezeit = 2000;
+    int wartezeit() const { return m_wartezeit; }
+    void wartezeitSetzen(int ms);
+
     SQLite::Database& db() { return *m_db; }
 
     // Different statement texts kept per connection at most.
@@ -193,6 +198,7 @@ private:
 
     QString m_pfad;
     bool m_nurLesen = false; // opened to read, or a private copy that refuses writing
+    int m_wartezeit = Wartezeit;
     // The private copy a source is read from when it cannot be read in place; outlives m_db.
     std::unique_ptr<QTemporaryDir> m_kopie;
     std::unique_ptr<SQLite::Database> m_db;

@@ -1,0 +1,249 @@
+// A device time that meets the file held by another station (a second connection with the write
+// lock) past the connection's wait: through the real main window and a device on a pseudo-terminal,
+// it waits, is stored for the racer and run it was measured for once the file is free, and the
+// lines behind it wait their turn. Where it cannot be stored, the notice and the COM log show it
+// with course, start number and time.
+#include "app/torvidafenster.h"
+#include "bracket/teamauslosung.h"
+#include "devices/comprotokollfenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/meldungstexte.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Online = QStringLiteral("Zeiterfassung online (Alge TdC 8000/8001)");
+
+class DateiBelegt : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // Eight racers, one run, the first round's heats; connected in transfer mode `modus`, the
+    // COM log open. The connection waits for a lock briefly, so that the test does not.
+    void psOeffnen(const QString& modus, const QString& name = QStringLiteral("PS"))
+    {
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 8,
+                                             "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                                             {}, name),
+                               QStringLiteral("o"));
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, modus));
+        ASSERT_EQ(f->titel(), Online);
+        f->menuepunkt("COM_Protokoll_anzeigen");
+        db().wartezeitSetzen(150);
+    }
+
+    // The other station takes the write lock and keeps it until `freigeben`.
+    void halten()
+    {
+        andere = Verbindung::oeffnen(db().pfad());
+        andere->ausfuehren("begin immediate");
+    }
+    void freigeben()
+    {
+        andere->ausfuehren("commit");
+        andere.reset();
+    }
+
+    // ALGE lines: a start number announced on course 'r' or 'b', and a run time.
+    void ansagen(const QString& startnr, char kurs)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(startnr.toInt(), 4, 10, QChar(u'0')).arg(kurs == 'b' ? "b" : "")));
+    }
+    void laufzeit(const QString& startnr, char kurs, double sekunden)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" %1%2RT  00:00:%3")
+                                        .arg(startnr.toInt(), 4, 10, QChar(u'0'))
+                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
+                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
+    }
+
+    bool wartet() { return f->titel().startsWith(Online + " – Zeit wartet, bis die Datei frei ist: "); }
+
+    // Racer `id`'s rows in the order stored: "durchgang/ergcode/zeit/zeit_el".
+    QStringList zeilen(const QString& tabelle = QStringLiteral("pszeiten"))
+    {
+        QStringList l;
+        for (const Zeile& r : db().lesen("select id_teilnehmer,durchgang,ergcode,zeit,zeit_el from " + tabelle
+                                         + " order by rowid"))
+            l << QStringLiteral("%1:%2/%3/%4/%5")
+                     .arg(r[0].alsInt())
+                     .arg(r[1].alsInt())
+                     .arg(r[2].alsInt())
+                     .arg(r[3].alsDouble())
+                     .arg(r[4].alsDouble());
+        return l;
+    }
+
+    QString hinweis() const
+    {
+        auto* text = c<QLabel>(QStringLiteral("PSZeitVerworfenText"));
+        return text && text->isVisible() ? text->text() : QString();
+    }
+
+    Geraetesimulator sim;
+    std::shared_ptr<Verbindung> andere;
+};
+
+} // namespace
+
+// Start-number mode: the red finish waits while the other station holds the file; the blue finish
+// and the start of the next red racer come meanwhile. Once the file is free the red time is stored
+// for the racer it was measured for, with its device time, then the blue one; only then does the
+// next racer's start take the red course (before it, the red target would have moved to him), and
+// his running time counts from when his start came.
+TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
+{
+    psOeffnen(QStringLiteral("STARTNR"));
+    Geraetesteuerung& g = f->geraete();
+    auto stand = std::make_shared<std::int64_t>(0);
+    g.uhren.zaehlerstand = [stand] { return *stand; };
+    g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+    const HeatEintrag h = z().Heatliste[0];
+    const HeatEintrag naechster = z().Heatliste[1];
+    ASSERT_EQ(h.lauf, "r");
+    ASSERT_EQ(naechster.lauf, "r");
+    ansagen(h.startnr1, 'r');
+    ansagen(h.startnr2, 'b');
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().LetzteStartnrBlau == h.startnr2.toInt(); }));
+
+    halten();
+    laufzeit(h.startnr1, 'r', 25.31);
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
+    EXPECT_EQ(f->titel(), Online + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: Kurs rot, Startnummer %1, "
+                                                  "Zeit 25,31")
+                                       .arg(h.startnr1.toInt()));
+    EXPECT_TRUE(z().ZeitAusstehendRot);
+    EXPECT_FALSE(z().ZeitAusstehendBlau);
+    laufzeit(h.startnr2, 'b', 26.02);
+    ASSERT_TRUE(sim.zeileSenden(
+        QStringLiteral(" %1 C0  12:00:01.2345 00").arg(naechster.startnr1.toInt(), 4, 10, QChar(u'0'))));
+    // Several tries pass while the file is held; the lines behind the time wait.
+    Geraetesimulator::warten(3 * Geraetesteuerung::WiederholungMs);
+    *stand += 7000;
+    EXPECT_TRUE(wartet());
+    EXPECT_EQ(z().LetzteStartnrRot, h.startnr1.toInt()) << "the start behind the time waits";
+    EXPECT_TRUE(zeilen().isEmpty());
+
+    freigeben();
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen().size() == 2; })) << hinweis().toStdString();
+    EXPECT_EQ(zeilen(), QStringList({QStringLiteral("%1:1/0/25.31/25.31").arg(h.id_teilnehmer1),
+                                     QStringLiteral("%1:1/0/26.02/26.02").arg(h.id_teilnehmer2)}));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().LetzteStartnrRot == naechster.startnr1.toInt(); }));
+    EXPECT_TRUE(z().StreckeBelegtRot);
+    EXPECT_NEAR(StoppuhrLesen(g.uhren, StoppuhrRot), 7.0, 0.01);
+    EXPECT_EQ(f->titel(), Online);
+    EXPECT_FALSE(z().ZeitAusstehendRot || z().ZeitAusstehendBlau);
+    EXPECT_EQ(hinweis(), "");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_TRUE(f->protokoll()->text().contains(
+        QStringLiteral("gespeichert, nachdem die Datei frei war: Kurs rot, Startnummer %1, Zeit 25,31")
+            .arg(h.startnr1.toInt())))
+        << f->protokoll()->text().toStdString();
+}
+
+// A waiting time that cannot be stored: the file fails otherwise once free, it waits past the
+// bound, the devices are disconnected (by the button, or a device lost), or the screen is closed.
+// The notice shows it with course, start number, time and why (a closing screen, a box), the COM
+// log has it, and nothing is stored for it afterwards.
+TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
+{
+    enum class Ausgang { Fehler, ZuLange, Trennen, Kabel, Schliessen };
+    const struct {
+        Ausgang ausgang;
+        const char* name;
+        const char* grund; // empty: the file's own words
+    } faelle[] = {
+        {Ausgang::Fehler, "Datei fehlerhaft", ""},
+        {Ausgang::ZuLange, "zu lange belegt", "Die Datei wird seit über einer Minute von einem anderen Programm benutzt."},
+        {Ausgang::Trennen, "getrennt",
+         "Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden."},
+        {Ausgang::Kabel, "Gerät weg",
+         "Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden."},
+        {Ausgang::Schliessen, "geschlossen",
+         "Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        psOeffnen(QStringLiteral("AUTOMATISCH"), QString::fromUtf8(fall.name).remove(u' '));
+        const qsizetype logVorher = f->protokoll()->text().size();
+        auto stand = std::make_shared<std::int64_t>(0);
+        f->geraete().uhren.zaehlerstand = [stand] { return *stand; };
+        f->geraete().uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+        const HeatEintrag h = z().Heatliste[0];
+
+        halten();
+        laufzeit(h.startnr1, 'r', 25.31);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
+        const QString anfang = QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 25,31: ")
+                                   .arg(h.startnr1.toInt());
+        QString erwartet = anfang + QString::fromUtf8(fall.grund);
+        switch (fall.ausgang) {
+        case Ausgang::Fehler:
+            andere->ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, "
+                               "'kaputt'); end");
+            freigeben();
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !hinweis().isEmpty(); }));
+            ASSERT_TRUE(hinweis().startsWith(anfang)) << hinweis().toStdString();
+            erwartet = hinweis();
+            EXPECT_GT(erwartet.size(), anfang.size()) << "with the file's reason";
+            break;
+        case Ausgang::ZuLange:
+            // The timer's tries, driven here.
+            *stand += 1000 * Geraetesteuerung::HoechstwartezeitS - 1;
+            f->geraete().wartendeZeitVersuchen();
+            ASSERT_TRUE(wartet()) << "a minute is not over yet";
+            *stand += 2;
+            f->geraete().wartendeZeitVersuchen();
+            break;
+        case Ausgang::Trennen:
+            klicken("PSVerbinden");
+            EXPECT_EQ(MeldungstexteAbholen(abfang),
+                      QStringList{"Speichern nicht möglich|Diese Gerätezeit wurde nicht gespeichert, bitte von Hand "
+                                  "eintragen:\n\n"
+                                  + erwartet});
+            break;
+        case Ausgang::Kabel:
+            sim.beenden();
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !z().ZeiterfassungOnline; }));
+            break;
+        case Ausgang::Schliessen: {
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            ASSERT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(MeldungstexteAbholen(abfang),
+                      QStringList{"Speichern nicht möglich|Diese Gerätezeit wurde nicht gespeichert, bitte von Hand "
+                                  "eintragen:\n\n"
+                                  + erwartet});
+            break;
+        }
+        }
+        if (fall.ausgang != Ausgang::Schliessen) {
+            EXPECT_EQ(hinweis(), erwartet);
+            EXPECT_FALSE(wartet()) << f->titel().toStdString();
+        }
+        const QString log = f->protokoll()->text().mid(logVorher);
+        EXPECT_TRUE(log.contains("nicht zugeordnet: " + erwartet)) << log.toStdString();
+        EXPECT_FALSE(z().ZeitAusstehendRot);
+        EXPECT_TRUE(abfang.meldungen().empty()) << "no other box, none from a device event: " << letzteMeldung();
+
+        if (andere)
+            freigeben();
+        f->geraete().wartendeZeitVersuchen();
+        EXPECT_TRUE(zeilen().isEmpty()) << "nothing stored afterwards";
+        sim.beenden();
+    }
+}
