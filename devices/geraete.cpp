@@ -226,10 +226,10 @@ void Geraetesteuerung::wartendeZeitVersuchen()
     } else {
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            // Stored, or refused by the screen with its reason like any other time.
             a.zeitSpeichern(w.zeit.kurs, w.zeit.startnr, w.zeit.zeit);
             ausstehendSetzen(w.zeit.kurs, false);
-            m_protokollieren(QStringLiteral("        gespeichert, nachdem die Datei frei war: ")
-                             + Geraetezeitangabe(w.zeit));
+            m_protokollieren(QStringLiteral("        Datei wieder frei für: ") + Geraetezeitangabe(w.zeit));
             zeitGespeichert();
         } catch (const Datenbankfehler& fehler) {
             const bool belegt = fehler.art() == Datenbankfehler::Art::Belegt;

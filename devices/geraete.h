@@ -55,7 +55,7 @@ public:
     // A finish that met the file held by another station past the connection's wait is not lost:
     // it waits, and the timer tries it again until the file is free; every line received behind it
     // (either course) waits its turn, so none overtakes it. While it waits, its course keeps the
-    // flag `ZeitAusstehendRot` / `ZeitAusstehendBlau` and the title says so. Past `Hoechstwartezeit`,
+    // flag `ZeitAusstehendRot` / `ZeitAusstehendBlau` and the title says so. Past `HoechstwartezeitS`,
     // or when the file fails otherwise, it goes to the screen's notice and the COM log with course,
     // start number and time, and why.
     const Geraetezeit* wartendeZeit() const { return m_wartend ? &m_wartend->zeit : nullptr; }

@@ -59,7 +59,8 @@ protected:
     // ALGE lines: a start number announced on course 'r' or 'b', and a run time.
     void ansagen(const QString& startnr, char kurs)
     {
-        ASSERT_TRUE(sim.zeileSenden(QStringLiteral("n%1%2").arg(startnr.toInt(), 4, 10, QChar(u'0')).arg(kurs == 'b' ? "b" : "")));
+        ASSERT_TRUE(sim.zeileSenden(
+            QStringLiteral("n%1%2").arg(startnr.toInt(), 4, 10, QChar(u'0')).arg(kurs == 'b' ? "b" : "")));
     }
     void laufzeit(const QString& startnr, char kurs, double sekunden)
     {
@@ -71,12 +72,13 @@ protected:
 
     bool wartet() { return f->titel().startsWith(Online + " – Zeit wartet, bis die Datei frei ist: "); }
 
-    // Racer `id`'s rows in the order stored: "durchgang/ergcode/zeit/zeit_el".
+    // The rows in the order stored: "racer:run/ergcode/zeit/zeit_el".
     QStringList zeilen(const QString& tabelle = QStringLiteral("pszeiten"))
     {
+        const QString lauf = tabelle == u"pszeiten" ? QStringLiteral("durchgang") : QStringLiteral("1");
         QStringList l;
-        for (const Zeile& r : db().lesen("select id_teilnehmer,durchgang,ergcode,zeit,zeit_el from " + tabelle
-                                         + " order by rowid"))
+        for (const Zeile& r :
+             db().lesen("select id_teilnehmer," + lauf + ",ergcode,zeit,zeit_el from " + tabelle + " order by rowid"))
             l << QStringLiteral("%1:%2/%3/%4/%5")
                      .arg(r[0].alsInt())
                      .arg(r[1].alsInt())
@@ -121,9 +123,10 @@ TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
     halten();
     laufzeit(h.startnr1, 'r', 25.31);
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
-    EXPECT_EQ(f->titel(), Online + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: Kurs rot, Startnummer %1, "
-                                                  "Zeit 25,31")
-                                       .arg(h.startnr1.toInt()));
+    EXPECT_EQ(f->titel(), Online
+                              + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: Kurs rot, Startnummer %1, "
+                                               "Zeit 25,31")
+                                    .arg(h.startnr1.toInt()));
     EXPECT_TRUE(z().ZeitAusstehendRot);
     EXPECT_FALSE(z().ZeitAusstehendBlau);
     laufzeit(h.startnr2, 'b', 26.02);
@@ -148,9 +151,53 @@ TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
     EXPECT_EQ(hinweis(), "");
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_TRUE(f->protokoll()->text().contains(
-        QStringLiteral("gespeichert, nachdem die Datei frei war: Kurs rot, Startnummer %1, Zeit 25,31")
-            .arg(h.startnr1.toInt())))
+        QStringLiteral("Datei wieder frei für: Kurs rot, Startnummer %1, Zeit 25,31").arg(h.startnr1.toInt())))
         << f->protokoll()->text().toStdString();
+}
+
+// The team screen takes the same road: a red finish waits, the blue one behind it; once the file is
+// free both are stored, in order, for the pair's racers on those courses, with their device times.
+TEST_F(DateiBelegt, TeamzeitWartetAufDieDatei)
+{
+    const QString pfad = TeamDateiAnlegen(ordner.path());
+    {
+        auto v = Verbindung::oeffnen(pfad);
+        v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
+        for (const char* name : {"Adler", "Bären"}) {
+            v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {name});
+            const int team = static_cast<int>(v->letzteId());
+            for (int n = 1; n <= 4; ++n)
+                v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                              "nr_im_team) values (0,?,?,'X',?,?,?)",
+                              {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
+        }
+    }
+    ASSERT_TRUE(oeffnen(pfad));
+    ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
+    f->menuesAuffrischen(Menueauffrischung::Team);
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("TeamVerbinden")));
+    db().wartezeitSetzen(150);
+    const TeamRennen r = z().Rennliste[0];
+    const int rot = r.lauf == u"r" ? r.id_teilnehmer1[0] : r.id_teilnehmer2[0];
+    const int blau = r.lauf == u"r" ? r.id_teilnehmer2[0] : r.id_teilnehmer1[0];
+
+    halten();
+    laufzeit(QStringLiteral("0"), 'r', 40.5);
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
+    EXPECT_TRUE(z().ZeitAusstehendRot);
+    laufzeit(QStringLiteral("0"), 'b', 41.25);
+    Geraetesimulator::warten(2 * Geraetesteuerung::WiederholungMs);
+    EXPECT_TRUE(zeilen("teamzeiten").isEmpty());
+
+    freigeben();
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen("teamzeiten").size() == 2; }));
+    EXPECT_EQ(zeilen("teamzeiten"), QStringList({QStringLiteral("%1:1/0/40.5/40.5").arg(rot),
+                                                 QStringLiteral("%1:1/0/41.25/41.25").arg(blau)}));
+    EXPECT_EQ(f->titel(), Online);
+    EXPECT_FALSE(z().ZeitAusstehendRot || z().ZeitAusstehendBlau);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 // A waiting time that cannot be stored: the file fails otherwise once free, it waits past the
@@ -166,7 +213,8 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         const char* grund; // empty: the file's own words
     } faelle[] = {
         {Ausgang::Fehler, "Datei fehlerhaft", ""},
-        {Ausgang::ZuLange, "zu lange belegt", "Die Datei wird seit über einer Minute von einem anderen Programm benutzt."},
+        {Ausgang::ZuLange, "zu lange belegt",
+         "Die Datei wird seit über einer Minute von einem anderen Programm benutzt."},
         {Ausgang::Trennen, "getrennt",
          "Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden."},
         {Ausgang::Kabel, "Gerät weg",
@@ -189,8 +237,8 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         halten();
         laufzeit(h.startnr1, 'r', 25.31);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
-        const QString anfang = QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 25,31: ")
-                                   .arg(h.startnr1.toInt());
+        const QString anfang =
+            QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 25,31: ").arg(h.startnr1.toInt());
         QString erwartet = anfang + QString::fromUtf8(fall.grund);
         switch (fall.ausgang) {
         case Ausgang::Fehler:
