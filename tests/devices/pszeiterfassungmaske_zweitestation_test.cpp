@@ -238,10 +238,11 @@ TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
 // Eight racers, one run, mode "L": semi-final 1 in frame 3, semi-final 2 in frame 4. This station
 // has stored 25,60 for the left racer of semi-final 1, and the cursor waits in the right racer's
 // empty box. The other station stores 25,40 for him (he wins and goes into the final) and 24,00 in
-// semi-final 2. Leaving the untouched box stores nothing and says nothing; the time then typed for
-// the left racer from the older picture is refused, naming the other station's time, every frame
-// shows the file and the cursor waits in the left racer's box; typed again the time stores, and the
-// right racer keeps his time and his win.
+// semi-final 2. Leaving the untouched box stores nothing and says nothing; a correction for the
+// left racer from the older picture is his own step: stored, and the right racer keeps his time and
+// his win. Then the other station corrects the left racer: the time this station typed for him
+// from the picture before is refused, naming it, every frame shows the file and the cursor waits
+// in his box; typed again the time stores.
 TEST_F(ZweiteStation, ZeitDerAnderenStationBleibt)
 {
     oeffnen(8);
@@ -275,24 +276,31 @@ TEST_F(ZweiteStation, ZeitDerAnderenStationBleibt)
     // A correction for the left racer, from the picture without the right racer's time.
     klickenTippen("PSHeat3Zeit1l", "25,50");
     tab();
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Der Heat \"1/2 Finale  –  Rennen 1\" wurde "
-                                       "inzwischen an anderer Stelle geändert: für "
-                                       + halbfinale1.name2
-                                       + " ist inzwischen 25,40 gespeichert. Bitte prüfen und noch einmal eingeben."});
-    EXPECT_EQ(zeile(4, 1, l), "7/25.6");
-    EXPECT_EQ(zeile(4, 1, r), "7/25.4");
-    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
-    EXPECT_EQ(text("PSHeat3Zeit1l"), "25,60");
-    EXPECT_EQ(text("PSHeat3Zeit1r"), "25,40");
-    EXPECT_EQ(text("PSHeat4Zeit1l"), "24,00") << "every frame shows the file";
-    // The cursor is back in the left racer's box, what it shows selected: typed again, it is his.
-    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat3Zeit1l");
-    EXPECT_EQ(c<QLineEdit>("PSHeat3Zeit1l")->selectedText(), "25,60");
-
-    QTest::keyClicks(QApplication::focusWidget(), "25,50");
-    tab();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zeile(4, 1, l), "7/25.5");
+    EXPECT_EQ(zeile(4, 1, r), "7/25.4");
+    EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
+    EXPECT_EQ(text("PSHeat3Zeit1r"), "25,40");
+    EXPECT_EQ(text("PSHeat4Zeit1l"), "24,00") << "every frame shows the file";
+
+    // The other station's correction of the left racer: this station's, typed before it, is refused.
+    klickenTippen("PSHeat3Zeit1l", "25,45");
+    andereStationSpeichert("1/2 Finale  –  Rennen 1", l, 25.55);
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Der Heat \"1/2 Finale  –  Rennen 1\" wurde "
+                                       "inzwischen an anderer Stelle geändert: für "
+                                       + halbfinale1.name1
+                                       + " ist inzwischen 25,55 gespeichert. Bitte prüfen und noch einmal eingeben."});
+    EXPECT_EQ(zeile(4, 1, l), "7/25.55");
+    EXPECT_EQ(text("PSHeat3Zeit1l"), "25,55");
+    // The cursor is back in the left racer's box, what it shows selected: typed again, it is his.
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat3Zeit1l");
+    EXPECT_EQ(c<QLineEdit>("PSHeat3Zeit1l")->selectedText(), "25,55");
+
+    QTest::keyClicks(QApplication::focusWidget(), "25,45");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(4, 1, l), "7/25.45");
     EXPECT_EQ(zeile(4, 1, r), "7/25.4");
     EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=4 and rennen=1"), r);
     EXPECT_EQ(zaehlen("select id_teilnehmer1 from psheats where rundederletzten=2"), r);

@@ -10,9 +10,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A course's target by heat index, run and racer.
+std::array<int, 3> ziel(const Kursziel& k) { return {k.heat, k.lauf, k.teilnehmer}; }
 
 // Two heats of a slalom in the other program's file: racers 1-2 and 3-4, racer 1 and 3 red in run 1.
 class KandarelZielfelder : public ::testing::Test {
@@ -122,8 +126,8 @@ TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
     markieren();
     EXPECT_EQ(z.ZielfeldRot, "12l");
     EXPECT_EQ(z.ZielfeldBlau, "11r");
-    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 1}));
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 1}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
 
     const auto zeilen = [this](int teilnehmer, int durchgang) {
         return z.BewerbVerbindung
@@ -167,15 +171,15 @@ TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
     // The heat off the frames: its targets are worked out all the same.
     PSKurszieleSuchen(z);
     EXPECT_EQ(z.ZielRot.heat, -1);
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
     const Zeitablage rot = OnlineZeitPS(z, {QStringLiteral("r"), 0, 31.0});
     EXPECT_FALSE(rot.gespeichert());
     EXPECT_EQ(v.wert("select count(*) from pszeiten").alsInt(), 1);
     EXPECT_EQ(OnlineZeitPS(z, {QStringLiteral("b"), 0, 32.0}).rennen, 0);
     PSKurszieleSuchen(z);
     // Run 1 complete: run 2, racer 2 now on red.
-    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 2}));
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 2, 1}));
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 2}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 2, 1}));
 }
 
 // A Microgate start finds its racer in the frames, on the course his half shows; a half that shows
