@@ -189,6 +189,9 @@ void PSRennbild::offenHalten(int rahmen, int lauf, int seite)
 {
     PSZelle& c =
         bilder[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    // As "Zeit" chosen: the time is stored as typed by hand.
+    if (c.index == 0)
+        c.index = m_z.ZeitIndex;
     c.gesperrt = false;
     c.hintergrund = Rahmenfarbe::Tooltip;
 }

@@ -99,7 +99,8 @@ public:
     std::optional<PSZeitfeldort> feldVon(const PSLaufort& ort) const;
     // The entry of the heat frame `rahmen` shows, as the list holds it now.
     const HeatEintrag* eintrag(int rahmen) const;
-    // A box opened for typing (a time typed there and not yet stored stays typable).
+    // A box opened for typing, as "Zeit" opens it (a time typed there and not yet stored stays
+    // typable, and is stored as typed by hand).
     void offenHalten(int rahmen, int lauf, int seite);
 
     // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -30,12 +32,14 @@ protected:
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
 
-    // `anzahl` racers, one run, timing mode "L", no placement races, the screen open offline.
-    void oeffnen(int anzahl)
+    // `anzahl` racers, one run unless said, timing mode "L", no placement races, the screen open
+    // offline; `name` a file of its own for each case of a table.
+    void oeffnen(int anzahl, int durchgaenge = 1, const QString& name = QStringLiteral("PS"))
     {
         psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), anzahl,
-                                             "durchgaenge=1, ausfahrenbisplatz=2, laufdg1='r', "
-                                             "moduszeiterfassung='L', penaltyzeit=0.5"),
+                                             "durchgaenge=?, ausfahrenbisplatz=2, laufdg1='r', "
+                                             "moduszeiterfassung='L', penaltyzeit=0.5",
+                                             {durchgaenge}, name),
                                QStringLiteral("o"));
     }
     // Frame n's heat decided for its left racer.
@@ -108,6 +112,32 @@ protected:
             .wert("select ergcode||'/'||zeit from pszeiten where rundederletzten=? and rennen=? and id_teilnehmer=?",
                   {rundederletzten, rennen, id})
             .alsText();
+    }
+
+    // The control with the cursor by its name.
+    static QString fokus()
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("<keiner>");
+    }
+    // A device line, and the wait until the screen has dealt with it.
+    void geraetezeile(const QString& zeile, const std::function<bool()>& fertig)
+    {
+        ASSERT_TRUE(sim.zeileSenden(zeile));
+        ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeile.toStdString();
+        Geraetesimulator::warten(50);
+    }
+    // The notice of device times without a place.
+    QString hinweis()
+    {
+        auto* l = c<QLabel>("PSZeitVerworfenText");
+        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
+    }
+    QString geaendertText(const QString& heat, const QString& was)
+    {
+        return QStringLiteral("Speichern nicht möglich|Der Heat \"%1\" wurde inzwischen an anderer Stelle geändert: "
+                              "%2. Bitte prüfen und noch einmal eingeben.")
+            .arg(heat, was);
     }
 
     Geraetesimulator sim;
@@ -342,4 +372,138 @@ TEST_F(ZweiteStation, NachAblehnungFolgtDieListeDerDatei)
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:30.00")));
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, viertelfinale1.id_teilnehmer2).isEmpty(); }));
     EXPECT_EQ(zeile(8, 1, viertelfinale1.id_teilnehmer2), "0/30.0");
+}
+
+// Eight racers, one run, connected: quarter-finals 1 and 2 decided, quarter-final 3's red racer in
+// when its frames move on. A correction "24,00" typed for quarter-final 2's left racer, not yet
+// taken over, while the other station stores 23,00 for him; then a device time: for quarter-final 3's
+// blue racer, which redraws the frames, or which completes it in frame 3, where the frames would
+// move on. Neither stores the typed time: it stays typed, against the picture of its first key, and
+// leaving the box (by Tab, or by a click into the opponent's box) is refused, naming 23,00, with the
+// cursor back in his box, selected. A click into it and the time typed again store the whole time
+// for him.
+TEST_F(ZweiteStation, GetippteZeitUeberstehtNeuzeichnenNicht)
+{
+    const struct {
+        const char* name;
+        bool weiter; // the device time completes quarter-final 3 in frame 3
+        bool klick;  // the box left by a click into the opponent's box, else by Tab
+    } faelle[] = {{"redraw", false, false}, {"frames move on", true, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        oeffnen(8, 1, QString::fromLatin1(fall.name).replace(u' ', u'_'));
+        links(1);
+        links(2);
+        if (fall.weiter) {
+            tippen("PSHeat3Zeit1l", "25,00");
+            verlassen("PSHeatRennen");
+        }
+        const HeatEintrag vf2 = z().Heatliste[1];
+        const int x = vf2.id_teilnehmer1;
+        algeVerbinden(sim);
+        ASSERT_EQ(z().ZielfeldBlau, "31r");
+        abfang.leeren();
+
+        klickenTippen("PSHeat2Zeit1l", "24,00");
+        andereStationSpeichert("1/4 Finale  –  Rennen 2", x, 23.00);
+        geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
+                     [&] { return !zeile(8, 3, z().Heatliste[2].id_teilnehmer2).isEmpty(); });
+        EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+        EXPECT_EQ(z().AktuellesRennen, 0) << "the frames wait for the typed time";
+        EXPECT_EQ(zeile(8, 2, x), "7/23.0");
+        EXPECT_EQ(text("PSHeat2Zeit1l"), "24,00");
+        EXPECT_EQ(fokus(), "PSHeat2Zeit1l");
+
+        if (fall.klick)
+            QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1r"), Qt::LeftButton);
+        else
+            tab();
+        EXPECT_EQ(meldungen(), QStringList{geaendertText("1/4 Finale  –  Rennen 2",
+                                                         "für " + vf2.name1 + " ist inzwischen 23,00 gespeichert")});
+        EXPECT_EQ(zeile(8, 2, x), "7/23.0") << "the other station's time stays";
+        EXPECT_EQ(text("PSHeat2Zeit1l"), "23,00");
+        ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
+        EXPECT_EQ(c<QLineEdit>("PSHeat2Zeit1l")->selectedText(), "23,00");
+
+        QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1l"), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), "24,00");
+        tab();
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        EXPECT_EQ(zeile(8, 2, x), "7/24.0");
+        EXPECT_EQ(zeile(8, 2, vf2.id_teilnehmer2), "7/21.0");
+        sim.beenden();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+}
+
+// The final shows the winner of semi-final 1 on the left. The other station decides semi-final 1
+// for its other racer, who takes that place. The time typed for the racer who left is refused,
+// naming who is in the heat now, and the cursor rests on the frame: the time typed again reaches no
+// racer, neither the one who stayed nor the one who came.
+TEST_F(ZweiteStation, NachAblehnungKeinFremderLaeufer)
+{
+    oeffnen(4);
+    const HeatEintrag halbfinale1 = z().Heatliste[0];
+    links(1);
+    links(2);
+    ASSERT_EQ(text("PSHeat3Rennen"), "Finale");
+    ASSERT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name1);
+    const QString rechts = text("PSHeat3Teilnehmerr");
+    andereStation({QStringLiteral("update psheats set sieger=%1 where rundederletzten=4 and rennen=1")
+                       .arg(halbfinale1.id_teilnehmer2),
+                   QStringLiteral("update psheats set id_teilnehmer1=%1 where rundederletzten=2")
+                       .arg(halbfinale1.id_teilnehmer2)});
+    abfang.leeren();
+
+    klickenTippen("PSHeat3Zeit1l", "26,00");
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Speichern nicht möglich|Der Heat \"Finale\" wurde inzwischen "
+                                                      "geändert: jetzt %1 gegen %2. Bitte prüfen und noch einmal "
+                                                      "eingeben.")
+                                           .arg(halbfinale1.name2, rechts)});
+    EXPECT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name2);
+    EXPECT_EQ(fokus(), "FramePSHeat3") << "no racer's box";
+
+    QTest::keyClicks(QApplication::focusWidget(), "26,00");
+    tab();
+    EXPECT_EQ(finalzeilen(), 0) << "nobody took the time typed again";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Connected, "Zeit" chosen for a racer without a result, 25,40 typed and Tab while the other
+// station holds the file past the wait: the time stays in its box, open, selected, with the cursor,
+// and Tab stores it once the file is free.
+TEST_F(ZweiteStation, BelegteDateiVerbundenBehaeltDieZeit)
+{
+    oeffnen(8);
+    const int l = z().Heatliste[1].id_teilnehmer1;
+    algeVerbinden(sim);
+    ausListeWaehlen("PSHeat2Auss1l", "Zeit");
+    ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
+    ASSERT_FALSE(c<QLineEdit>("PSHeat2Zeit1l")->isReadOnly());
+    auto andere = Verbindung::oeffnen(db().pfad());
+    std::optional<Transaktion> sperre(std::in_place, *andere);
+    // A screen that kept storing would keep waiting for the file: after the first box the other
+    // station lets go, so that the test ends and counts the boxes.
+    int boxen = 0;
+    Meldungsabfang freigeben([&](const Meldungsinhalt&) {
+        if (++boxen > 1)
+            sperre.reset();
+        return Antwort::Ok;
+    });
+    QTest::keyClicks(c<QLineEdit>("PSHeat2Zeit1l"), "25,40");
+    tab();
+    ASSERT_EQ(freigeben.meldungen().size(), 1u);
+    EXPECT_TRUE(freigeben.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert; sie steht noch im Feld"))
+        << freigeben.meldungen()[0].text.toStdString();
+    EXPECT_EQ(zeile(8, 2, l), "");
+    EXPECT_EQ(fokus(), "PSHeat2Zeit1l");
+    EXPECT_EQ(text("PSHeat2Zeit1l"), "25,40");
+    EXPECT_EQ(c<QLineEdit>("PSHeat2Zeit1l")->selectedText(), "25,40");
+    EXPECT_FALSE(c<QLineEdit>("PSHeat2Zeit1l")->isReadOnly());
+
+    sperre.reset();
+    tab();
+    EXPECT_EQ(zeile(8, 2, l), "7/25.4");
+    EXPECT_EQ(freigeben.meldungen().size(), 1u);
 }

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -933,31 +934,41 @@ TEST_F(PSEingabeTest, UngueltigeZeitBehaeltIhrFeld)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
-// The other station holds the file past the wait: nothing is stored, the message says the time is
-// still in its box, and it is there, selected, with the cursor; Tab once the file is free stores it.
+// The other station holds the file past the wait: a box left as it was asks nothing of the file;
+// the typed time is not stored, the message says it is still in its box, and it is there,
+// selected, with the cursor; Tab once the file is free stores it.
 TEST_F(PSEingabeTest, BelegteDateiBehaeltDieGetippteZeit)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
     const int l = links();
-    {
-        auto andere = Verbindung::oeffnen(db().pfad());
-        Transaktion sperre(*andere);
-        hineinTippen("PSHeat1Zeit1l", "25,40");
-        tab();
-        ASSERT_EQ(abfang.meldungen().size(), 1u);
-        EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann "
-                                              "noch einmal übernommen werden.\n\nDie Datei wird gerade von einem "
-                                              "anderen Programm benutzt")
-            << letzteMeldung();
-        abfang.leeren();
-        EXPECT_EQ(zeile(0, 1, l), std::nullopt);
-        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
-        EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
-        EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
-    }
+    auto andere = Verbindung::oeffnen(db().pfad());
+    std::optional<Transaktion> sperre(std::in_place, *andere);
+    // A screen that stored from the untouched box would wait for the file at every box it left: from
+    // the second box on the other station lets go, so that the test ends and counts the boxes.
+    int boxen = 0;
+    Meldungsabfang freigeben([&](const Meldungsinhalt&) {
+        if (++boxen > 1)
+            sperre.reset();
+        return Antwort::Ok;
+    });
+    hineinTippen("PSHeat1Zeit1r", "");
+    tab();
+    EXPECT_TRUE(freigeben.meldungen().empty()) << "the untouched box stored nothing";
+    hineinTippen("PSHeat1Zeit1l", "25,40");
+    tab();
+    ASSERT_EQ(freigeben.meldungen().size(), 1u);
+    EXPECT_EQ(freigeben.meldungen()[0].text, "Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann "
+                                             "noch einmal übernommen werden.\n\nDie Datei wird gerade von einem "
+                                             "anderen Programm benutzt");
+    EXPECT_EQ(zeile(0, 1, l), std::nullopt);
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
+    EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
+
+    sperre.reset();
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.40));
-    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(freigeben.meldungen().size(), 1u);
 }
 
 // The file refuses the commit of a correction that decides quarter-final 1 otherwise, after the
