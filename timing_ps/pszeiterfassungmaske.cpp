@@ -184,9 +184,10 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         std::rethrow_exception(fehler);
     }
     if (!ablage.gespeichert()) {
-        // Refused, perhaps because another station changed a heat (the list then holds it as the file
-        // does, maybe with the same racers): the frames show the file as it is now, so that what they
-        // show is what the next step is checked against; a time being typed stays where its racer is.
+        // Refused, perhaps because another station changed a heat: the list and the frames show the
+        // file as it is now, with the heats the other station made, so that what they show is what
+        // the next step is checked against; a time being typed stays where its racer is.
+        listeNeuLesen();
         gespeichertZeigen(1);
         zeitfeldMarkieren();
         m_getippt.fokusPruefen();

@@ -7,6 +7,7 @@
 #include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
+#include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
@@ -126,6 +127,26 @@ protected:
         ASSERT_TRUE(sim.zeileSenden(zeile));
         ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeile.toStdString();
         Geraetesimulator::warten(50);
+    }
+    // Racer `id`'s row of run `durchgang` in heat (rundederletzten, rennen): "ergcode/zeit/zeit_el".
+    QString lauf(int rundederletzten, int rennen, int durchgang, int id)
+    {
+        return db()
+            .wert("select ergcode||'/'||zeit||'/'||zeit_el from pszeiten where rundederletzten=? and rennen=? and "
+                  "durchgang=? and id_teilnehmer=?",
+                  {rundederletzten, rennen, durchgang, id})
+            .alsText();
+    }
+    // ALGE lines of the one device for both courses ("C0" starts red, "C3" blue).
+    static QString nr(const QString& startnr) { return Geraetesimulator::nullgefuellt(startnr.toInt(), 4); }
+    static QString ansage(bool rot, const QString& startnr) { return "n" + nr(startnr) + (rot ? " " : "b"); }
+    static QString start(bool rot, const QString& startnr)
+    {
+        return " " + nr(startnr) + (rot ? " C0  " : " C3  ") + "12:00:00.00 00";
+    }
+    static QString ziel(bool rot, const QString& startnr, const char* zeit)
+    {
+        return " " + nr(startnr) + (rot ? " " : "b") + "RT  00:00:" + QLatin1String(zeit);
     }
     // The notice of device times without a place.
     QString hinweis()
@@ -506,4 +527,159 @@ TEST_F(ZweiteStation, BelegteDateiVerbundenBehaeltDieZeit)
     tab();
     EXPECT_EQ(zeile(8, 2, l), "7/25.4");
     EXPECT_EQ(freigeben.meldungen().size(), 1u);
+}
+
+// "STARTNR", two runs: quarter-final 1's racers announced and started, the left one on red, the
+// right one on blue. The other station stores the blue racer's run 1 meanwhile. The red finish is
+// the red racer's own step: stored, with its device time. The blue finish goes to the notice, as
+// his run 1 is filled: never to his run 2, which is not raced, and his start number arms nothing
+// more.
+TEST_F(ZweiteStation, GefuellterLaufGehtNichtInDenZweiten)
+{
+    oeffnen(8, 2);
+    const HeatEintrag vf1 = z().Heatliste[0];
+    algeVerbinden(sim, QStringLiteral("STARTNR"));
+    ASSERT_TRUE(sim.zeilenSenden({ansage(true, vf1.startnr1), ansage(false, vf1.startnr2), start(true, vf1.startnr1),
+                                  start(false, vf1.startnr2)}));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtRot && z().StreckeBelegtBlau; }));
+    ASSERT_EQ(z().ZielBlau.teilnehmer, vf1.id_teilnehmer2);
+    andereStationSpeichert("1/4 Finale  –  Rennen 1", vf1.id_teilnehmer2, 29.00);
+
+    geraetezeile(ziel(true, vf1.startnr1, "21.00"), [&] { return !lauf(8, 1, 1, vf1.id_teilnehmer1).isEmpty(); });
+    EXPECT_EQ(lauf(8, 1, 1, vf1.id_teilnehmer1), "0/21.0/21.0");
+    geraetezeile(ziel(false, vf1.startnr2, "22.00"), [&] { return !hinweis().isEmpty(); });
+    EXPECT_EQ(hinweis(), "Zeit nicht zugeordnet – Kurs blau, Startnummer " + vf1.startnr2
+                             + ", Zeit 22,00: Der Läufer hat im 1. Lauf schon ein Ergebnis.");
+    EXPECT_EQ(lauf(8, 1, 1, vf1.id_teilnehmer2), "7/29.0/0.0") << "the other station's time stays";
+    EXPECT_EQ(lauf(8, 1, 2, vf1.id_teilnehmer2), "") << "no run 2 from a run 1";
+    EXPECT_EQ(z().LetzteStartnrBlau, 0);
+    EXPECT_FALSE(z().ZielBlau.teilnehmer == vf1.id_teilnehmer2 && z().ZielBlau.lauf == 2);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The other station decides semi-final 2, and the file has the final that this station's list
+// lacks. Connecting, or a finish that finds no heat waiting for it, reads the list again: the final
+// can be timed here, and the blue finish is its right racer's.
+TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
+{
+    for (const bool vorDemVerbinden : {true, false}) {
+        SCOPED_TRACE(vorDemVerbinden ? "made before connecting" : "made while connected");
+        oeffnen(4, 1, vorDemVerbinden ? QStringLiteral("PS1") : QStringLiteral("PS2"));
+        links(1);
+        const HeatEintrag halbfinale2 = z().Heatliste[1];
+        const auto entscheiden = [&] {
+            andereStationSpeichert("1/2 Finale  –  Rennen 2", halbfinale2.id_teilnehmer1, 20.00);
+            andereStationSpeichert("1/2 Finale  –  Rennen 2", halbfinale2.id_teilnehmer2, 21.00);
+        };
+        if (vorDemVerbinden)
+            entscheiden();
+        ASSERT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 2);
+        algeVerbinden(sim);
+        EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), vorDemVerbinden ? 3 : 2);
+        if (!vorDemVerbinden) {
+            entscheiden();
+            // Shown again, semi-final 2 is decided here too: no heat of the list waits for a time.
+            ausListeWaehlen("PSHeatRennen", "1/2 Finale  –  Rennen 2");
+            ASSERT_EQ(z().AutoRennen, -1);
+        }
+
+        geraetezeile(QStringLiteral(" 0000bRT  00:00:23.00"),
+                     [&] { return finalzeilen() == 1 || !hinweis().isEmpty(); });
+        EXPECT_EQ(hinweis(), "");
+        EXPECT_EQ(lauf(2, 1, 1, halbfinale2.id_teilnehmer1), "0/23.0/23.0");
+        EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 3);
+        EXPECT_EQ(text("PSHeat3Rennen"), "Finale");
+        sim.beenden();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+}
+
+// A write the file refuses, from a device time (at its commit, after the list took the heat's new
+// picture) or the course swap: nothing is read anew, so the list with every picture, every frame
+// and the courses' targets are as they were, even where the other station has stored since; a
+// finish that waits for the file keeps its course waiting, and handed again it is stored.
+TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
+{
+    for (const bool geraet : {true, false}) {
+        SCOPED_TRACE(geraet ? "device time" : "course swap");
+        oeffnen(8, 1, geraet ? QStringLiteral("PS1") : QStringLiteral("PS2"));
+        algeVerbinden(sim);
+        ASSERT_EQ(z().ZielfeldBlau, "11r");
+        const Kursziel blau = z().ZielBlau;
+        const PSDateibild bild0 = *z().Heatliste[0].dateibild, bild = *z().Heatliste[1].dateibild;
+        andereStationSpeichert("1/4 Finale  –  Rennen 2", z().Heatliste[1].id_teilnehmer1, 20.00);
+        abfang.leeren();
+        if (geraet) {
+            // A deferred foreign key fails the commit, after every statement of the step went through.
+            db().ausfuehren("pragma foreign_keys=on");
+            db().ausfuehren("create table sperrziel (id integer primary key)");
+            db().ausfuehren("create table sperrt (id integer references sperrziel(id) deferrable initially deferred)");
+            db().ausfuehren("create trigger sperre after insert on pszeiten begin insert into sperrt values (-1); end");
+            z().ZeitAusstehendBlau = true; // as the device road sets it before it hands the finish
+            const QString titel = f->titel();
+            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return f->titel() != titel; });
+            EXPECT_TRUE(z().ZeitAusstehendBlau);
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        } else {
+            db().ausfuehren("create trigger sperre before update on psheats begin select raise(abort, 'x'); end");
+            QTest::mouseClick(c<QLabel>("PSHeat1Color"), Qt::LeftButton);
+            ASSERT_EQ(abfang.meldungen().size(), 1u);
+            EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Kurse wurden nicht getauscht.")) << letzteMeldung();
+        }
+        EXPECT_EQ(text("PSHeat2Zeit1l"), "") << "the frame as it was";
+        EXPECT_EQ(text("PSHeat1Zeit1r"), "");
+        EXPECT_EQ(*z().Heatliste[0].dateibild, bild0) << "the pictures as they were";
+        EXPECT_EQ(*z().Heatliste[1].dateibild, bild);
+        EXPECT_EQ(z().ZielBlau, blau);
+        EXPECT_EQ(z().ZielfeldBlau, "11r");
+
+        db().ausfuehren("drop trigger sperre");
+        if (geraet) {
+            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
+                         [&] { return !zeile(8, 1, z().Heatliste[0].id_teilnehmer2).isEmpty(); });
+            EXPECT_EQ(zeile(8, 1, z().Heatliste[0].id_teilnehmer2), "0/22.0");
+        }
+        sim.beenden();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+}
+
+// A step refused because the other station changed quarter-final 1 (a device time whose racer's
+// box it filled, a time typed for a racer it stored, the course swap of a heat with a time now):
+// every frame shows the file as it is then, the time it stored in quarter-final 4 and the course it
+// swapped in quarter-final 3.
+TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
+{
+    const char* faelle[] = {"device time", "typed time", "course swap"};
+    for (const char* fall : faelle) {
+        SCOPED_TRACE(fall);
+        const QString art = QString::fromLatin1(fall);
+        oeffnen(8, 1, QString(art).replace(u' ', u'_'));
+        if (art == u"typed time") {
+            tippen("PSHeat1Zeit1l", "20,00");
+            verlassen("PSHeatRennen");
+        }
+        algeVerbinden(sim);
+        const HeatEintrag vf1 = z().Heatliste[0];
+        const int betroffen = art == u"typed time" ? vf1.id_teilnehmer1 : vf1.id_teilnehmer2;
+        andereStationSpeichert("1/4 Finale  –  Rennen 1", betroffen, 19.00);
+        andereStationSpeichert("1/4 Finale  –  Rennen 4", z().Heatliste[3].id_teilnehmer1, 18.00);
+        andereStation({QStringLiteral("update psheats set lauf='b' where rundederletzten=8 and rennen=3")});
+        abfang.leeren();
+        if (art == u"device time") {
+            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); });
+        } else if (art == u"typed time") {
+            klickenTippen("PSHeat1Zeit1l", "20,50");
+            tab();
+        } else {
+            QTest::mouseClick(c<QLabel>("PSHeat1Color"), Qt::LeftButton);
+        }
+        EXPECT_EQ(abfang.meldungen().size(), art == u"device time" ? 0u : 1u) << letzteMeldung();
+        EXPECT_EQ(text("PSHeat1Zeit1" + QString(betroffen == vf1.id_teilnehmer1 ? "l" : "r")), "19,00");
+        EXPECT_EQ(text("PSHeat4Zeit1l"), "18,00");
+        EXPECT_EQ(z().Heatliste[2].lauf, "b");
+        EXPECT_EQ(c<QFrame>("FramePSHeat3Teilnehmeral")->palette().color(QPalette::Window), QColor(0, 0, 255));
+        sim.beenden();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
 }
