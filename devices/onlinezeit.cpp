@@ -211,7 +211,7 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
     const auto kursziel = [&] { return kurs == u"r" ? z.ZielRot : z.ZielBlau; };
     Kursziel ziel = kursziel();
     int heat = PSZielheatIndex(z, ziel);
-    if (heat < 0 && ziel.heat < 0 && ziel.rennen == 0) {
+    if (ziel.heat < 0 && ziel.rennen == 0) {
         // No box armed, or no open heat in the list: the other station may have made heats since
         // (a final). The list is read again as the file holds it, and the courses' targets with it.
         PSHeatlisteNeuLesen(z);

@@ -109,16 +109,19 @@ void PSGetippteZeiten::cursorZurueck(const PSLaufort& ort, int rahmen)
     aufRahmen(rahmen);
 }
 
-void PSGetippteZeiten::fokusPruefen()
+void PSGetippteZeiten::verwaisteVergessen()
 {
     const QWidget* fokus = QApplication::focusWidget();
-    for (Eintrag& e : m_zeiten.eintraege())
-        if (e.fokus && !m_bild.feldVon(e.ort)) {
-            e.fokus = false;
+    for (const PSLaufort& ort : orte()) {
+        if (m_bild.feldVon(ort))
+            continue;
+        // His box is gone with him: what is typed next reaches no other racer.
+        if (m_zeiten.finden(ort)->fokus)
             for (const PSRahmenwidgets& r : m_rahmen)
                 if (fokus && r.rahmen && r.rahmen->isAncestorOf(fokus))
                     aufRahmen(1);
-        }
+        m_zeiten.vergessen(ort);
+    }
 }
 
 void PSGetippteZeiten::aufRahmen(int rahmen)

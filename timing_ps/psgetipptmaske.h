@@ -44,9 +44,9 @@ public:
     // when no frame shows him there (he left the heat, it is locked), into no racer's box: onto
     // frame `rahmen`.
     void cursorZurueck(const PSLaufort& ort, int rahmen);
-    // A run typed for with the cursor that no frame shows any more leaves the cursor in no
-    // racer's box.
-    void fokusPruefen();
+    // A run typed for that no frame shows any more (its racer left the heat, the heat the list):
+    // its text goes with it, and the cursor, had it the box, rests in no racer's box.
+    void verwaisteVergessen();
 
 private:
     Eintrag& beginnen(const PSLaufort& ort, const HeatEintrag& heat);

@@ -190,7 +190,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         listeNeuLesen();
         gespeichertZeigen(1);
         zeitfeldMarkieren();
-        m_getippt.fokusPruefen();
+        m_getippt.verwaisteVergessen();
         m_ereignisseAktiv = aktiv;
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
@@ -239,7 +239,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // The time is in the file; only showing it failed, and the next redisplay shows it.
         m_bereit = true;
     }
-    m_getippt.fokusPruefen();
+    m_getippt.verwaisteVergessen();
     m_ereignisseAktiv = true;
 }
 

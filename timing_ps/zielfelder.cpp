@@ -129,11 +129,23 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         return;
     }
 
+    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
+    const bool startnummer = z.UebernahmeModus == u"STARTNR";
     // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
     // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
-    // station's step never moves his finish onto another run or another racer.
-    const bool haltenRot = (z.StreckeBelegtRot || z.ZeitAusstehendRot) && hatZiel(z.ZielRot);
-    const bool haltenBlau = (z.StreckeBelegtBlau || z.ZeitAusstehendBlau) && hatZiel(z.ZielBlau);
+    // station's step never moves his finish onto another run or another racer. Another start number
+    // announced on the course names the racer on his way now.
+    const auto halten = [&](bool belegt, const Kursziel& k, int letzte) {
+        if (!belegt || !hatZiel(k))
+            return false;
+        const int i = PSZielheatIndex(z, k);
+        if (!startnummer || letzte == 0 || i < 0)
+            return true;
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        return (h.id_teilnehmer1 == k.teilnehmer ? h.startnr1 : h.startnr2).toInt() == letzte;
+    };
+    const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.ZielRot, z.LetzteStartnrRot);
+    const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.ZielBlau, z.LetzteStartnrBlau);
     Kursziel gehalten[2] = {z.ZielRot, z.ZielBlau};
     bool rotFrei = !haltenRot, blauFrei = !haltenBlau;
     z.AutoRennen = -1;
@@ -147,8 +159,6 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         gehalten[1].heat = PSZielheatIndex(z, gehalten[1]);
         z.ZielBlau = gehalten[1];
     }
-    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
-    const bool startnummer = z.UebernahmeModus == u"STARTNR";
     PSZielheat ziel;
     if (automatisch)
         ziel = PSZielheatSuchen(z);

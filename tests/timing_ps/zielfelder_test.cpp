@@ -355,3 +355,19 @@ TEST_F(PSKursziele, AusstehendBisDieDateiSieNimmt)
     EXPECT_FALSE(z.ZeitAusstehendBlau);
     EXPECT_EQ(zeilen(2, 1), 1);
 }
+
+// "STARTNR": red armed for racer 1 and running. A start with another number on red (a restart,
+// another racer) names the racer on his way now: the course takes him; the same number keeps it.
+TEST_F(PSKursziele, NeueStartnummerNenntDenLaufendenLaeufer)
+{
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.LetzteStartnrRot = 1;
+    PSKurszieleSuchen(z);
+    ASSERT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
+    z.StreckeBelegtRot = true;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
+    z.LetzteStartnrRot = 3;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
+}
