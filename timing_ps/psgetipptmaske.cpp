@@ -27,6 +27,8 @@ void PSGetippteZeiten::bearbeitet(int rahmen, int lauf, int seite, bool getippt)
 
 PSGetippteZeiten::Eintrag* PSGetippteZeiten::in(int rahmen, int lauf, int seite)
 {
+    if (m_zeiten.leer())
+        return nullptr;
     const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
     return ort && m_bild.feldVon(*ort) ? m_zeiten.finden(*ort) : nullptr;
 }

@@ -508,6 +508,7 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
                 bildZeigen(n);
     }
     nachAnzeige();
+    m_getippt.verwaisteVergessen();
     return gelesen;
 }
 
