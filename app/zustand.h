@@ -32,6 +32,9 @@ struct Kursziel {
     int heat = -1;
     int lauf = 1;
     int teilnehmer = 0;
+    // The heat by its place in the bracket (rennen 0: none given): the list may be read again and
+    // sorted anew while the course runs, and its finish still belongs to this heat.
+    int id_gruppe = 0, rundederletzten = 0, umplatz = 0, rennen = 0;
     bool operator==(const Kursziel&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 #include "timing_team/laeuferergebnis.h"
@@ -131,6 +132,7 @@ QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slo
 {
     PSLaufauftrag a;
     a.heat = h;
+    a.fuerLaeufer = true;
     a.durchgang = lauf;
     a.id = {heatLaeufer(h, slot), heatLaeufer(h, slot == 1 ? 2 : 1)};
     a.ziel[0].art = PSZeilenziel::Art::Schreiben;
@@ -206,14 +208,26 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
                                                               : QStringLiteral("r");
         kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
     }
-    const Kursziel ziel = kurs == u"r" ? z.ZielRot : z.ZielBlau;
-    if (!imListenbereich(z, ziel.heat))
-        return {-1, !automatisch ? QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.")
+    const auto kursziel = [&] { return kurs == u"r" ? z.ZielRot : z.ZielBlau; };
+    Kursziel ziel = kursziel();
+    int heat = PSZielheatIndex(z, ziel);
+    if (ziel.heat < 0 && ziel.rennen == 0) {
+        // No box armed, or no open heat in the list: the other station may have made heats since
+        // (a final). The list is read again as the file holds it, and the courses' targets with it.
+        PSHeatlisteNeuLesen(z);
+        PSKurszieleSuchen(z);
+        ziel = kursziel();
+        heat = PSZielheatIndex(z, ziel);
+    }
+    if (heat < 0)
+        return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
+                        "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
+                    : !automatisch ? QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.")
                     : imListenbereich(z, z.AutoRennen)
                         ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
                         : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
     // A copy: the store step may renew the list.
-    const HeatEintrag h = z.Heatliste[static_cast<size_t>(ziel.heat)];
+    const HeatEintrag h = z.Heatliste[static_cast<size_t>(heat)];
     const int slot = ziel.teilnehmer != 0 && heatLaeufer(h, 1) == ziel.teilnehmer   ? 1
                      : ziel.teilnehmer != 0 && heatLaeufer(h, 2) == ziel.teilnehmer ? 2
                                                                                     : 0;
@@ -221,8 +235,13 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
     if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
         return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(nummer(heatStartnr(h, slot)))};
-    if (vorhanden(h, ziel.lauf, ziel.teilnehmer))
+    if (vorhanden(h, ziel.lauf, ziel.teilnehmer)) {
+        // Filled elsewhere while the racer was on his way: his announced number is spent, so that it
+        // arms no other box of his.
+        if (!automatisch)
+            startnummerLoeschen(z, t.kurs);
         return {-1, QStringLiteral("Der Läufer hat im %1. Lauf schon ein Ergebnis.").arg(ziel.lauf)};
+    }
     if (const QString gesperrt = ablegen(h, ziel.lauf, slot); !gesperrt.isEmpty())
         return {-1, gesperrt};
     startnummerLoeschen(z, t.kurs);
@@ -233,7 +252,7 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
             && e.rennen == h.rennen)
             return {i, {}};
     }
-    return {ziel.heat, {}};
+    return {heat, {}};
 }
 
 } // namespace

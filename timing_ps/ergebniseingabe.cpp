@@ -1,6 +1,7 @@
 #include "timing_ps/ergebniseingabe.h"
 
 #include "app/zeittext.h"
+#include "timing_ps/heatrahmen.h"
 
 namespace {
 
@@ -84,9 +85,61 @@ PSZeilenziel kandarelZeile(const PSLaufzeile& zeile, int code, double zeit)
     return zeilenziel(zeit != 0 || code != 0, zeile, code, code, zeit);
 }
 
+// The racer's row of run `durchgang` in a picture of the file.
+PSLaufzeile zeileIm(const PSDateibild& b, int durchgang, int id)
+{
+    PSLaufzeile z;
+    for (const PSZeitbild& r : b.zeilen)
+        if (r.durchgang == durchgang && r.id_teilnehmer == id && id > 0)
+            z = {true, r.ergcode, r.zeit, r.zeit_el};
+    return z;
+}
+
+// The cells of the run as the frame would show `jetzt`, the file inside the store step: the rows,
+// and the opponent's boxes; what the racer's own boxes show stays as the operator left them.
+PSEingabe ausDatei(PSEingabe e, const Torvidazustand& z, const PSDateibild& jetzt)
+{
+    const int ids[2] = {e.heat.id_teilnehmer1, e.heat.id_teilnehmer2};
+    e.zeile = zeileIm(jetzt, e.durchgang, ids[e.seite]);
+    e.gegnerZeile = zeileIm(jetzt, e.durchgang, ids[1 - e.seite]);
+    const PSZelle gegner = PSZelleImBild(z, e.heat, jetzt, e.durchgang, 1 - e.seite, Hundertstel(e.penalty));
+    e.gegnerAuss = gegner.index;
+    e.gegnerZeit = e.gegnerZeile.vorhanden ? e.gegnerZeile.zeit : 0;
+    e.gegnerZeigtZeit = !gegner.text.isEmpty();
+    return e;
+}
+
+PSEingabefolge aussRegeln(const PSEingabe& e, int gewaehlt);
+PSEingabefolge zeitRegeln(const PSEingabe& e);
+
 } // namespace
 
 PSEingabefolge PSAussRegeln(const PSEingabe& e, int gewaehlt)
+{
+    PSEingabefolge f = aussRegeln(e, gewaehlt);
+    // A score or a deletion decides for both racers; any other outcome is the racer's own.
+    f.auftrag.fuerLaeufer = e.kandarel || gewaehlt < S10 || gewaehlt == Zeit;
+    if (f.auftrag.fuerLaeufer && !e.kandarel)
+        f.auftrag.neuBerechnen = [e, gewaehlt](const Torvidazustand& z, const PSDateibild& jetzt) {
+            return aussRegeln(ausDatei(e, z, jetzt), gewaehlt).auftrag.ziel;
+        };
+    return f;
+}
+
+PSEingabefolge PSZeitRegeln(const PSEingabe& e)
+{
+    PSEingabefolge f = zeitRegeln(e);
+    f.auftrag.fuerLaeufer = true;
+    if (!e.kandarel)
+        f.auftrag.neuBerechnen = [e](const Torvidazustand& z, const PSDateibild& jetzt) {
+            return zeitRegeln(ausDatei(e, z, jetzt)).auftrag.ziel;
+        };
+    return f;
+}
+
+namespace {
+
+PSEingabefolge aussRegeln(const PSEingabe& e, int gewaehlt)
 {
     PSEingabefolge f = grundlage(e);
     f.zeitLeeren = aus(gewaehlt);
@@ -182,7 +235,7 @@ PSEingabefolge PSAussRegeln(const PSEingabe& e, int gewaehlt)
     return f;
 }
 
-PSEingabefolge PSZeitRegeln(const PSEingabe& e)
+PSEingabefolge zeitRegeln(const PSEingabe& e)
 {
     PSEingabefolge f = grundlage(e);
     double eigen = h(e.zeit), gegner = h(e.gegnerZeit);
@@ -228,3 +281,5 @@ PSEingabefolge PSZeitRegeln(const PSEingabe& e)
         f.auftrag.ziel[1] = zeile(e.gegnerZeile, gegnerPos, gegner, eigen);
     return f;
 }
+
+} // namespace

@@ -76,6 +76,32 @@ std::optional<PSZeitfeldort> PSZeitfeldOrt(const QString& name)
     return std::nullopt;
 }
 
+PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& bild, int lauf, int seite,
+                      std::int64_t penalty)
+{
+    PSZelle c;
+    c.index = z.ZeiterfassungOnline ? 0 : z.ZeitIndex;
+    const int id = seite == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
+    for (const PSZeitbild& r : bild.zeilen)
+        if (id > 0 && r.durchgang == lauf && r.id_teilnehmer == id) {
+            c.index = (r.ergcode == 4 || r.ergcode == 6) && bild.id_teilnehmer1 != heat.id_teilnehmer1
+                          ? ScorecodeSpiegeln(r.ergcode)
+                          : r.ergcode;
+            c.text = ZeitAlsText(r.zeit);
+        }
+    // Timing mode "D": a run decided shows 0,00 for the racer who won it.
+    if (c.text.isEmpty() && z.Moduszeiterfassung == u"D") {
+        const HeatErgebnis erg = HeatAuswerten(PSHeatEingabeAusBild(z, heat, bild, penalty));
+        const bool entschieden = lauf == 1
+                                     ? erg.lauf1Komplett
+                                     : z.Durchgaenge == 2 && erg.abgeschlosseneLaeufe - (erg.lauf1Komplett ? 1 : 0) > 0;
+        if (entschieden)
+            c.text = QStringLiteral("0,00");
+    }
+    c.gesperrt = c.index != z.ZeitIndex;
+    return c;
+}
+
 Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty)
 {
     Verbindung& v = *z.BewerbVerbindung;
@@ -106,6 +132,8 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     }
 
     const int ids[2] = {heat.id_teilnehmer1, heat.id_teilnehmer2};
+    b.identitaet = {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen};
+    b.teilnehmer = {ids[0], ids[1]};
     for (int s = 0; s < 2; ++s) {
         PSSeite& seite = b.seite[static_cast<size_t>(s)];
         if (ids[s] <= 0) {

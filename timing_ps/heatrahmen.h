@@ -3,6 +3,7 @@
 // entry and the stored rows: sides, course colours, outcome and time per racer and run, totals,
 // difference, the finished heat and its winner, what may be used. The screen only paints it.
 #include "app/zustand.h"
+#include "bracket/baummodell.h"
 #include "timing_ps/heatergebnis.h"
 
 #include <array>
@@ -29,6 +30,10 @@ struct PSSeite {
 
 struct Heatrahmenbild {
     int heatindex = -1; // -1: the frame shows no heat
+    // The heat by its place in the bracket and its racers, left first: what the boxes belong to,
+    // whatever the list's order is meanwhile.
+    Rennidentitaet identitaet;
+    std::array<int, 2> teilnehmer{};
     QString rennen;
     std::array<PSSeite, 2> seite;                // 0 left, 1 right
     std::array<std::array<PSZelle, 2>, 2> zelle; // [run - 1][side]
@@ -46,6 +51,12 @@ struct PSZeitfeldort {
     int rahmen = 0, lauf = 0, seite = 0;
 };
 std::optional<PSZeitfeldort> PSZeitfeldOrt(const QString& name);
+
+// The outcome and time boxes of racer `seite` (0 left, 1 right) of `heat` (an own file's entry as
+// shown) in run `lauf`, as the frame shows `bild`, a picture of the file: the entry the outcome box
+// shows (" " online, "Zeit" offline without a row) and the time box's text.
+PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& bild, int lauf, int seite,
+                      std::int64_t penalty);
 
 // Frame `rahmen` (1 to 4) showing heat `heatindex`. Arranges the entry in `z.Heatliste` so that the
 // racer on the course of `AnzeigeLaeufer` is left, sets its `erledigt`, and opens the time box named

@@ -188,6 +188,14 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
                        oben, 735, 285, Arial(9));
             c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             c.zeit->beiJedemFokusverlust = [verlassen = ereignisse.verlassen, lauf, s] { verlassen(lauf, s); };
+            if (const auto bearbeitet = ereignisse.bearbeitet) {
+                QObject::connect(c.zeit, &QLineEdit::textEdited, c.zeit,
+                                 [bearbeitet, lauf, s] { bearbeitet(lauf, s, true); });
+                QObject::connect(c.zeit, &QLineEdit::cursorPositionChanged, c.zeit,
+                                 [bearbeitet, lauf, s] { bearbeitet(lauf, s, false); });
+                QObject::connect(c.zeit, &QLineEdit::selectionChanged, c.zeit,
+                                 [bearbeitet, lauf, s] { bearbeitet(lauf, s, false); });
+            }
         };
         auss(0);
         zeit(0);

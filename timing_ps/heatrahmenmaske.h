@@ -55,11 +55,13 @@ struct PSRahmenwidgets {
     }
 };
 
-// What the frame's controls report: an outcome chosen, a time box left, the course-swap picture.
+// What the frame's controls report: an outcome chosen, a time box left, the course-swap picture,
+// and a key (`getippt`), a cursor move or a selection in a time box.
 struct PSRahmenereignisse {
     std::function<void(int lauf, int seite)> gewaehlt;
     std::function<void(int lauf, int seite)> verlassen;
     std::function<void()> tauschen;
+    std::function<void(int lauf, int seite, bool getippt)> bearbeitet;
 };
 
 // A label of the screen in twips, with its font and alignment and no text yet.

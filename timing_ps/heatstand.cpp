@@ -221,7 +221,7 @@ QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat)
 
 namespace {
 
-// A stored result as the operator reads it, from the view of racer `id` of the heat.
+// A stored result as the operator reads it, from the view of the racer whose row it is.
 QString ergebnistext(const PSZeitbild& r, const PSDateibild& bild)
 {
     switch (r.ergcode) {
@@ -256,13 +256,30 @@ QString kursVon(const PSDateibild& b, int id)
 
 } // namespace
 
+std::vector<PSZeitbild> PSZeilenVon(const PSDateibild& b, int id)
+{
+    std::vector<PSZeitbild> zeilen;
+    for (const PSZeitbild& r : b.zeilen)
+        if (r.id_teilnehmer == id)
+            zeilen.push_back(r);
+    return zeilen;
+}
+
 QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat)
+{
+    return heat.dateibild ? PSInhaltGeaendert(v, heat, PSDateibildLesen(v, heat), 0) : QString();
+}
+
+QString PSInhaltGeaendert(Verbindung& v, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer)
 {
     if (!heat.dateibild)
         return {};
     const PSDateibild& alt = *heat.dateibild;
-    const PSDateibild jetzt = PSDateibildLesen(v, heat);
     if (jetzt == alt)
+        return {};
+    const bool gleichePlaetze = jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2
+                                && jetzt.lauf == alt.lauf;
+    if (nurLaeufer != 0 && gleichePlaetze && PSZeilenVon(jetzt, nurLaeufer) == PSZeilenVon(alt, nurLaeufer))
         return {};
     QStringList teile;
     const auto name = [&v](int id) { return platzname(v, id); };
@@ -283,6 +300,8 @@ QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat)
         }
     std::sort(schluessel.begin(), schluessel.end());
     for (const auto& [durchgang, id] : schluessel) {
+        if (nurLaeufer != 0 && id != nurLaeufer)
+            continue;
         const PSZeitbild* a = zeileVon(alt, durchgang, id);
         const PSZeitbild* j = zeileVon(jetzt, durchgang, id);
         if (a && j && *a == *j)
@@ -297,7 +316,7 @@ QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat)
             teile << QStringLiteral("für %1 ist %2inzwischen %3 gespeichert")
                          .arg(name(id), lauf, ergebnistext(*j, jetzt));
     }
-    if (teile.isEmpty() && jetzt.sieger != alt.sieger)
+    if (teile.isEmpty() && nurLaeufer == 0 && jetzt.sieger != alt.sieger)
         teile << (jetzt.sieger == 0 ? QStringLiteral("der Heat ist nicht mehr entschieden")
                   : jetzt.sieger == HeatTotesRennen
                       ? QStringLiteral("als Ergebnis ist ein totes Rennen gespeichert")

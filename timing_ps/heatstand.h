@@ -52,6 +52,11 @@ QString PSHeatGeaendert(Verbindung& v, bool kandarel, const HeatEintrag& heat);
 // it (`heat.dateibild`: places, course, winner, every result row)? Empty when so, or when the entry
 // was never read from the file; otherwise what changed, for the operator.
 QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat);
+// The same against `jetzt`, what the file holds now. `nurLaeufer` (an id, 0 for none): a step for
+// that racer alone asks only about the heat's places and course and his own rows.
+QString PSInhaltGeaendert(Verbindung& v, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer);
+// Racer `id`'s rows of a picture, by run.
+std::vector<PSZeitbild> PSZeilenVon(const PSDateibild& b, int id);
 
 // Complete heat of an own file: `sieger` into psheats and winner and loser (0 and 0 when undecided,
 // 999 and 0 for a dead heat) to the bracket engine, together in one transaction.

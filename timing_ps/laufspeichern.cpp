@@ -96,9 +96,16 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     // station may have changed the bracket since.
     erg.geaendert = PSHeatGeaendert(v, kandarel, a.heat);
     // And what it holds: a row, a course or a winner stored there since would be undone unseen by a
-    // step worked out from the screen's older picture.
-    if (erg.geaendert.isEmpty() && !kandarel)
-        erg.geaendert = PSHeatInhaltGeaendert(v, a.heat);
+    // step worked out from the screen's older picture. A step for one racer depends on his own rows
+    // only; the opponent's rows it writes are worked out again from the file.
+    std::array<PSZeilenziel, 2> ziele = a.ziel;
+    if (erg.geaendert.isEmpty() && !kandarel && a.heat.dateibild) {
+        const PSDateibild jetzt = PSDateibildLesen(v, a.heat);
+        erg.geaendert = PSInhaltGeaendert(v, a.heat, jetzt, a.fuerLaeufer ? a.id[0] : 0);
+        if (erg.geaendert.isEmpty() && a.fuerLaeufer && a.neuBerechnen
+            && PSZeilenVon(*a.heat.dateibild, a.id[1]) != PSZeilenVon(jetzt, a.id[1]))
+            ziele = a.neuBerechnen(z, jetzt);
+    }
     if (!erg.geaendert.isEmpty()) {
         PSHeatlisteNeuLesen(z);
         return erg;
@@ -116,7 +123,7 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
                           .alsInt();
     }
     for (int i = 0; i < 2; ++i) {
-        const PSZeilenziel& ziel = a.ziel[static_cast<size_t>(i)];
+        const PSZeilenziel& ziel = ziele[static_cast<size_t>(i)];
         const int id = a.id[static_cast<size_t>(i)];
         if (ziel.art == PSZeilenziel::Art::Unveraendert || id <= 0)
             continue;

@@ -9,6 +9,7 @@
 #include "timing_ps/heatergebnis.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // What becomes of one racer's row of the run.
@@ -22,10 +23,20 @@ struct PSZeilenziel {
 };
 
 struct PSLaufauftrag {
-    HeatEintrag heat; // the entry as shown (left racer first)
+    // The entry as shown (left racer first); its `dateibild` is the picture the step is checked
+    // against (a typed time: the file as it was at the first key).
+    HeatEintrag heat;
     int durchgang = 1;
     std::array<int, 2> id{};            // the racer and its opponent
     std::array<PSZeilenziel, 2> ziel{}; // their rows, in the same order
+    // A step for racer id[0] alone (his time or his outcome): refused only when the heat's racers,
+    // its course or his own rows changed since the picture; a change in the opponent's rows is no
+    // reason. Else a step for the whole heat (a score, a deletion): refused on any change.
+    bool fuerLaeufer = false;
+    // Both rows worked out again from the opponent's rows as the file holds them inside the step
+    // (`jetzt`), for a step for one racer whose opponent's rows changed since the picture: what
+    // the step writes of the opponent never comes from an older picture.
+    std::function<std::array<PSZeilenziel, 2>(const Torvidazustand& z, const PSDateibild& jetzt)> neuBerechnen;
 };
 
 struct PSLaufergebnis {
@@ -37,8 +48,9 @@ struct PSLaufergebnis {
     // A racer of the heat has a result in a later race: nothing is stored, and this says why. The
     // screen shows it as a box, the device road beside the time it could not place.
     QString gesperrt;
-    // Another station changed the heat since the screen read it (who is in it, its course, winner or
-    // any result row): nothing is stored, the heat list is read again, and this says what changed.
+    // Another station changed what the step depends on since the screen read it (who is in the heat,
+    // its course, the racer's rows; for a step for the whole heat also the winner and every row):
+    // nothing is stored, the heat list is read again, and this says what changed.
     QString geaendert;
     // Refused whole, for either reason.
     QString abgelehnt() const { return !geaendert.isEmpty() ? geaendert : gesperrt; }

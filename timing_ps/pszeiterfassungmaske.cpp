@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -148,9 +149,24 @@ void PSZeiterfassungsmaske::zeitmessungVerbinden()
 {
     if (!VerbindenUmschalten(fenster(), *m_verbinden, false))
         return;
+    // Connected: the heats the other station made meanwhile (a final) can be timed here.
+    if (zustand().ZeiterfassungOnline)
+        listeNeuLesen();
     gespeichertZeigen(1);
     m_ereignisseAktiv = true;
     zeitfeldMarkieren();
+}
+
+void PSZeiterfassungsmaske::listeNeuLesen()
+{
+    try {
+        PSListenwache stand = listenwache();
+        m_bild.listeNeuLesen();
+        stand.behalten();
+    } catch (const Datenbankfehler& f) {
+        // The list stays as it was; the frames say what can be read.
+        qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
+    }
 }
 
 void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
@@ -159,58 +175,37 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
     Verbindung& db = *z.BewerbVerbindung;
     const Geraetezeit t{kurs, startnr, zeit};
+    const bool aktiv = m_ereignisseAktiv;
     Zeitablage ablage;
-    std::exception_ptr fehler;
-    // A time being typed survives the redisplay, whether the device time is stored or refused.
-    std::optional<PSRennbild::Getippt> getippt = getipptMerken();
-    {
-        // The bracket engine's call-backs wait until the frames are shown again.
-        PSListenwache stand = listenwache();
-        try {
-            ablage = m_bild.geraetezeit(t);
-            stand.behalten();
-        } catch (const Datenbankfehler&) {
-            fehler = std::current_exception();
-        }
-    }
-    if (fehler) {
-        // No box from a device event: the device road says it on the screen.
-        const bool aktiv = m_ereignisseAktiv;
-        gespeichertZeigen(1);
-        m_ereignisseAktiv = false;
-        if (getippt)
-            getipptZurueck(*getippt);
+    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.geraetezeit(t); })) {
+        // No box from a device event: the device road says it on the screen and hands the line again,
+        // which finds the same racer's run.
         m_ereignisseAktiv = aktiv;
         std::rethrow_exception(fehler);
     }
     if (!ablage.gespeichert()) {
-        // Refused, perhaps because another station changed a heat (the list then holds it as the file
-        // does, maybe with the same racers): the frames show the file as it is now, so that what they
-        // show is what the next step is checked against; the time being typed stays where its racer
-        // still is.
-        const bool aktiv = m_ereignisseAktiv;
+        // Refused, perhaps because another station changed a heat: the list and the frames show the
+        // file as it is now, with the heats the other station made, so that what they show is what
+        // the next step is checked against; a time being typed stays where its racer is.
+        listeNeuLesen();
         gespeichertZeigen(1);
-        m_ereignisseAktiv = false;
-        if (getippt)
-            getipptZurueck(*getippt);
         zeitfeldMarkieren();
+        m_getippt.verwaisteVergessen();
         m_ereignisseAktiv = aktiv;
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
         return;
     }
     const int h = ablage.rennen;
     m_ereignisseAktiv = false;
-    // When the frames move on, the box of the time being typed would show another heat: it is
-    // stored first, or, unreadable or refused, the frames wait for it (no box from a device event;
-    // leaving the box says why).
+    // When the frames move on, a time being typed would leave with its frame: it is stored first,
+    // against the picture of its first key; unreadable or refused, the frames wait for it and it
+    // stays typed (no box from a device event; leaving the box says why).
     bool halten = false;
-    if (getippt) {
+    if (!m_getippt.leer()) {
         try {
-            if (m_bild.weiterblaettern(h)) {
-                halten = !getipptSpeichern(*getippt);
-                if (!halten)
-                    getippt.reset();
-            }
+            if (m_bild.weiterblaettern(h))
+                for (const PSLaufort& ort : m_getippt.orte())
+                    halten = !getipptSpeichern(ort) || halten;
         } catch (const Datenbankfehler&) {
             halten = true;
         }
@@ -225,10 +220,10 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         m_bereit = !weiter;
         nachAnzeige();
         m_bereit = true;
-        const int vorher = z.AktuellesRennen;
+        const int vorherErstes = z.AktuellesRennen;
         if (weiter)
             nachUnten();
-        if (z.AktuellesRennen == vorher && (weiter || !neuGefuellt)) {
+        if (z.AktuellesRennen == vorherErstes && (weiter || !neuGefuellt)) {
             const int rahmen = h - z.AktuellesRennen + 1;
             if (weiter && neuGefuellt)
                 heatAuswahl();
@@ -244,8 +239,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         // The time is in the file; only showing it failed, and the next redisplay shows it.
         m_bereit = true;
     }
-    if (getippt && !getipptZurueck(*getippt))
-        qWarning("Zeiterfassung: getippte Zeit %s nicht mehr im Feld", qUtf8Printable(getippt->text));
+    m_getippt.verwaisteVergessen();
     m_ereignisseAktiv = true;
 }
 
@@ -267,54 +261,29 @@ std::optional<PSZeitfeldort> PSZeiterfassungsmaske::getippteZelle() const
     return std::nullopt;
 }
 
-std::optional<PSRennbild::Getippt> PSZeiterfassungsmaske::getipptMerken() const
+bool PSZeiterfassungsmaske::getipptSpeichern(const PSLaufort& ort)
 {
-    const std::optional<PSZeitfeldort> ort = getippteZelle();
-    if (!ort)
-        return std::nullopt;
-    std::optional<PSRennbild::Getippt> g = m_bild.getippt(ort->rahmen, ort->lauf, ort->seite);
-    if (!g)
-        return std::nullopt;
-    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(ort->rahmen - 1)].zellwidgets(ort->lauf, ort->seite).zeit;
-    g->text = feld->text();
-    g->cursor = feld->cursorPosition();
-    if (feld->hasSelectedText()) {
-        g->auswahlAnfang = feld->selectionStart();
-        g->auswahlLaenge = feld->selectionLength();
-    }
-    return g;
-}
-
-bool PSZeiterfassungsmaske::getipptZurueck(PSRennbild::Getippt& g)
-{
-    if (!m_bild.getipptFinden(g))
+    std::optional<PSZeitfeldort> feld = m_bild.feldVon(ort);
+    if (!feld)
         return false;
-    Zeitfeld* feld = m_rahmen[static_cast<size_t>(g.rahmen - 1)].zellwidgets(g.lauf, g.seite).zeit;
-    if (!feld || !feld->isVisibleTo(this) || !feld->isEnabled() || feld->isReadOnly())
-        return false;
-    feld->setText(g.text);
-    feld->setModified(true);
-    if (g.auswahlAnfang >= 0)
-        feld->setSelection(g.auswahlAnfang, g.auswahlLaenge);
-    else
-        feld->setCursorPosition(g.cursor);
-    if (!feld->hasFocus())
-        feld->setFocus();
-    return true;
-}
-
-bool PSZeiterfassungsmaske::getipptSpeichern(PSRennbild::Getippt& g)
-{
     // The frame shows the device's time first, so that the store step sees the opponent as stored.
-    rahmenAnzeigen(g.rahmen);
-    if (!getipptZurueck(g))
+    rahmenAnzeigen(feld->rahmen);
+    feld = m_bild.feldVon(ort);
+    const PSGetippteZeiten::Eintrag* e = m_getippt.finden(ort);
+    if (!feld || !e || !ZeitLesen(e->text) || !ZeitLesen(m_bild.zelle(feld->rahmen, feld->lauf, 1 - feld->seite).text))
         return false;
-    const auto& zellen = m_rahmen[static_cast<size_t>(g.rahmen - 1)].zelle[static_cast<size_t>(g.lauf - 1)];
-    if (!ZeitLesen(zellen[static_cast<size_t>(g.seite)].zeit->text())
-        || !ZeitLesen(zellen[static_cast<size_t>(1 - g.seite)].zeit->text()))
-        return false;
-    const std::optional<PSEingabe> e = eingabeLesen(g.rahmen, g.lauf, g.seite);
-    return e && laufSpeichern(PSZeitRegeln(*e).auftrag, g.rahmen, false).has_value();
+    const std::optional<PSEingabe> eingabe = eingabeLesen(feld->rahmen, feld->lauf, feld->seite);
+    return eingabe && getipptAblegen(ort, *eingabe, false).has_value();
+}
+
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::getipptAblegen(const PSLaufort& ort, const PSEingabe& e,
+                                                                    bool melden)
+{
+    PSLaufauftrag auftrag = PSZeitRegeln(e).auftrag;
+    // Checked against the file as the operator saw it at his first key, not as a redraw since.
+    if (const PSGetippteZeiten::Eintrag* g = m_getippt.finden(ort))
+        auftrag.heat.dateibild = g->bild.dateibild;
+    return laufSpeichern(auftrag, melden, ort);
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -322,6 +291,7 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
     PSRahmenereignisse e;
     e.gewaehlt = [this, n](int lauf, int s) { aussGewaehlt(n, lauf, s); };
     e.verlassen = [this, n](int lauf, int s) { zeitVerlassen(n, lauf, s); };
+    e.bearbeitet = [this, n](int lauf, int s, bool getippt) { m_getippt.bearbeitet(n, lauf, s, getippt); };
     e.tauschen = [this, n] { kursTauschen(n); };
     m_rahmen[static_cast<size_t>(n - 1)] = PSRahmenBauen(this, n, zustand(), e);
 }
@@ -374,9 +344,11 @@ void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
 
 void PSZeiterfassungsmaske::bildZeigen(int n)
 {
-    // The boxes show what is stored again; the next tick writes a running time anew.
+    // The boxes show what is stored again; the next tick writes a running time anew. A time typed
+    // and not yet stored stays in its racer's box, open for typing, wherever the frame shows him.
     m_bild.laufzeitenVergessen(n);
-    PSBildZeichnen(m_rahmen[static_cast<size_t>(n - 1)], m_bild.bilder[static_cast<size_t>(n - 1)]);
+    m_getippt.rahmenZeichnen(
+        n, [&] { PSBildZeichnen(m_rahmen[static_cast<size_t>(n - 1)], m_bild.bilder[static_cast<size_t>(n - 1)]); });
 }
 
 void PSZeiterfassungsmaske::laufzeitZeigen(const QString& feldname, const QString& text)
@@ -384,8 +356,10 @@ void PSZeiterfassungsmaske::laufzeitZeigen(const QString& feldname, const QStrin
     const std::optional<PSZeitfeldort> ort = PSZeitfeldOrt(feldname);
     Zeitfeld* feld =
         ort ? m_rahmen[static_cast<size_t>(ort->rahmen - 1)].zellwidgets(ort->lauf, ort->seite).zeit : nullptr;
-    if (!feld)
+    // A time typed there stays as typed.
+    if (!feld || m_getippt.in(ort->rahmen, ort->lauf, ort->seite))
         return;
+    const QScopedValueRollback<bool> zeichnen(m_getippt.zeichnen, true);
     // Cleared, the running time gives way to what is stored; a typed time stays.
     if (!text.isEmpty())
         feld->setText(text);
@@ -403,6 +377,8 @@ bool PSZeiterfassungsmaske::laufzeitGezeigt(int n, int lauf, int s) const
 
 QString PSZeiterfassungsmaske::zelltext(int n, int lauf, int s) const
 {
+    if (const PSGetippteZeiten::Eintrag* e = m_getippt.in(n, lauf, s))
+        return e->text;
     const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
     return feld ? m_bild.zelltext(n, lauf, s, feld->text()) : m_bild.zelle(n, lauf, s).text;
 }
@@ -454,13 +430,13 @@ void PSZeiterfassungsmaske::nachAnzeige()
     }
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int rahmen)
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag)
 {
-    return laufSpeichern(auftrag, rahmen, true);
+    return laufSpeichern(auftrag, true);
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, int /*rahmen*/,
-                                                                   bool melden, PSRennbild::Getippt* getippt)
+std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
+                                                                   const std::optional<PSLaufort>& getippt)
 {
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
@@ -481,26 +457,29 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     }
     // Every frame is shown again, not only the stored one: a heat above it may have become locked.
     if (fehler) {
+        // Another station held the file past the wait, or it cannot be written: nothing is stored,
+        // and the typed time stays in its box, selected, to be taken over again.
+        const bool behalten = getippt && m_getippt.finden(*getippt);
+        if (behalten)
+            m_getippt.wiederAnbieten(*getippt);
         const bool gelesen = gespeichertZeigen(1);
         if (!gelesen)
             vorherZeigen(vorher);
-        // Another station held the file past the wait: nothing is stored, and the typed time goes
-        // back into its box, selected, to be taken over again.
-        const bool behalten = getippt && fehler->art() == Datenbankfehler::Art::Belegt && getipptZurueck(*getippt);
         if (melden)
-            Meldung(TitelNichtGespeichert,
-                    behalten ? QStringLiteral("Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann noch "
-                                              "einmal übernommen werden.\n\n")
-                                   + fehler->text()
-                             : PSSpeicherfehlertext(fehler->text(), gelesen),
+            Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler->text(), gelesen, behalten),
                     Meldungssymbol::Ausrufezeichen);
     } else if (!erg->abgelehnt().isEmpty()) {
-        // Nothing stored: the frames show the file again, with the heat list as the step read it.
+        // Nothing stored: the frames show the file again, with the heat list as the step read it; a
+        // time typed is thrown away once said, its box showing what the file holds.
+        if (getippt && melden)
+            m_getippt.vergessen(*getippt);
         gespeichertZeigen(1);
         if (melden)
             Meldung(TitelNichtGespeichert, erg->abgelehnt(), Meldungssymbol::Ausrufezeichen);
         erg.reset();
     } else {
+        if (getippt)
+            m_getippt.vergessen(*getippt);
         gespeichertZeigen(1);
         fenster().geraete().zeitGespeichert();
         if (melden && !erg->hinweis.isEmpty())
@@ -515,7 +494,9 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
     m_ereignisseAktiv = false;
     bool gelesen = true;
     try {
-        anzeigeAuffrischen(rahmen);
+        rahmenAbAnzeigen(rahmen);
+        if (zustand().Bewerbsart == BewerbsartPS)
+            heatAnzahlAnzeigen();
     } catch (const Datenbankfehler& f) {
         // The store step has said what went wrong. The frames not read again show what they
         // showed of the file before, never what was typed into them.
@@ -527,25 +508,25 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
                 bildZeigen(n);
     }
     nachAnzeige();
+    m_getippt.verwaisteVergessen();
     return gelesen;
 }
 
-void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
+void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher, bool liste)
 {
     Torvidazustand& z = zustand();
     // Painting the outcome boxes stores nothing.
     m_ereignisseAktiv = false;
     m_bild.bilder = vorher.bild.bilder;
-    z.Heatliste = vorher.bild.liste;
+    m_bild.zieleSetzen(vorher.bild.ziele);
+    if (liste) {
+        z.Heatliste = vorher.bild.liste;
+        z.AnzahlRennen = vorher.bild.anzahl;
+    }
     for (int n = 1; n <= 4; ++n)
         if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
             bildZeigen(n);
     m_anzahl->setText(vorher.anzahl);
-}
-
-void PSZeiterfassungsmaske::fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen)
-{
-    Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
 }
 
 PSListenwache PSZeiterfassungsmaske::listenwache(const std::vector<HeatEintrag>* vorher)
@@ -563,26 +544,42 @@ PSListenwache PSZeiterfassungsmaske::listenwache(const std::vector<HeatEintrag>*
 
 void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
 {
-    fehlertextZeigen(fehler, gespeichertZeigen(rahmen));
+    const bool gelesen = gespeichertZeigen(rahmen);
+    Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
+}
+
+std::exception_ptr PSZeiterfassungsmaske::zuruecknehmbar(const std::function<void()>& schritt)
+{
+    // Put back whole when the file refuses the step: the list, what the frames show and the targets;
+    // nothing is read anew, so no picture is renewed unseen.
+    const Anzeigestand vorher{m_bild.stand(), m_anzahl->text()};
+    std::exception_ptr fehler;
+    {
+        // The bracket engine's call-backs wait until the frames are shown again.
+        PSListenwache stand = listenwache(&vorher.bild.liste);
+        try {
+            schritt();
+            stand.behalten();
+        } catch (const Datenbankfehler&) {
+            fehler = std::current_exception();
+        }
+    }
+    if (fehler) {
+        vorherZeigen(vorher, false);
+        m_neuFuellen = m_rahmenZeigen = false; // the picker and the frames never showed the step
+    }
+    return fehler;
 }
 
 void PSZeiterfassungsmaske::kursTauschen(int rahmen)
 {
     QString abgelehnt;
-    std::optional<Datenbankfehler> fehler;
-    {
-        PSListenwache stand = listenwache();
-        try {
-            abgelehnt = m_bild.kursTauschen(rahmen);
-            stand.behalten();
-        } catch (const Datenbankfehler& f) {
-            fehler = f;
-        }
-    }
-    if (fehler) {
-        gespeichertZeigen(rahmen);
+    try {
+        if (const std::exception_ptr fehler = zuruecknehmbar([&] { abgelehnt = m_bild.kursTauschen(rahmen); }))
+            std::rethrow_exception(fehler);
+    } catch (const Datenbankfehler& f) {
         m_ereignisseAktiv = true;
-        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + fehler->text(),
+        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + f.text(),
                 Meldungssymbol::Ausrufezeichen);
         return;
     }
@@ -650,7 +647,7 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
         z.Handeingabefeld = eigen.zeit->objectName();
     }
     const bool imFeld = eigen.auss->hasFocus() || (eigen.auss->lineEdit() && eigen.auss->lineEdit()->hasFocus());
-    const bool gespeichert = laufSpeichern(folge.auftrag, rahmen).has_value();
+    const bool gespeichert = laufSpeichern(folge.auftrag).has_value();
     // Display "b" or "r" moves the racers to the other side when run 1 becomes complete or open
     // again: the cursor goes along with the racer, so that the next key acts on the same one.
     const int neueSeite = m_bild.seiteVon(rahmen, folge.auftrag.id[0]).value_or(seite);
@@ -673,43 +670,36 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
 {
     PSZellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
     // A running time in the box is nobody's typing, and a box left as the frame showed it holds
     // nothing to store: the step would take the other racer's result from an older picture.
     if (eigen.zeit->isReadOnly() || laufzeitGezeigt(rahmen, lauf, seite)
-        || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text)
+        || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text) {
+        if (ort)
+            m_getippt.vergessen(*ort);
         return true;
+    }
     m_ereignisseAktiv = false;
     bool gespeichert = false;
     try {
         const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
-        if (e) {
-            // Kept to be put back should the other station hold the file past the wait.
-            std::optional<PSRennbild::Getippt> getippt = m_bild.getippt(rahmen, lauf, seite);
-            if (getippt) {
-                getippt->text = eigen.zeit->text();
-                getippt->auswahlAnfang = 0;
-                getippt->auswahlLaenge = static_cast<int>(getippt->text.size());
-            }
-            gespeichert =
-                laufSpeichern(PSZeitRegeln(*e).auftrag, rahmen, true, getippt ? &*getippt : nullptr).has_value();
-            // Not stored: the cursor goes back to the racer's box, wherever the redrawn frames show
-            // him, its text selected, so that the time typed again is his and replaces what is shown.
-            if (!gespeichert && getippt && m_bild.getipptFinden(*getippt)) {
-                Zeitfeld* feld =
-                    m_rahmen[static_cast<size_t>(getippt->rahmen - 1)].zellwidgets(getippt->lauf, getippt->seite).zeit;
-                if (feld && feld->isVisibleTo(this) && feld->isEnabled() && !feld->isReadOnly()) {
-                    feld->setFocus(Qt::OtherFocusReason);
-                    feld->selectAll();
-                }
-            }
-        } else {
+        if (e && ort) {
+            // A text that came without a key (pasted) is checked against what the frame shows now.
+            m_getippt.uebernehmen(*ort, e->heat, *eigen.zeit);
+            gespeichert = getipptAblegen(*ort, *e, true).has_value();
+            if (!gespeichert)
+                m_getippt.cursorZurueck(*ort, rahmen);
+        } else if (!e) {
             // Said why. Left, the box shows the stored time again, else it keeps what was typed; it
             // keeps the cursor either way, its text selected, so that nothing typed next reaches
             // another racer's box.
-            if (verlassen)
+            if (verlassen) {
+                if (ort)
+                    m_getippt.vergessen(*ort);
                 gespeichertZeigen(rahmen);
+            }
             eigen.zeit->setFocus(Qt::OtherFocusReason);
-            eigen.zeit->selectAll();
+            eigen.zeit->ganzAuswaehlen();
         }
     } catch (const Datenbankfehler& f) {
         speicherfehlerMelden(f, rahmen);
@@ -733,13 +723,6 @@ void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
     for (int n = ab; n <= 4; ++n)
         if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
             rahmenAnzeigen(n);
-}
-
-void PSZeiterfassungsmaske::anzeigeAuffrischen(int ab)
-{
-    rahmenAbAnzeigen(ab);
-    if (zustand().Bewerbsart == BewerbsartPS)
-        heatAnzahlAnzeigen();
 }
 
 void PSZeiterfassungsmaske::vorAllesSchliessen() { m_mussSchliessen = true; }

@@ -8,9 +8,12 @@
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/laufspeichern.h"
+#include "timing_ps/psgetipptmaske.h"
 #include "timing_ps/rennbild.h"
 
 #include <array>
+#include <exception>
+#include <functional>
 #include <optional>
 
 class Auswahlbox;
@@ -56,9 +59,9 @@ public:
     }
 
     // The store step of one run result, then every frame shown again and the counter refreshed: the
-    // road of the result cells (`rahmen` holds the heat). A file that refuses the write, or a locked
-    // heat, is said, rolled back and shown as it is (nothing then).
-    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen);
+    // road of the result cells. A file that refuses the write, or a locked heat, is said, rolled back
+    // and shown as it is (nothing then).
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bild.bilder[static_cast<size_t>(rahmen - 1)]; }
 
@@ -77,22 +80,29 @@ private:
     // what the frame shows (no step then). An unreadable one is said; the box keeps the cursor,
     // selected, showing the stored time again when it was `verlassen`, else what was typed.
     bool zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen);
+    // The typed time of the racer's run `ort` through the store step, checked against the picture
+    // of its first key; `melden`: said, and a refused one thrown away (the box shows the file).
+    std::optional<PSLaufergebnis> getipptAblegen(const PSLaufort& ort, const PSEingabe& e, bool melden);
     std::optional<PSEingabe> eingabeLesen(int rahmen, int lauf, int seite);
     // Frames from `rahmen` on shown as stored, the list too; false when the file could not be read
     // (the frames keep what they showed of it before).
     bool gespeichertZeigen(int rahmen);
-    // The screen's last known stored state: frames, counter and heat list.
+    // The screen's last known stored state: frames, counter, heat list and targets.
     struct Anzeigestand {
         PSRennbild::Stand bild;
         QString anzahl;
     };
-    void vorherZeigen(const Anzeigestand& vorher);
-    void fehlertextZeigen(const Datenbankfehler& fehler, bool gelesen);
+    // All of it shown again, the list too unless a PSListenwache has put it back already.
+    void vorherZeigen(const Anzeigestand& vorher, bool liste = true);
+    // `schritt` writes; when the file refuses it, the list, the frames and the targets are as they
+    // were before, and the error is returned.
+    std::exception_ptr zuruecknehmbar(const std::function<void()>& schritt);
     void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
-    void rahmenAbAnzeigen(int ab);   // the frames from `ab` on that hold a heat
-    void anzeigeAuffrischen(int ab); // those frames, then the heat counter of an own file
-    void verbindenKlick();           // PSVerbinden.Click
-    void zeitmessungVerbinden();     // PSZeitmessungVerbinden
+    void rahmenAbAnzeigen(int ab); // the frames from `ab` on that hold a heat
+    void verbindenKlick();         // PSVerbinden.Click
+    void zeitmessungVerbinden();   // PSZeitmessungVerbinden
+    // The heat list read again as the file holds it, with the heats the other station made since.
+    void listeNeuLesen();
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
     // The tick's running time into a box, or (empty) the box back to what is stored.
@@ -105,17 +115,12 @@ private:
 
     // The time box with the cursor whose text differs from what the frame shows.
     std::optional<PSZeitfeldort> getippteZelle() const;
-    // A time typed into the box with the cursor and not yet taken over, with the racer's run the
-    // box shows: it outlives a redisplay that a device time brings.
-    std::optional<PSRennbild::Getippt> getipptMerken() const;
-    // Back into the box that shows the same racer's run (`g` follows it); false when none does.
-    bool getipptZurueck(PSRennbild::Getippt& g);
-    // Through the store step without any box (a device event runs it): false when the text cannot
-    // be read or the file refuses it.
-    bool getipptSpeichern(PSRennbild::Getippt& g);
-    // `getippt`: the typed time the step is for, put back into its box when the file is busy.
-    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, int rahmen, bool melden,
-                                                PSRennbild::Getippt* getippt = nullptr);
+    // A typed time through the store step without any box (a device event runs it): false when the
+    // text cannot be read or the file refuses it (it stays typed then).
+    bool getipptSpeichern(const PSLaufort& ort);
+    // `getippt`: the typed time the step is for; it stays typed when the file refuses the write.
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
+                                                const std::optional<PSLaufort>& getippt = std::nullopt);
 
     PSListenwache listenwache(const std::vector<HeatEintrag>* vorher = nullptr);
 
@@ -127,6 +132,7 @@ private:
     QLabel* m_anzahl = nullptr;
     std::array<PSRahmenwidgets, 4> m_rahmen{};
     PSRennbild m_bild;
+    PSGetippteZeiten m_getippt{m_bild, m_rahmen};
     Zeitverworfenanzeige* m_verworfen = nullptr; // device times without a place
     int m_speichertiefe = 0;
     bool m_neuFuellen = false;

@@ -7,6 +7,7 @@
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
 
+#include <algorithm>
 #include <utility>
 
 PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt,
@@ -41,11 +42,16 @@ PSListenwache::~PSListenwache()
         m_zurueckgesetzt();
 }
 
-QString PSSpeicherfehlertext(const QString& fehler, bool gelesen)
+QString PSSpeicherfehlertext(const QString& fehler, bool gelesen, bool behalten)
 {
+    const QString zuletzt = QStringLiteral("zuletzt in der Bewerbsdatei stand (sie kann gerade nicht gelesen werden).");
+    if (behalten)
+        return QStringLiteral("Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann noch einmal "
+                              "übernommen werden.")
+               + (gelesen ? QString() : QStringLiteral(" Angezeigt ist sonst, was ") + zuletzt) + QStringLiteral("\n\n")
+               + fehler;
     return (gelesen ? QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was in der Bewerbsdatei steht.")
-                    : QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was zuletzt in der "
-                                     "Bewerbsdatei stand (sie kann gerade nicht gelesen werden)."))
+                    : QStringLiteral("Die Zeit wurde nicht gespeichert; angezeigt ist, was ") + zuletzt)
            + QStringLiteral("\n\n") + fehler;
 }
 
@@ -140,44 +146,72 @@ std::optional<PSEingabe> PSRennbild::eingabe(int rahmen, int lauf, int seite, co
     return e;
 }
 
-std::optional<PSRennbild::Getippt> PSRennbild::getippt(int rahmen, int lauf, int seite) const
+std::optional<PSLaufort> PSRennbild::laufort(int rahmen, int lauf, int seite) const
 {
-    const int i = bilder[static_cast<size_t>(rahmen - 1)].heatindex;
-    if (i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
+    const Heatrahmenbild& b = bilder[static_cast<size_t>(rahmen - 1)];
+    const int id = b.teilnehmer[static_cast<size_t>(seite)];
+    if (b.heatindex < 0 || id <= 0)
         return std::nullopt;
-    const HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
-    Getippt g;
-    g.rahmen = rahmen;
-    g.lauf = lauf;
-    g.seite = seite;
-    g.heat = e;
-    g.id = seite == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2;
-    return g;
+    return PSLaufort{b.identitaet, lauf, id};
 }
 
-bool PSRennbild::getipptFinden(Getippt& g) const
+std::optional<PSZeitfeldort> PSRennbild::feldVon(const PSLaufort& ort) const
 {
-    // The same box, or the other side when the racers changed sides with the run complete.
-    const auto gleicherHeat = [&g](const HeatEintrag& e) {
-        return e.schluessel == g.heat.schluessel && e.id_gruppe == g.heat.id_gruppe
-               && e.rundederletzten == g.heat.rundederletzten && e.umplatz == g.heat.umplatz
-               && e.rennen == g.heat.rennen && e.bezeichnung == g.heat.bezeichnung;
-    };
-    for (int n : {g.rahmen, 1, 2, 3, 4}) {
+    const int anzahl = std::min(m_z.AnzahlRennen, static_cast<int>(m_z.Heatliste.size()));
+    for (int n = 1; n <= 4; ++n) {
+        const Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
         const int i = m_z.AktuellesRennen + n - 1;
-        if (bilder[static_cast<size_t>(n - 1)].heatindex != i || i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
-            continue;
-        const HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(i)];
-        if (!gleicherHeat(e))
+        // Only a frame that shows its heat of the list now.
+        if (b.heatindex != i || i < 0 || i >= anzahl || !(b.identitaet == ort.heat))
             continue;
         for (int s = 0; s < 2; ++s)
-            if ((s == 0 ? e.id_teilnehmer1 : e.id_teilnehmer2) == g.id) {
-                g.rahmen = n;
-                g.seite = s;
-                return true;
-            }
+            if (b.teilnehmer[static_cast<size_t>(s)] == ort.id)
+                return PSZeitfeldort{n, ort.lauf, s};
     }
-    return false;
+    return std::nullopt;
+}
+
+const HeatEintrag* PSRennbild::eintrag(int rahmen) const
+{
+    const Heatrahmenbild& b = bilder[static_cast<size_t>(rahmen - 1)];
+    const int anzahl = std::min(m_z.AnzahlRennen, static_cast<int>(m_z.Heatliste.size()));
+    for (int i : {b.heatindex, m_z.AktuellesRennen + rahmen - 1}) {
+        if (i < 0 || i >= anzahl)
+            continue;
+        const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
+        if (Rennidentitaet{h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen} == b.identitaet)
+            return &h;
+    }
+    return nullptr;
+}
+
+void PSRennbild::offenHalten(int rahmen, int lauf, int seite)
+{
+    PSZelle& c =
+        bilder[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
+    // As "Zeit" chosen: the time is stored as typed by hand.
+    if (c.index == 0)
+        c.index = m_z.ZeitIndex;
+    c.gesperrt = false;
+    c.hintergrund = Rahmenfarbe::Tooltip;
+}
+
+PSRennbild::Ziele PSRennbild::ziele() const
+{
+    return {m_z.ZielRot,    m_z.ZielBlau, m_z.ZielfeldRot,      m_z.ZielfeldBlau,
+            m_z.AutoRennen, m_z.AutoLauf, m_z.LetzteStartnrRot, m_z.LetzteStartnrBlau};
+}
+
+void PSRennbild::zieleSetzen(const Ziele& z)
+{
+    m_z.ZielRot = z.rot;
+    m_z.ZielBlau = z.blau;
+    m_z.ZielfeldRot = z.feldRot;
+    m_z.ZielfeldBlau = z.feldBlau;
+    m_z.AutoRennen = z.autoRennen;
+    m_z.AutoLauf = z.autoLauf;
+    m_z.LetzteStartnrRot = z.startnrRot;
+    m_z.LetzteStartnrBlau = z.startnrBlau;
 }
 
 Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
@@ -185,7 +219,20 @@ Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
     Transaktion ablage(*m_z.BewerbVerbindung);
     const Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t) : OnlineZeitKandarel(m_z, t);
     ablage.bestaetigen();
+    // Dealt with: the course's target may move on with the marking that follows. A file that
+    // refused the step leaves it waiting, for the device road to hand the line again.
+    if (t.kurs == u"r")
+        m_z.ZeitAusstehendRot = false;
+    else if (t.kurs == u"b")
+        m_z.ZeitAusstehendBlau = false;
     return a;
+}
+
+void PSRennbild::listeNeuLesen()
+{
+    Transaktion lesen(*m_z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    PSHeatlisteNeuLesen(m_z);
+    lesen.bestaetigen();
 }
 
 bool PSRennbild::weiterblaettern(int h) const

@@ -1,7 +1,7 @@
 #pragma once
 // The parallel-slalom timing screen's picture of the race, logic only: the four frames worked out
 // from the file for the heats from `AktuellesRennen` on, the courses' targets, the running times
-// the tick wrote into boxes, the racer's run a time being typed belongs to, and the step of a
+// the tick wrote into boxes, where the racer's run a time is typed for is shown, and the step of a
 // device time. The heat list in Torvidazustand follows the file within every store step
 // (PSLaufSpeichern); after each step the picture is worked out from it again, the targets too when
 // the heat is not on the frames. The screen only draws it and reports what the operator does.
@@ -40,9 +40,18 @@ private:
     bool m_behalten = false;
 };
 
+// The racer's run a time is typed for: the heat by its place in the bracket, the run, the racer.
+struct PSLaufort {
+    Rennidentitaet heat;
+    int lauf = 0;
+    int id = 0;
+    bool operator==(const PSLaufort&) const = default;
+};
+
 // The message of a run result the file refused: `gelesen` says whether the frames show the file
-// as it is now, or what it held last (it cannot be read).
-QString PSSpeicherfehlertext(const QString& fehler, bool gelesen);
+// as it is now, or what it held last (it cannot be read); `behalten`, that the typed time is still
+// in its box to be taken over again.
+QString PSSpeicherfehlertext(const QString& fehler, bool gelesen, bool behalten = false);
 
 class PSRennbild {
 public:
@@ -83,22 +92,24 @@ public:
     std::optional<PSEingabe> eingabe(int rahmen, int lauf, int seite, const QString& eigenText, int auss,
                                      int gegnerAuss) const;
 
-    // A time being typed: the racer's run it belongs to, wherever the frames move meanwhile.
-    struct Getippt {
-        int rahmen = 0, lauf = 0, seite = 0;
-        HeatEintrag heat;
-        int id = 0;
-        QString text;
-        int cursor = 0, auswahlAnfang = -1, auswahlLaenge = 0;
-    };
-    // The run shown in box (rahmen, lauf, seite); nothing when the frame shows no listed heat.
-    std::optional<Getippt> getippt(int rahmen, int lauf, int seite) const;
-    // The box that shows the same racer's run now, `g` moved to it; false when none does.
-    bool getipptFinden(Getippt& g) const;
+    // The racer's run shown in box (rahmen, lauf, seite); nothing when the frame shows no heat or
+    // the side no racer.
+    std::optional<PSLaufort> laufort(int rahmen, int lauf, int seite) const;
+    // The box that shows that racer's run now; nothing when no frame does.
+    std::optional<PSZeitfeldort> feldVon(const PSLaufort& ort) const;
+    // The entry of the heat frame `rahmen` shows, as the list holds it now.
+    const HeatEintrag* eintrag(int rahmen) const;
+    // A box opened for typing, as "Zeit" opens it (a time typed there and not yet stored stays
+    // typable, and is stored as typed by hand).
+    void offenHalten(int rahmen, int lauf, int seite);
 
     // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share
-    // its transaction: one lock, and the commit comes before anything is shown.
+    // its transaction: one lock, and the commit comes before anything is shown. Once the finish is
+    // dealt with, stored or refused, its course no longer waits for the file.
     Zeitablage geraetezeit(const Geraetezeit& t);
+    // The heat list as the file holds it now, read under one shared lock: with the heats another
+    // station's steps made, each entry with its picture of the file.
+    void listeNeuLesen();
     // After heat `h` took a time: whether the frames move on by one.
     bool weiterblaettern(int h) const;
     // The heat that takes the next time names the racers of a difference line; the racers on
@@ -111,13 +122,24 @@ public:
     // error on.
     QString kursTauschen(int rahmen);
 
-    // The heat list and the frames, to put back when the file refuses a step.
+    // What the device road and the marking set: the courses' targets and announced start numbers.
+    struct Ziele {
+        Kursziel rot, blau;
+        QString feldRot, feldBlau;
+        int autoRennen = -1, autoLauf = 1;
+        int startnrRot = 0, startnrBlau = 0;
+    };
+    Ziele ziele() const;
+    void zieleSetzen(const Ziele& z);
+
+    // The heat list, the frames and the targets, to put back when the file refuses a step.
     struct Stand {
         std::vector<HeatEintrag> liste;
         int anzahl = 0;
         std::array<Heatrahmenbild, 4> bilder{};
+        Ziele ziele;
     };
-    Stand stand() const { return {m_z.Heatliste, m_z.AnzahlRennen, bilder}; }
+    Stand stand() const { return {m_z.Heatliste, m_z.AnzahlRennen, bilder, ziele()}; }
 
 private:
     Torvidazustand& m_z;

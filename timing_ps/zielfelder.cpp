@@ -75,10 +75,48 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
     return ziel;
 }
 
+namespace {
+
+Kursziel zielVon(const HeatEintrag& h, int heatindex, int lauf, int seite)
+{
+    return {heatindex, lauf,    seite == 0 ? h.id_teilnehmer1 : h.id_teilnehmer2, h.id_gruppe, h.rundederletzten,
+            h.umplatz, h.rennen};
+}
+
+bool hatZiel(const Kursziel& k) { return k.heat >= 0 || k.rennen != 0; }
+
+// The run a heat of an own file is due for: racers run a run together, so run 2 only once run 1 is
+// complete.
+int faelligerLauf(const Torvidazustand& z, const Heatrahmenbild& b)
+{
+    return z.Durchgaenge == 2 && b.ergebnis.lauf1Komplett ? 2 : 1;
+}
+
+} // namespace
+
+int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k)
+{
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    const auto gleich = [&](int i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        return h.id_gruppe == k.id_gruppe && h.rundederletzten == k.rundederletzten && h.umplatz == k.umplatz
+               && h.rennen == k.rennen;
+    };
+    if (k.rennen == 0)
+        return k.heat >= 0 && k.heat < anzahl ? k.heat : -1;
+    if (k.heat >= 0 && k.heat < anzahl && gleich(k.heat))
+        return k.heat;
+    for (int i = 0; i < anzahl; ++i)
+        if (gleich(i))
+            return i;
+    return -1;
+}
+
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte)
 {
-    const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
+    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
+    const int laeufe = eigeneDatei ? z.Durchgaenge : 2;
     auto rahmenDa = [&](int n) { return n == 1 || z.AnzahlRennen > n - 1; };
 
     if (!z.ZeiterfassungOnline) {
@@ -91,12 +129,36 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         return;
     }
 
-    bool rotFrei = true, blauFrei = true;
+    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
+    const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
+    // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
+    // station's step never moves his finish onto another run or another racer. Another start number
+    // announced on the course names the racer on his way now.
+    const auto halten = [&](bool belegt, const Kursziel& k, int letzte) {
+        if (!belegt || !hatZiel(k))
+            return false;
+        const int i = PSZielheatIndex(z, k);
+        if (!startnummer || letzte == 0 || i < 0)
+            return true;
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        return (h.id_teilnehmer1 == k.teilnehmer ? h.startnr1 : h.startnr2).toInt() == letzte;
+    };
+    const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.ZielRot, z.LetzteStartnrRot);
+    const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.ZielBlau, z.LetzteStartnrBlau);
+    Kursziel gehalten[2] = {z.ZielRot, z.ZielBlau};
+    bool rotFrei = !haltenRot, blauFrei = !haltenBlau;
     z.AutoRennen = -1;
     z.ZielRot = {};
     z.ZielBlau = {};
-    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
-    const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    if (haltenRot) {
+        gehalten[0].heat = PSZielheatIndex(z, gehalten[0]);
+        z.ZielRot = gehalten[0];
+    }
+    if (haltenBlau) {
+        gehalten[1].heat = PSZielheatIndex(z, gehalten[1]);
+        z.ZielBlau = gehalten[1];
+    }
     PSZielheat ziel;
     if (automatisch)
         ziel = PSZielheatSuchen(z);
@@ -113,11 +175,7 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
                 const QString schluessel = n == 0 ? QString() : QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
                 const QString text = n == 0 ? c.text : texte(n, lauf, s);
-                const bool kandidat =
-                    c.index == 0
-                    && (text.isEmpty() || (n != 0 && z.ZielfeldRot == schluessel && z.StreckeBelegtRot)
-                        || (n != 0 && z.ZielfeldBlau == schluessel && z.StreckeBelegtBlau));
-                if (!kandidat)
+                if (c.index != 0 || !text.isEmpty())
                     continue;
                 const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
                 if (haelfte != F::Rot && haelfte != F::Blau)
@@ -128,16 +186,19 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
                 // In an own file both racers run a run together: a box of the other run than the
                 // one due would take a time the racer has not run.
-                const bool imLauf = z.Bewerbsart != BewerbsartPS || lauf == ziel.lauf;
-                const bool markieren = (automatisch && heatindex == zielheat && frei && imLauf)
-                                       || (startnummer && letzte != 0 && nr == letzte && (lauf == 1 || frei));
+                const bool autoLauf = !eigeneDatei || lauf == ziel.lauf;
+                const bool dranLauf = !eigeneDatei || lauf == faelligerLauf(z, b);
+                const bool gehaltenKurs = rot ? haltenRot : haltenBlau;
+                const bool markieren =
+                    (automatisch && heatindex == zielheat && frei && autoLauf)
+                    || (startnummer && letzte != 0 && nr == letzte && !gehaltenKurs && (lauf == 1 || frei) && dranLauf);
                 if (!markieren) {
                     c.hintergrund = F::Fenster;
                     continue;
                 }
                 c.hintergrund = rot ? F::HellRot : F::HellBlau;
                 (rot ? z.ZielfeldRot : z.ZielfeldBlau) = schluessel;
-                (rot ? z.ZielRot : z.ZielBlau) = {heatindex, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
+                (rot ? z.ZielRot : z.ZielBlau) = zielVon(heat, heatindex, lauf, s);
                 (rot ? rotFrei : blauFrei) = false;
                 z.AutoRennen = heatindex;
                 z.AutoLauf = lauf;
@@ -169,9 +230,10 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
             for (int s = 0; s < 2; ++s) {
                 const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
                 if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
-                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau))
+                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau)
+                    || (eigeneDatei && lauf != faelligerLauf(z, b)))
                     continue;
-                (rot ? z.ZielRot : z.ZielBlau) = {i, lauf, s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2};
+                (rot ? z.ZielRot : z.ZielBlau) = zielVon(heat, i, lauf, s);
                 (rot ? rotFrei : blauFrei) = false;
                 z.AutoRennen = i;
                 z.AutoLauf = lauf;
@@ -192,8 +254,31 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         pruefen(b, 0, zielheat);
         z.AutoRennen = zielheat;
         z.AutoLauf = autoLauf;
-        z.ZielfeldRot.clear();
-        z.ZielfeldBlau.clear();
+    }
+    // A course held for its racer shows his running time in his box while the box takes it: on
+    // the frames, and not filled meanwhile (by the other station: his finish then goes to the
+    // notice).
+    for (int k = 0; k < 2; ++k) {
+        if (!(k == 0 ? haltenRot : haltenBlau))
+            continue;
+        QString& feld = k == 0 ? z.ZielfeldRot : z.ZielfeldBlau;
+        feld.clear();
+        const Kursziel& g = gehalten[k];
+        for (int n = 1; n <= 4 && g.heat >= 0; ++n) {
+            Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+            if (!rahmenDa(n) || b.heatindex != g.heat || erstes + n - 1 != g.heat || g.lauf < 1 || g.lauf > laeufe)
+                continue;
+            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(g.heat)];
+            const int s = heat.id_teilnehmer1 == g.teilnehmer ? 0 : heat.id_teilnehmer2 == g.teilnehmer ? 1 : -1;
+            if (s < 0)
+                break;
+            PSZelle& c = b.zelle[static_cast<size_t>(g.lauf - 1)][static_cast<size_t>(s)];
+            if (c.index != 0 || !texte(n, g.lauf, s).isEmpty())
+                break;
+            c.hintergrund = k == 0 ? F::HellRot : F::HellBlau;
+            feld = QString::number(n * 10 + g.lauf) + (s == 0 ? u'l' : u'r');
+            break;
+        }
     }
 }
 

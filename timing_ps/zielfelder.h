@@ -21,11 +21,18 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
 // none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
-// there. "AUTOMATISCH" on an own file arms only boxes of the run the target heat is due for. A target
-// heat off the frames is worked out from the file: no box is marked, but the courses' targets are set;
-// so is a racer announced in "STARTNR" whose heat is off the frames.
+// there. On an own file only boxes of the run a heat is due for are armed, in either mode: run 2
+// once run 1 of the heat is complete. A target heat off the frames is worked out from the file: no
+// box is marked, but the courses' targets are set; so is a racer announced in "STARTNR" whose heat
+// is off the frames. A course that is busy or whose finish is pending keeps its target (heat by its
+// place in the bracket, run, racer); its box shows the running time only while it is empty.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte);
+
+// The index in Heatliste of a course's target heat, found by its place in the bracket once the list
+// was read again or sorted anew; -1 when the list no longer holds it. A target without a place
+// (rennen 0) is taken by its index.
+int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k);
 
 // The course racer `startnr` rides in the run now due, in the first open heat off the frames that
 // holds him (a Microgate start of a racer not on show); empty for none.

@@ -1,7 +1,7 @@
-// Two stations on one file: a store step stores only while the file holds the heat exactly as this
-// station last read it (racers, course, winner, every result row). Every kind of step into a heat
-// the other station has changed since is refused whole, says what changed, and leaves the list as
-// the file holds it, so that the same step taken again stores.
+// Two stations on one file: a store step stores only while the file holds what it depends on as
+// this station last read it: a step for one racer the heat's racers, its course and his own rows, a
+// step for the whole heat every row and the winner too. A refused step says what changed and leaves
+// the list as the file holds it, so that the same step taken again stores.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/onlinezeit.h"
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -106,87 +108,161 @@ protected:
 
 } // namespace
 
-// Semi-final 1 as this station read it: no row. The other station stores 25,40 for Eins Max, who
-// wins the heat and goes into the final. Every kind of step this station takes for the heat from
-// its older picture is refused, nothing is stored, and the list holds the heat as the file does;
-// taken again, the step stores and Eins Max keeps his time.
-TEST_F(HeatinhaltTest, JederSchrittInEinGeaendertesHeatWirdAbgelehnt)
+// Semi-final 1 as this station read it. The other station changes something, then this station
+// takes a step for Zwei Max from its older picture. A step for him alone (his typed time, his
+// outcome, his device time) is refused only when the heat's racers, its course or his own rows
+// changed; the other station's step for his opponent or in another heat stays, and his is stored,
+// a device time with its device time. A step for the whole heat (a score, the course swap) is
+// refused on any change in the heat. Refused, nothing is stored and the list holds the heat as the
+// file does, so the step taken again stores.
+TEST_F(HeatinhaltTest, NurWasDerSchrittBrauchtLehntAb)
 {
-    const QString meldung = "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer Stelle geändert: "
-                            "für Eins Max ist inzwischen 25,40 gespeichert. Bitte prüfen und noch einmal eingeben.";
-    const auto auftrag = [](const HeatEintrag& h, int id, PSZeilenziel ziel) {
-        PSLaufauftrag a;
-        a.heat = h;
-        a.id = {id, id == 1 ? 2 : 1};
-        a.ziel[0] = ziel;
-        return a;
+    const auto geaendert = [](const char* was) {
+        return QStringLiteral("Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer Stelle geändert: ")
+               + QString::fromUtf8(was) + QStringLiteral(". Bitte prüfen und noch einmal eingeben.");
     };
+    const QString andere = "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen geändert: jetzt Vier Max gegen "
+                           "Zwei Max. Bitte prüfen und noch einmal eingeben.";
+    const QString eins = geaendert("für Eins Max ist inzwischen 25,40 gespeichert");
+    const QString zwei = geaendert("für Zwei Max ist inzwischen 25,40 gespeichert");
+    const QString kurse = geaendert("die Kurse wurden getauscht");
+    const QString schonDa = "Der Läufer hat im 1. Lauf schon ein Ergebnis.";
+    // Zwei Max's steps: typed time, "NiZ", device time (one racer); score "1:0", course swap (whole heat).
     const struct {
         const char* was;
-        bool zweiterHatZeile; // racer 2 has a row before the other station's step
         std::function<QString()> schritt;
-        const char* danach; // racer 2's row after the step taken again, "" for none
-    } faelle[] = {
-        {"typed time", false, [&] { return PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.50)).auftrag).abgelehnt(); },
-         "2/7/25.5/0.0"},
-        {"typed time, code 7", false,
-         [&] {
-             return PSLaufSpeichern(z, auftrag(z.Heatliste[0], 2,
-                                               {PSZeilenziel::Art::Schreiben, ErgHandzeit, ErgHandzeit, 25.50, {}}))
-                 .abgelehnt();
-         },
-         "2/7/25.5/0.0"},
-        {"outcome \"NiZ\"", false,
-         [&] { return PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), 2).auftrag).abgelehnt(); }, "2/2/25.9/0.0"},
-        {"outcome \"Zeit\"", true,
-         [&] { return PSLaufSpeichern(z, PSAussRegeln(zellen(2, 25.60), ErgHandzeit).auftrag).abgelehnt(); },
-         "2/7/25.6/0.0"},
-        {"\"LöZt\"", true, [&] { return PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), 8).auftrag).abgelehnt(); }, ""},
-        {"device time", false,
+        const char* zeile; // Zwei Max's row once stored, from its start; "" for none
+    } schritte[] = {
+        {"typed time", [&] { return PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.50)).auftrag).abgelehnt(); },
+         "2/7/25.5/"},
+        {"outcome \"NiZ\"", [&] { return PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), 2).auftrag).abgelehnt(); },
+         "2/2/"},
+        {"device time",
          [&] {
              z.ZielBlau = {0, 1, 2};
              return OnlineZeitPS(z, {QStringLiteral("b"), 2, 25.50}).grund;
          },
          "2/0/25.5/25.5"},
-        {"course swap", false,
-         [&] {
-             PSRennbild bild(z);
-             return bild.kursTauschen(1);
-         },
-         ""},
+        {"score \"1:0\"", [&] { return PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), 4).auftrag).abgelehnt(); },
+         "2/4/0.5/"},
+        {"course swap", [&] { return PSRennbild(z).kursTauschen(1); }, ""},
+    };
+    const struct {
+        const char* was;
+        std::function<void()> andereStation;
+        const char* bleibt;           // the other station's row that stays, "" for none
+        std::vector<QString> gruende; // per step: why it is refused, "" when it stores
+    } aenderungen[] = {
+        {"opponent's row", [&] { andereStationTippt(0, 1, 25.40); }, "1/7/25.4/0.0", {"", "", "", eins, eins}},
+        {"another heat", [&] { andereStationTippt(1, 3, 24.00); }, "3/7/24.0/0.0", {"", "", "", "", ""}},
+        {"his own row", [&] { andereStationTippt(0, 2, 25.40); }, "", {zwei, zwei, schonDa, zwei, zwei}},
+        {"the racers",
+         [&] { v().ausfuehren("update psheats set id_teilnehmer1=4 where rundederletzten=4 and rennen=1"); },
+         "",
+         {andere, andere, andere, andere, andere}},
+        {"the course",
+         [&] { v().ausfuehren("update psheats set lauf='b' where rundederletzten=4 and rennen=1"); },
+         "",
+         {kurse, kurse, kurse, kurse, kurse}},
+    };
+    for (const auto& a : aenderungen)
+        for (size_t i = 0; i < std::size(schritte); ++i) {
+            const auto& sch = schritte[i];
+            SCOPED_TRACE(std::string(a.was) + " / " + sch.was);
+            v().ausfuehren("delete from pszeiten");
+            v().ausfuehren("update psheats set sieger=0, lauf='r'");
+            v().ausfuehren("update psheats set id_teilnehmer1=1 where rundederletzten=4 and rennen=1");
+            v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
+            oeffnen(z);
+            a.andereStation();
+            const QString vorher = datei();
+            const QString grund = a.gruende[i];
+            EXPECT_EQ(sch.schritt(), grund);
+            if (!grund.isEmpty()) {
+                EXPECT_EQ(datei(), vorher) << "nothing stored";
+                if (grund == schonDa || grund == andere)
+                    continue;
+                ASSERT_TRUE(z.Heatliste[0].dateibild);
+                EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), z.Heatliste[0]))
+                    << "the list follows the file";
+                EXPECT_EQ(sch.schritt(), "") << "taken again against the new picture";
+            } else if (QLatin1String(sch.was) == "course swap") {
+                EXPECT_EQ(v().wert("select lauf from psheats where rundederletzten=4 and rennen=1").alsText(), "b");
+            }
+            // A score decides the run for both, the other station's row too, once he has seen it.
+            if (*a.bleibt != 0 && QLatin1String(sch.was) != "score \"1:0\"") {
+                EXPECT_TRUE(datei().contains(QString::fromLatin1(a.bleibt))) << "the other station's row stays";
+            }
+            if (*sch.zeile != 0) {
+                EXPECT_TRUE(v().wert("select id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el from pszeiten "
+                                     "where id_teilnehmer=2")
+                                .alsText()
+                                .startsWith(QString::fromLatin1(sch.zeile)))
+                    << datei().toStdString();
+            }
+        }
+}
+
+// His own row changed in one field alone (this station stored 25,60 for Zwei Max before): his
+// correction typed from the older picture is refused, naming it.
+TEST_F(HeatinhaltTest, EigeneZeileInEinemFeldGeaendert)
+{
+    const QString anfang = "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer Stelle geändert: "
+                           "für Zwei Max ";
+    const QString ende = ". Bitte prüfen und noch einmal eingeben.";
+    const struct {
+        const char* feld;
+        const char* text;
+    } faelle[] = {
+        {"ergcode=0", "wurde das Ergebnis inzwischen neu gespeichert (25,60)"},
+        {"zeit=25.61", "ist inzwischen 25,61 gespeichert"},
+        {"zeit_el=25.6", "wurde das Ergebnis inzwischen neu gespeichert (25,60)"},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.was);
+        SCOPED_TRACE(f.feld);
         v().ausfuehren("delete from pszeiten");
-        v().ausfuehren("update psheats set sieger=0, lauf='r'");
-        v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
         oeffnen(z);
-        if (f.zweiterHatZeile) {
-            // This station's own step first: its picture follows it, nothing is refused.
-            ASSERT_TRUE(
-                PSLaufSpeichern(
-                    z, auftrag(z.Heatliste[0], 2, {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, 25.60, {}}))
-                    .abgelehnt()
-                    .isEmpty());
-        }
-        andereStationTippt(0, 1, 25.40);
+        ASSERT_EQ(PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.60)).auftrag).abgelehnt(), "");
+        v().ausfuehren(QStringLiteral("update pszeiten set %1 where id_teilnehmer=2").arg(QLatin1String(f.feld)));
         const QString vorher = datei();
+        EXPECT_EQ(PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.50)).auftrag).abgelehnt(),
+                  anfang + QString::fromUtf8(f.text) + ende);
+        EXPECT_EQ(datei(), vorher);
+    }
+}
 
-        EXPECT_EQ(f.schritt(), meldung);
-        EXPECT_EQ(datei(), vorher) << "nothing stored";
-        ASSERT_TRUE(z.Heatliste[0].dateibild);
-        EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), z.Heatliste[0])) << "the list follows the file";
-
-        EXPECT_EQ(f.schritt(), "") << "taken again against the new picture";
-        EXPECT_EQ(v().wert("select ergcode||'/'||zeit from pszeiten where id_teilnehmer=1").alsText(), "7/25.4")
-            << "the other station's time stays";
-        EXPECT_EQ(v().wert("select id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el from pszeiten where "
-                           "id_teilnehmer=2")
+// A step for one racer whose opponent's row the other station stored since the picture: the rows
+// it writes of the opponent come from the file inside the step, never from the older picture. Mode
+// "D": the opponent's difference stays (the picture had none, and would have written 0). Two runs
+// of mode "L": the opponent's time is capped against the new one (the picture had none, and would
+// have deleted it).
+TEST_F(HeatinhaltTest, GegnerzeileAusDerDatei)
+{
+    const struct {
+        const char* modus;
+        int durchgaenge;
+        double gegner;      // the other station's time for Eins Max
+        const char* danach; // both rows afterwards
+    } faelle[] = {
+        {"D", 1, 0.50, "1/7/0.5/0.0,2/7/0.3/0.0"},
+        {"L", 2, 30.00, "1/7/25.5/0.0,2/7/25.0/0.0"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.modus);
+        v().ausfuehren("delete from pszeiten");
+        z.Moduszeiterfassung = QString::fromLatin1(f.modus);
+        z.Durchgaenge = f.durchgaenge;
+        oeffnen(z);
+        andereStationTippt(0, 1, f.gegner);
+        PSEingabe e = zellen(2, f.modus == QLatin1String("D") ? 0.30 : 25.00);
+        e.modus = z.Moduszeiterfassung;
+        e.durchgaenge = z.Durchgaenge;
+        EXPECT_EQ(PSLaufSpeichern(z, PSZeitRegeln(e).auftrag).abgelehnt(), "");
+        EXPECT_EQ(v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el) from (select * "
+                           "from pszeiten order by id_teilnehmer)")
                       .alsText(),
                   f.danach);
     }
-    EXPECT_EQ(v().wert("select lauf from psheats where rundederletzten=4 and rennen=1").alsText(), "b")
-        << "the course swap, taken again, stored";
 }
 
 // A station alone: its picture follows each of its own steps, the bracket moving on included, so

@@ -18,11 +18,13 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -341,7 +343,8 @@ void fuellen(const QString& pfad)
 } // namespace
 
 // The file refuses the write: a message says so and why, nothing is half-written, the boxes show
-// what the file holds, and the screen stores again once the file takes writes.
+// what the file holds but for the typed time, which stays in its box, selected, not stored; once
+// the file takes writes, Tab stores it.
 TEST_F(PSEingabeTest, SchreibfehlerBeiGetippterZeitUndErgebnis)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
@@ -351,18 +354,7 @@ TEST_F(PSEingabeTest, SchreibfehlerBeiGetippterZeitUndErgebnis)
     ASSERT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
 
     db().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
-    hineinTippen("PSHeat1Zeit1r", "26,00");
-    tab();
-    ASSERT_EQ(abfang.meldungen().size(), 1u);
-    EXPECT_EQ(abfang.meldungen()[0].titel, "Speichern nicht möglich");
-    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
-    abfang.leeren();
-    EXPECT_EQ(zeile(0, 1, r), std::nullopt);
-    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00)) << "the step was rolled back whole";
-    EXPECT_EQ(text("PSHeat1Zeit1r"), "");
-    EXPECT_FALSE(z().Heatliste[0].erledigt);
-
-    // A chosen outcome the same way; its box goes back to what is stored.
+    // A chosen outcome: its box goes back to what is stored.
     tippen("PSHeat1Auss1r", "n");
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
@@ -370,9 +362,23 @@ TEST_F(PSEingabeTest, SchreibfehlerBeiGetippterZeitUndErgebnis)
     EXPECT_EQ(zeile(0, 1, r), std::nullopt);
     EXPECT_EQ(text("PSHeat1Auss1r"), "Zeit");
 
-    // The screen is whole: the next entry is stored.
-    db().ausfuehren("drop trigger sperre");
     hineinTippen("PSHeat1Zeit1r", "26,00");
+    tab();
+    ASSERT_EQ(abfang.meldungen().size(), 1u);
+    EXPECT_EQ(abfang.meldungen()[0].titel, "Speichern nicht möglich");
+    EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert; sie steht noch im Feld"))
+        << letzteMeldung();
+    abfang.leeren();
+    EXPECT_EQ(zeile(0, 1, r), std::nullopt);
+    EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00)) << "the step was rolled back whole";
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1r");
+    EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1r")->selectedText(), "26,00");
+    EXPECT_FALSE(z().Heatliste[0].erledigt);
+
+    // The screen is whole: the time kept is stored by Tab alone.
+    db().ausfuehren("drop trigger sperre");
+    QTest::mouseClick(c<QLineEdit>("PSHeat1Zeit1r"), Qt::LeftButton);
+    EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1r")->selectedText(), "26,00");
     tab();
     EXPECT_EQ(zeile(0, 1, r), std::make_pair(7, 26.00));
     EXPECT_TRUE(z().Heatliste[0].erledigt);
@@ -408,7 +414,7 @@ TEST_F(PSEingabeTest, AbgelehnterSchrittNimmtAngehaengtenHeatZurueck)
     EXPECT_EQ(zaehlen("select count(*) from psheats where rundederletzten=4 and id_teilnehmer1>0 and "
                       "id_teilnehmer2>0"),
               0);
-    EXPECT_EQ(text("PSHeat2Zeit1r"), "");
+    EXPECT_EQ(text("PSHeat2Zeit1r"), "26,00") << "typed, not stored";
 
     db().ausfuehren("drop trigger sperre");
     hineinTippen("PSHeat2Zeit1r", "26,00");
@@ -457,11 +463,12 @@ TEST_F(PSEingabeTest, UnlesbarNachAbgelehntemSchreiben)
         ASSERT_EQ(abfang.meldungen().size(), 1u) << meldungen().join("\n").toStdString();
         EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
         abfang.leeren();
-        EXPECT_EQ(anzeige(), vorher) << "nothing unstored shown as stored";
-        EXPECT_EQ(text("PSHeat1Zeit2l"), "");
+        QStringList erwartet = vorher;
+        erwartet.replaceInStrings(QRegularExpression("^PSHeat1Zeit2l=.*$"), "PSHeat1Zeit2l=24,3");
+        EXPECT_EQ(anzeige(), erwartet) << "nothing unstored shown as stored; the typed time stays typed";
+        EXPECT_EQ(fokus(), "PSHeat1Zeit2l");
         EXPECT_FALSE(z().Heatliste[0].erledigt);
     }
-    hineinTippen("PSHeat1Zeit2l", "24,3");
     tab();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zeile(0, 2, l), std::make_pair(7, 24.30));
@@ -495,10 +502,10 @@ TEST_F(PSEingabeTest, VollesDateisystem)
     ASSERT_EQ(abfang.meldungen().size(), 1u);
     EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Zeit wurde nicht gespeichert")) << letzteMeldung();
     abfang.leeren();
-    EXPECT_EQ(text("PSHeat1Zeit1l"), "");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,00");
+    EXPECT_EQ(zeile(0, 1, l), std::nullopt);
 
     QFile::remove(fueller);
-    hineinTippen("PSHeat1Zeit1l", "25,00");
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
@@ -927,31 +934,41 @@ TEST_F(PSEingabeTest, UngueltigeZeitBehaeltIhrFeld)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
-// The other station holds the file past the wait: nothing is stored, the message says the time is
-// still in its box, and it is there, selected, with the cursor; Tab once the file is free stores it.
+// The other station holds the file past the wait: a box left as it was asks nothing of the file;
+// the typed time is not stored, the message says it is still in its box, and it is there,
+// selected, with the cursor; Tab once the file is free stores it.
 TEST_F(PSEingabeTest, BelegteDateiBehaeltDieGetippteZeit)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
     const int l = links();
-    {
-        auto andere = Verbindung::oeffnen(db().pfad());
-        Transaktion sperre(*andere);
-        hineinTippen("PSHeat1Zeit1l", "25,40");
-        tab();
-        ASSERT_EQ(abfang.meldungen().size(), 1u);
-        EXPECT_EQ(abfang.meldungen()[0].text, "Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann "
-                                              "noch einmal übernommen werden.\n\nDie Datei wird gerade von einem "
-                                              "anderen Programm benutzt")
-            << letzteMeldung();
-        abfang.leeren();
-        EXPECT_EQ(zeile(0, 1, l), std::nullopt);
-        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
-        EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
-        EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
-    }
+    auto andere = Verbindung::oeffnen(db().pfad());
+    std::optional<Transaktion> sperre(std::in_place, *andere);
+    // A screen that stored from the untouched box would wait for the file at every box it left: from
+    // the second box on the other station lets go, so that the test ends and counts the boxes.
+    int boxen = 0;
+    Meldungsabfang freigeben([&](const Meldungsinhalt&) {
+        if (++boxen > 1)
+            sperre.reset();
+        return Antwort::Ok;
+    });
+    hineinTippen("PSHeat1Zeit1r", "");
+    tab();
+    EXPECT_TRUE(freigeben.meldungen().empty()) << "the untouched box stored nothing";
+    hineinTippen("PSHeat1Zeit1l", "25,40");
+    tab();
+    ASSERT_EQ(freigeben.meldungen().size(), 1u);
+    EXPECT_EQ(freigeben.meldungen()[0].text, "Die Zeit wurde nicht gespeichert; sie steht noch im Feld und kann "
+                                             "noch einmal übernommen werden.\n\nDie Datei wird gerade von einem "
+                                             "anderen Programm benutzt");
+    EXPECT_EQ(zeile(0, 1, l), std::nullopt);
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
+    EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
+
+    sperre.reset();
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.40));
-    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(freigeben.meldungen().size(), 1u);
 }
 
 // The file refuses the commit of a correction that decides quarter-final 1 otherwise, after the

@@ -235,7 +235,7 @@ TEST_F(PSZeiterfassungTest, ZielfelderDerGeraetezeiten)
         a.id = {seite == 0 ? a.heat.id_teilnehmer1 : a.heat.id_teilnehmer2,
                 seite == 0 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgGeraetezeit, 0, 30.0 + seite, 30.0 + seite};
-        maske()->laufSpeichern(a, 1);
+        maske()->laufSpeichern(a);
     }
     EXPECT_EQ(text("PSHeat1Zeit1r"), "31,00");
     EXPECT_EQ(farbe("PSHeat1Zeit1l"), f->palette().color(QPalette::Base));
@@ -671,7 +671,7 @@ TEST_F(ErgebniszellenTest, UeberFreilosWeitergefahrenSperrtDasHeat)
     a.durchgang = 1;
     a.id = {viertel.id_teilnehmer1, verlierer};
     a.ziel[0].art = PSZeilenziel::Art::Loeschen;
-    EXPECT_FALSE(maske()->laufSpeichern(a, 1).has_value());
+    EXPECT_FALSE(maske()->laufSpeichern(a).has_value());
     EXPECT_EQ(zaehlen("select sieger from psheats where rundederletzten=8 and rennen=2"), viertel.id_teilnehmer1);
     EXPECT_EQ(zaehlen("select id_teilnehmer2 from psheats where rundederletzten=4 and umplatz=1 and rennen=1"),
               viertel.id_teilnehmer1);
@@ -719,7 +719,7 @@ TEST_F(ErgebniszellenTest, GesperrterHeatWirdSofortGrauUndAbgelehnt)
     a.durchgang = 2;
     a.id = {sieger, viertelfinale.id_teilnehmer2};
     a.ziel[0] = {PSZeilenziel::Art::Schreiben, 1, 0, 0, {}};
-    EXPECT_FALSE(maske()->laufSpeichern(a, 1).has_value());
+    EXPECT_FALSE(maske()->laufSpeichern(a).has_value());
     EXPECT_EQ(
         meldungen(),
         QStringList{QStringLiteral("Speichern nicht möglich|Der Heat \"1/4 Finale  –  Rennen 2\" ist gesperrt: %1 "

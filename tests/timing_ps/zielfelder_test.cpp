@@ -6,13 +6,19 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "timing_ps/heatliste.h"
+#include "timing_ps/rennbild.h"
 #include "timing_ps/zielfelder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A course's target by heat index, run and racer.
+std::array<int, 3> ziel(const Kursziel& k) { return {k.heat, k.lauf, k.teilnehmer}; }
 
 // Two heats of a slalom in the other program's file: racers 1-2 and 3-4, racer 1 and 3 red in run 1.
 class KandarelZielfelder : public ::testing::Test {
@@ -122,8 +128,8 @@ TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
     markieren();
     EXPECT_EQ(z.ZielfeldRot, "12l");
     EXPECT_EQ(z.ZielfeldBlau, "11r");
-    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 1}));
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 1}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
 
     const auto zeilen = [this](int teilnehmer, int durchgang) {
         return z.BewerbVerbindung
@@ -167,15 +173,15 @@ TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
     // The heat off the frames: its targets are worked out all the same.
     PSKurszieleSuchen(z);
     EXPECT_EQ(z.ZielRot.heat, -1);
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 1, 2}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
     const Zeitablage rot = OnlineZeitPS(z, {QStringLiteral("r"), 0, 31.0});
     EXPECT_FALSE(rot.gespeichert());
     EXPECT_EQ(v.wert("select count(*) from pszeiten").alsInt(), 1);
     EXPECT_EQ(OnlineZeitPS(z, {QStringLiteral("b"), 0, 32.0}).rennen, 0);
     PSKurszieleSuchen(z);
     // Run 1 complete: run 2, racer 2 now on red.
-    EXPECT_EQ(z.ZielRot, (Kursziel{0, 2, 2}));
-    EXPECT_EQ(z.ZielBlau, (Kursziel{0, 2, 1}));
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 2}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 2, 1}));
 }
 
 // A Microgate start finds its racer in the frames, on the course his half shows; a half that shows
@@ -220,4 +226,148 @@ TEST(MicrogateKurs, FarbeDerHaelfteUndNurLaeuferMitEinemLaufVorSich)
     bilder[1] = bilder[2];
     bilder[2] = {};
     EXPECT_EQ(PSAngezeigteLaeufer(z, bilder).size(), 4u);
+}
+
+namespace {
+
+// An own file: the round of eight, heats 1-2, 3-4, 5-6, 7-8, the lower number red in run 1, start
+// numbers as the ids; the heat list as the timing screen opens with it.
+class PSKursziele : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
+        z.Bewerbsart = BewerbsartPS;
+        z.Durchgaenge = 1;
+        z.Moduszeiterfassung = QStringLiteral("L");
+        z.Penaltyzeit = QStringLiteral("0,50");
+        z.ZeiterfassungOnline = true;
+        z.AnzeigeLaeufer = QStringLiteral("o");
+        for (int id = 1; id <= 10; ++id)
+            v().ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)",
+                           {id, id});
+        for (int rennen = 1; rennen <= 4; ++rennen)
+            v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                           "id_teilnehmer2) values (0,8,1,?,'r',?,?)",
+                           {rennen, 2 * rennen - 1, 2 * rennen});
+        lesen();
+    }
+    Verbindung& v() { return *z.BewerbVerbindung; }
+    void lesen()
+    {
+        Heatlistenladung l = PSHeatlisteOeffnen(z);
+        ASSERT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
+        z.Heatliste = std::move(l.heats);
+        z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    }
+    // What the other station stores: a row of `id` in heat `rennen` of the round of eight.
+    void andereStation(int rennen, int durchgang, int id)
+    {
+        v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                       "zeit,zeit_el) values (0,8,1,?,?,?,7,29.0,0)",
+                       {rennen, durchgang, id});
+    }
+    int zeilen(int id, int durchgang)
+    {
+        return v()
+            .wert("select count(*) from pszeiten where id_teilnehmer=? and durchgang=?", {id, durchgang})
+            .alsInt();
+    }
+
+    QTemporaryDir ordner;
+    Torvidazustand z;
+};
+
+} // namespace
+
+// "STARTNR", two runs: racer 2 (blue in run 1) has his run 1 from the other station while his
+// opponent has not. His start number armed on blue arms no box of his run 2: run 2 is due only once
+// run 1 of the heat is complete, and a blue time for him finds no place.
+TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
+{
+    z.Durchgaenge = 2;
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    andereStation(1, 1, 2);
+    z.LetzteStartnrBlau = 2;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(z.ZielBlau.heat, -1);
+    EXPECT_FALSE(OnlineZeitPS(z, {QStringLiteral("b"), 2, 31.0}).gespeichert());
+    EXPECT_EQ(zeilen(2, 2), 0) << "no run 2 stored for a run 1";
+
+    // Run 1 complete: his run 2 is due, on red.
+    andereStation(1, 1, 1);
+    lesen();
+    z.LetzteStartnrRot = 2;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 2}));
+}
+
+// "AUTOMATISCH": blue armed for racer 2 of the first heat, who is on his way (or whose finish waits
+// for the file). The other station stores his run, and a heat it made joins the list in front of
+// his. The marking keeps the course on him, in his heat wherever the list holds it now, so that his
+// finish goes to the notice and not to the next heat's blue racer; once dealt with, the course
+// takes the next target.
+TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    for (const bool ausstehend : {false, true}) {
+        SCOPED_TRACE(ausstehend ? "finish pending" : "course busy");
+        v().ausfuehren("delete from pszeiten");
+        v().ausfuehren("delete from psheats where umplatz=5");
+        lesen();
+        PSKurszieleSuchen(z);
+        ASSERT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+        (ausstehend ? z.ZeitAusstehendBlau : z.StreckeBelegtBlau) = true;
+
+        andereStation(1, 1, 2);
+        v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                       "id_teilnehmer2) values (0,8,5,1,'r',9,10)");
+        PSHeatlisteNeuLesen(z);
+        ASSERT_EQ(z.Heatliste[0].id_teilnehmer2, 10) << "the new heat sorted in first";
+        PSKurszieleSuchen(z);
+        EXPECT_EQ(ziel(z.ZielBlau), (std::array{1, 1, 2}));
+
+        z.StreckeBelegtBlau = false; // the finish line ends the run
+        const Zeitablage a = PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0});
+        EXPECT_EQ(a.grund, "Der Läufer hat im 1. Lauf schon ein Ergebnis.");
+        EXPECT_EQ(zeilen(10, 1), 0);
+        EXPECT_EQ(v().wert("select zeit from pszeiten where id_teilnehmer=2").alsDouble(), 29.0);
+        EXPECT_FALSE(z.ZeitAusstehendBlau) << "dealt with";
+        PSKurszieleSuchen(z);
+        EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 10}));
+    }
+}
+
+// A finish the file could not take keeps its course waiting, and the course its target, for the
+// line handed again; one stored or refused is dealt with.
+TEST_F(PSKursziele, AusstehendBisDieDateiSieNimmt)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    PSKurszieleSuchen(z);
+    z.ZeitAusstehendBlau = true;
+    v().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
+    EXPECT_THROW(PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0}), Datenbankfehler);
+    EXPECT_TRUE(z.ZeitAusstehendBlau);
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+    v().ausfuehren("drop trigger sperre");
+    EXPECT_TRUE(PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert());
+    EXPECT_FALSE(z.ZeitAusstehendBlau);
+    EXPECT_EQ(zeilen(2, 1), 1);
+}
+
+// "STARTNR": red armed for racer 1 and running. A start with another number on red (a restart,
+// another racer) names the racer on his way now: the course takes him; the same number keeps it.
+TEST_F(PSKursziele, NeueStartnummerNenntDenLaufendenLaeufer)
+{
+    z.UebernahmeModus = QStringLiteral("STARTNR");
+    z.LetzteStartnrRot = 1;
+    PSKurszieleSuchen(z);
+    ASSERT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
+    z.StreckeBelegtRot = true;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
+    z.LetzteStartnrRot = 3;
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
 }

@@ -1,0 +1,136 @@
+#include "timing_ps/psgetipptmaske.h"
+
+#include <QApplication>
+#include <QFrame>
+
+Zeitfeld* PSGetippteZeiten::feld(const PSZeitfeldort& f) const
+{
+    return m_rahmen[static_cast<size_t>(f.rahmen - 1)].zellwidgets(f.lauf, f.seite).zeit;
+}
+
+void PSGetippteZeiten::bearbeitet(int rahmen, int lauf, int seite, bool getippt)
+{
+    if (zeichnen)
+        return;
+    const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
+    if (!ort)
+        return;
+    Eintrag* e = m_zeiten.finden(*ort);
+    if (!e) {
+        const HeatEintrag* heat = m_bild.eintrag(rahmen);
+        if (!getippt || !heat)
+            return;
+        e = &beginnen(*ort, *heat);
+    }
+    Zeiten::merken(*e, *feld({rahmen, lauf, seite}));
+}
+
+PSGetippteZeiten::Eintrag* PSGetippteZeiten::in(int rahmen, int lauf, int seite)
+{
+    if (m_zeiten.leer())
+        return nullptr;
+    const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
+    return ort && m_bild.feldVon(*ort) ? m_zeiten.finden(*ort) : nullptr;
+}
+
+const PSGetippteZeiten::Eintrag* PSGetippteZeiten::in(int rahmen, int lauf, int seite) const
+{
+    return const_cast<PSGetippteZeiten*>(this)->in(rahmen, lauf, seite);
+}
+
+PSGetippteZeiten::Eintrag& PSGetippteZeiten::uebernehmen(const PSLaufort& ort, const HeatEintrag& heat,
+                                                         const Textfeld& feld)
+{
+    Eintrag& e = beginnen(ort, heat);
+    Zeiten::merken(e, feld);
+    return e;
+}
+
+PSGetippteZeiten::Eintrag& PSGetippteZeiten::beginnen(const PSLaufort& ort, const HeatEintrag& heat)
+{
+    // As GetippteZeiten::beginnen, member by member: its brace list leaves the text to the compiler's
+    // warning about members without an initialiser.
+    if (Eintrag* e = m_zeiten.finden(ort))
+        return *e;
+    Eintrag neu;
+    neu.ort = ort;
+    neu.bild = heat;
+    m_zeiten.eintraege().push_back(std::move(neu));
+    return m_zeiten.eintraege().back();
+}
+
+std::vector<PSLaufort> PSGetippteZeiten::orte() const
+{
+    std::vector<PSLaufort> orte;
+    for (const Eintrag& e : m_zeiten.eintraege())
+        orte.push_back(e.ort);
+    return orte;
+}
+
+void PSGetippteZeiten::rahmenZeichnen(int n, const std::function<void()>& zeichnenMit)
+{
+    std::vector<std::pair<Eintrag*, PSZeitfeldort>> hier;
+    for (Eintrag& e : m_zeiten.eintraege())
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort); f && f->rahmen == n) {
+            m_bild.offenHalten(n, f->lauf, f->seite);
+            hier.emplace_back(&e, *f);
+        }
+    zeichnen = true;
+    zeichnenMit();
+    for (const auto& [e, f] : hier) {
+        Zeitfeld& box = *feld(f);
+        // The cursor first: entering the box selects its whole text, the selection typed comes after.
+        if (e->fokus && box.isEnabled() && !box.hasFocus())
+            box.setFocus(Qt::OtherFocusReason);
+        Zeiten::zurueck(*e, box);
+    }
+    zeichnen = false;
+}
+
+void PSGetippteZeiten::wiederAnbieten(const PSLaufort& ort)
+{
+    if (Eintrag* e = m_zeiten.finden(ort)) {
+        e->auswahlAnfang = 0;
+        e->auswahlLaenge = static_cast<int>(e->text.size());
+        e->fokus = true;
+    }
+}
+
+void PSGetippteZeiten::cursorZurueck(const PSLaufort& ort, int rahmen)
+{
+    if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort)) {
+        Zeitfeld* box = feld(*f);
+        if (box && box->isVisible() && box->isEnabled()) {
+            box->setFocus(Qt::OtherFocusReason);
+            box->ganzAuswaehlen();
+            return;
+        }
+    }
+    if (Eintrag* e = m_zeiten.finden(ort))
+        e->fokus = false;
+    aufRahmen(rahmen);
+}
+
+void PSGetippteZeiten::verwaisteVergessen()
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const PSLaufort& ort : orte()) {
+        if (m_bild.feldVon(ort))
+            continue;
+        // His box is gone with him: what is typed next reaches no other racer.
+        if (m_zeiten.finden(ort)->fokus)
+            for (const PSRahmenwidgets& r : m_rahmen)
+                if (fokus && r.rahmen && r.rahmen->isAncestorOf(fokus))
+                    aufRahmen(1);
+        m_zeiten.vergessen(ort);
+    }
+}
+
+void PSGetippteZeiten::aufRahmen(int rahmen)
+{
+    for (int n : {rahmen, 1})
+        if (QWidget* r = m_rahmen[static_cast<size_t>(n - 1)].rahmen; r && r->isVisible()) {
+            r->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
