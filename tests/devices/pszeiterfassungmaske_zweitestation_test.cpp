@@ -597,7 +597,7 @@ TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
 // A write the file refuses, from a device time (at its commit, after the list took the heat's new
 // picture) or the course swap: nothing is read anew, so the list with every picture, every frame
 // and the courses' targets are as they were, even where the other station has stored since; a
-// finish that waits for the file keeps its course waiting, and handed again it is stored.
+// finish the file refuses goes to the notice with its time, and sent again it is stored.
 TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
 {
     for (const bool geraet : {true, false}) {
@@ -615,10 +615,11 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
             db().ausfuehren("create table sperrziel (id integer primary key)");
             db().ausfuehren("create table sperrt (id integer references sperrziel(id) deferrable initially deferred)");
             db().ausfuehren("create trigger sperre after insert on pszeiten begin insert into sperrt values (-1); end");
-            z().ZeitAusstehendBlau = true; // as the device road sets it before it hands the finish
-            const QString titel = f->titel();
-            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return f->titel() != titel; });
-            EXPECT_TRUE(z().ZeitAusstehendBlau);
+            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); });
+            // A file that fails otherwise than busy: the device road gives the time up into the
+            // notice, with its time, and the course waits no more.
+            EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit 22,00"))) << hinweis().toStdString();
+            EXPECT_FALSE(z().ZeitAusstehendBlau);
             EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
         } else {
             db().ausfuehren("create trigger sperre before update on psheats begin select raise(abort, 'x'); end");
