@@ -7,6 +7,7 @@
 #include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/teamziel.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
 #include "timing_team/teamzeiterfassungmaske.h"
@@ -205,31 +206,34 @@ TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
 }
 
 // Every kind of step on pair 1 of the final (racers placed by hand), each on a file of its own, after the second
-// station stored a time in pair 3: refused with that time named (a device time in the notice band), nothing stored, the
-// frame shows the time; the same step again stores.
+// station stored a time in pair 3. A step for the racer alone (an outcome, a typed time, a device time) cannot undo
+// that time: stored at once, the other station's time kept and shown. A step of the pair or the race ("LöZt", the
+// racer choice, the course swap) is refused with that time named, nothing stored, the frame shows the time; the same
+// step again stores.
 TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
 {
     const struct Weg {
         const char* name;
         std::function<void()> tun;
         std::function<bool()> gespeichert;
+        bool abgelehnt;
     } wege[] = {
         {"Ergebnis", [&] { ergebnisTippen("Heat1Auss1l", "n"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where ergcode=1") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where ergcode=1") == 1; }, false},
         {"LöZt", [&] { ergebnisTippen("Heat1Auss2l", "l"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit=42") == 0; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=42") == 0; }, true},
         {"getippte Zeit", [&] { zeitTippen("Heat1Zeit1l", "40,5"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5 and zeit_el=0") == 1; }, false},
         {"Gerätezeit",
          [&] {
-             z().AutoRennenRot = 0; // pair 1 of the left team runs on red
+             TeamZielSetzen(z(), 0, 1, 1); // red
              f->geraete().anschluss.zeitSpeichern("r", 0, 40.5);
          },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit_el=40.5") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5 and zeit_el=40.5") == 1; }, false},
         {"Läuferwahl", [&] { waehlen("Heat1Teilnehmer1l", " "); },
-         [&] { return zaehlen("select id_teilnehmer11 from teamaufstellung") == 0; }},
+         [&] { return zaehlen("select id_teilnehmer11 from teamaufstellung") == 0; }, true},
         {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); },
-         [&] { return db().wert("select lauf from teamaufstellung").alsText() == "b"; }},
+         [&] { return db().wert("select lauf from teamaufstellung").alsText() == "b"; }, true},
     };
     for (const Weg& w : wege) {
         SCOPED_TRACE(w.name);
@@ -241,25 +245,25 @@ TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
         ASSERT_TRUE(
             LaeuferergebnisSpeichern(zweite, {0, 2, 3, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
         const QString vorher = inhalt();
+        const QString andere = "|" + QString::number(zweite.Rennliste[0].id_teilnehmer2[2]) + "|7|31.25|0|";
         const QString wort = "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
                              + name(zweite.Rennliste[0].id_teilnehmer2[2]) + " ist inzwischen 31,25 gespeichert."
                              + Nichts;
         ASSERT_EQ(text("Heat1Zeit3r"), "");
 
         w.tun();
-        EXPECT_EQ(inhalt(), vorher);
-        if (QString(w.name) == "Gerätezeit") {
-            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
-            EXPECT_EQ(text("TeamZeitVerworfenText"),
-                      "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 40,50: " + wort);
-        } else {
+        if (w.abgelehnt) {
+            EXPECT_EQ(inhalt(), vorher);
             EXPECT_EQ(meldungen(), QStringList{Titel + wort});
+            EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
+            w.tun();
         }
+        EXPECT_TRUE(w.gespeichert());
+        EXPECT_TRUE(inhalt().contains(andere)) << "the other station's time stays";
         EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
-
-        w.tun();
-        EXPECT_TRUE(w.gespeichert()) << "done again on the race as the file holds it";
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        if (QString(w.name) == "Gerätezeit")
+            EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible());
         f->menuepunkt("DateiSchliessen");
     }
 }
