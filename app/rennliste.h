@@ -69,7 +69,7 @@ struct TeamZeitzeile {
 // One team race of the team timing screen's list `Rennliste`. Pair k of team t is at
 // index k - 1 of id_teilnehmer<t> / startnr<t>. Teams, racers, course and `zeiten` are the race
 // as the file held it when the list or the screen last read it, or as the station's own last step
-// left it: a store step stores only while the file still holds exactly that.
+// left it: a store step stores only while the file still holds what the step depends on as that.
 struct TeamRennen {
     QString schluessel;
     int id_gruppe = 0;

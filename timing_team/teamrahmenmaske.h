@@ -26,7 +26,7 @@ struct TeamZelle {
 
 // What the cells' controls set off, by pair k (1 to 5) and side s (1 left, 2 right).
 struct TeamZellereignisse {
-    std::function<void(int k, int s)> laeuferGewaehlt; // Heat<f>Teilnehmer<k><s>.Click
+    std::function<void(int k, int s)> laeuferGewaehlt;  // Heat<f>Teilnehmer<k><s>.Click
     std::function<void(int k, int s)> ergebnisGewaehlt; // Heat<f>Auss<k><s>.Click
     std::function<void(int k, int s)> zeitVerlassen;    // Heat<f>Zeit<k><s>.LostFocus
     std::function<void(int k, int s)> zeitGetippt;      // the operator changed the box's text

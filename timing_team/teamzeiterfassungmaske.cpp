@@ -121,9 +121,7 @@ void TeamZeiterfassungMaske::aufbauen()
             // The first key: from now on the text is checked against the race as this frame shows it.
             [this, &r](int k, int s) {
                 m_unlesbarGemeldet = false;
-                const TeamLaeuferort ort = r.ortVon(k, s);
-                m_getippt.beginnen(ort, r.anzeige.bild);
-                std::erase(m_nichtGespeichert, ort);
+                m_getippt.begonnen(r, k, s);
             },
         };
         r.bauen(this, f, paare(), this, ereignisse);
@@ -385,14 +383,15 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
                 z.Handeingabefeld.clear();
 
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
-    getipptMerken(f);
+    if (r.rahmen->isVisibleTo(this))
+        m_getippt.merken(r);
     TeamLaeuferort fokus;
     for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
         for (int s = 1; s <= 2; ++s)
             if (r.zelle(k, s).zeit->hasFocus())
                 fokus = r.ortVon(k, s);
     r.zeigen(std::move(a));
-    getipptZeigen(f);
+    m_getippt.zeigen(r);
     // The cursor stays with its racer: a box that shows another racer now does not keep it.
     if (fokus.gesetzt()) {
         TeamZelle* c = r.zelleVon(fokus);
@@ -540,16 +539,15 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, 
     // A box left as shown is no step: it would store the file's own value, or refuse it.
     if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv)
         return Uebernahme::Erledigt;
-    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    const TeamLaeuferort ort = r.ortVon(k, s);
-    Getippte::merken(m_getippt.beginnen(ort, r.anzeige.bild), *c.zeit);
-    return getipptSpeichern(ort);
+    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    m_getippt.merken(r);
+    return getipptSpeichern(r.ortVon(k, s));
 }
 
 TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::getipptSpeichern(const TeamLaeuferort& ort)
 {
     Torvidazustand& z = zustand();
-    const Getippte::Eintrag* e = m_getippt.finden(ort);
+    const TeamGetippte::Zeiten::Eintrag* e = m_getippt.finden(ort);
     if (!e || !m_ereignisseAktiv)
         return Uebernahme::Erledigt;
     int f = 1;
@@ -589,21 +587,12 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::getipptSpeichern(cons
         nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
         fehlgeschlagen = true;
     }
-    std::erase(m_nichtGespeichert, ort);
-    if (fehlgeschlagen) {
-        // Not in the file: the time stays typed, against the same picture, and Tab stores it once
-        // the file takes it. Shown whole and selected, it is retyped as a whole.
-        Getippte::Eintrag* bleibt = m_getippt.finden(ort);
-        bleibt->auswahlAnfang = 0;
-        bleibt->auswahlLaenge = static_cast<int>(bleibt->text.size());
-        bleibt->fokus = true;
-        m_nichtGespeichert.push_back(ort);
-    } else {
-        // Stored, or refused: the box shows the file's value.
-        m_getippt.vergessen(ort);
-        if (TeamZelle* jetzt = zelleVon(ort))
-            jetzt->zeit->setModified(false);
-    }
+    // Not in the file, the time stays typed against the same picture, and Tab stores it once the
+    // file takes it; stored or refused, the box shows the file's value.
+    if (fehlgeschlagen)
+        m_getippt.nichtGespeichert(ort);
+    else
+        m_getippt.erledigt(ort, zelleVon(ort));
     // The file that failed has been spoken of; a frame it cannot give keeps what it showed.
     rahmenNeuZeigen(!fehlgeschlagen);
     if (fehlgeschlagen || abgelehnt)
@@ -611,36 +600,6 @@ TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::getipptSpeichern(cons
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
     return fehlgeschlagen ? Uebernahme::Fehlgeschlagen : Uebernahme::Erledigt;
-}
-
-void TeamZeiterfassungMaske::getipptMerken(int f)
-{
-    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    if (!r.rahmen->isVisibleTo(this))
-        return;
-    for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
-        for (int s = 1; s <= 2; ++s) {
-            const TeamZelle& c = r.zelle(k, s);
-            // A text set by the program is no typed time; one typed without a first key seen
-            // (pasted, set by a test) counts from now.
-            if (c.zeit->isModified() && !c.zeit->isReadOnly() && c.zeit->isEnabled())
-                Getippte::merken(m_getippt.beginnen(r.ortVon(k, s), r.anzeige.bild), *c.zeit);
-        }
-}
-
-void TeamZeiterfassungMaske::getipptZeigen(int f)
-{
-    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    for (const Getippte::Eintrag& e : m_getippt.eintraege()) {
-        TeamZelle* c = r.zelleVon(e.ort);
-        if (!c || !c->zeit->isEnabled())
-            continue;
-        // A box that shows the file's value locked still takes the typed time: its step then says
-        // what the other station stored.
-        if (c->zeit->isReadOnly())
-            TeamRahmen::zeitfeldOeffnen(*c);
-        Getippte::zurueck(e, *c->zeit);
-    }
 }
 
 TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahmen)
@@ -684,27 +643,21 @@ void TeamZeiterfassungMaske::unlesbarMelden()
 
 bool TeamZeiterfassungMaske::eingabeUebernehmen()
 {
-    getipptMerken(1);
-    getipptMerken(2);
+    for (const TeamRahmen& r : m_rahmen)
+        if (r.rahmen->isVisibleTo(this))
+            m_getippt.merken(r);
     OffeneAuswahlUebernehmen(*this);
     // Every typed time, the one with the cursor first; storing one redraws the frames, the others
     // keep their texts.
-    std::vector<TeamLaeuferort> orte;
-    for (const Getippte::Eintrag& e : m_getippt.eintraege())
-        orte.insert(e.fokus ? orte.begin() : orte.end(), e.ort);
-    for (const TeamLaeuferort& ort : orte) {
+    for (const TeamLaeuferort& ort : m_getippt.orte()) {
         // One the file did not take before, left as it was, is tried once more; failing again, it
         // has been said twice, and the screen makes way.
-        const bool gesagt =
-            std::find(m_nichtGespeichert.begin(), m_nichtGespeichert.end(), ort) != m_nichtGespeichert.end();
+        const bool gesagt = m_getippt.schonGemeldet(ort);
         if (getipptSpeichern(ort) == Uebernahme::Erledigt)
             continue;
         if (!gesagt)
             return false;
-        m_getippt.vergessen(ort);
-        std::erase(m_nichtGespeichert, ort);
-        if (TeamZelle* c = zelleVon(ort))
-            c->zeit->setModified(false);
+        m_getippt.erledigt(ort, zelleVon(ort));
     }
     return true;
 }

@@ -2,8 +2,8 @@
 // Screen "TeamZeiterfassung": two team races at a time, their racer cells, pair results, totals
 // and winner. The frames show the rows the display logic computes; every change goes through the
 // store step and is shown from the stored rows again.
-#include "app/getipptezeitenmaske.h"
 #include "app/maske.h"
+#include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
 #include <array>
@@ -58,8 +58,6 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
-    using Getippte = GetippteZeiten<TeamLaeuferort, TeamRennen>;
-
     void verbindenKlick();       // TeamVerbinden.Click
     void zeitmessungVerbinden(); // TeamZeitmessungVerbinden
     void geraeteAnschliessen();
@@ -76,10 +74,6 @@ private:
     // The typed time of the racer at `ort` stored, checked against what the frame showed at its
     // first key; refused or failed, the cursor goes back into his box.
     Uebernahme getipptSpeichern(const TeamLaeuferort& ort);
-    // What the boxes of frame `f` hold typed, before a redraw overwrites them; back afterwards into
-    // the boxes of the racers they were typed for.
-    void getipptMerken(int f);
-    void getipptZeigen(int f);
     // The racer's box, where a frame on show shows him; null when none does.
     TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
     // The cursor into the racer's box, its whole text selected for the time typed next; into no
@@ -92,10 +86,7 @@ private:
     int paare() const;
 
     std::array<TeamRahmen, 2> m_rahmen;
-    Getippte m_getippt;
-    // Typed times the file did not take and the operator has been told of, untouched since: leaving
-    // the screen a second time gives them up.
-    std::vector<TeamLaeuferort> m_nichtGespeichert;
+    TeamGetippte m_getippt;
     QPushButton* m_verbinden = nullptr;
     QLineEdit* m_comEingabe = nullptr;
     Auswahlbox* m_heatRennen = nullptr;

@@ -1,7 +1,8 @@
 // Two stations on one team file, each with its own connection and race list: a store step stores
-// only while the file holds the race exactly as its station last read it (teams, every racer of
-// both sides, course, every row); otherwise it stores nothing, says what changed, and its list
-// follows the file, so that the step repeated then stores.
+// only while the file holds what it depends on as its station last read it (for a step of one racer
+// the race's teams, racers, course and his own row; for a step of the pair or the race every row
+// as well); otherwise it stores nothing, says what changed, and its list follows the file, so that
+// the step repeated then stores.
 #include "app/zeittext.h"
 #include "bracket/teamauslosung.h"
 #include "tests/bracket/baumhilfe.h"
@@ -343,9 +344,10 @@ TEST_F(ZweiStationen, EigeneZeileInEinemFeld)
     }
 }
 
-// Issue case 2: the final's pairs 1 to 3 "1:0" for team 1, then the other station takes team 1's
-// racer out of pair 2 (his row stays). "1:0" for pair 4 from the stale list decides nothing; once
-// the list holds the file, the step stores, and the race stays open: team 1 has no racer in pair 2.
+// A pair decided from a list that misses a racer taken out elsewhere: the final's pairs 1 to 3 "1:0"
+// for team 1, then the other station takes team 1's racer out of pair 2 (his row stays). "1:0" for
+// pair 4 from the stale list decides nothing; once the list holds the file, the step stores, and the
+// race stays open: team 1 has no racer in pair 2.
 TEST_F(ZweiStationen, StaleListeEntscheidetKeinRennenOhneLaeufer)
 {
     for (int k = 1; k <= 3; ++k)
@@ -369,9 +371,9 @@ TEST_F(ZweiStationen, StaleListeEntscheidetKeinRennenOhneLaeufer)
     EXPECT_EQ(b.v().wert("select count(*) from teamzeiten").alsInt(), 8);
 }
 
-// Issue case 3: station 1 reads pair 1 with its racer and no result; station 2 stores 31,25 for him.
-// Station 1's choice of another racer for pair 1 is refused, and from the list read anew as well:
-// the racer with a result keeps his place.
+// Another racer chosen over a new result: station 1 reads pair 1 with its racer and no result;
+// station 2 stores 31,25 for him. Station 1's choice of another racer for pair 1 is refused, and
+// from the list read anew as well: the racer with a result keeps his place.
 TEST_F(ZweiStationen, LaeuferwahlUeberEinemNeuenErgebnis)
 {
     const int erster = laeufer(1, 1);
