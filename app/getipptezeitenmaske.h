@@ -30,7 +30,7 @@ public:
     {
         if (Eintrag* e = finden(ort))
             return *e;
-        m_eintraege.push_back(Eintrag{ort, bild});
+        m_eintraege.push_back(Eintrag{ort, bild, QString(), 0, -1, 0, false});
         return m_eintraege.back();
     }
 

@@ -379,10 +379,11 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
         const Zeilenort eigen{r, SlotTeam(r, e.seite), SlotLaeufer(r, e.seite, e.position)};
         const Zeilenort gegner{r, SlotTeam(r, gegnerSeite), SlotLaeufer(r, gegnerSeite, e.position)};
         const auto eigenAlt = eigen.laeufer ? zeileLesen(v, eigen) : std::nullopt;
+        const Gespeichert eigenWerte = eigenAlt.value_or(Gespeichert{});
         const auto gegnerAlt = gegner.laeufer ? zeileLesen(v, gegner) : std::nullopt;
         // An opponent without a row shows the default outcome of the connection state.
         erg.gegnerIndex = gegnerAlt ? gegnerAlt->ergcode : z.ZeiterfassungOnline ? ErgGeraetezeit : zeitIndex;
-        double t = e.art == Eingabeart::Ergebniscode ? (eigenAlt ? eigenAlt->zeit : 0.0) : e.zeit;
+        double t = e.art == Eingabeart::Ergebniscode ? eigenWerte.zeit : e.zeit;
         double u = gegnerAlt ? gegnerAlt->zeit : 0.0;
         Paarpunkte p;
 
@@ -393,8 +394,8 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
             if (eigenAlt) {
                 erg.abgelehnt = QStringLiteral("Für %1 ist schon %2 gespeichert.")
                                     .arg(laeuferText(v, eigen.laeufer),
-                                         ergebnisText({eigen.team, eigen.laeufer, eigenAlt->ergcode, eigenAlt->zeit,
-                                                       eigenAlt->zeit_el, eigenAlt->punkt},
+                                         ergebnisText({eigen.team, eigen.laeufer, eigenWerte.ergcode, eigenWerte.zeit,
+                                                       eigenWerte.zeit_el, eigenWerte.punkt},
                                                       zeitIndex));
                 return false;
             }
@@ -458,7 +459,7 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
             handentscheidZuruecknehmen();
             break;
         default: {
-            t = eigenAlt ? eigenAlt->zeit_el : 0.0; // the device time comes back
+            t = eigenWerte.zeit_el; // the device time comes back
             erg.index = ErgGeraetezeit;
             handentscheidZuruecknehmen();
             p = PaarpunktRegel(t, u, IstAus(erg.gegnerIndex));

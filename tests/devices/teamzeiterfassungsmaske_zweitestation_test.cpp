@@ -44,8 +44,8 @@ protected:
     // Start and finish of one course: "C0" starts red, "C3" blue; the finish in seconds.
     void start(QChar kurs, int nr)
     {
-        senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (kurs == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3"))
-               + QStringLiteral("  12:00:00.00 00"));
+        senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4)
+               + (kurs == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3")) + QStringLiteral("  12:00:00.00 00"));
     }
     void ziel(QChar kurs, int nr, double sekunden)
     {
@@ -58,7 +58,10 @@ protected:
     {
         return SlotKurs(z().Rennliste.at(static_cast<size_t>(i)).lauf, z().Startreihenfolge, 1, k) == kurs ? 1 : 2;
     }
-    int startnr(int i, int s, int k) const { return SlotStartnr(z().Rennliste.at(static_cast<size_t>(i)), s, k).toInt(); }
+    int startnr(int i, int s, int k) const
+    {
+        return SlotStartnr(z().Rennliste.at(static_cast<size_t>(i)), s, k).toInt();
+    }
 
     QString hinweis() { return text("TeamZeitVerworfenText"); }
 
@@ -82,7 +85,8 @@ TEST_F(TeamGeraetZweiteStation, ZielzeitGehoertDemLaeuferDesStarts)
     start(u'r', startnr(0, rot1, 1));
     ASSERT_TRUE(z().StreckeBelegtRot);
     zweiteOeffnen();
-    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, rot1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
     start(u'b', startnr(0, blau1, 1));
     ziel(u'b', startnr(0, blau1, 1), 30);
     ASSERT_EQ(reihe(laeufer(0, blau1, 1)), "0|30|30|0");
@@ -140,7 +144,8 @@ TEST_F(TeamGeraetZweiteStation, WartendeZielzeitBehaeltIhrZiel)
     // The next finish waits; meanwhile the other station types 24,50 for its racer, and this screen
     // shows the race again.
     z().ZeitAusstehendRot = true;
-    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, rot2, 2, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot2, 2, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
     ausListeWaehlen("HeatRennen", "Finale");
     ASSERT_EQ(text(QStringLiteral("Heat1Zeit2") + (rot2 == 1 ? u'l' : u'r')), "24,50");
     EXPECT_EQ(z().TeamZielRot.ort.id_teilnehmer, laeufer(0, rot2, 2));
@@ -162,12 +167,14 @@ TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
     for (const bool vorherVerbunden : {false, true}) {
         SCOPED_TRACE(vorherVerbunden ? "Zeit ohne Ziel" : "Verbinden");
         bewerbOeffnen(4, 6);
-        if (vorherVerbunden)
+        if (vorherVerbunden) {
             ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        }
         zweiteOeffnen();
         for (int i = 0; i < 2; ++i)
             for (int k = 1; k <= 4; ++k)
-                ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {i, 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0}).gespeichert);
+                ASSERT_TRUE(
+                    LaeuferergebnisSpeichern(zweite, {i, 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0}).gespeichert);
         ASSERT_EQ(zweite.AnzahlRennen, 4);
         ASSERT_EQ(c<Auswahlbox>("HeatRennen")->count(), 2);
         if (vorherVerbunden) {
@@ -182,8 +189,7 @@ TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
 
         ziel(u'r', 0, 33);
         EXPECT_EQ(c<Auswahlbox>("HeatRennen")->count(), 4);
-        EXPECT_EQ(c<Auswahlbox>("HeatRennen")->eintraege().mid(2),
-                  QStringList({"Finale um Platz 3", "Finale"}));
+        EXPECT_EQ(c<Auswahlbox>("HeatRennen")->eintraege().mid(2), QStringList({"Finale um Platz 3", "Finale"}));
         EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3 and zeit_el=33"), 1);
         EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();

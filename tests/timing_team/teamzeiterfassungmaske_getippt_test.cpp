@@ -87,8 +87,9 @@ TEST_F(TeamZweiStationenTest, NachDerAblehnungGehtDieZeitAnDenLaeufer)
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClicks(box, "24,30");
         w.verlassen();
-        EXPECT_EQ(meldungen(), QStringList{Titel + "Das Rennen \"1/2 Finale - Rennen 1\" wurde inzwischen an anderer "
-                                                   "Stelle geändert: "
+        EXPECT_EQ(meldungen(), QStringList{Titel
+                                           + "Das Rennen \"1/2 Finale - Rennen 1\" wurde inzwischen an anderer "
+                                             "Stelle geändert: "
                                            + wort + "." + Nichts});
         EXPECT_EQ(inhalt(), vorher);
         if (w.laeuferBleibt) {

@@ -674,8 +674,9 @@ TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
         ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
         EXPECT_TRUE(m[0].startsWith(nichtGespeichert));
         EXPECT_EQ(z().AktiveMaske, danach);
-        if (z().AktiveMaske == "TeamZeiterfassung")
+        if (z().AktiveMaske == "TeamZeiterfassung") {
             EXPECT_EQ(text("Heat1Zeit2l"), "44");
+        }
     }
     EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=44"), 0);
     platte.freigeben();

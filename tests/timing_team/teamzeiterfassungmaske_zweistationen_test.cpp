@@ -149,8 +149,9 @@ TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
         EXPECT_TRUE(inhalt().contains(andere)) << "the other station's time stays";
         EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
-        if (QString(w.name) == "Gerätezeit")
+        if (QString(w.name) == "Gerätezeit") {
             EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible());
+        }
         f->menuepunkt("DateiSchliessen");
     }
 }

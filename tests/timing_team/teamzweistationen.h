@@ -125,4 +125,3 @@ public:
 private:
     int m_ordner = 0;
 };
-

@@ -153,11 +153,13 @@ void ZweiStationen::pruefen(const Aenderung& a, const Schritt& art, bool abgeleh
         EXPECT_EQ(art.tun(*this), "") << "nothing the step depends on changed";
         art.gespeichert(*this);
         // The step is for the left racer; the opponent's result stays, his point is decided anew.
-        for (const auto& [wo, r] : reihen)
-            if (wo.second != paar)
+        for (const auto& [wo, r] : reihen) {
+            if (wo.second != paar) {
                 EXPECT_EQ(reihe(wo.first, wo.second), r) << "pair " << wo.second;
-            else if (wo.first == 2)
+            } else if (wo.first == 2) {
                 EXPECT_EQ(reihe(2, paar).section('|', 0, -2), r.section('|', 0, -2)) << "the opponent";
+            }
+        }
         wieDieDatei();
         return;
     }
