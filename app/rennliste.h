@@ -69,7 +69,7 @@ struct TeamZeitzeile {
 // One team race of the team timing screen's list `Rennliste`. Pair k of team t is at
 // index k - 1 of id_teilnehmer<t> / startnr<t>. Teams, racers, course and `zeiten` are the race
 // as the file held it when the list or the screen last read it, or as the station's own last step
-// left it: a store step stores only while the file still holds exactly that.
+// left it: a store step stores only while the file still holds what the step depends on as that.
 struct TeamRennen {
     QString schluessel;
     int id_gruppe = 0;
@@ -92,6 +92,31 @@ struct TeamRennen {
     std::array<int, 5> id_teilnehmer2{};
     std::array<QString, 5> startnr2;
     QList<TeamZeitzeile> zeiten; // every row of the race, by team and racer (shared on copy)
+};
+
+// One racer's place in a team race, wherever the list or the frames hold that race: the race by its
+// identity, the side (1 team 1, 2 team 2), the pair and the racer placed there (0: none).
+struct TeamLaeuferort {
+    int id_gruppe = 0;
+    int rundederletzten = 0;
+    int umplatz = 0;
+    int rennen = 0;
+    int seite = 0; // 0: no place
+    int position = 0;
+    int id_teilnehmer = 0;
+    bool gesetzt() const { return seite != 0; }
+    bool operator==(const TeamLaeuferort&) const = default;
+};
+
+// The racer a course's next device time belongs to, as the marking armed him: his place, his team,
+// his start number and the course his slot was painted in, 'r' or 'b'.
+struct TeamKursziel {
+    TeamLaeuferort ort;
+    int id_team = 0;
+    int startnr = 0;
+    QChar kurs;
+    bool gesetzt() const { return ort.gesetzt(); }
+    bool operator==(const TeamKursziel&) const = default;
 };
 
 // Registered by the timing screen on show (and emptied when it closes); the engines call them

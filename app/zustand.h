@@ -109,6 +109,7 @@ struct Torvidazustand {
     int AutoRennen = -1, AutoLauf = 1;
     int AutoRennenRot = -1, AutoRennenBlau = -1; // team races: the same for each course alone
     Kursziel ZielRot, ZielBlau;                  // parallel slalom: each course's target
+    TeamKursziel TeamZielRot, TeamZielBlau;      // team races: each course's target
     bool StreckeBelegtRot = false, StreckeBelegtBlau = false;
     // A course's finish the file could not take yet (another station held it): it is stored once the
     // file is free, and until then the course keeps the target it was started for.

@@ -25,78 +25,13 @@ int nummer(const QString& startnr) { return startnr.trimmed().toInt(); }
 
 // ---- Team race --------------------------------------------------------------------------------
 
-// Whether team 1's racer at position k (1 .. 5) rides the race's own course `lauf`. The course
-// pattern is the one the race display paints (team 1's racer of pair 1 always rides `lauf`), so a
-// start order other than 1 or 2 reads alike in both.
-bool team1AufLauf(const TeamRennen& r, int startreihenfolge, int k)
+// Why a course without a target takes no time.
+QString ohneTeamZiel(const Torvidazustand& z)
 {
-    return SlotKurs(r.lauf, startreihenfolge, 1, k) == SlotKurs(r.lauf, startreihenfolge, 1, 1);
-}
-
-struct Platz {
-    int team = 1; // 1 or 2
-    int k = 1;    // position
-};
-
-const QString Rennbedingung = QStringLiteral(
-    " where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=? and id_team=? and id_teilnehmer=?");
-
-Werte rennwerte(const TeamRennen& r, int team, int teilnehmer)
-{
-    return {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, team, teilnehmer};
-}
-
-int teamId(const TeamRennen& r, const Platz& p) { return p.team == 1 ? r.id_team1 : r.id_team2; }
-int laeufer(const TeamRennen& r, const Platz& p)
-{
-    return (p.team == 1 ? r.id_teilnehmer1 : r.id_teilnehmer2)[static_cast<size_t>(p.k - 1)];
-}
-
-bool hatZeile(Verbindung& db, const TeamRennen& r, const Platz& p)
-{
-    return db.wert(QStringLiteral("select count(*) from teamzeiten") + Rennbedingung,
-                   rennwerte(r, teamId(r, p), laeufer(r, p)))
-               .alsInt()
-           != 0;
-}
-
-// The place of the time, or why it has none.
-struct Platzsuche {
-    std::optional<Platz> platz;
-    QString grund;
-};
-
-Platzsuche teamPlatzFinden(const Torvidazustand& z, Verbindung& db, const TeamRennen& r, const Geraetezeit& t)
-{
-    const bool aufLauf = t.kurs == r.lauf;
-    const int starter = z.Anzahlstarter == 5 ? 5 : 4;
-    if (z.UebernahmeModus == Automatisch) {
-        for (int k = 1; k <= starter; ++k) {
-            const Platz p{team1AufLauf(r, z.Startreihenfolge, k) == aufLauf ? 1 : 2, k};
-            if (hatZeile(db, r, p))
-                continue;
-            // An empty place without a result stops the time from reaching a later one.
-            if (laeufer(r, p) == 0)
-                return {std::nullopt, QStringLiteral("Auf dem nächsten Platz dieses Kurses steht kein Läufer.")};
-            return {p, {}};
-        }
-        return {std::nullopt, QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.")};
-    }
-    for (int k = 1; k <= starter; ++k) {
-        for (int team = 1; team <= 2; ++team) {
-            const Platz p{team, k};
-            const auto& nummern = team == 1 ? r.startnr1 : r.startnr2;
-            const bool platzAufLauf = team1AufLauf(r, z.Startreihenfolge, k) == (team == 1);
-            if (nummer(nummern[static_cast<size_t>(k - 1)]) != t.startnr || platzAufLauf != aufLauf)
-                continue;
-            if (laeufer(r, p) == 0)
-                return {std::nullopt, QStringLiteral("Auf diesem Platz steht kein Läufer.")};
-            if (hatZeile(db, r, p))
-                return {std::nullopt, QStringLiteral("Der Läufer hat schon ein Ergebnis.")};
-            return {p, {}};
-        }
-    }
-    return {std::nullopt, QStringLiteral("Die Startnummer fährt in diesem Rennen nicht auf diesem Kurs.")};
+    if (z.UebernahmeModus != Automatisch)
+        return QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.");
+    return z.AutoRennen < 0 ? QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")
+                            : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
 
 // ---- Parallel slalom ----------------------------------------------------------------------------
@@ -166,29 +101,56 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 
 } // namespace
 
-Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t)
+const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t)
 {
-    Verbindung& db = *z.BewerbVerbindung;
+    QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b") {
+        if (t.startnr != 0)
+            return nullptr;
+        // No course named: the other course than the race's own, as a start without a number is.
+        const bool imListenbereich = z.AutoRennen >= 0 && z.AutoRennen < static_cast<int>(z.Rennliste.size());
+        const QString lauf =
+            imListenbereich ? z.Rennliste[static_cast<size_t>(z.AutoRennen)].lauf : QStringLiteral("r");
+        kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    }
+    const TeamKursziel& ziel = kurs == u"r" ? z.TeamZielRot : z.TeamZielBlau;
+    return ziel.gesetzt() ? &ziel : nullptr;
+}
+
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
+{
     if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
         return {-1, OhneKursGrund};
-    if (autoRennen < 0 || autoRennen >= static_cast<int>(z.Rennliste.size()))
-        return {-1, QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")};
-    const TeamRennen& r = z.Rennliste[static_cast<size_t>(autoRennen)];
-    const Platzsuche suche = teamPlatzFinden(z, db, r, t);
-    if (!suche.platz)
-        return {-1, suche.grund};
-    const Platz& platz = *suche.platz;
+    const TeamKursziel* gefunden = TeamZielFuer(z, t);
+    if (!gefunden)
+        return {-1, ohneTeamZiel(z)};
+    // A copy: the store step marks the boxes anew.
+    const TeamKursziel ziel = *gefunden;
+    const int rennindex = RennindexVon(z, ziel.ort);
+    if (rennindex < 0)
+        return {-1, QStringLiteral("Das Rennen des markierten Läufers ist nicht mehr in der Liste.")};
+    if (z.UebernahmeModus != Automatisch && t.startnr != ziel.startnr)
+        return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(ziel.startnr)};
+    if (ziel.ort.id_teilnehmer == 0)
+        return {-1, QStringLiteral("Auf dem nächsten Platz dieses Kurses steht kein Läufer.")};
+    const TeamRennen& r = z.Rennliste[static_cast<size_t>(rennindex)];
+    if (!HaeltLaeufer(r, ziel.ort) || SlotTeam(r, ziel.ort.seite) != ziel.id_team)
+        return {-1, QStringLiteral("Der markierte Läufer fährt dieses Rennen nicht mehr.")};
+    if (SlotKurs(r.lauf, z.Startreihenfolge, ziel.ort.seite, ziel.ort.position) != ziel.kurs)
+        return {-1, QStringLiteral("Der markierte Läufer fährt in diesem Rennen jetzt auf dem anderen Kurs.")};
     Laeufereingabe e;
-    e.rennindex = autoRennen;
-    e.seite = platz.team;
-    e.position = platz.k;
+    e.rennindex = rennindex;
+    e.seite = ziel.ort.seite;
+    e.position = ziel.ort.position;
     e.art = Eingabeart::Geraetezeit;
     e.zeit = aufHundertstel(t.zeit);
     const Speicherergebnis erg = LaeuferergebnisSpeichern(z, e);
     if (!erg.gespeichert)
         return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis."),
                 erg.neuGelesen};
-    return {autoRennen, {}};
+    // The race's place now: the bracket engine may have sorted new races in before it.
+    const int jetzt = RennindexVon(z, ziel.ort);
+    return {jetzt >= 0 ? jetzt : rennindex, {}};
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class Verbindung;
+struct TeamKursziel;
 struct Torvidazustand;
 
 struct Geraetezeit {
@@ -29,10 +30,14 @@ struct Zeitablage {
 // The text a time without a place is shown and logged with: course, start number, time and why.
 QString ZeitablageText(const Geraetezeit& t, const QString& grund);
 
-// Team race `autoRennen` of Rennliste (-1: none). The racer is found by start number and course
-// ("STARTNR") or as the next racer on that course without a result ("AUTOMATISCH"); the pair
-// point is decided against a stored opponent.
-Zeitablage OnlineZeitTeam(Torvidazustand& z, int autoRennen, const Geraetezeit& t);
+// Team race: the racer the marking armed the course for (`TeamZielRot` / `TeamZielBlau`), in either
+// mode; "STARTNR" takes the time only with his start number. Never another racer: a racer who left
+// the race, or whose row was filled meanwhile, leaves the time to the notice with that reason. The
+// pair point is decided against the opponent's row as the file holds it.
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t);
+// The target of the course a line names (no course with no start number: the other course than
+// the race's), null when that course has none or the line names a racer but no course.
+const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t);
 
 // Heat of Heatliste, run and racer of the course's target (`ZielRot` / `ZielBlau`), as the marking
 // left it in either mode: marking and storing never disagree. "STARTNR" takes the time only with

@@ -27,16 +27,17 @@ struct Gespeichert {
     int ergcode = 0;
     double zeit = 0;
     double zeit_el = 0;
+    int punkt = 0;
 };
 
 std::optional<Gespeichert> zeileLesen(Verbindung& v, const Zeilenort& o)
 {
     const Ergebnis e =
-        v.lesen(QStringLiteral("select ergcode,zeit,zeit_el from teamzeiten") + Zeilenbedingung, o.werte());
+        v.lesen(QStringLiteral("select ergcode,zeit,zeit_el,punkt from teamzeiten") + Zeilenbedingung, o.werte());
     if (e.leer())
         return std::nullopt;
     const Zeile& z = e.letzte();
-    return Gespeichert{z["ergcode"].alsInt(), z["zeit"].alsDouble(), z["zeit_el"].alsDouble()};
+    return Gespeichert{z["ergcode"].alsInt(), z["zeit"].alsDouble(), z["zeit_el"].alsDouble(), z["punkt"].alsInt()};
 }
 
 void loeschen(Verbindung& v, const Zeilenort& o)
@@ -196,6 +197,14 @@ QString ergebnisText(const TeamZeitzeile& z, int zeitIndex)
     return z.zeit_el != 0 ? ZeitAlsText(z.zeit_el) : QStringLiteral("ein leeres Ergebnis");
 }
 
+// Two rows of one racer that differ in the pair's point alone.
+bool nurPunkt(const TeamZeitzeile& a, const TeamZeitzeile& b)
+{
+    TeamZeitzeile c = b;
+    c.punkt = a.punkt;
+    return a == c;
+}
+
 // What differs between the rows the entry was read with and those the file holds now, racer by
 // racer: "für "12 - Nachname Vorname" ist inzwischen 31,25 gespeichert".
 QStringList zeitenVergleichen(Verbindung& v, const QList<TeamZeitzeile>& alt, const QList<TeamZeitzeile>& neu,
@@ -214,8 +223,9 @@ QStringList zeitenVergleichen(Verbindung& v, const QList<TeamZeitzeile>& alt, co
             continue;
         const QString text = ergebnisText(n, zeitIndex);
         if (a && ergebnisText(*a, zeitIndex) == text)
-            still << QStringLiteral("für %1 ist inzwischen ein anderes Paarergebnis gespeichert")
-                         .arg(laeuferText(v, n.id_teilnehmer));
+            still << QStringLiteral("für %1 ist inzwischen ein anderes %2 gespeichert")
+                         .arg(laeuferText(v, n.id_teilnehmer),
+                              nurPunkt(*a, n) ? QStringLiteral("Paarergebnis") : QStringLiteral("Ergebnis"));
         else
             sichtbar
                 << QStringLiteral("für %1 ist inzwischen %2 gespeichert").arg(laeuferText(v, n.id_teilnehmer), text);
@@ -227,11 +237,45 @@ QStringList zeitenVergleichen(Verbindung& v, const QList<TeamZeitzeile>& alt, co
     return sichtbar.isEmpty() ? still : sichtbar;
 }
 
-// Inside the step's transaction: why race `r` of the list may not take the step, empty while it
-// may. The file must hold the race exactly as the list entry has it: its teams, every racer of
-// both sides, its course and every row of it; `veraltet` then tells that it holds the race
-// otherwise. And no team of the race may have raced on.
-QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, bool& veraltet)
+// The racer whose step is checked, or none: the step is the race's (a pair decided, a row deleted,
+// a racer placed, the courses swapped).
+struct Pruefumfang {
+    int seite = 0; // 0: the whole race
+    int position = 0;
+};
+
+// The rows of `zeilen` that a step for `umfang` depends on: the racer's own row, or every row for
+// a step of the race.
+QList<TeamZeitzeile> abhaengigeZeilen(const QList<TeamZeitzeile>& zeilen, const TeamRennen& r,
+                                      const Pruefumfang& umfang)
+{
+    if (umfang.seite == 0)
+        return zeilen;
+    QList<TeamZeitzeile> eigen;
+    for (const TeamZeitzeile& z : zeilen)
+        if (z.id_team == SlotTeam(r, umfang.seite) && z.id_teilnehmer == SlotLaeufer(r, umfang.seite, umfang.position))
+            eigen.append(z);
+    return eigen;
+}
+
+// Whether the rows a step depends on are as the operator saw them. In a racer's own row the pair's
+// point does not count: the opponent's step sets it, and this step decides it anew from both rows
+// as the file holds them.
+bool gleichFuer(const QList<TeamZeitzeile>& alt, const QList<TeamZeitzeile>& neu, const Pruefumfang& umfang)
+{
+    if (umfang.seite == 0 || alt.size() != neu.size())
+        return alt == neu;
+    for (qsizetype i = 0; i < alt.size(); ++i)
+        if (!(alt[i] == neu[i]) && !nurPunkt(alt[i], neu[i]))
+            return false;
+    return true;
+}
+
+// Inside the step's transaction: why the step may not be taken on race `r` as the operator saw it,
+// empty while it may. The file must hold the race's teams, every racer of both sides and its
+// course as `r` has them, and the rows the step depends on (`umfang`); `veraltet` then tells that
+// it holds them otherwise. And no team of the race may have raced on.
+QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, const Pruefumfang& umfang, bool& veraltet)
 {
     const TeamRennstand stand = RennstandLesen(v, r);
     const QString rennen = QStringLiteral("Das Rennen \"%1\" ").arg(r.bezeichnung);
@@ -265,8 +309,10 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, bool& 
         }
     if (stand.lauf != r.lauf)
         anders << QStringLiteral("die Kurse wurden getauscht");
-    if (stand.zeiten != r.zeiten)
-        anders << zeitenVergleichen(v, r.zeiten, stand.zeiten, zeitIndex);
+    const QList<TeamZeitzeile> alt = abhaengigeZeilen(r.zeiten, r, umfang);
+    const QList<TeamZeitzeile> neu = abhaengigeZeilen(stand.zeiten, r, umfang);
+    if (!gleichFuer(alt, neu, umfang))
+        anders << zeitenVergleichen(v, alt, neu, zeitIndex);
     if (!anders.isEmpty())
         return geaendert + anders.join(QStringLiteral(", ")) + QLatin1Char('.') + nichts;
     veraltet = false;
@@ -320,26 +366,39 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     Speicherergebnis erg;
     erg.index = e.index;
 
+    // A pair decided by hand stands on both rows of the pair, and "LöZt" takes back what the pair
+    // was decided by: steps of the pair, checked against the whole race.
+    const bool paarschritt = e.art == Eingabeart::Ergebniscode && (IstHandentscheid(e.index) || e.index == ErgLoeschen);
+    const Pruefumfang umfang = paarschritt ? Pruefumfang{} : Pruefumfang{e.seite, e.position};
     const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
-        const TeamRennen& r = z.Rennliste.at(static_cast<size_t>(e.rennindex));
-        erg.abgelehnt = schrittPruefen(v, r, zeitIndex, erg.neuGelesen);
+        const TeamRennen& r = e.bild ? *e.bild : z.Rennliste.at(static_cast<size_t>(e.rennindex));
+        erg.abgelehnt = schrittPruefen(v, r, zeitIndex, umfang, erg.neuGelesen);
         if (!erg.abgelehnt.isEmpty())
             return false;
         const int gegnerSeite = e.seite == 1 ? 2 : 1;
         const Zeilenort eigen{r, SlotTeam(r, e.seite), SlotLaeufer(r, e.seite, e.position)};
         const Zeilenort gegner{r, SlotTeam(r, gegnerSeite), SlotLaeufer(r, gegnerSeite, e.position)};
         const auto eigenAlt = eigen.laeufer ? zeileLesen(v, eigen) : std::nullopt;
+        const Gespeichert eigenWerte = eigenAlt.value_or(Gespeichert{});
         const auto gegnerAlt = gegner.laeufer ? zeileLesen(v, gegner) : std::nullopt;
         // An opponent without a row shows the default outcome of the connection state.
         erg.gegnerIndex = gegnerAlt ? gegnerAlt->ergcode : z.ZeiterfassungOnline ? ErgGeraetezeit : zeitIndex;
-        double t = e.art == Eingabeart::Ergebniscode ? (eigenAlt ? eigenAlt->zeit : 0.0) : e.zeit;
+        double t = e.art == Eingabeart::Ergebniscode ? eigenWerte.zeit : e.zeit;
         double u = gegnerAlt ? gegnerAlt->zeit : 0.0;
         Paarpunkte p;
 
         if (e.art == Eingabeart::Geraetezeit) {
             // A device time never overwrites a stored result.
-            if (eigen.laeufer == 0 || eigenAlt)
+            if (eigen.laeufer == 0)
                 return false;
+            if (eigenAlt) {
+                erg.abgelehnt = QStringLiteral("Für %1 ist schon %2 gespeichert.")
+                                    .arg(laeuferText(v, eigen.laeufer),
+                                         ergebnisText({eigen.team, eigen.laeufer, eigenWerte.ergcode, eigenWerte.zeit,
+                                                       eigenWerte.zeit_el, eigenWerte.punkt},
+                                                      zeitIndex));
+                return false;
+            }
             const Gespeichert g = gegnerAlt.value_or(Gespeichert{});
             const Geraetezeitpunkt gp = GeraetezeitPunkt(gegnerAlt.has_value(), g.ergcode, g.zeit, t);
             if (gp.gegnerHeben)
@@ -400,7 +459,7 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
             handentscheidZuruecknehmen();
             break;
         default: {
-            t = eigenAlt ? eigenAlt->zeit_el : 0.0; // the device time comes back
+            t = eigenWerte.zeit_el; // the device time comes back
             erg.index = ErgGeraetezeit;
             handentscheidZuruecknehmen();
             p = PaarpunktRegel(t, u, IstAus(erg.gegnerIndex));
@@ -428,7 +487,7 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
     imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), neuLesen);
+        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), {}, neuLesen);
         if (!abgelehnt.isEmpty())
             return false;
         // A racer with a result keeps his place: his row would stay under a racer who does not show it.
@@ -470,7 +529,7 @@ QString LaufWechseln(Torvidazustand& z, int rennindex)
     {
         Transaktion t(v);
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), neuLesen);
+        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), {}, neuLesen);
         if (abgelehnt.isEmpty()) {
             const QString neu = r.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
             v.ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,

@@ -18,8 +18,14 @@ struct Laeufereingabe {
     Eingabeart art = Eingabeart::Ergebniscode;
     int index = 0;   // the outcome chosen; for a typed time the cell's outcome as shown
     double zeit = 0; // a typed time or a device time; a result code takes the stored one
+    // The race as the operator saw it when he began (a typed time: at its first key); none: the
+    // list entry, as the frames show it.
+    const TeamRennen* bild = nullptr;
 };
 // Everything else comes from the stored rows, never from a box: a box may show a running time.
+// A step for one racer (a time, an outcome " ", "NaS", "NiZ", "Dis", "Zeit") depends on the race's
+// teams, racers and course and on that racer's own row; a step for the pair or the race (a pair
+// decided by hand, "LöZt") on every row of the race as well.
 
 struct Speicherergebnis {
     bool gespeichert = false;     // false: a device time was dropped, nothing written
@@ -31,9 +37,10 @@ struct Speicherergebnis {
     // The race is open again but a team it carried on has raced on already: which races to check.
     // Not shown by the store step: a device time must not wait for a box.
     QString hinweis;
-    // Nothing was stored because the race is locked (a team of it has raced on), or because the
-    // file holds it otherwise than the list (another station changed its teams, racers, course or
-    // a row): why.
+    // Nothing was stored because the race is locked (a team of it has raced on), because the file
+    // holds what the step depends on otherwise than the operator saw it (another station changed
+    // the race's teams, racers or course, or a row), or because a device time found its racer's
+    // row filled: why.
     QString abgelehnt;
     // The latter: the race list was read anew from the file, the frames show it as it is now.
     bool neuGelesen = false;

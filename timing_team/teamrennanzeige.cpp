@@ -256,6 +256,24 @@ TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
     return s;
 }
 
+bool EintragNachDatei(Verbindung& v, TeamRennen& e)
+{
+    TeamRennstand stand = RennstandLesen(v, e);
+    if (!stand.vorhanden || stand.id_team1 != e.id_team1 || stand.id_team2 != e.id_team2)
+        return false;
+    for (size_t k = 0; k < MaxPaare; ++k) {
+        if (stand.id_teilnehmer1[k] != e.id_teilnehmer1[k])
+            e.startnr1[k] = startnrLesen(v, e.id_team1, stand.id_teilnehmer1[k]);
+        if (stand.id_teilnehmer2[k] != e.id_teilnehmer2[k])
+            e.startnr2[k] = startnrLesen(v, e.id_team2, stand.id_teilnehmer2[k]);
+    }
+    e.id_teilnehmer1 = stand.id_teilnehmer1;
+    e.id_teilnehmer2 = stand.id_teilnehmer2;
+    e.lauf = stand.lauf;
+    e.zeiten = std::move(stand.zeiten);
+    return true;
+}
+
 void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
 {
     Verbindung& v = *z.BewerbVerbindung;
@@ -336,7 +354,37 @@ QString& SlotStartnr(TeamRennen& e, int seite, int position)
     return (seite == 1 ? e.startnr1 : e.startnr2)[static_cast<size_t>(position - 1)];
 }
 
+const QString& SlotStartnr(const TeamRennen& e, int seite, int position)
+{
+    return (seite == 1 ? e.startnr1 : e.startnr2)[static_cast<size_t>(position - 1)];
+}
+
 int SlotTeam(const TeamRennen& e, int seite) { return seite == 1 ? e.id_team1 : e.id_team2; }
+
+TeamLaeuferort LaeuferortVon(const TeamRennen& e, int seite, int position)
+{
+    return {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen, seite, position, SlotLaeufer(e, seite, position)};
+}
+
+bool IstRennenVon(const TeamRennen& e, const TeamLaeuferort& ort)
+{
+    return ort.gesetzt() && e.id_gruppe == ort.id_gruppe && e.rundederletzten == ort.rundederletzten
+           && e.umplatz == ort.umplatz && e.rennen == ort.rennen;
+}
+
+bool HaeltLaeufer(const TeamRennen& e, const TeamLaeuferort& ort)
+{
+    return IstRennenVon(e, ort) && SlotLaeufer(e, ort.seite, ort.position) == ort.id_teilnehmer;
+}
+
+int RennindexVon(const Torvidazustand& z, const TeamLaeuferort& ort)
+{
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
+    for (int i = 0; i < anzahl; ++i)
+        if (IstRennenVon(z.Rennliste[static_cast<size_t>(i)], ort))
+            return i;
+    return -1;
+}
 
 QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int position)
 {
@@ -426,22 +474,9 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
     // What the frame shows and what its next step compares with, read at one moment.
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v, Transaktion::Absicht::Lesen);
-    TeamRennstand stand = RennstandLesen(v, e);
-    // The race as the file holds it: racers, course and rows. Other teams change the list itself:
-    // the frame keeps the listed ones, and the next step finds the race changed.
-    if (stand.vorhanden && stand.id_team1 == e.id_team1 && stand.id_team2 == e.id_team2) {
-        for (size_t k = 0; k < MaxPaare; ++k) {
-            if (stand.id_teilnehmer1[k] != e.id_teilnehmer1[k])
-                e.startnr1[k] = startnrLesen(v, e.id_team1, stand.id_teilnehmer1[k]);
-            if (stand.id_teilnehmer2[k] != e.id_teilnehmer2[k])
-                e.startnr2[k] = startnrLesen(v, e.id_team2, stand.id_teilnehmer2[k]);
-        }
-        e.id_teilnehmer1 = stand.id_teilnehmer1;
-        e.id_teilnehmer2 = stand.id_teilnehmer2;
-        e.lauf = stand.lauf;
-        e.zeiten = std::move(stand.zeiten);
-    }
+    EintragNachDatei(v, e);
     Rennanzeige a;
+    a.bild = e;
     a.titel = e.bezeichnung;
     a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;
     a.team2 = QStringLiteral("Team ") + e.teamnr2 + QLatin1Char('\n') + e.teamname2;

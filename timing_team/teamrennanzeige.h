@@ -49,6 +49,11 @@ struct TeamRennstand {
 };
 TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
 
+// The entry takes the racers, course and rows the file holds while the file holds its teams (other
+// teams change the list itself: the entry keeps the listed ones, and the next step finds the race
+// changed). Whether it did.
+bool EintragNachDatei(Verbindung& v, TeamRennen& e);
+
 // After a store step of this station on race `gespeichert`, inside its transaction: that race
 // and every listed race of its group's later rounds (where the bracket engine carries teams and
 // racers) take their teams, racers, course and rows from the file, as the step left them.
@@ -57,11 +62,21 @@ void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
 QString HeatAnzahlText(Torvidazustand& z);
 
-// Index of the racer slot of side `seite` (1 team 1, 2 team 2) at pair `position` in a race entry.
+// The racer (0: none), start number and team of the slot of side `seite` (1 team 1, 2 team 2) at
+// pair `position` in a race entry.
 int& SlotLaeufer(TeamRennen& e, int seite, int position);
 int SlotLaeufer(const TeamRennen& e, int seite, int position);
 QString& SlotStartnr(TeamRennen& e, int seite, int position);
+const QString& SlotStartnr(const TeamRennen& e, int seite, int position);
 int SlotTeam(const TeamRennen& e, int seite);
+
+// The place of a slot of a race entry, with the racer it holds.
+TeamLaeuferort LaeuferortVon(const TeamRennen& e, int seite, int position);
+// Whether `ort` is a place of race `e`, and whether `e` holds that racer there.
+bool IstRennenVon(const TeamRennen& e, const TeamLaeuferort& ort);
+bool HaeltLaeufer(const TeamRennen& e, const TeamLaeuferort& ort);
+// Position of the race of `ort` in `Rennliste`, -1 when the list lacks it.
+int RennindexVon(const Torvidazustand& z, const TeamLaeuferort& ort);
 
 // Course of a racer slot, 'r' or 'b': team 1's racer of pair 1 runs on `lauf` ("r" red, any
 // other text blue), the two racers of a pair on opposite courses, team 1 by the start order.
@@ -111,6 +126,8 @@ struct Rennanzeige {
     bool gesperrt = false;       // racers of the race have results in the next round
     std::vector<bool> paarAktiv; // outcome combos and time boxes of the pair can be used
     bool penaltyUngueltig = false;
+    // The race as the frame shows it: what a step begun on the frame is checked against.
+    TeamRennen bild;
 };
 
 // The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it, read at one moment.

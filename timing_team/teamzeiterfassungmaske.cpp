@@ -14,98 +14,18 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
-#include "platform/twips.h"
 #include "timing_team/laeuferergebnis.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 
-const QColor Rot(255, 0, 0);
-const QColor Blau(0, 0, 255);
-const QColor Hellrot(255, 219, 219);
-const QColor Hellblau(219, 219, 255);
-const QColor Siegergruen(0, 255, 0);
 const QString Ungueltig = QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
 const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
-
-QColor fensterfarbe() { return QPalette().color(QPalette::Base); }
-QColor eingabefarbe() { return QPalette().color(QPalette::ToolTipBase); }
-QColor knopffarbe() { return QPalette().color(QPalette::Button); }
-
-void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor())
-{
-    QPalette p = w->palette();
-    for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
-        p.setColor(rolle, farbe);
-    if (schrift.isValid())
-        for (auto rolle : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            p.setColor(rolle, schrift);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-// A time box's colour of state. Disabled, in a locked race, it looks like the outcome boxes
-// beside it, whatever colour it had.
-void zeitfeldHintergrund(QWidget* w, const QColor& farbe)
-{
-    hintergrund(w, farbe);
-    QPalette p = w->palette();
-    const QPalette system = QApplication::palette();
-    for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
-        p.setColor(QPalette::Disabled, rolle, system.color(QPalette::Disabled, rolle));
-    w->setPalette(p);
-}
-
-QLabel* label(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift,
-              Qt::Alignment ausrichtung = Qt::AlignHCenter | Qt::AlignTop)
-{
-    QLabel* l = Beschriftung(eltern, name, QString(), links, oben, breite, hoehe);
-    l->setFont(schrift);
-    l->setAlignment(ausrichtung);
-    return l;
-}
-
-QFrame* rahmen(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe)
-{
-    return Rahmen(eltern, name, QString(), links, oben, breite, hoehe);
-}
-
-Auswahlbox* combo(QWidget* eltern, const QString& name, int links, int oben, int breite, const QFont& schrift)
-{
-    Auswahlbox* c = Auswahl(eltern, name, {}, links, oben, breite, 330);
-    c->setFont(schrift);
-    EintragZuBuchstabeVerbinden(*c);
-    // Racer and outcome are stored as chosen: an entry walked to counts once left, so that a key
-    // pressed in passing changes no result.
-    c->erstBeimVerlassenSetzen(true);
-    return c;
-}
-
-// The course-swap picture: the two course colours crossed by a double arrow.
-QPixmap wechselbild()
-{
-    QPixmap bild(19, 19);
-    bild.fill(Qt::white);
-    QPainter p(&bild);
-    p.fillRect(1, 1, 8, 17, Rot);
-    p.fillRect(10, 1, 8, 17, Blau);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(4, 9, 14, 9);
-    p.drawLine(4, 9, 7, 6);
-    p.drawLine(4, 9, 7, 12);
-    p.drawLine(14, 9, 11, 6);
-    p.drawLine(14, 9, 11, 12);
-    return bild;
-}
-
-QChar seitenbuchstabe(int s) { return s == 1 ? u'l' : u'r'; }
 
 // A write that failed: the step was rolled back, the screen shows what is stored.
 void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
@@ -162,11 +82,6 @@ TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
     }
 }
 
-TeamZeiterfassungMaske::Zelle& TeamZeiterfassungMaske::zelle(int f, int k, int s)
-{
-    return m_rahmen.at(static_cast<size_t>(f - 1)).zellen.at(static_cast<size_t>(k - 1)).at(static_cast<size_t>(s - 1));
-}
-
 int TeamZeiterfassungMaske::paare() const { return zustand().Anzahlstarter == 5 ? 5 : 4; }
 
 void TeamZeiterfassungMaske::aufbauen()
@@ -197,9 +112,23 @@ void TeamZeiterfassungMaske::aufbauen()
     connect(m_runter, &QPushButton::clicked, this, [this] { runterKlick(); });
     m_heatRennen->beiAuswahl = [this] { heatRennenKlick(); };
 
-    rahmenBauen(1);
-    rahmenBauen(2);
-    m_heatAnzahl = label(this, QStringLiteral("HeatAnzahl"), 5088, 8760, 4000, 375, Arial(9, true));
+    for (int f = 1; f <= 2; ++f) {
+        TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+        const TeamZellereignisse ereignisse{
+            [this, f](int k, int s) { laeuferKlick(f, k, s); },
+            [this, f](int k, int s) { aussKlick(f, k, s); },
+            [this, f](int k, int s) { zeitVerlassen(f, k, s); },
+            // The first key: from now on the text is checked against the race as this frame shows it.
+            [this, &r](int k, int s) {
+                m_unlesbarGemeldet = false;
+                m_getippt.begonnen(r, k, s);
+            },
+        };
+        r.bauen(this, f, paare(), this, ereignisse);
+    }
+    m_heatAnzahl = Beschriftung(this, QStringLiteral("HeatAnzahl"), QString(), 5088, 8760, 4000, 375);
+    m_heatAnzahl->setFont(Arial(9, true));
+    m_heatAnzahl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_verworfen = new Zeitverworfenanzeige(fenster(), this, QStringLiteral("TeamZeitVerworfen"), 240, 13695);
 
     try {
@@ -216,9 +145,9 @@ void TeamZeiterfassungMaske::aufbauen()
     m_heatRennen->addItems(titel); // at once: one by one, thousands of races take long
 
     m_ereignisseAktiv = false;
-    for (Rahmen& r : m_rahmen)
+    for (TeamRahmen& r : m_rahmen)
         for (int k = 0; k < paare(); ++k)
-            for (Zelle& c : r.zellen[static_cast<size_t>(k)])
+            for (TeamZelle& c : r.zellen[static_cast<size_t>(k)])
                 ErgcodeListeFuellen(z, *c.auss);
     m_ereignisseAktiv = true;
 
@@ -285,6 +214,14 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     };
     if (!VerbindenUmschalten(fenster(), *m_verbinden, true, eingabeZeigen))
         return;
+    // Connected: the races another station's steps made since the list was read join it.
+    if (z.ZeiterfassungOnline) {
+        try {
+            listeNeuLesen();
+        } catch (const Datenbankfehler& fehler) {
+            Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        }
+    }
     // The empty result cells default to " " while connected and "Zeit" while not.
     for (int f = 1; f <= 2; ++f)
         if (z.AktuellesRennen + f - 1 < z.AnzahlRennen)
@@ -293,101 +230,40 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     zeitfeldMarkieren(z.AktuellesRennen);
 }
 
+void TeamZeiterfassungMaske::listeNeuLesen()
+{
+    if (RennlisteNeuLesen(zustand()))
+        auswahlNeuFuellen();
+}
+
 void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
 {
     Torvidazustand& z = zustand();
-    // Each course has its own target race, so a red time is never lost to the blue course's.
-    const int ziel = kurs == u"r" ? z.AutoRennenRot : z.AutoRennenBlau;
     const Geraetezeit t{kurs, startnr, zeit};
-    // Times being typed into other cells of the frames survive the redisplay.
-    const std::vector<Getippt> getippt = offeneZeitfelder();
-    const int rennen = z.AktuellesRennen;
-    const Zeitablage ablage = OnlineZeitTeam(z, ziel, t);
-    if (!ablage.gespeichert()) {
-        // No box from a device event: the notice band says it.
-        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
-        if (!ablage.neuGelesen)
-            return;
+    // The redraws leave the controls' events off; they are on again however this ends, also when
+    // the file fails and the device road tries the line again later.
+    const struct Wieder {
+        bool& aktiv;
+        ~Wieder() { aktiv = true; }
+    } wieder{m_ereignisseAktiv};
+    // No target: the file may hold a race the list lacks (another station's final). Read, shown and
+    // marked anew, the line looks again before it goes to the notice.
+    if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || startnr == 0)) {
+        listeNeuLesen();
+        rahmenNeuZeigen();
     }
-    m_ereignisseAktiv = false;
-    rahmenNeuZeigen();
-    if (z.AktuellesRennen == rennen)
-        for (const Getippt& g : getippt)
-            getipptZurueck(g);
-    m_ereignisseAktiv = true;
-}
-
-void TeamZeiterfassungMaske::rahmenBauen(int f)
-{
-    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    const int y0 = paare() == 5 ? 120 : 240;
-    r.rahmen = rahmen(this, QStringLiteral("FrameHeat%1").arg(f), 240, f == 1 ? 720 : 4820, 13695, 3855);
-    hintergrund(r.rahmen, Qt::white);
-    // A click on a locked box, a label or the bare frame takes the cursor out of the box that had
-    // it, so that what is typed next changes no race.
-    r.rahmen->setFocusPolicy(Qt::ClickFocus);
-    r.rennen = label(r.rahmen, QStringLiteral("Heat%1Rennen").arg(f), 2280, y0, 9255, 375, Arial(14, true));
-    r.wechsel = label(r.rahmen, QStringLiteral("Heat%1Color").arg(f), 70, 90, 0, 0, Arial(9));
-    r.wechsel->resize(19, 19); // the picture's own size
-    r.wechsel->setPixmap(wechselbild());
-    r.wechsel->setCursor(Qt::PointingHandCursor);
-    r.wechsel->installEventFilter(this);
-    for (int s = 1; s <= 2; ++s) {
-        const auto i = static_cast<size_t>(s - 1);
-        r.teamRahmen[i] = rahmen(r.rahmen, QStringLiteral("FrameHeat%1Team%2").arg(f).arg(seitenbuchstabe(s)),
-                                 s == 1 ? 360 : 7080, y0 + 480, 6255, 735);
-        hintergrund(r.teamRahmen[i], knopffarbe());
-        r.team[i] = label(r.teamRahmen[i], QStringLiteral("Heat%1Team%2").arg(f).arg(seitenbuchstabe(s)), 70, 70, 6115,
-                          595, Arial(12, true), Qt::AlignCenter);
-    }
-    for (int k = 1; k <= paare(); ++k) {
-        const int t = y0 + 1320 + 360 * (k - 1);
-        auto& zellen = r.zellen[static_cast<size_t>(k - 1)];
-        // Created from left to right, which is also the tab order: left racer, outcome, time, the
-        // pair result, then the right time, outcome and racer. So Tab leads from time to time.
-        auto zelle = [&](int s, int laeuferLinks, int aussLinks, int zeitLinks) {
-            Zelle& c = zellen[static_cast<size_t>(s - 1)];
-            const QChar sb = seitenbuchstabe(s);
-            auto laeufer = [&] {
-                c.laeufer = combo(r.rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks,
-                                  t, 4080, Arial(9, true));
-                c.laeufer->beiAuswahl = [this, f, k, s] { laeuferKlick(f, k, s); };
-            };
-            auto auss = [&] {
-                c.auss = combo(r.rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750,
-                               Arial(9));
-                c.auss->setEnabled(false);
-                c.auss->beiAuswahl = [this, f, k, s] { aussKlick(f, k, s); };
-            };
-            auto zeit = [&] {
-                c.zeit = Eingabe(r.rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
-                c.zeit->setAlignment(Qt::AlignRight);
-                c.zeit->setProperty("zelle", QVariant::fromValue(QPoint(f * 10 + k, s)));
-                c.zeit->ganzAuswaehlenBeimBetreten(true);
-                // After the box has handled its own loss of focus, so that one sent back to it
-                // (an unreadable time) gets a working cursor.
-                c.zeit->beiFokusverlust = [this, feld = c.zeit] { zeitfeldVerlassen(feld); };
-                connect(c.zeit, &QLineEdit::textEdited, this, [this] { m_unlesbarGemeldet = false; });
-            };
-            if (s == 1) {
-                laeufer();
-                auss();
-                zeit();
-            } else {
-                zeit();
-                auss();
-                laeufer();
-            }
-        };
-        zelle(1, 360, 4545, 5400);
-        r.erg[static_cast<size_t>(k - 1)] =
-            label(r.rahmen, QStringLiteral("Heat%1Erg%2").arg(f).arg(k), 6360, t, 975, 285, Arial(10, true));
-        zelle(2, 9255, 8400, 7560);
-    }
-    const int T = y0 + 1320 + 360 * paare();
-    r.teamzeit[0] = label(r.rahmen, QStringLiteral("Heat%1Zeitl").arg(f), 5160, T + 50, 975, 285, Arial(10));
-    r.punkte = label(r.rahmen, QStringLiteral("Heat%1Erg").arg(f), 6360, T, 975, 375, Arial(14, true));
-    r.teamzeit[1] = label(r.rahmen, QStringLiteral("Heat%1Zeitr").arg(f), 7560, T + 50, 975, 285, Arial(10));
+    const Zeitablage ablage = OnlineZeitTeam(z, t);
+    // The finish is dealt with: from now on the course's target may move on.
+    if (kurs == u"r")
+        z.ZeitAusstehendRot = false;
+    else if (kurs == u"b")
+        z.ZeitAusstehendBlau = false;
+    if (!ablage.gespeichert())
+        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund); // no box from a device event
+    if (ablage.gespeichert() || ablage.neuGelesen)
+        rahmenNeuZeigen();
+    else
+        zeitfeldMarkieren(z.AktuellesRennen);
 }
 
 void TeamZeiterfassungMaske::heatRennenKlick()
@@ -398,7 +274,7 @@ void TeamZeiterfassungMaske::heatRennenKlick()
     m_ereignisseAktiv = false;
     const int gewaehlt = m_heatRennen->currentIndex();
     if (z.AnzahlRennen == 0 || gewaehlt < 0) {
-        for (Rahmen& r : m_rahmen)
+        for (TeamRahmen& r : m_rahmen)
             r.rahmen->hide();
         m_hoch->setEnabled(false);
         m_runter->setEnabled(false);
@@ -471,106 +347,90 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
     }
 }
 
-void TeamZeiterfassungMaske::rahmenNeuZeigen()
+void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
     const Torvidazustand& z = zustand();
+    m_leseMeldung = melden;
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = z.AktuellesRennen + f - 1;
         if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
             heatAnzeigen(f, rennindex);
     }
+    m_leseMeldung = true;
     heatAnzahlAnzeigen();
 }
 
 void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
 {
     Torvidazustand& z = zustand();
-    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     m_ereignisseAktiv = false;
     Rennanzeige a;
     try {
         a = RennanzeigeBerechnen(z, rennindex, f);
     } catch (const Datenbankfehler& fehler) {
-        Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+        // The frame keeps what it showed, typed times included.
+        if (m_leseMeldung)
+            Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
         return;
     }
     if (a.penaltyUngueltig)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
     z.Rennliste[static_cast<size_t>(rennindex)].erledigt = a.wertung.komplett;
-
-    r.rennen->setText(a.titel);
-    r.team[0]->setText(a.team1);
-    r.team[1]->setText(a.team2);
-    for (int k = 0; k < static_cast<int>(a.paare.size()); ++k) {
-        const auto kk = static_cast<size_t>(k);
-        for (int s = 0; s < 2; ++s) {
-            const Laeuferfeld& lf = a.paare[kk][static_cast<size_t>(s)];
-            Zelle& c = r.zellen[kk][static_cast<size_t>(s)];
+    for (const auto& paar : a.paare)
+        for (const Laeuferfeld& lf : paar)
             if (lf.handeingabeErledigt)
                 z.Handeingabefeld.clear();
-            c.laeufer->clear();
-            c.laeufer->addItems(lf.laeufer);
-            c.laeufer->auswahlSetzen(lf.laeuferIndex);
-            hintergrund(c.laeufer, a.kurs[kk][static_cast<size_t>(s)] == u'r' ? Rot : Blau, Qt::white);
-            c.auss->auswahlSetzen(lf.ergcode);
-            c.auss->setEnabled(a.paarAktiv[kk]);
-            c.zeit->setText(lf.zeittext);
-            c.laufzeit.clear();
-            c.zeit->setReadOnly(lf.zeitGesperrt);
-            c.zeit->setEnabled(a.paarAktiv[kk]);
-            c.farbe = lf.eingabefarbe ? Zeitfeldfarbe::Andere : Zeitfeldfarbe::Normal;
-            zeitfeldHintergrund(c.zeit, lf.eingabefarbe ? eingabefarbe() : fensterfarbe());
-        }
-        r.erg[kk]->setText(a.wertung.paare[kk].text);
-    }
-    r.teamzeit[0]->setText(ZeitAlsText(a.wertung.teamzeit1));
-    r.teamzeit[1]->setText(ZeitAlsText(a.wertung.teamzeit2));
-    r.punkte->setText(a.wertung.punktetext());
-    r.wechsel->setVisible(a.wechselSichtbar);
-    r.wechsel->setEnabled(a.wechselAktiv);
-    for (int s = 0; s < 2; ++s)
-        hintergrund(r.teamRahmen[static_cast<size_t>(s)], a.wertung.siegerSeite == s + 1 ? Siegergruen : knopffarbe());
-    r.anzeige = std::move(a);
-    zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
-}
 
-void TeamZeiterfassungMaske::zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe)
-{
-    c.farbe = farbe;
-    switch (farbe) {
-    case Zeitfeldfarbe::Rot: zeitfeldHintergrund(c.zeit, Hellrot); break;
-    case Zeitfeldfarbe::Blau: zeitfeldHintergrund(c.zeit, Hellblau); break;
-    case Zeitfeldfarbe::Normal: zeitfeldHintergrund(c.zeit, fensterfarbe()); break;
-    case Zeitfeldfarbe::Andere: break;
+    // What is typed, and whose box has the cursor, before the boxes are filled anew.
+    if (r.rahmen->isVisibleTo(this))
+        m_getippt.merken(r);
+    TeamLaeuferort fokus;
+    for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
+        for (int s = 1; s <= 2; ++s)
+            if (r.zelle(k, s).zeit->hasFocus())
+                fokus = r.ortVon(k, s);
+    r.zeigen(std::move(a));
+    m_getippt.zeigen(r);
+    // The cursor stays with its racer: a box that shows another racer now does not keep it.
+    if (fokus.gesetzt()) {
+        TeamZelle* c = r.zelleVon(fokus);
+        if (!c || !c->zeit->isEnabled())
+            r.rahmen->setFocus(Qt::OtherFocusReason);
+        else if (!c->zeit->hasFocus())
+            c->zeit->setFocus(Qt::OtherFocusReason);
     }
+    zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
 }
 
 void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 {
     Torvidazustand& z = zustand();
     std::vector<Zeitfeldstand> felder;
-    std::vector<Zelle*> zellen;
+    std::vector<TeamZelle*> zellen;
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = erster + f - 1;
         // Online only the races on show count; offline every box loses a target colour.
         const bool vorhanden = rennindex >= 0 && rennindex < z.AnzahlRennen;
         if (z.ZeiterfassungOnline && !vorhanden)
             continue;
-        Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+        TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
         const TeamRennen* e = vorhanden ? &z.Rennliste[static_cast<size_t>(rennindex)] : nullptr;
         for (int k = 1; k <= paare(); ++k)
             for (int s = 1; s <= 2; ++s) {
-                Zelle& c = zelle(f, k, s);
+                TeamZelle& c = zelle(f, k, s);
                 Zeitfeldstand st;
-                st.schluessel = QStringLiteral("%1%2%3").arg(f).arg(k).arg(seitenbuchstabe(s));
+                st.schluessel = QStringLiteral("%1%2%3").arg(f).arg(k).arg(QChar(s == 1 ? u'l' : u'r'));
                 st.rennindex = rennindex;
+                st.seite = s;
+                st.position = k;
                 st.ergcode = c.auss->currentIndex();
                 st.leer = c.zeit->text().isEmpty();
                 st.nurLaufzeit = !c.laufzeit.isEmpty() && c.zeit->text() == c.laufzeit;
                 if (e && static_cast<int>(r.anzeige.kurs.size()) >= k)
                     st.kurs = r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
                 if (e)
-                    st.startnr = (s == 1 ? e->startnr1 : e->startnr2)[static_cast<size_t>(k - 1)].toInt();
+                    st.startnr = SlotStartnr(*e, s, k).toInt();
                 st.farbe = c.farbe;
                 felder.push_back(st);
                 zellen.push_back(&c);
@@ -579,7 +439,8 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
     ZeitfeldMarkieren(z, felder);
     for (size_t i = 0; i < felder.size(); ++i)
         if (felder[i].farbe != zellen[i]->farbe)
-            zeitfeldFaerben(*zellen[i], felder[i].farbe);
+            m_rahmen[static_cast<size_t>(felder[i].schluessel[0].digitValue() - 1)].zeitfeldFaerben(*zellen[i],
+                                                                                                    felder[i].farbe);
 }
 
 void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QString& text)
@@ -587,7 +448,7 @@ void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QStri
     for (int f = 1; f <= 2; ++f)
         for (int k = 1; k <= paare(); ++k)
             for (int s = 1; s <= 2; ++s) {
-                Zelle& c = zelle(f, k, s);
+                TeamZelle& c = zelle(f, k, s);
                 if (c.zeit->objectName() != feldname)
                     continue;
                 // Cleared, the running time gives way to what is stored; a stored or typed time stays.
@@ -610,7 +471,7 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
         return;
     m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
-    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     const QString text = zelle(f, k, s).laeufer->currentText();
     int id = 0;
     for (const TeamMitglied& m : s == 1 ? r.anzeige.mitglieder1 : r.anzeige.mitglieder2)
@@ -637,9 +498,11 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
         return;
     m_ereignisseAktiv = false;
     const int rennindex = z.AktuellesRennen + f - 1;
-    Zelle& c = zelle(f, k, s);
+    TeamZelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
-    Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0};
+    // Checked against the race as the frame shows it.
+    const TeamRennen bild = m_rahmen[static_cast<size_t>(f - 1)].anzeige.bild;
+    Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0, &bild};
     QString hinweis;
     bool abgelehnt = false;
     try {
@@ -672,50 +535,100 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
 
 TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
 {
-    Torvidazustand& z = zustand();
-    Zelle& c = zelle(f, k, s);
+    TeamZelle& c = zelle(f, k, s);
     // A box left as shown is no step: it would store the file's own value, or refuse it.
     if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv)
         return Uebernahme::Erledigt;
-    m_ereignisseAktiv = false;
-    const int rennindex = z.AktuellesRennen + f - 1;
-    const auto zeit = c.zeit->text().trimmed().isEmpty() ? std::optional<double>(0.0) : ZeitLesen(c.zeit->text());
+    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    m_getippt.merken(r);
+    return getipptSpeichern(r.ortVon(k, s));
+}
+
+TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::getipptSpeichern(const TeamLaeuferort& ort)
+{
+    Torvidazustand& z = zustand();
+    const TeamGetippte::Zeiten::Eintrag* e = m_getippt.finden(ort);
+    if (!e || !m_ereignisseAktiv)
+        return Uebernahme::Erledigt;
+    int f = 1;
+    const TeamZelle* c = zelleVon(ort, &f);
+    const auto zeit = e->text.trimmed().isEmpty() ? std::optional<double>(0.0) : ZeitLesen(e->text);
     if (!zeit) {
         // Nothing stored changes; the box keeps what was typed and gets the cursor back for a
         // correction, so the typed time is not lost.
         unlesbarMelden();
-        c.zeit->setFocus(Qt::OtherFocusReason);
-        c.zeit->selectAll();
-        m_ereignisseAktiv = true;
+        cursorZurueck(ort, f);
         return Uebernahme::Unlesbar;
     }
-    Uebernahme ergebnis = Uebernahme::Erledigt;
+    m_ereignisseAktiv = false;
+    // The race as the operator saw it at the first key, whatever was redrawn or read since.
+    const TeamRennen bild = e->bild;
+    const Laeufereingabe ein{RennindexVon(z, ort),
+                             ort.seite,
+                             ort.position,
+                             Eingabeart::GetippteZeit,
+                             c ? c->auss->currentIndex() : z.ZeitIndex,
+                             *zeit,
+                             &bild};
     QString hinweis;
     bool abgelehnt = false;
-    bool belegt = false;
-    const QString getippt = c.zeit->text();
+    bool fehlgeschlagen = false;
     try {
-        const Speicherergebnis erg =
-            LaeuferergebnisSpeichern(z, {rennindex, s, k, Eingabeart::GetippteZeit, c.auss->currentIndex(), *zeit});
-        hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
-        abgelehnt = !erg.abgelehnt.isEmpty();
+        if (ein.rennindex < 0) {
+            abgelehnt = true;
+            hinweis = QStringLiteral("Das Rennen \"%1\" ist nicht mehr in der Liste. Es wurde nichts gespeichert.")
+                          .arg(bild.bezeichnung);
+        } else {
+            const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
+            abgelehnt = !erg.abgelehnt.isEmpty();
+            hinweis = abgelehnt ? erg.abgelehnt : erg.hinweis;
+        }
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
-        ergebnis = Uebernahme::Fehlgeschlagen;
-        belegt = fehler.art() == Datenbankfehler::Art::Belegt;
+        fehlgeschlagen = true;
     }
-    c.zeit->setModified(false);
-    rahmenNeuZeigen();
-    if (belegt && c.zeit->isEnabled() && !c.zeit->isReadOnly()) {
-        // The other station's step held the file: the time stays typed, to be taken over again.
-        c.zeit->setText(getippt);
-        c.zeit->setModified(true);
-        c.zeit->setFocus(Qt::OtherFocusReason);
-        c.zeit->selectAll();
-    }
+    // Not in the file, the time stays typed against the same picture, and Tab stores it once the
+    // file takes it; stored or refused, the box shows the file's value.
+    if (fehlgeschlagen)
+        m_getippt.nichtGespeichert(ort);
+    else
+        m_getippt.erledigt(ort, zelleVon(ort));
+    // The file that failed has been spoken of; a frame it cannot give keeps what it showed.
+    rahmenNeuZeigen(!fehlgeschlagen);
+    if (fehlgeschlagen || abgelehnt)
+        cursorZurueck(ort, f);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
-    return ergebnis;
+    return fehlgeschlagen ? Uebernahme::Fehlgeschlagen : Uebernahme::Erledigt;
+}
+
+TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahmen)
+{
+    const Torvidazustand& z = zustand();
+    for (int f = 1; f <= 2; ++f) {
+        TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+        const int rennindex = z.AktuellesRennen + f - 1;
+        if (rennindex < 0 || rennindex >= z.AnzahlRennen || !r.rahmen->isVisibleTo(this))
+            continue;
+        if (TeamZelle* c = r.zelleVon(ort)) {
+            if (rahmen)
+                *rahmen = f;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen)
+{
+    TeamZelle* c = zelleVon(ort);
+    if (c && c->zeit->isEnabled()) {
+        c->zeit->setFocus(Qt::OtherFocusReason);
+        c->zeit->ganzAuswaehlen();
+        return;
+    }
+    // The racer has left the race: what is typed next reaches no racer's box.
+    m_rahmen[static_cast<size_t>(rahmen - 1)].rahmen->setFocus(Qt::OtherFocusReason);
 }
 
 void TeamZeiterfassungMaske::unlesbarMelden()
@@ -728,55 +641,23 @@ void TeamZeiterfassungMaske::unlesbarMelden()
     QTimer::singleShot(0, this, [this] { m_unlesbarGemeldet = false; });
 }
 
-TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitfeldVerlassen(QWidget* feld)
-{
-    // The box carries its frame and pair as 10 f + k, its side as 1 or 2.
-    const QPoint ort = feld->property("zelle").toPoint();
-    return zeitVerlassen(ort.x() / 10, ort.x() % 10, ort.y());
-}
-
-std::vector<TeamZeiterfassungMaske::Getippt> TeamZeiterfassungMaske::offeneZeitfelder() const
-{
-    auto offen = [this](Textfeld* feld) {
-        return feld && feld->property("zelle").isValid() && feld->isModified() && !feld->isReadOnly()
-               && feld->isEnabled() && feld->isVisibleTo(this);
-    };
-    std::vector<Getippt> felder;
-    auto* fokus = qobject_cast<Textfeld*>(focusWidget());
-    if (offen(fokus))
-        felder.push_back({fokus, fokus->text()});
-    for (const Rahmen& r : m_rahmen)
-        for (const auto& paar : r.zellen)
-            for (const Zelle& c : paar)
-                if (c.zeit != fokus && offen(c.zeit))
-                    felder.push_back({c.zeit, c.zeit->text()});
-    return felder;
-}
-
-void TeamZeiterfassungMaske::getipptZurueck(const Getippt& g)
-{
-    if (!g.feld || !g.feld->isEnabled() || g.feld->isReadOnly() || (g.feld->isModified() && g.feld->text() == g.text))
-        return;
-    g.feld->setText(g.text);
-    g.feld->setModified(true);
-}
-
 bool TeamZeiterfassungMaske::eingabeUebernehmen()
 {
-    // Every typed time is taken over, not only the one with the cursor. Storing one shows its
-    // frame again from the file, so each of the others gets its text back before its turn.
-    const std::vector<Getippt> getippt = offeneZeitfelder();
+    for (const TeamRahmen& r : m_rahmen)
+        if (r.rahmen->isVisibleTo(this))
+            m_getippt.merken(r);
     OffeneAuswahlUebernehmen(*this);
-    for (size_t i = 0; i < getippt.size(); ++i) {
-        getipptZurueck(getippt[i]);
-        if (!getippt[i].feld || getippt[i].feld->isReadOnly() || !getippt[i].feld->isEnabled())
+    // Every typed time, the one with the cursor first; storing one redraws the frames, the others
+    // keep their texts.
+    for (const TeamLaeuferort& ort : m_getippt.orte()) {
+        // One the file did not take before, left as it was, is tried once more; failing again, it
+        // has been said twice, and the screen makes way.
+        const bool gesagt = m_getippt.schonGemeldet(ort);
+        if (getipptSpeichern(ort) == Uebernahme::Erledigt)
             continue;
-        if (zeitfeldVerlassen(getippt[i].feld) != Uebernahme::Erledigt) {
-            // The rest stay typed, to be taken over with the one mended.
-            for (size_t j = i + 1; j < getippt.size(); ++j)
-                getipptZurueck(getippt[j]);
+        if (!gesagt)
             return false;
-        }
+        m_getippt.erledigt(ort, zelleVon(ort));
     }
     return true;
 }
@@ -785,7 +666,7 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
 {
     Torvidazustand& z = zustand();
     const int rennindex = z.AktuellesRennen + f - 1;
-    Rahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     QString abgelehnt;
     try {
         abgelehnt = LaufWechseln(z, rennindex);
@@ -803,12 +684,8 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
     }
     // Only the colours follow; results and the frame stay as shown.
     const QString& lauf = z.Rennliste[static_cast<size_t>(rennindex)].lauf;
-    for (int k = 1; k <= static_cast<int>(r.anzeige.kurs.size()); ++k)
-        for (int s = 1; s <= 2; ++s) {
-            const QChar kurs = SlotKurs(lauf, z.Startreihenfolge, s, k);
-            r.anzeige.kurs[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)] = kurs;
-            hintergrund(zelle(f, k, s).laeufer, kurs == u'r' ? Rot : Blau, Qt::white);
-        }
+    r.kurseZeigen(lauf, z.Startreihenfolge);
+    r.anzeige.bild.lauf = lauf;
     zeitfeldMarkieren(z.AktuellesRennen);
 }
 

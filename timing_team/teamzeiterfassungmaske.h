@@ -3,19 +3,16 @@
 // and winner. The frames show the rows the display logic computes; every change goes through the
 // store step and is shown from the stored rows again.
 #include "app/maske.h"
-#include "timing_team/teamrennanzeige.h"
-#include "timing_team/zeitfeldmarkierung.h"
+#include "timing_team/teamgetipptmaske.h"
+#include "timing_team/teamrahmenmaske.h"
 
-#include <QPointer>
 #include <array>
 #include <vector>
 
 class Auswahlbox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Textfeld;
 class Zeitverworfenanzeige;
 
 // Menu item "Zeiterfassung" of a team file.
@@ -32,8 +29,8 @@ public:
 
     void aufbauen() override;
     void verwerfen() override; // TeamZeiterfassung_verwerfen
-    // A time typed and not yet taken over is stored first; false while it cannot be read or
-    // stored, the box then keeps the cursor and a message has said why.
+    // Every time typed and not yet stored is stored first; false while one cannot be read or
+    // stored, its box then keeps the cursor and a message has said why.
     bool eingabeUebernehmen() override;
     void vorAllesSchliessen() override { m_allesSchliessen = true; }
 
@@ -43,7 +40,8 @@ public:
     void heatAnzeigen(int rahmen, int rennindex); // Heat1Anzeigen, Heat2Anzeigen
     void heatAnzahlAnzeigen();
     // Both frames and the counter from the file: a store step may lock or open the other frame.
-    void rahmenNeuZeigen();
+    // `melden` false after a step that has already said why the file failed.
+    void rahmenNeuZeigen(bool melden = true);
     void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
     void laufWechseln(int rahmen);               // Heat<f>Color.Click
     // Nothing more is stored from the controls, as while the screen goes.
@@ -60,55 +58,35 @@ protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
-    struct Zelle {
-        Auswahlbox* laeufer = nullptr;
-        Auswahlbox* auss = nullptr;
-        Textfeld* zeit = nullptr;
-        Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal;
-        QString laufzeit; // the running time the tick last wrote into the box; empty once redrawn
-    };
-    struct Rahmen {
-        QFrame* rahmen = nullptr;
-        QLabel* rennen = nullptr;
-        QLabel* wechsel = nullptr;
-        std::array<QFrame*, 2> teamRahmen{};
-        std::array<QLabel*, 2> team{};
-        std::array<std::array<Zelle, 2>, MaxPaare> zellen{};
-        std::array<QLabel*, MaxPaare> erg{};
-        std::array<QLabel*, 2> teamzeit{};
-        QLabel* punkte = nullptr;
-        Rennanzeige anzeige;
-    };
-
-    void rahmenBauen(int f);
     void verbindenKlick();       // TeamVerbinden.Click
     void zeitmessungVerbinden(); // TeamZeitmessungVerbinden
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitTeam and redisplay
+    // The list read again from the file: races the other station made join it, picker and frames
+    // follow.
+    void listeNeuLesen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
     void aussKlick(int f, int k, int s);    // TeamAussUebernehmen
     enum class Uebernahme { Erledigt, Unlesbar, Fehlgeschlagen };
     Uebernahme zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
-    Uebernahme zeitfeldVerlassen(QWidget* feld);
-    // A time box holding a typed time not yet taken over, and that text.
-    struct Getippt {
-        QPointer<Textfeld> feld;
-        QString text;
-    };
-    // All of them, the one with the cursor first.
-    std::vector<Getippt> offeneZeitfelder() const;
-    // The typed text back into its box after a redisplay, unless the box no longer takes one.
-    void getipptZurueck(const Getippt& g);
+    // The typed time of the racer at `ort` stored, checked against what the frame showed at its
+    // first key; refused or failed, the cursor goes back into his box.
+    Uebernahme getipptSpeichern(const TeamLaeuferort& ort);
+    // The racer's box, where a frame on show shows him; null when none does.
+    TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
+    // The cursor into the racer's box, its whole text selected for the time typed next; into no
+    // racer's box when he is not on show.
+    void cursorZurueck(const TeamLaeuferort& ort, int rahmen);
     void unlesbarMelden();
-    Zelle& zelle(int f, int k, int s);
-    void zeitfeldFaerben(Zelle& c, Zeitfeldfarbe farbe);
+    TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
     // The running-time tick: shows a course's running time in a box, or clears it (empty text).
     void laufzeitZeigen(const QString& feldname, const QString& text);
     int paare() const;
 
-    std::array<Rahmen, 2> m_rahmen;
+    std::array<TeamRahmen, 2> m_rahmen;
+    TeamGetippte m_getippt;
     QPushButton* m_verbinden = nullptr;
     QLineEdit* m_comEingabe = nullptr;
     Auswahlbox* m_heatRennen = nullptr;
@@ -121,4 +99,5 @@ private:
     bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
+    bool m_leseMeldung = true;       // a frame the file cannot give says so
 };

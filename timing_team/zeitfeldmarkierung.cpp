@@ -1,6 +1,78 @@
 #include "timing_team/zeitfeldmarkierung.h"
 
 #include "app/zustand.h"
+#include "platform/datenbank.h"
+#include "timing_team/teamrennanzeige.h"
+
+#include <algorithm>
+
+namespace {
+
+bool aufDenRahmen(const std::vector<Zeitfeldstand>& felder, int rennindex)
+{
+    return std::any_of(felder.begin(), felder.end(), [&](const Zeitfeldstand& f) { return f.rennindex == rennindex; });
+}
+
+// The first race that still lacks results, -1 when none does. One off the frames is read from the
+// file first, since no frame shows it anew: another station may have timed it meanwhile.
+int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder)
+{
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
+    const int vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
+    for (int i = 0; i < anzahl; ++i) {
+        TeamRennen& e = z.Rennliste[static_cast<size_t>(i)];
+        if (e.erledigt)
+            continue;
+        if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
+            try {
+                if (EintragNachDatei(*z.BewerbVerbindung, e) && e.zeiten.size() >= vollzaehlig) {
+                    e.erledigt = true;
+                    continue;
+                }
+            } catch (const Datenbankfehler&) {
+                // The entry stays as the list holds it; its step says why, if it fails.
+            }
+        }
+        return i;
+    }
+    return -1;
+}
+
+// The slots of a race off the frames as boxes without a key: open while its racer has no row.
+std::vector<Zeitfeldstand> ohneRahmen(const Torvidazustand& z, int rennindex)
+{
+    const TeamRennen& e = z.Rennliste[static_cast<size_t>(rennindex)];
+    std::vector<Zeitfeldstand> felder;
+    for (int k = 1; k <= (z.Anzahlstarter == 5 ? 5 : 4); ++k)
+        for (int s = 1; s <= 2; ++s) {
+            Zeitfeldstand f;
+            f.rennindex = rennindex;
+            f.seite = s;
+            f.position = k;
+            f.kurs = SlotKurs(e.lauf, z.Startreihenfolge, s, k);
+            f.startnr = SlotStartnr(e, s, k).toInt();
+            for (const TeamZeitzeile& zeile : e.zeiten)
+                if (zeile.id_team == SlotTeam(e, s) && zeile.id_teilnehmer == SlotLaeufer(e, s, k)
+                    && SlotLaeufer(e, s, k) != 0) {
+                    f.ergcode = zeile.ergcode;
+                    f.leer = false;
+                }
+            felder.push_back(f);
+        }
+    return felder;
+}
+
+TeamKursziel zielVon(const TeamRennen& e, const Zeitfeldstand& f)
+{
+    TeamKursziel ziel;
+    ziel.ort = LaeuferortVon(e, f.seite, f.position);
+    ziel.id_team = SlotTeam(e, f.seite);
+    ziel.startnr = f.startnr;
+    ziel.kurs = f.kurs;
+    return ziel;
+}
+
+} // namespace
 
 void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
 {
@@ -13,53 +85,74 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
     const bool startnr = !automatisch;
+    // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
+    // whatever was stored or read since: a finish never moves on to the next racer.
+    const bool haltenRot = (z.StreckeBelegtRot || z.ZeitAusstehendRot) && z.TeamZielRot.gesetzt();
+    const bool haltenBlau = (z.StreckeBelegtBlau || z.ZeitAusstehendBlau) && z.TeamZielBlau.gesetzt();
+    if (!haltenRot)
+        z.TeamZielRot = {};
+    if (!haltenBlau)
+        z.TeamZielBlau = {};
     z.AutoRennen = -1;
-    z.AutoRennenRot = -1;
-    z.AutoRennenBlau = -1;
-    int ersterOffener = -1;
-    if (automatisch)
-        for (int i = 0; i < z.AnzahlRennen && i < static_cast<int>(z.Rennliste.size()); ++i)
-            if (!z.Rennliste[static_cast<size_t>(i)].erledigt) {
-                ersterOffener = i;
-                break;
-            }
+    z.AutoRennenRot = haltenRot ? RennindexVon(z, z.TeamZielRot.ort) : -1;
+    z.AutoRennenBlau = haltenBlau ? RennindexVon(z, z.TeamZielBlau.ort) : -1;
+    const int ersterOffener = automatisch ? ersterOffenerLesen(z, felder) : -1;
     // In the automatic mode the race is chosen before a box is: both courses go there.
     if (automatisch) {
         z.AutoRennen = ersterOffener;
-        z.AutoRennenRot = z.AutoRennenBlau = ersterOffener;
+        if (!haltenRot)
+            z.AutoRennenRot = ersterOffener;
+        if (!haltenBlau)
+            z.AutoRennenBlau = ersterOffener;
     }
+    std::vector<Zeitfeldstand> abseits;
+    if (ersterOffener >= 0 && !aufDenRahmen(felder, ersterOffener))
+        abseits = ohneRahmen(z, ersterOffener);
     bool rotGefunden = false, blauGefunden = false;
-    for (Zeitfeldstand& f : felder) {
-        // A running time is no result: the box still waits for its time, also when its course was
-        // announced or started again and the tick that empties the box has not come yet.
-        const bool offen = f.ergcode == 0
-                           && (f.leer || f.nurLaufzeit || (f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
-                               || (f.schluessel == z.ZielfeldBlau && z.StreckeBelegtBlau));
-        if (!offen || (f.kurs != u'r' && f.kurs != u'b'))
-            continue;
-        const bool rot = f.kurs == u'r';
-        bool& gefunden = rot ? rotGefunden : blauGefunden;
-        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-        const bool ziel = (automatisch && f.rennindex == ersterOffener && !gefunden)
-                          || (startnr && letzte != 0 && f.startnr == letzte);
-        if (!ziel) {
-            f.farbe = Zeitfeldfarbe::Normal;
-            continue;
+    for (std::vector<Zeitfeldstand>* liste : {&felder, &abseits})
+        for (Zeitfeldstand& f : *liste) {
+            // A running time is no result: the box still waits for its time, also when its course was
+            // announced or started again and the tick that empties the box has not come yet.
+            const bool offen =
+                f.ergcode == 0
+                && (f.leer || f.nurLaufzeit
+                    || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
+                    || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldBlau && z.StreckeBelegtBlau));
+            if (!offen || (f.kurs != u'r' && f.kurs != u'b'))
+                continue;
+            const bool rot = f.kurs == u'r';
+            bool& gefunden = rot ? rotGefunden : blauGefunden;
+            TeamKursziel& kursziel = rot ? z.TeamZielRot : z.TeamZielBlau;
+            const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
+            bool ziel = false;
+            if (rot ? haltenRot : haltenBlau) {
+                ziel = HaeltLaeufer(e, kursziel.ort) && kursziel.ort.seite == f.seite
+                       && kursziel.ort.position == f.position;
+            } else {
+                const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+                ziel = (automatisch && f.rennindex == ersterOffener && !gefunden)
+                       || (startnr && letzte != 0 && f.startnr == letzte);
+            }
+            if (!ziel) {
+                f.farbe = Zeitfeldfarbe::Normal;
+                continue;
+            }
+            f.farbe = rot ? Zeitfeldfarbe::Rot : Zeitfeldfarbe::Blau;
+            (rot ? z.ZielfeldRot : z.ZielfeldBlau) = f.schluessel;
+            z.AutoRennen = f.rennindex;
+            (rot ? z.AutoRennenRot : z.AutoRennenBlau) = f.rennindex;
+            if (!(rot ? haltenRot : haltenBlau))
+                kursziel = zielVon(e, f);
+            gefunden = true;
         }
-        f.farbe = rot ? Zeitfeldfarbe::Rot : Zeitfeldfarbe::Blau;
-        (rot ? z.ZielfeldRot : z.ZielfeldBlau) = f.schluessel;
-        z.AutoRennen = f.rennindex;
-        (rot ? z.AutoRennenRot : z.AutoRennenBlau) = f.rennindex;
-        gefunden = true;
-    }
     if (!rotGefunden)
         z.ZielfeldRot.clear();
     if (!blauGefunden)
         z.ZielfeldBlau.clear();
     if (startnr) {
-        if (!rotGefunden)
+        if (!rotGefunden && !haltenRot)
             z.AutoRennenRot = -1;
-        if (!blauGefunden)
+        if (!blauGefunden && !haltenBlau)
             z.AutoRennenBlau = -1;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Which time boxes of the team timing screen take the next red and blue device time: the target
-// keys, the race of each course's target and the boxes' colours, worked out on the boxes' states.
+// keys, the racer each course's next time belongs to, and the boxes' colours, worked out on the
+// boxes' states.
 #include <QString>
 #include <vector>
 
@@ -10,8 +11,10 @@ enum class Zeitfeldfarbe { Normal, Rot, Blau, Andere }; // light red / light blu
 
 // One time box as the marking sees it, in visiting order (frame, pair, left before right).
 struct Zeitfeldstand {
-    QString schluessel; // "11l"
+    QString schluessel; // "11l"; empty for a racer of a race off the frames
     int rennindex = 0;
+    int seite = 1;                               // 1 team 1 (left), 2 team 2 (right)
+    int position = 1;                            // pair 1 to 5
     int ergcode = 0;                             // its outcome combo; 0 " " means no result code
     bool leer = true;                            // the box shows no text
     bool nurLaufzeit = false;                    // it shows a course's running time, nothing stored or typed
@@ -20,7 +23,11 @@ struct Zeitfeldstand {
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal; // in: as shown; out: as to be shown
 };
 
-// Online: sets `ZielfeldRot`, `ZielfeldBlau`, `AutoRennen` (race of the last target) and each
-// course's own target race `AutoRennenRot` / `AutoRennenBlau`, and colours the open boxes.
+// Online: sets `ZielfeldRot`, `ZielfeldBlau`, each course's target racer `TeamZielRot` /
+// `TeamZielBlau` and its race `AutoRennenRot` / `AutoRennenBlau`, `AutoRennen` (race of the last
+// target), and colours the open boxes. A course that is running, or whose finish waits for the
+// file, keeps the racer it was armed for; his box keeps the key while it still waits for a time.
+// "AUTOMATISCH" with the first open race off the frames: that race, as the file holds it, names
+// each course's racer, and no box is marked.
 // Offline: only takes the target colours away. `felder` holds the boxes of the races on show.
 void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder);

@@ -3,8 +3,10 @@
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -222,6 +224,29 @@ TEST_F(Laeuferergebnis, FehlerLaesstDateiUndListeWieSie)
     EXPECT_FALSE(b.z.Rennliste[0].erledigt);
     EXPECT_EQ(rueckrufe, 0);
     ASSERT_TRUE(b.z.ZeiterfassungAnzeige.auswahlNeuFuellen) << "the screen's call-backs are back in place";
+}
+
+// The commit itself fails, after the step has read its race back into the list: the entry goes
+// back with the file, rows and state as before, so the next step stores against the file.
+TEST_F(Laeuferergebnis, GescheiterterAbschlussNimmtDenNeuGelesenenEintragZurueck)
+{
+    for (int k = 1; k <= 4; ++k)
+        getippt(1, k, 40);
+    for (int k = 1; k <= 3; ++k)
+        getippt(2, k, 41);
+    const TeamRennen vorher = b.z.Rennliste[0];
+    const QString datei = b.dateiinhalt();
+    sqlite3* db = b.v().db().getHandle();
+    sqlite3_commit_hook(
+        db, [](void*) { return 1; }, nullptr);
+    EXPECT_THROW(getippt(2, 4, 41), Datenbankfehler);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(b.dateiinhalt(), datei);
+    EXPECT_TRUE(b.z.Rennliste[0].zeiten == vorher.zeiten) << b.z.Rennliste[0].zeiten.size() << " rows";
+    EXPECT_FALSE(b.z.Rennliste[0].erledigt);
+
+    EXPECT_TRUE(getippt(2, 4, 41).gespeichert) << "the same step again, against the race as the file holds it";
+    EXPECT_TRUE(b.z.Rennliste[0].erledigt);
 }
 
 TEST(Laeuferwahl, LaeuferSiebenundfuenfzigVonTeamZwoelf)

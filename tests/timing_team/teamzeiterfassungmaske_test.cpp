@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/teamziel.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
@@ -600,8 +601,9 @@ private:
 
 } // namespace
 
-// A full disk while a time or an outcome is stored: the operator is told, nothing half-written
-// stays, the boxes show what is stored, and once there is room again the screen stores as before.
+// A full disk while a time or an outcome is stored: the operator is told once, nothing half-written
+// stays, the outcome box shows what is stored; the typed time stays in its box, selected, as not
+// stored, and Tab stores it once there is room again.
 TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
 {
     KleinesDateisystem platte("size=1m");
@@ -614,34 +616,44 @@ TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
     ASSERT_EQ(vorher.size(), 1);
 
     platte.fuellen();
-    const QString nichtGespeichert = "Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n";
-    tippen("Heat1Zeit1r", "41,25");
-    QStringList m = meldungstexte();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m[0].startsWith(nichtGespeichert)) << m[0].toStdString();
-    EXPECT_GT(m[0].size(), nichtGespeichert.size()) << "the reason follows";
-    abfang.leeren();
-    EXPECT_EQ(gespeicherteZeiten(db()), vorher);
-    EXPECT_EQ(text("Heat1Zeit1r"), "") << "the box shows what is stored";
-    EXPECT_EQ(text("Heat1Zeit1l"), "40,50");
-    EXPECT_EQ(text("Heat1Erg1"), "");
-    EXPECT_FALSE(db().inTransaktion());
-
-    // An outcome chosen by type-ahead fails alike.
+    // An outcome chosen by type-ahead: not stored, its box shows what is stored.
     auto* auss = c<Auswahlbox>("Heat1Auss2r");
     QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
     auss->lineEdit()->selectAll();
     QTest::keyClicks(auss->lineEdit(), "n");
-    m = meldungstexte();
+    QStringList m = meldungen();
     ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m[0].startsWith("Das Ergebnis wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"));
-    abfang.leeren();
+    EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich|Das Ergebnis wurde nicht gespeichert, die Bewerbsdatei ist "
+                                "unverändert:\n"));
     EXPECT_EQ(gespeicherteZeiten(db()), vorher);
     EXPECT_EQ(text("Heat1Auss2r"), "Zeit");
 
-    // Room again: the same screen stores the next entries.
+    const QString nichtGespeichert =
+        "Speichern nicht möglich|Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n";
+    auto* box = c<QLineEdit>("Heat1Zeit1r");
+    for (int versuch = 1; versuch <= 2; ++versuch) {
+        SCOPED_TRACE(versuch);
+        if (versuch == 1)
+            tippen("Heat1Zeit1r", "41,25");
+        else
+            taste(Qt::Key_Tab); // left again while the disk is still full
+        m = meldungen();
+        ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+        EXPECT_TRUE(m[0].startsWith(nichtGespeichert)) << m[0].toStdString();
+        EXPECT_GT(m[0].size(), nichtGespeichert.size()) << "the reason follows";
+        EXPECT_EQ(gespeicherteZeiten(db()), vorher);
+        EXPECT_EQ(box->text(), "41,25") << "kept as typed";
+        EXPECT_TRUE(box->isModified()) << "not shown as stored";
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), "41,25");
+        EXPECT_EQ(text("Heat1Erg1"), "");
+        EXPECT_FALSE(db().inTransaktion());
+    }
+
+    // Room again: Tab stores the time kept, and the outcome is stored as before.
     platte.freigeben();
-    tippen("Heat1Zeit1r", "41,25");
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(text("Heat1Zeit1r"), "41,25");
     EXPECT_EQ(text("Heat1Erg1"), "1  :  0");
     EXPECT_EQ(gespeicherteZeiten(db()).size(), 2);
     QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
@@ -652,42 +664,49 @@ TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
     EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
 
     platte.fuellen();
-    // A menu item after a time that could not be stored: the screen stays so that the operator
-    // sees what is stored; asked again, it makes way.
+    // A menu item after a time that could not be stored: the screen stays, the time kept in its box;
+    // asked again, it tries once more and makes way.
     QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton);
     QTest::keyClicks(c("Heat1Zeit2l"), "44");
-    f->menuepunkt("Baumansicht");
-    ASSERT_EQ(meldungstexte().size(), 1);
-    EXPECT_TRUE(meldungstexte()[0].startsWith(nichtGespeichert));
-    abfang.leeren();
-    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
-    EXPECT_EQ(text("Heat1Zeit2l"), "");
-    f->menuepunkt("Baumansicht");
-    EXPECT_EQ(z().AktiveMaske, "Baumansicht");
+    for (const char* danach : {"TeamZeiterfassung", "Baumansicht"}) {
+        f->menuepunkt("Baumansicht");
+        m = meldungen();
+        ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+        EXPECT_TRUE(m[0].startsWith(nichtGespeichert));
+        EXPECT_EQ(z().AktiveMaske, danach);
+        if (z().AktiveMaske == "TeamZeiterfassung") {
+            EXPECT_EQ(text("Heat1Zeit2l"), "44");
+        }
+    }
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=44"), 0);
     platte.freigeben();
     f->menuepunkt("DateiSchliessen");
 }
 
 // The competition file deleted under the open screen: the time is not stored, the operator is
-// told, and the screen goes on answering.
+// told once, and the screen goes on answering: the time kept in its box is tried again when the box
+// is left, and refused the same way, never silently.
 TEST_F(TeamZeiterfassungTest, DateiUnterDerMaskeGeloescht)
 {
     bewerbOeffnen(2);
     zeiterfassungOeffnen();
     tippen("Heat1Zeit1l", "40,5");
     ASSERT_TRUE(QFile::remove(pfad));
-    tippen("Heat1Zeit1r", "41,25");
-    const QStringList m = meldungstexte();
-    ASSERT_FALSE(m.empty());
-    EXPECT_TRUE(m[0].startsWith("Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"))
-        << m[0].toStdString();
-    abfang.leeren();
-    EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
-    // The screen still answers: another entry is refused the same way, never silently.
-    tippen("Heat1Zeit2l", "42");
-    EXPECT_FALSE(abfang.meldungen().empty());
-    abfang.leeren();
-    taste(Qt::Key_Escape);
+    for (int versuch = 1; versuch <= 2; ++versuch) {
+        SCOPED_TRACE(versuch);
+        if (versuch == 1)
+            tippen("Heat1Zeit1r", "41,25");
+        else
+            QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton);
+        const QStringList m = meldungstexte();
+        ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+        EXPECT_TRUE(m[0].startsWith("Die Zeit wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n"))
+            << m[0].toStdString();
+        abfang.leeren();
+        EXPECT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+        EXPECT_EQ(text("Heat1Zeit1r"), "41,25");
+        EXPECT_TRUE(c("Heat1Zeit1r")->hasFocus());
+    }
 }
 
 // A device time that arrives while the operator types into another box of the frame: the
@@ -697,7 +716,7 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstGetippteZeitStehen)
     bewerbOeffnen(2);
     z().UebernahmeModus = "AUTOMATISCH";
     zeiterfassungOeffnen();
-    z().AutoRennenRot = 0;
+    TeamZielSetzen(z(), 0, 1, 1); // red
     const TeamRennen r = z().Rennliste.at(0);
     auto* box = c<QLineEdit>("Heat1Zeit2l");
     QTest::mouseClick(box, Qt::LeftButton);
@@ -905,7 +924,6 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitOhnePlatzWirdGezeigt)
     bewerbOeffnen(2);
     z().UebernahmeModus = "STARTNR";
     zeiterfassungOeffnen();
-    z().AutoRennenRot = 0;
     auto* verworfen = c<QWidget>("TeamZeitVerworfen");
     ASSERT_TRUE(verworfen);
     EXPECT_FALSE(verworfen->isVisible());
@@ -913,8 +931,8 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitOhnePlatzWirdGezeigt)
     f->geraete().anschluss.zeitSpeichern("r", 999, 39.5);
     EXPECT_EQ(db().wert("select count(*) from teamzeiten").alsInt(), 0);
     EXPECT_TRUE(verworfen->isVisible());
-    EXPECT_EQ(text("TeamZeitVerworfenText"), "Zeit nicht zugeordnet – Kurs rot, Startnummer 999, Zeit 39,50: Die "
-                                             "Startnummer fährt in diesem Rennen nicht auf diesem Kurs.");
+    EXPECT_EQ(text("TeamZeitVerworfenText"), "Zeit nicht zugeordnet – Kurs rot, Startnummer 999, Zeit 39,50: Für "
+                                             "diesen Kurs ist kein Zeitfeld markiert.");
     // On the screen, not below it, and still there with more lines: it grows upwards.
     EXPECT_TRUE(verworfen->parentWidget()->rect().contains(verworfen->geometry()));
     f->geraete().anschluss.zeitSpeichern("b", 998, 40.5);
@@ -1040,7 +1058,7 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
         {"getippte Zeit", [&] { tippen("Heat1Zeit1r", "39,5"); }},
         {"Gerätezeit",
          [&] {
-             z().AutoRennenBlau = z().AktuellesRennen; // blue is the course of team 2 in pair 1
+             TeamZielSetzen(z(), z().AktuellesRennen, 2, 1); // blue
              f->geraete().anschluss.zeitSpeichern("b", 0, 39.5);
          }},
         {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); }},
@@ -1123,7 +1141,7 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitImUnterenRahmenSperrtDenOberen)
     ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
     ASSERT_TRUE(c("Heat1Auss1l")->isEnabled());
 
-    z().AutoRennenBlau = z().AktuellesRennen + 1;
+    TeamZielSetzen(z(), z().AktuellesRennen + 1, 2, 1); // blue
     f->geraete().anschluss.zeitSpeichern("b", 0, 30);
     ASSERT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3"), 1);
     EXPECT_EQ(text("Heat2Zeit1r"), "30,00");

@@ -1,131 +1,18 @@
 // The team timing screen beside a second station: another connection and race list on the same
 // file, storing through the same store steps. Whatever this screen stores goes only into the race
-// as the file holds it; a step against an older picture is refused with what changed, the frames
-// show the file, and the step done again stores.
-#include "app/bewerbsschema.h"
-#include "bracket/teamauslosung.h"
+// as the file holds it; a step that could undo what the other station stored is refused with what
+// changed, the frames show the file, and the step done again stores.
 #include "devices/geraete.h"
-#include "platform/maskenauswahlbox.h"
-#include "tests/hilfe/maskentest.h"
-#include "timing_team/laeuferergebnis.h"
-#include "timing_team/teamrennanzeige.h"
+#include "tests/hilfe/teamziel.h"
+#include "tests/timing_team/teamzweistationen.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
-#include <QLineEdit>
-#include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
-namespace {
-
-const QString Titel = "Speichern nicht möglich|";
-const QString Nichts = " Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.";
-
-class TeamZweiStationenTest : public Maskentest {
-public:
-    // Teams of four (woman, man, woman, man: the pairs' genders) in start-number scheme `schema`,
-    // drawn and opened; with `platzieren` every race's racers placed by their order in the team, as
-    // chosen on the screen before; the timing screen shown.
-    void bewerbOeffnen(int teams, int schema, bool platzieren = false)
-    {
-        pfad = TeamDateiAnlegen(neuerOrdner());
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=4,geschlecht5=0", {schema});
-            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
-            for (int t = 0; t < teams; ++t) {
-                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
-                const int team = static_cast<int>(v->letzteId());
-                for (int n = 1; n <= 4; ++n)
-                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
-                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
-            }
-        }
-        ASSERT_TRUE(oeffnen(pfad));
-        ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
-        for (int seite = 1; platzieren && seite <= 2; ++seite)
-            for (int k = 1; k <= 4; ++k)
-                db().ausfuehren(QString("update teamaufstellung set id_teilnehmer%1%2=(select id_teilnehmer from "
-                                        "teilnehmer t where t.id_team=teamaufstellung.id_team%1 and t.nr_im_team=%2) "
-                                        "where id_team1>0 and id_team2>0")
-                                    .arg(seite)
-                                    .arg(k));
-        f->menuesAuffrischen(Menueauffrischung::Team);
-        f->menuepunkt("Zeiterfassung");
-        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
-    }
-
-    // The second station, as it reads the file now.
-    void zweiteOeffnen()
-    {
-        zweite = z();
-        zweite.BewerbVerbindung = Verbindung::oeffnen(pfad);
-        zweite.ZeiterfassungAnzeige = {};
-        RennlisteLaden(zweite);
-    }
-
-    int zweiterIndex(const QString& rennen)
-    {
-        for (int i = 0; i < zweite.AnzahlRennen; ++i)
-            if (zweite.Rennliste[static_cast<size_t>(i)].bezeichnung == rennen)
-                return i;
-        ADD_FAILURE() << rennen.toStdString();
-        return 0;
-    }
-
-    // A time typed into a box and left with Tab, as the operator does.
-    void zeitTippen(const QString& feld, const QString& zeit)
-    {
-        auto* box = c<QLineEdit>(feld);
-        ASSERT_TRUE(box && box->isEnabled() && !box->isReadOnly()) << feld.toStdString();
-        QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(box->hasFocus());
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, zeit);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
-
-    // An outcome picked in its box by the letter typed, which stores it at once.
-    void ergebnisTippen(const QString& feld, const QString& buchstabe)
-    {
-        auto* auss = c<Auswahlbox>(feld);
-        ASSERT_TRUE(auss && auss->isEnabled()) << feld.toStdString();
-        QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(auss->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(auss->lineEdit(), buchstabe);
-    }
-
-    // "12 - Nachname Vorname" as the racer boxes show a racer.
-    QString name(int id)
-    {
-        const Zeile r =
-            db().lesen("select startnr,nachname,vorname from teilnehmer where id_teilnehmer=?", {id}).erste();
-        return QString("\"%1 - %2 %3\"").arg(r[0].alsText(), r[1].alsText(), r[2].alsText());
-    }
-
-    QString inhalt() { return zeilenText("teamaufstellung") + zeilenText("teamzeiten"); }
-
-    QString neuerOrdner()
-    {
-        const QString o = QDir(ordner.path()).filePath(QString("datei%1").arg(++m_ordner));
-        QDir().mkpath(o);
-        return o;
-    }
-
-    QString pfad;
-    Torvidazustand zweite;
-
-private:
-    int m_ordner = 0;
-};
-
-} // namespace
-
-// Issue case 2: semi-finals decided, the final's pairs 1 to 3 "1:0" for the left team. The second
-// station takes that team's racer out of pair 2 (his row stays). "1:0" for pair 4 on this screen
-// decides nothing and says why; chosen again on the frame as the file holds it, it is stored and the
-// final stays open.
+// A pair decided beside a racer the other station took out: semi-finals decided, the final's pairs
+// 1 to 3 "1:0" for the left team. The second station takes that team's racer out of pair 2 (his row
+// stays). "1:0" for pair 4 on this screen decides nothing and says why; chosen again on the frame as
+// the file holds it, it is stored and the final stays open.
 TEST_F(TeamZweiStationenTest, FinaleOhneLaeuferInPaarZwei)
 {
     bewerbOeffnen(4, 6);
@@ -173,9 +60,10 @@ TEST_F(TeamZweiStationenTest, FinaleOhneLaeuferInPaarZwei)
         << "his row stays";
 }
 
-// Issue case 3: racers placed on the screen. Pair 1 shows its racer without a result, so its racer
-// box offers the other woman; the second station stores 31,25 for him. The other woman picked here
-// is refused: the racer keeps his place and his time shows.
+// Another racer chosen over a time the other station stored: racers placed on the screen. Pair 1
+// shows its racer without a result, so its racer box offers the other woman; the second station
+// stores 31,25 for him. The other woman picked here is refused: the racer keeps his place and his
+// time shows.
 TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
 {
     bewerbOeffnen(2, 1);
@@ -205,31 +93,34 @@ TEST_F(TeamZweiStationenTest, LaeuferwahlUeberEinerNeuenZeit)
 }
 
 // Every kind of step on pair 1 of the final (racers placed by hand), each on a file of its own, after the second
-// station stored a time in pair 3: refused with that time named (a device time in the notice band), nothing stored, the
-// frame shows the time; the same step again stores.
+// station stored a time in pair 3. A step for the racer alone (an outcome, a typed time, a device time) cannot undo
+// that time: stored at once, the other station's time kept and shown. A step of the pair or the race ("LöZt", the
+// racer choice, the course swap) is refused with that time named, nothing stored, the frame shows the time; the same
+// step again stores.
 TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
 {
     const struct Weg {
         const char* name;
         std::function<void()> tun;
         std::function<bool()> gespeichert;
+        bool abgelehnt;
     } wege[] = {
         {"Ergebnis", [&] { ergebnisTippen("Heat1Auss1l", "n"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where ergcode=1") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where ergcode=1") == 1; }, false},
         {"LöZt", [&] { ergebnisTippen("Heat1Auss2l", "l"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit=42") == 0; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=42") == 0; }, true},
         {"getippte Zeit", [&] { zeitTippen("Heat1Zeit1l", "40,5"); },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5 and zeit_el=0") == 1; }, false},
         {"Gerätezeit",
          [&] {
-             z().AutoRennenRot = 0; // pair 1 of the left team runs on red
+             TeamZielSetzen(z(), 0, 1, 1); // red
              f->geraete().anschluss.zeitSpeichern("r", 0, 40.5);
          },
-         [&] { return zaehlen("select count(*) from teamzeiten where zeit_el=40.5") == 1; }},
+         [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5 and zeit_el=40.5") == 1; }, false},
         {"Läuferwahl", [&] { waehlen("Heat1Teilnehmer1l", " "); },
-         [&] { return zaehlen("select id_teilnehmer11 from teamaufstellung") == 0; }},
+         [&] { return zaehlen("select id_teilnehmer11 from teamaufstellung") == 0; }, true},
         {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); },
-         [&] { return db().wert("select lauf from teamaufstellung").alsText() == "b"; }},
+         [&] { return db().wert("select lauf from teamaufstellung").alsText() == "b"; }, true},
     };
     for (const Weg& w : wege) {
         SCOPED_TRACE(w.name);
@@ -241,25 +132,26 @@ TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
         ASSERT_TRUE(
             LaeuferergebnisSpeichern(zweite, {0, 2, 3, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
         const QString vorher = inhalt();
+        const QString andere = "|" + QString::number(zweite.Rennliste[0].id_teilnehmer2[2]) + "|7|31.25|0|";
         const QString wort = "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
                              + name(zweite.Rennliste[0].id_teilnehmer2[2]) + " ist inzwischen 31,25 gespeichert."
                              + Nichts;
         ASSERT_EQ(text("Heat1Zeit3r"), "");
 
         w.tun();
-        EXPECT_EQ(inhalt(), vorher);
-        if (QString(w.name) == "Gerätezeit") {
-            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
-            EXPECT_EQ(text("TeamZeitVerworfenText"),
-                      "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 40,50: " + wort);
-        } else {
+        if (w.abgelehnt) {
+            EXPECT_EQ(inhalt(), vorher);
             EXPECT_EQ(meldungen(), QStringList{Titel + wort});
+            EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
+            w.tun();
         }
+        EXPECT_TRUE(w.gespeichert());
+        EXPECT_TRUE(inhalt().contains(andere)) << "the other station's time stays";
         EXPECT_EQ(text("Heat1Zeit3r"), "31,25");
-
-        w.tun();
-        EXPECT_TRUE(w.gespeichert()) << "done again on the race as the file holds it";
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        if (QString(w.name) == "Gerätezeit") {
+            EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible());
+        }
         f->menuepunkt("DateiSchliessen");
     }
 }
@@ -323,4 +215,35 @@ TEST_F(TeamZweiStationenTest, NeuGezeigtesRennenNimmtDenSchrittAn)
     zeitTippen("Heat1Zeit2l", "40,5");
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=40.5"), 1);
+}
+
+// Both semi-finals on show; the second station stores a time in each. A typed time and a course swap
+// in frame 1 are refused, and both frames show what the file holds now, frame 2's time included.
+TEST_F(TeamZweiStationenTest, AblehnungZeigtBeideRahmenNeu)
+{
+    const struct {
+        const char* weg;
+        std::function<void()> tun;
+    } wege[] = {
+        {"getippte Zeit", [&] { zeitTippen("Heat1Zeit1l", "30,5"); }},
+        {"Bahnwechsel", [&] { QTest::mouseClick(c<QLabel>("Heat1Color"), Qt::LeftButton); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        bewerbOeffnen(4, 6);
+        ASSERT_EQ(text("Heat2Rennen"), "1/2 Finale - Rennen 2");
+        zweiteOeffnen();
+        ASSERT_TRUE(
+            LaeuferergebnisSpeichern(zweite, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.25}).gespeichert);
+        ASSERT_TRUE(
+            LaeuferergebnisSpeichern(zweite, {1, 1, 2, Eingabeart::GetippteZeit, ErgHandzeit, 33.33}).gespeichert);
+        const QString vorher = inhalt();
+
+        w.tun();
+        EXPECT_EQ(meldungen().size(), 1);
+        EXPECT_EQ(inhalt(), vorher);
+        EXPECT_EQ(text("Heat1Zeit1l"), "31,25");
+        EXPECT_EQ(text("Heat2Zeit2l"), "33,33") << "the other frame shows the file too";
+        f->menuepunkt("DateiSchliessen");
+    }
 }

@@ -9,7 +9,8 @@ namespace {
 using F = Zeitfeldfarbe;
 
 // Races 0 and 1 on show (course "r", start order 1), four pairs; team 1 of race 0 carries start
-// numbers 1 to 4, team 2 11 to 14, race 1 21 to 24 and 31 to 34. Race 2 lies off screen.
+// numbers 1 to 4, team 2 11 to 14, race 1 21 to 24 and 31 to 34, each racer's id 100 more. Race 2
+// lies off screen.
 struct Markierung : ::testing::Test {
     void SetUp() override
     {
@@ -19,11 +20,18 @@ struct Markierung : ::testing::Test {
         for (int r = 0; r < 2; ++r)
             for (int k = 1; k <= 4; ++k)
                 for (int s = 1; s <= 2; ++s) {
+                    TeamRennen& e = z.Rennliste[static_cast<size_t>(r)];
+                    e.rennen = r + 1;
+                    e.lauf = "r";
                     Zeitfeldstand f;
                     f.schluessel = QString("%1%2%3").arg(r + 1).arg(k).arg(s == 1 ? "l" : "r");
                     f.rennindex = r;
+                    f.seite = s;
+                    f.position = k;
                     f.kurs = SlotKurs("r", 1, s, k);
                     f.startnr = r * 20 + (s - 1) * 10 + k;
+                    SlotLaeufer(e, s, k) = f.startnr + 100;
+                    SlotStartnr(e, s, k) = QString::number(f.startnr);
                     felder.push_back(f);
                 }
     }
@@ -144,4 +152,53 @@ TEST_F(Markierung, OfflineNimmtNurDieFarbenWeg)
     EXPECT_EQ(feld("13l").farbe, F::Andere);
     EXPECT_EQ(z.ZielfeldRot, "11l");
     EXPECT_EQ(z.AutoRennen, 0);
+}
+
+// A course whose racer is on the way, or whose finish waits for the file, keeps the racer it was armed
+// for, in either mode, while his box gets a result elsewhere and is no longer open: his finish is
+// his, never the next racer's. Once the course is free the target moves on.
+TEST_F(Markierung, ZielBleibtWaehrendDerKursLaeuftOderDieZeitWartet)
+{
+    const struct {
+        const char* modus;
+        bool belegt, ausstehend;
+    } faelle[] = {
+        {"AUTOMATISCH", true, false},
+        {"AUTOMATISCH", false, true},
+        {"STARTNR", true, false},
+        {"STARTNR", false, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.modus << (fall.belegt ? " belegt" : " ausstehend"));
+        z = Torvidazustand{};
+        felder.clear();
+        SetUp();
+        z.UebernahmeModus = fall.modus;
+        z.LetzteStartnrRot = 1; // pair 1 of team 1, the first red box
+        z.StreckeBelegtRot = z.ZeitAusstehendRot = false;
+        ZeitfeldMarkieren(z, felder);
+        ASSERT_EQ(z.ZielfeldRot, "11l");
+        const TeamKursziel armiert = z.TeamZielRot;
+        ASSERT_EQ(armiert.ort.id_teilnehmer, 101);
+        EXPECT_EQ(armiert.startnr, 1);
+        EXPECT_EQ(armiert.kurs, u'r');
+
+        // Started; then the other station's time shows in his box, and the next racer is announced.
+        z.StreckeBelegtRot = fall.belegt;
+        z.ZeitAusstehendRot = fall.ausstehend;
+        feld("11l").ergcode = 7;
+        feld("11l").leer = false;
+        feld("11l").farbe = F::Andere; // as the redraw shows a typed time
+        z.LetzteStartnrRot = 2;
+        ZeitfeldMarkieren(z, felder);
+        EXPECT_EQ(z.TeamZielRot, armiert);
+        EXPECT_EQ(z.AutoRennenRot, 0);
+        EXPECT_EQ(z.ZielfeldRot, "") << "a box with a result takes no running time";
+        EXPECT_TRUE(markiert().filter("=rot").isEmpty());
+
+        z.StreckeBelegtRot = z.ZeitAusstehendRot = false;
+        ZeitfeldMarkieren(z, felder);
+        EXPECT_EQ(z.ZielfeldRot, "12l");
+        EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 102);
+    }
 }

@@ -1,0 +1,235 @@
+// The team timing screen timed by an ALGE device on a pseudo-terminal while a second station works on
+// the same file: a finish goes to the racer its course was armed for, or to the notice with why; a
+// change elsewhere in the race does not turn it away; races the other station made can be timed
+// here; a time typed here stays checked against what the operator saw, whatever the device redraws.
+#include "app/torvidafenster.h"
+#include "devices/comprotokollfenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/timing_team/teamzweistationen.h"
+#include "timing_team/teamzeiterfassungmaske.h"
+
+#include <QLabel>
+#include <functional>
+
+namespace {
+
+using G = Geraetesimulator;
+
+class TeamGeraetZweiteStation : public TeamZweiStationenTest {
+protected:
+    void SetUp() override
+    {
+        TeamZweiStationenTest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    void verbinden(const QString& modus)
+    {
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, modus, QStringLiteral("TeamVerbinden")));
+        // The log tells when a line is acted on; the operator's keys stay in the main window.
+        f->protokollZeigen();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
+
+    // A device line, once the program has logged and acted on it.
+    void senden(const QString& zeile)
+    {
+        const auto gesehen = [&] { return f->protokoll()->text().count(zeile.trimmed()); };
+        const qsizetype vorher = gesehen();
+        ASSERT_TRUE(sim.zeileSenden(zeile));
+        ASSERT_TRUE(G::wartenBis([&] { return gesehen() > vorher; })) << zeile.toStdString();
+    }
+    // Start and finish of one course: "C0" starts red, "C3" blue; the finish in seconds.
+    void start(QChar kurs, int nr)
+    {
+        senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4)
+               + (kurs == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3")) + QStringLiteral("  12:00:00.00 00"));
+    }
+    void ziel(QChar kurs, int nr, double sekunden)
+    {
+        senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (kurs == u'r' ? u' ' : u'b') + QStringLiteral("RT  ")
+               + QString::asprintf("00:00:%05.2f", sekunden));
+    }
+
+    // Side (1 left, 2 right) of pair `k` of race `i` whose racer rides `kurs`, his id and start number.
+    int seite(int i, int k, QChar kurs) const
+    {
+        return SlotKurs(z().Rennliste.at(static_cast<size_t>(i)).lauf, z().Startreihenfolge, 1, k) == kurs ? 1 : 2;
+    }
+    int startnr(int i, int s, int k) const
+    {
+        return SlotStartnr(z().Rennliste.at(static_cast<size_t>(i)), s, k).toInt();
+    }
+
+    QString hinweis() { return text("TeamZeitVerworfenText"); }
+
+    Geraetesimulator sim;
+};
+
+} // namespace
+
+// "AUTOMATISCH": pair 1's red racer is on course when the other station types 24,50 into his box.
+// Blue's finish redraws this screen; red's finish is his and goes to the notice, saying what is
+// stored for him, never to pair 2's red racer. Then pair 2's red racer runs while the other station
+// enters "NaS" in pair 3: his finish is stored, with its device time.
+TEST_F(TeamGeraetZweiteStation, ZielzeitGehoertDemLaeuferDesStarts)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int rot1 = seite(0, 1, u'r'), blau1 = 3 - rot1, rot2 = seite(0, 2, u'r');
+    const int roter = laeufer(0, rot1, 1), naechster = laeufer(0, rot2, 2);
+    ASSERT_EQ(z().ZielfeldRot, QStringLiteral("11") + (rot1 == 1 ? u'l' : u'r'));
+
+    start(u'r', startnr(0, rot1, 1));
+    ASSERT_TRUE(z().StreckeBelegtRot);
+    zweiteOeffnen();
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+    start(u'b', startnr(0, blau1, 1));
+    ziel(u'b', startnr(0, blau1, 1), 30);
+    ASSERT_EQ(reihe(laeufer(0, blau1, 1)), "0|30|30|0");
+    EXPECT_EQ(text(QStringLiteral("Heat1Zeit1") + (rot1 == 1 ? u'l' : u'r')), "24,50");
+
+    ziel(u'r', startnr(0, rot1, 1), 31);
+    EXPECT_EQ(reihe(roter), "7|24.5|0|1") << "the other station's time stays";
+    EXPECT_EQ(reihe(naechster), "-") << "no time for a racer who did not run";
+    EXPECT_EQ(hinweis(), QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 31,00: Für %2 ist "
+                                        "schon 24,50 gespeichert.")
+                             .arg(startnr(0, rot1, 1))
+                             .arg(name(roter)));
+    EXPECT_EQ(z().ZielfeldRot, QStringLiteral("12") + (rot2 == 1 ? u'l' : u'r')) << "the course moves on";
+
+    start(u'r', startnr(0, rot2, 2));
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 3, Eingabeart::Ergebniscode, ErgNaS, 0}).gespeichert);
+    ziel(u'r', startnr(0, rot2, 2), 32.5);
+    EXPECT_EQ(reihe(naechster), "0|32.5|32.5|0");
+    EXPECT_EQ(reihe(laeufer(0, 1, 3)), "1|0|0|0") << "the other station's result stays";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A finish the file cannot take (the other station holds it) leaves the course waiting for it: the
+// screen throws the failure back to the device road, the course keeps its racer and the list stays
+// as it was. Stored once the file is free, the course's target moves on before the boxes are marked.
+// While a finish waits, the course keeps its racer also when the other station stores his time and
+// this screen shows it: the finish goes to the notice, not to the next racer.
+TEST_F(TeamGeraetZweiteStation, WartendeZielzeitBehaeltIhrZiel)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int rot1 = seite(0, 1, u'r'), rot2 = seite(0, 2, u'r'), rot3 = seite(0, 3, u'r');
+    const TeamKursziel armiert = z().TeamZielRot;
+    ASSERT_EQ(armiert.ort.id_teilnehmer, laeufer(0, rot1, 1));
+    const QList<TeamZeitzeile> zeilen = z().Rennliste.at(0).zeiten;
+    zweiteOeffnen();
+
+    // As the device road hands on a finish: its course waits for the file first.
+    z().ZeitAusstehendRot = true;
+    {
+        Transaktion sperre(*zweite.BewerbVerbindung);
+        EXPECT_THROW(f->geraete().anschluss.zeitSpeichern("r", 0, 40.5), Datenbankfehler);
+    }
+    EXPECT_TRUE(z().ZeitAusstehendRot);
+    EXPECT_EQ(z().TeamZielRot, armiert);
+    EXPECT_TRUE(z().Rennliste.at(0).zeiten == zeilen);
+    EXPECT_EQ(reihe(armiert.ort.id_teilnehmer), "-");
+
+    f->geraete().anschluss.zeitSpeichern("r", 0, 40.5);
+    EXPECT_FALSE(z().ZeitAusstehendRot);
+    EXPECT_EQ(reihe(armiert.ort.id_teilnehmer), "0|40.5|40.5|0");
+    EXPECT_EQ(z().TeamZielRot.ort.id_teilnehmer, laeufer(0, rot2, 2));
+    EXPECT_EQ(z().ZielfeldRot, QStringLiteral("12") + (rot2 == 1 ? u'l' : u'r'));
+
+    // The next finish waits; meanwhile the other station types 24,50 for its racer, and this screen
+    // shows the race again.
+    z().ZeitAusstehendRot = true;
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot2, 2, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+    ausListeWaehlen("HeatRennen", "Finale");
+    ASSERT_EQ(text(QStringLiteral("Heat1Zeit2") + (rot2 == 1 ? u'l' : u'r')), "24,50");
+    EXPECT_EQ(z().TeamZielRot.ort.id_teilnehmer, laeufer(0, rot2, 2));
+    f->geraete().anschluss.zeitSpeichern("r", 0, 41.5);
+    EXPECT_EQ(reihe(laeufer(0, rot2, 2)), "7|24.5|0|0");
+    EXPECT_EQ(reihe(laeufer(0, rot3, 3)), "-");
+    EXPECT_EQ(hinweis(), "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 41,50: Für " + name(laeufer(0, rot2, 2))
+                             + " ist schon 24,50 gespeichert.");
+    EXPECT_FALSE(z().ZeitAusstehendRot);
+    EXPECT_EQ(z().ZielfeldRot, QStringLiteral("13") + (rot3 == 1 ? u'l' : u'r'));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The other station decides both semi-finals; its final and race for third place reach this screen's
+// picker when the devices are connected, or, connected before, when a finish finds no race to go to
+// here: read again, the race for third place takes it, no reopening of the screen needed.
+TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
+{
+    for (const bool vorherVerbunden : {false, true}) {
+        SCOPED_TRACE(vorherVerbunden ? "Zeit ohne Ziel" : "Verbinden");
+        bewerbOeffnen(4, 6);
+        if (vorherVerbunden) {
+            ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        }
+        zweiteOeffnen();
+        for (int i = 0; i < 2; ++i)
+            for (int k = 1; k <= 4; ++k)
+                ASSERT_TRUE(
+                    LaeuferergebnisSpeichern(zweite, {i, 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0}).gespeichert);
+        ASSERT_EQ(zweite.AnzahlRennen, 4);
+        ASSERT_EQ(c<Auswahlbox>("HeatRennen")->count(), 2);
+        if (vorherVerbunden) {
+            // Both semi-finals shown decided: this station knows no race that waits for a time.
+            ausListeWaehlen("HeatRennen", "1/2 Finale - Rennen 1");
+            ASSERT_EQ(text("Heat2Erg"), "4  :  0");
+            ASSERT_EQ(z().AutoRennen, -1);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+            EXPECT_EQ(c<Auswahlbox>("HeatRennen")->count(), 4);
+        }
+
+        ziel(u'r', 0, 33);
+        EXPECT_EQ(c<Auswahlbox>("HeatRennen")->count(), 4);
+        EXPECT_EQ(c<Auswahlbox>("HeatRennen")->eintraege().mid(2), QStringList({"Finale um Platz 3", "Finale"}));
+        EXPECT_EQ(zaehlen("select count(*) from teamzeiten where rundederletzten=2 and umplatz=3 and zeit_el=33"), 1);
+        EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// Online, racer 8's box opened with "Zeit": 25,40 typed, not yet left. The other station stores
+// 25,15 for him; a device time for pair 1 redraws the frame, and the box still holds 25,40 as
+// typed. Tab is refused with the other station's time named, which stays; 25,40 typed again then is
+// stored.
+TEST_F(TeamGeraetZweiteStation, GeraetezeitErneuertDasBildDerGetipptenZeitNicht)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int acht = laeufer(0, 2, 4);
+    ergebnisTippen("Heat1Auss4r", "z");
+    auto* box = c<QLineEdit>("Heat1Zeit4r");
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_FALSE(box->isReadOnly());
+    QTest::keyClicks(box, "25,40");
+
+    zweiteOeffnen();
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 2, 4, Eingabeart::GetippteZeit, ErgHandzeit, 25.15}).gespeichert);
+    const int rot1 = seite(0, 1, u'r');
+    start(u'r', startnr(0, rot1, 1));
+    ziel(u'r', startnr(0, rot1, 1), 30);
+    ASSERT_EQ(reihe(laeufer(0, rot1, 1)), "0|30|30|0");
+    EXPECT_EQ(box->text(), "25,40");
+    EXPECT_TRUE(box->hasFocus());
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(meldungen(), QStringList{Titel + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
+                                       + name(acht) + " ist inzwischen 25,15 gespeichert." + Nichts});
+    EXPECT_EQ(reihe(acht), "7|25.15|0|0");
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "25,15");
+
+    QTest::keyClicks(box, "25,40");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(reihe(acht), "7|25.4|0|0");
+}

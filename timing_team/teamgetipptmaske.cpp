@@ -1,0 +1,67 @@
+#include "timing_team/teamgetipptmaske.h"
+
+#include "platform/maskeneingabefeld.h"
+
+#include <algorithm>
+
+void TeamGetippte::begonnen(const TeamRahmen& r, int k, int s)
+{
+    const TeamLaeuferort ort = r.ortVon(k, s);
+    m_zeiten.beginnen(ort, r.anzeige.bild);
+    std::erase(m_nichtGespeichert, ort);
+}
+
+void TeamGetippte::merken(const TeamRahmen& r)
+{
+    for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
+        for (int s = 1; s <= 2; ++s) {
+            const TeamZelle& c = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)];
+            if (c.zeit->isModified() && !c.zeit->isReadOnly() && c.zeit->isEnabled())
+                Zeiten::merken(m_zeiten.beginnen(r.ortVon(k, s), r.anzeige.bild), *c.zeit);
+        }
+}
+
+void TeamGetippte::zeigen(TeamRahmen& r) const
+{
+    for (const Zeiten::Eintrag& e : m_zeiten.eintraege()) {
+        TeamZelle* c = r.zelleVon(e.ort);
+        if (!c || !c->zeit->isEnabled())
+            continue;
+        if (c->zeit->isReadOnly())
+            TeamRahmen::zeitfeldOeffnen(*c);
+        Zeiten::zurueck(e, *c->zeit);
+    }
+}
+
+std::vector<TeamLaeuferort> TeamGetippte::orte() const
+{
+    std::vector<TeamLaeuferort> orte;
+    for (const Zeiten::Eintrag& e : m_zeiten.eintraege())
+        orte.insert(e.fokus ? orte.begin() : orte.end(), e.ort);
+    return orte;
+}
+
+void TeamGetippte::erledigt(const TeamLaeuferort& ort, TeamZelle* box)
+{
+    m_zeiten.vergessen(ort);
+    std::erase(m_nichtGespeichert, ort);
+    if (box)
+        box->zeit->setModified(false);
+}
+
+void TeamGetippte::nichtGespeichert(const TeamLaeuferort& ort)
+{
+    Zeiten::Eintrag* e = m_zeiten.finden(ort);
+    if (!e)
+        return;
+    e->auswahlAnfang = 0;
+    e->auswahlLaenge = static_cast<int>(e->text.size());
+    e->fokus = true;
+    if (!schonGemeldet(ort))
+        m_nichtGespeichert.push_back(ort);
+}
+
+bool TeamGetippte::schonGemeldet(const TeamLaeuferort& ort) const
+{
+    return std::find(m_nichtGespeichert.begin(), m_nichtGespeichert.end(), ort) != m_nichtGespeichert.end();
+}

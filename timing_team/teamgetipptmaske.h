@@ -1,0 +1,38 @@
+#pragma once
+// Times typed on the team timing screen and not yet stored: each with the racer it was typed for
+// and the race as his frame showed it at the first key. A redraw takes them out of the boxes and
+// puts them back into the boxes of their racers, wherever the frames show them now; it never renews
+// the picture a time is checked against.
+#include "app/getipptezeitenmaske.h"
+#include "timing_team/teamrahmenmaske.h"
+
+#include <vector>
+
+class TeamGetippte {
+public:
+    using Zeiten = GetippteZeiten<TeamLaeuferort, TeamRennen>;
+
+    // The operator's first key in the box of pair `k`, side `s` of frame `r`.
+    void begonnen(const TeamRahmen& r, int k, int s);
+    // What the open boxes of frame `r` hold typed, before a redraw fills them anew; a text typed
+    // without a key seen (pasted, set by a test) counts from now, against what the frame shows.
+    void merken(const TeamRahmen& r);
+    // Back into the boxes of their racers that frame `r` shows now. A box that shows the file's
+    // value locked still takes the typed time: its step then says what the other station stored.
+    void zeigen(TeamRahmen& r) const;
+
+    const Zeiten::Eintrag* finden(const TeamLaeuferort& ort) const { return m_zeiten.finden(ort); }
+    // Every typed time's racer, the one whose box had the cursor first.
+    std::vector<TeamLaeuferort> orte() const;
+
+    // Stored or refused: the text goes, and `box` (the racer's box, if shown) shows the file again.
+    void erledigt(const TeamLaeuferort& ort, TeamZelle* box);
+    // The file did not take it: kept against the same picture, to come back whole and selected.
+    void nichtGespeichert(const TeamLaeuferort& ort);
+    // Not taken by the file before and left as it was since: leaving the screen may give it up.
+    bool schonGemeldet(const TeamLaeuferort& ort) const;
+
+private:
+    Zeiten m_zeiten;
+    std::vector<TeamLaeuferort> m_nichtGespeichert;
+};
