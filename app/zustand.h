@@ -13,6 +13,8 @@
 #include <vector>
 
 class Verbindung; // platform/datenbank.h
+template <class Eintrag>
+class Listenjournal; // app/listenjournal.h
 
 struct Gruppeneintrag {
     int id_gruppe = 0;
@@ -128,6 +130,9 @@ struct Torvidazustand {
     std::vector<HeatEintrag> Heatliste;
     int AnzahlRennen = 0;
     int AktuellesRennen = 0;
+    // The journals of the store step under way, which put the lists back if the file refuses it.
+    Listenjournal<TeamRennen>* RennlistenJournal = nullptr;
+    Listenjournal<HeatEintrag>* HeatlistenJournal = nullptr;
     Rennlistenanzeige ZeiterfassungAnzeige;           // set by the timing screen on show
     std::vector<Ranglisteneintrag> Ranglistentabelle; // index 0 unused, places 1 .. 32
     bool Hochformat = true;

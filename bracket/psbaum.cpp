@@ -9,7 +9,7 @@ namespace {
 
 class PSBaum : public Listenbaum<HeatEintrag> {
 public:
-    PSBaum(Torvidazustand& z, bool liste, int gsort) : Listenbaum(z, z.Heatliste, liste, gsort) {}
+    PSBaum(Torvidazustand& z, bool liste, int gsort) : Listenbaum(z, z.Heatliste, z.HeatlistenJournal, liste, gsort) {}
 
     QString tabelle() const override { return QStringLiteral("psheats"); }
     QString slotspalte(int slot) const override { return QStringLiteral("id_teilnehmer%1").arg(slot); }

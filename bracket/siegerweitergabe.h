@@ -4,6 +4,7 @@
 // more is decided; and the way back, when a decided race is open again. The parallel-slalom and
 // the team engine differ only in their table and in what their timing screen's list entry
 // carries beyond the race itself.
+#include "app/listenjournal.h"
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
@@ -78,21 +79,23 @@ std::vector<BleibendeWeitergabe> WeitergabeZuruecknehmen(Verbindung& v, Baumtabe
 
 // A bracket table whose complete races join its timing screen's list (`HeatEintrag`,
 // `TeamRennen`): a race found in the list is refreshed, any other is read from its row and sorted
-// in by its key. The list is changed in place and each change noted, so that a step that does not
-// reach the file puts the list back as it was: a copy of a large event's list (thousands of races)
-// would cost more than the step itself.
+// in by its key. The list is changed in place and each change noted in the list's journal, so that a
+// step that does not reach the file puts the list back as it was, and a store step around it can
+// still put back what a stored advance changed.
 template <class Eintrag>
 class Listenbaum : public Baumtabelle {
 public:
-    // `liste` is the timing screen's list in `z`, of which `z.AnzahlRennen` entries count; without
-    // `aktualisieren` (the draw) it is left alone. `gsort` serves only the list's sort key.
-    Listenbaum(Torvidazustand& z, std::vector<Eintrag>& liste, bool aktualisieren, int gsort)
-        : m_z(z), m_v(*z.BewerbVerbindung), m_liste(liste), m_aktualisieren(aktualisieren), m_gsort(gsort)
+    // `liste` is the timing screen's list in `z`, of which `z.AnzahlRennen` entries count, and
+    // `journal` the place of its active journal; without `aktualisieren` (the draw) it is left
+    // alone. `gsort` serves only the list's sort key.
+    Listenbaum(Torvidazustand& z, std::vector<Eintrag>& liste, Listenjournal<Eintrag>*& journal, bool aktualisieren,
+               int gsort)
+        : m_z(z), m_v(*z.BewerbVerbindung), m_liste(liste), m_journal(liste, z.AnzahlRennen, journal),
+          m_aktualisieren(aktualisieren), m_gsort(gsort)
     {
         if (m_aktualisieren)
             m_anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(liste.size()));
     }
-    ~Listenbaum() override { zuruecksetzen(); }
     Listenbaum(const Listenbaum&) = delete;
     Listenbaum& operator=(const Listenbaum&) = delete;
 
@@ -120,24 +123,15 @@ protected:
     Verbindung& m_v;
 
 private:
-    // One change to the list: an entry put in at `stelle`, or taken out or refreshed there (`vorher`).
-    struct Aenderung {
-        enum class Art { Eingefuegt, Entfernt, Aufgefrischt } art;
-        size_t stelle;
-        std::optional<Eintrag> vorher;
-    };
-
     void neuerEintrag(const Rennidentitaet& r, const QString& schluessel);
     void listeUebernehmen();
-    // The changes undone, last first, unless the step was stored.
-    void zuruecksetzen();
     // The position of race `r` among the listed entries (its key in `schluessel`), or -1.
     int gelistet(const Rennidentitaet& r, QString& schluessel) const;
 
     std::vector<Eintrag>& m_liste;
+    Listenjournal<Eintrag> m_journal; // undone unless the step was stored
     const bool m_aktualisieren;
     const int m_gsort;
-    std::vector<Aenderung> m_aenderungen;
     int m_anzahl = 0;
     bool m_geaendert = false; // entries joined or left the list
 };
@@ -165,14 +159,14 @@ std::vector<BleibendeWeitergabe> Listenbaum<Eintrag>::zuruecknehmen(const Rennid
     if (m_geaendert) // most open heats took nothing back: the list and the frames stay
         listeUebernehmen();
     else
-        m_aenderungen.clear();
+        m_journal.behalten();
     return bleibend;
 }
 
 template <class Eintrag>
 void Listenbaum<Eintrag>::listeUebernehmen()
 {
-    m_aenderungen.clear(); // stored: they stay
+    m_journal.behalten(); // stored: they stay
     Rennlistenanzeige& anzeige = m_z.ZeiterfassungAnzeige;
     if (m_aktualisieren) {
         m_z.AnzahlRennen = m_anzahl;
@@ -181,20 +175,6 @@ void Listenbaum<Eintrag>::listeUebernehmen()
     }
     if (m_z.AktiveMaske == zeiterfassung() && anzeige.rahmenZeigen)
         anzeige.rahmenZeigen();
-}
-
-template <class Eintrag>
-void Listenbaum<Eintrag>::zuruecksetzen()
-{
-    for (auto a = m_aenderungen.rbegin(); a != m_aenderungen.rend(); ++a) {
-        const auto stelle = m_liste.begin() + static_cast<std::ptrdiff_t>(a->stelle);
-        switch (a->art) {
-        case Aenderung::Art::Eingefuegt: m_liste.erase(stelle); break;
-        case Aenderung::Art::Entfernt: m_liste.insert(stelle, std::move(*a->vorher)); break;
-        case Aenderung::Art::Aufgefrischt: *stelle = std::move(*a->vorher); break;
-        }
-    }
-    m_aenderungen.clear();
 }
 
 template <class Eintrag>
@@ -207,7 +187,7 @@ void Listenbaum<Eintrag>::offenGeworden(const Rennidentitaet& r)
     if (i < 0)
         return;
     const auto stelle = m_liste.begin() + i;
-    m_aenderungen.push_back({Aenderung::Art::Entfernt, static_cast<size_t>(i), std::move(*stelle)});
+    Listenjournal<Eintrag>::entfernt(&m_journal, static_cast<size_t>(i), std::move(*stelle));
     m_liste.erase(stelle);
     --m_anzahl;
     m_geaendert = true;
@@ -221,8 +201,8 @@ void Listenbaum<Eintrag>::komplett(const Rennidentitaet& r, int slot1, int slot2
     QString schluessel;
     const int i = gelistet(r, schluessel);
     if (i >= 0) {
+        Listenjournal<Eintrag>::vorAenderung(&m_journal, static_cast<size_t>(i));
         Eintrag& eintrag = m_liste[static_cast<size_t>(i)];
-        m_aenderungen.push_back({Aenderung::Art::Aufgefrischt, static_cast<size_t>(i), eintrag});
         auffrischen(eintrag, r, slot1, slot2);
         // The new entrant has not raced it yet.
         if (gewechselt)
@@ -262,7 +242,7 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
     // An entry beyond the count is stale: the new one takes its room.
     if (static_cast<size_t>(m_anzahl) < m_liste.size()) {
         const auto alt = m_liste.begin() + m_anzahl;
-        m_aenderungen.push_back({Aenderung::Art::Entfernt, static_cast<size_t>(m_anzahl), std::move(*alt)});
+        Listenjournal<Eintrag>::entfernt(&m_journal, static_cast<size_t>(m_anzahl), std::move(*alt));
         m_liste.erase(alt);
     }
     // The list is in key order; equal keys keep theirs, and the new entry goes behind them.
@@ -271,7 +251,7 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
                          [](const QString& schluessel, const Eintrag& x) { return schluessel < x.schluessel; });
     const auto i = static_cast<size_t>(stelle - m_liste.begin());
     m_liste.insert(stelle, std::move(e));
-    m_aenderungen.push_back({Aenderung::Art::Eingefuegt, i, std::nullopt});
+    Listenjournal<Eintrag>::eingefuegt(&m_journal, i);
     ++m_anzahl;
     m_geaendert = true;
 }

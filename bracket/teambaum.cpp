@@ -15,7 +15,9 @@ inline constexpr int Paare = 5;
 
 class TeamBaum : public Listenbaum<TeamRennen> {
 public:
-    TeamBaum(Torvidazustand& z, bool liste, int gsort) : Listenbaum(z, z.Rennliste, liste, gsort) {}
+    TeamBaum(Torvidazustand& z, bool liste, int gsort) : Listenbaum(z, z.Rennliste, z.RennlistenJournal, liste, gsort)
+    {
+    }
 
     QString tabelle() const override { return QStringLiteral("teamaufstellung"); }
     QString slotspalte(int slot) const override { return QStringLiteral("id_team%1").arg(slot); }

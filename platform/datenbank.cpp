@@ -746,6 +746,11 @@ bool Verbindung::spalteVorhanden(const QString& tabelle, const QString& spalte)
 
 bool Verbindung::inTransaktion() const { return sqlite3_get_autocommit(handle(m_db)) == 0; }
 
+Verbindung::Dateistand Verbindung::dateistand()
+{
+    return {wert(QStringLiteral("pragma data_version")).alsInt64(), sqlite3_total_changes64(handle(m_db))};
+}
+
 void Verbindung::wartezeitSetzen(int ms)
 {
     sqlite3_busy_timeout(handle(m_db), ms);

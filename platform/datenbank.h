@@ -178,6 +178,14 @@ public:
 
     bool inTransaktion() const;
 
+    // How far the file has come: `fremd` moves when another connection changed it, `eigen` with
+    // every row this connection changed (also rolled back). Equal marks: nothing changed between.
+    struct Dateistand {
+        std::int64_t fremd = -1, eigen = -1;
+        bool operator==(const Dateistand&) const = default;
+    };
+    Dateistand dateistand();
+
     // How long a statement waits for another station's lock before it fails as Belegt, in ms.
     static constexpr int Wartezeit = 2000;
     int wartezeit() const { return m_wartezeit; }

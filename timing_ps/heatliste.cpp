@@ -1,6 +1,7 @@
 #include "timing_ps/heatliste.h"
 
 #include "app/bewerbsschema.h"
+#include "app/listenjournal.h"
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
 #include "bracket/siegerweitergabe.h"
@@ -215,8 +216,7 @@ void listeNeuLesen(Torvidazustand& z)
             PSHeatTauschen(h);
         geaendert = geaendert || s->second != static_cast<int>(i);
     }
-    z.Heatliste = std::move(gelesen);
-    z.AnzahlRennen = static_cast<int>(z.Heatliste.size());
+    Listenjournal<HeatEintrag>::ersetzen(z.HeatlistenJournal, z.Heatliste, std::move(gelesen), z.AnzahlRennen);
     Rennlistenanzeige& anzeige = z.ZeiterfassungAnzeige;
     if (geaendert && anzeige.auswahlNeuFuellen)
         anzeige.auswahlNeuFuellen();
@@ -231,10 +231,12 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
     Verbindung& v = *z.BewerbVerbindung;
     if (z.Bewerbsart != BewerbsartPS) {
         // The other program's pairs stay; a pair is done once each racer has both runs or is out.
-        for (HeatEintrag& e : z.Heatliste)
-            if (gleicherHeat(e, gespeichert))
+        for (size_t i = 0; i < z.Heatliste.size(); ++i)
+            if (HeatEintrag& e = z.Heatliste[i]; gleicherHeat(e, gespeichert)) {
+                Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, i);
                 e.erledigt = (e.id_teilnehmer1 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer1) >= 2)
                              && (e.id_teilnehmer2 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer2) >= 2);
+            }
         return;
     }
     const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
@@ -248,6 +250,7 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
         listeNeuLesen(z);
         return;
     }
+    Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(eintrag - alt));
     eintrag->erledigt = erledigt;
     // The screen's picture follows its own step: the heat, and the heats of its group that the
     // bracket engine joined to the list or gave other racers.
@@ -256,8 +259,10 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
         if (e != eintrag && e->id_gruppe == gespeichert.id_gruppe
             && (!e->dateibild
                 || !gleicheLaeufer(e->id_teilnehmer1, e->id_teilnehmer2, e->dateibild->id_teilnehmer1,
-                                   e->dateibild->id_teilnehmer2)))
+                                   e->dateibild->id_teilnehmer2))) {
+            Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(e - alt));
             e->dateibild = PSDateibildLesen(v, *e);
+        }
 }
 
 void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z); }
@@ -345,11 +350,26 @@ int PSFensteranfang(int anzahl, int gewaehlt)
     return gewaehlt > anzahl - 5 ? anzahl - 4 : std::max(0, gewaehlt);
 }
 
-QString PSHeatAnzahlText(Verbindung& v, int gesamtzahlHeats)
+QString PSHeatzaehler::text(Verbindung& v, int gesamtzahlHeats)
 {
-    const int gefahren = v.wert(QStringLiteral("select count(*) from (select distinct id_gruppe,rundederletzten,"
-                                               "umplatz,rennen,durchgang from pszeiten)"))
-                             .alsInt();
+    static const QString Laeufe = QStringLiteral("select id_gruppe,count(*) from (select distinct id_gruppe,"
+                                                 "rundederletzten,umplatz,rennen,durchgang from pszeiten%1) "
+                                                 "group by id_gruppe");
+    const Verbindung::Dateistand stand = v.dateistand();
+    if (!m_stand || m_stand->fremd != stand.fremd || (m_stand->eigen != stand.eigen && m_geaendert.empty())) {
+        m_gefahren.clear();
+        for (const Zeile& r : v.lesen(Laeufe.arg(QString())))
+            m_gefahren[r[0].alsInt()] = r[1].alsInt();
+    } else if (m_stand->eigen != stand.eigen)
+        for (const int g : m_geaendert) {
+            const Ergebnis e = v.lesen(Laeufe.arg(QStringLiteral(" where id_gruppe=?")), {g});
+            m_gefahren[g] = e.leer() ? 0 : e.erste()[1].alsInt();
+        }
+    m_geaendert.clear();
+    m_stand = stand;
+    int gefahren = 0;
+    for (const auto& [gruppe, anzahl] : m_gefahren)
+        gefahren += anzahl;
     const int offen = gesamtzahlHeats - gefahren;
     if (gesamtzahlHeats <= 0 || offen < 0)
         return {};

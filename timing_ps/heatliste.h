@@ -3,8 +3,12 @@
 // both known, or on a file of the other program its slalom racers paired by start number; which
 // heat comes first; the window of four heats; the heat counter.
 #include "app/zustand.h"
+#include "platform/datenbank.h"
 
 #include <QString>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 struct Heatlistenladung {
@@ -44,4 +48,17 @@ int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer);
 int PSFensteranfang(int anzahl, int gewaehlt);
 
 // "Heats gefahren / offen:   12 / 28", empty without a planned number or with more runs stored.
-QString PSHeatAnzahlText(Verbindung& v, int gesamtzahlHeats);
+// Heats run are counted per group: after this station's own steps only the groups they stored in
+// are counted again, so the counter costs the same at any size of event; once another station or
+// anything not accounted for changed the file, all groups are.
+class PSHeatzaehler {
+public:
+    QString text(Verbindung& v, int gesamtzahlHeats);
+    // This station stored runs in group `id_gruppe` (in a step that may still be rolled back).
+    void gruppeGeaendert(int id_gruppe) { m_geaendert.insert(id_gruppe); }
+
+private:
+    std::map<int, int> m_gefahren; // heats run (each run counts) per group
+    std::set<int> m_geaendert;
+    std::optional<Verbindung::Dateistand> m_stand;
+};

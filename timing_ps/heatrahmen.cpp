@@ -1,6 +1,7 @@
 #include "timing_ps/heatrahmen.h"
 
 #include "app/bewerbsschema.h"
+#include "app/listenjournal.h"
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
@@ -122,6 +123,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
             durchgaenge == 2 && HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty)).lauf1Komplett;
         const bool rot = (heat.lauf == u"r") != lauf2Faellig;
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
+            Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);
             // The box opened for typing belongs to a racer, who is on the other side now.
             QString& offen = z.Handeingabefeld;

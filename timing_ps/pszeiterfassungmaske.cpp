@@ -196,6 +196,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         return;
     }
     const int h = ablage.rennen;
+    m_zaehler.gruppeGeaendert(z.Heatliste[static_cast<size_t>(h)].id_gruppe);
     m_ereignisseAktiv = false;
     // When the frames move on, a time being typed would leave with its frame: it is stored first,
     // against the picture of its first key; unreadable or refused, the frames wait for it and it
@@ -394,7 +395,7 @@ void PSZeiterfassungsmaske::zeitfeldMarkieren()
 void PSZeiterfassungsmaske::heatAnzahlAnzeigen()
 {
     const Torvidazustand& z = zustand();
-    m_anzahl->setText(PSHeatAnzahlText(*z.BewerbVerbindung, z.GesamtzahlHeats));
+    m_anzahl->setText(m_zaehler.text(*z.BewerbVerbindung, z.GesamtzahlHeats));
 }
 
 void PSZeiterfassungsmaske::rahmenSichtbarkeit()
@@ -447,8 +448,9 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     std::optional<PSLaufergebnis> erg;
     std::optional<Datenbankfehler> fehler;
     {
-        PSListenwache stand = listenwache(&vorher.bild.liste);
+        PSListenwache stand = listenwache();
         try {
+            m_zaehler.gruppeGeaendert(auftrag.heat.id_gruppe);
             erg = PSLaufSpeichern(z, auftrag);
             stand.behalten();
         } catch (const Datenbankfehler& f) {
@@ -462,7 +464,13 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
         const bool behalten = getippt && m_getippt.finden(*getippt);
         if (behalten)
             m_getippt.wiederAnbieten(*getippt);
-        const bool gelesen = gespeichertZeigen(1);
+        bool gelesen = false;
+        {
+            // What the redisplay changed of the list goes back, with the frames, when it cannot read.
+            Listenjournal<HeatEintrag> anzeige(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal);
+            if ((gelesen = gespeichertZeigen(1)))
+                anzeige.behalten();
+        }
         if (!gelesen)
             vorherZeigen(vorher);
         if (melden)
@@ -512,34 +520,27 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
     return gelesen;
 }
 
-void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher, bool liste)
+void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
 {
-    Torvidazustand& z = zustand();
+    const Torvidazustand& z = zustand();
     // Painting the outcome boxes stores nothing.
     m_ereignisseAktiv = false;
     m_bild.bilder = vorher.bild.bilder;
     m_bild.zieleSetzen(vorher.bild.ziele);
-    if (liste) {
-        z.Heatliste = vorher.bild.liste;
-        z.AnzahlRennen = vorher.bild.anzahl;
-    }
     for (int n = 1; n <= 4; ++n)
         if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
             bildZeigen(n);
     m_anzahl->setText(vorher.anzahl);
 }
 
-PSListenwache PSZeiterfassungsmaske::listenwache(const std::vector<HeatEintrag>* vorher)
+PSListenwache PSZeiterfassungsmaske::listenwache()
 {
     // The bracket engine's call-backs wait until the frames are shown again; a list put back is
     // shown again in full.
-    return PSListenwache(
-        zustand(), m_speichertiefe,
-        [this] {
-            m_neuFuellen = true;
-            m_rahmenZeigen = true;
-        },
-        vorher);
+    return PSListenwache(zustand(), m_speichertiefe, [this] {
+        m_neuFuellen = true;
+        m_rahmenZeigen = true;
+    });
 }
 
 void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
@@ -556,7 +557,7 @@ std::exception_ptr PSZeiterfassungsmaske::zuruecknehmbar(const std::function<voi
     std::exception_ptr fehler;
     {
         // The bracket engine's call-backs wait until the frames are shown again.
-        PSListenwache stand = listenwache(&vorher.bild.liste);
+        PSListenwache stand = listenwache();
         try {
             schritt();
             stand.behalten();
@@ -565,7 +566,7 @@ std::exception_ptr PSZeiterfassungsmaske::zuruecknehmbar(const std::function<voi
         }
     }
     if (fehler) {
-        vorherZeigen(vorher, false);
+        vorherZeigen(vorher);
         m_neuFuellen = m_rahmenZeigen = false; // the picker and the frames never showed the step
     }
     return fehler;

@@ -93,7 +93,7 @@ private:
         QString anzahl;
     };
     // All of it shown again, the list too unless a PSListenwache has put it back already.
-    void vorherZeigen(const Anzeigestand& vorher, bool liste = true);
+    void vorherZeigen(const Anzeigestand& vorher);
     // `schritt` writes; when the file refuses it, the list, the frames and the targets are as they
     // were before, and the error is returned.
     std::exception_ptr zuruecknehmbar(const std::function<void()>& schritt);
@@ -122,7 +122,7 @@ private:
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
                                                 const std::optional<PSLaufort>& getippt = std::nullopt);
 
-    PSListenwache listenwache(const std::vector<HeatEintrag>* vorher = nullptr);
+    PSListenwache listenwache();
 
     Heatlistenladung m_liste;
     QPushButton* m_verbinden = nullptr;
@@ -130,6 +130,7 @@ private:
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_anzahl = nullptr;
+    PSHeatzaehler m_zaehler;
     std::array<PSRahmenwidgets, 4> m_rahmen{};
     PSRennbild m_bild;
     PSGetippteZeiten m_getippt{m_bild, m_rahmen};

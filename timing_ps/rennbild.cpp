@@ -10,17 +10,16 @@
 #include <algorithm>
 #include <utility>
 
-PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt,
-                             const std::vector<HeatEintrag>* vorher)
-    : m_z(z), m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)), m_vorher(vorher),
-      m_liste(vorher ? std::vector<HeatEintrag>() : z.Heatliste), m_anzahl(z.AnzahlRennen)
+PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt)
+    : m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)),
+      m_journal(std::make_unique<Listenjournal<HeatEintrag>>(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal))
 {
     ++*m_tiefe;
 }
 
 PSListenwache::PSListenwache(PSListenwache&& w) noexcept
-    : m_z(w.m_z), m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
-      m_vorher(w.m_vorher), m_liste(std::move(w.m_liste)), m_anzahl(w.m_anzahl), m_behalten(w.m_behalten)
+    : m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
+      m_journal(std::move(w.m_journal)), m_behalten(w.m_behalten)
 {
 }
 
@@ -29,15 +28,13 @@ PSListenwache::~PSListenwache()
     if (!m_tiefe)
         return;
     --*m_tiefe;
-    if (m_behalten)
+    if (m_behalten) {
+        m_journal->behalten();
         return;
+    }
     // The bracket engine may have changed the list before the file refused the step; the file was
     // rolled back, so the list goes back to what the file holds.
-    if (m_vorher)
-        m_z.Heatliste = *m_vorher;
-    else
-        m_z.Heatliste = std::move(m_liste);
-    m_z.AnzahlRennen = m_anzahl;
+    m_journal.reset();
     if (m_zurueckgesetzt)
         m_zurueckgesetzt();
 }
@@ -84,6 +81,7 @@ bool PSRennbild::rahmenBerechnen(int rahmen)
     Transaktion lesen(v, Transaktion::Absicht::Lesen);
     bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(m_z, rahmen, heatindex, penalty);
     if (m_z.Bewerbsart == BewerbsartPS) {
+        Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(heatindex));
         HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(heatindex)];
         h.dateibild = PSDateibildLesen(v, h);
     }
@@ -285,6 +283,7 @@ QString PSRennbild::kursTauschen(int rahmen)
     const std::optional<PSDateibild> bild =
         kandarel ? std::nullopt : std::optional<PSDateibild>(PSDateibildLesen(v, eintrag));
     t.bestaetigen();
+    Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(i));
     eintrag.lauf = neu;
     eintrag.dateibild = bild;
     return {};

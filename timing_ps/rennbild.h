@@ -5,6 +5,7 @@
 // device time. The heat list in Torvidazustand follows the file within every store step
 // (PSLaufSpeichern); after each step the picture is worked out from it again, the targets too when
 // the heat is not on the frames. The screen only draws it and reports what the operator does.
+#include "app/listenjournal.h"
 #include "devices/onlinezeit.h"
 #include "devices/telegramm.h"
 #include "timing_ps/ergebniseingabe.h"
@@ -12,17 +13,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The heat list while a store step runs: `tiefe` counts the steps under way (the bracket engine's
 // call-backs wait for them), and when the file refuses the step the list goes back to what the
-// file holds again, and `zurueckgesetzt` is called. The list to put back is `vorher` when given (a
-// copy the caller keeps anyway: a large event's list holds thousands of heats), else a copy of its own.
+// file holds again, and `zurueckgesetzt` is called. Only what the step changed is kept to put back.
 class PSListenwache {
 public:
-    PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt,
-                  const std::vector<HeatEintrag>* vorher = nullptr);
+    PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt);
     ~PSListenwache();
     PSListenwache(PSListenwache&& w) noexcept;
     PSListenwache(const PSListenwache&) = delete;
@@ -31,12 +31,9 @@ public:
     void behalten() { m_behalten = true; }
 
 private:
-    Torvidazustand& m_z;
     int* m_tiefe;
     std::function<void()> m_zurueckgesetzt;
-    const std::vector<HeatEintrag>* m_vorher;
-    std::vector<HeatEintrag> m_liste;
-    int m_anzahl;
+    std::unique_ptr<Listenjournal<HeatEintrag>> m_journal; // in the state as the active one: never moves
     bool m_behalten = false;
 };
 
@@ -132,14 +129,13 @@ public:
     Ziele ziele() const;
     void zieleSetzen(const Ziele& z);
 
-    // The heat list, the frames and the targets, to put back when the file refuses a step.
+    // The frames and the targets, to put back when the file refuses a step (the list's journal puts
+    // back the heat list).
     struct Stand {
-        std::vector<HeatEintrag> liste;
-        int anzahl = 0;
         std::array<Heatrahmenbild, 4> bilder{};
         Ziele ziele;
     };
-    Stand stand() const { return {m_z.Heatliste, m_z.AnzahlRennen, bilder, ziele()}; }
+    Stand stand() const { return {bilder, ziele()}; }
 
 private:
     Torvidazustand& m_z;
