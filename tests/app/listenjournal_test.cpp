@@ -42,8 +42,8 @@ TEST_F(Journaltest, JedeAenderungGehtGenauZurueck)
         Journal j(liste, anzahl, aktiv);
         aendern(1, "B");
         einfuegen(0, "neu");
-        entfernen(2);      // "B"
-        aendern(2, "C");   // "c"
+        entfernen(2);    // "B"
+        aendern(2, "C"); // "c"
         Journal::ersetzen(aktiv, liste, Liste{"x", "y"}, anzahl);
         einfuegen(2, "z");
         aendern(0, "X");
