@@ -127,6 +127,8 @@ struct Torvidazustand {
     // Shared lists
     std::vector<Gruppeneintrag> Gruppentabelle;
     std::vector<TeamRennen> Rennliste;
+    // Rows of teamzeiten as `Rennliste` was last read, with this station's steps since; -1 unknown.
+    int AnzahlTeamzeiten = -1;
     std::vector<HeatEintrag> Heatliste;
     int AnzahlRennen = 0;
     int AktuellesRennen = 0;

@@ -148,8 +148,8 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
 namespace {
 
 // Every race whose two teams are known, in key order; `erster` the first
-// open one, -1 when none is open.
-std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
+// open one, -1 when none is open; `zeilen` the rows of teamzeiten, read at the same moment.
+std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeilen)
 {
     Verbindung& v = *z.BewerbVerbindung;
     const QString spalten = QStringLiteral(
@@ -170,10 +170,12 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster)
     // One lock for the whole list: a lock per statement costs more than the statement itself.
     Transaktion t(v, Transaktion::Absicht::Lesen);
     // Every row of the file in one query: a query per race costs more than the rows.
-    auto zeiten = zeitenNachRennen(
+    const Ergebnis alleZeiten =
         v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
                 + QStringLiteral(" from teamzeiten order by id_gruppe,rundederletzten,umplatz,rennen,id_team,"
-                                 "id_teilnehmer")));
+                                 "id_teilnehmer"));
+    zeilen = alleZeiten.anzahl();
+    auto zeiten = zeitenNachRennen(alleZeiten);
     for (const Zeile& r : v.lesen(sql)) {
         TeamRennen e;
         RennkopfFuellen(e, r, Strichform::Bindestrich);
@@ -204,16 +206,18 @@ void RennlisteLaden(Torvidazustand& z)
 {
     z.Rennliste.clear();
     z.AnzahlRennen = 0;
-    int erster = -1;
-    z.Rennliste = rennlisteLesen(z, erster);
+    z.AnzahlTeamzeiten = -1;
+    int erster = -1, zeilen = 0;
+    z.Rennliste = rennlisteLesen(z, erster, zeilen);
+    z.AnzahlTeamzeiten = zeilen;
     z.AnzahlRennen = static_cast<int>(z.Rennliste.size());
     z.AktuellesRennen = erster != -1 ? erster : z.AnzahlRennen - 1;
 }
 
 bool RennlisteNeuLesen(Torvidazustand& z)
 {
-    int erster = -1;
-    std::vector<TeamRennen> neu = rennlisteLesen(z, erster); // the list stays as it was should this fail
+    int erster = -1, zeilen = 0;
+    std::vector<TeamRennen> neu = rennlisteLesen(z, erster, zeilen); // the list stays as it was should this fail
     const int anzahl = static_cast<int>(neu.size());
     const int vorher = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
     const int alt = std::clamp(z.AktuellesRennen, 0, std::max(0, vorher - 1));
@@ -230,6 +234,7 @@ bool RennlisteNeuLesen(Torvidazustand& z)
     if (anzahl > 1 && aktuell == anzahl - 1)
         aktuell = anzahl - 2;
     z.Rennliste = std::move(neu);
+    z.AnzahlTeamzeiten = zeilen;
     z.AnzahlRennen = anzahl;
     z.AktuellesRennen = aktuell;
     return !gleich;
@@ -330,7 +335,11 @@ void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
 
 QString HeatAnzahlText(Torvidazustand& z)
 {
-    const int zeilen = z.BewerbVerbindung->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt();
+    // Counted when the list was read and kept by the steps since: a count of the file's rows on
+    // every step would cost as much as the event is large.
+    const int zeilen = z.AnzahlTeamzeiten >= 0
+                           ? z.AnzahlTeamzeiten
+                           : z.BewerbVerbindung->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt();
     // Rows halved, rounded down (the old (anz - 0.5) / 2 rounded to the nearest).
     const int gefahren = zeilen / 2;
     const int offen = z.GesamtzahlHeats - gefahren;

@@ -59,7 +59,8 @@ bool EintragNachDatei(Verbindung& v, TeamRennen& e);
 // racers) take their teams, racers, course and rows from the file, as the step left them.
 void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
 
-// "Heats gefahren / offen:   n / m", empty while it would say nothing sensible.
+// "Heats gefahren / offen:   n / m", empty while it would say nothing sensible. The rows are those
+// counted when the list was last read, with this station's steps since.
 QString HeatAnzahlText(Torvidazustand& z);
 
 // The racer (0: none), start number and team of the slot of side `seite` (1 team 1, 2 team 2) at

@@ -43,6 +43,30 @@ void pruefenZeigen(const QString& hinweis, bool abgelehnt = false)
         Meldung(abgelehnt ? TitelNichtGespeichert : Programmtitel, hinweis, Meldungssymbol::Ausrufezeichen);
 }
 
+// The picker takes the titles that changed between `alt`, what it holds, and `neu`: compared in
+// the lists, not item by item in the box, which costs more than the rest of a step with thousands
+// of races.
+void TitelAngleichen(Auswahlbox& auswahl, const QStringList& alt, const QStringList& neu)
+{
+    if (auswahl.count() != alt.size()) {
+        auswahl.eintraegeAngleichen(neu);
+        return;
+    }
+    const qsizetype altAnzahl = alt.size();
+    const qsizetype anzahl = neu.size();
+    qsizetype vorn = 0;
+    while (vorn < altAnzahl && vorn < anzahl && alt[vorn] == neu[vorn])
+        ++vorn;
+    qsizetype hinten = 0;
+    while (hinten < altAnzahl - vorn && hinten < anzahl - vorn
+           && alt[altAnzahl - 1 - hinten] == neu[anzahl - 1 - hinten])
+        ++hinten;
+    for (qsizetype i = altAnzahl - hinten - 1; i >= vorn; --i)
+        auswahl.removeItem(static_cast<int>(i));
+    if (anzahl - vorn - hinten > 0)
+        auswahl.insertItems(static_cast<int>(vorn), neu.mid(vorn, anzahl - vorn - hinten));
+}
+
 } // namespace
 
 void ErgcodeListeFuellen(Torvidazustand& z, Auswahlbox& auss)
@@ -143,6 +167,7 @@ void TeamZeiterfassungMaske::aufbauen()
     for (const TeamRennen& e : z.Rennliste)
         titel << e.bezeichnung;
     m_heatRennen->addItems(titel); // at once: one by one, thousands of races take long
+    m_titel = titel;
 
     m_ereignisseAktiv = false;
     for (TeamRahmen& r : m_rahmen)
@@ -322,10 +347,12 @@ void TeamZeiterfassungMaske::auswahlNeuFuellen()
     const int vorher = z.AktuellesRennen;
     {
         QStringList titel;
+        titel.reserve(z.AnzahlRennen);
         for (int i = 0; i < z.AnzahlRennen; ++i)
             titel << z.Rennliste[static_cast<size_t>(i)].bezeichnung;
         const QSignalBlocker sperre(m_heatRennen);
-        m_heatRennen->eintraegeAngleichen(titel);
+        TitelAngleichen(*m_heatRennen, m_titel, titel);
+        m_titel = std::move(titel);
     }
     const bool aktiv = m_ereignisseAktiv;
     m_heatRennen->auswahlSetzen(vorher);

@@ -6,6 +6,7 @@
 #include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     QPushButton* m_verbinden = nullptr;
     QLineEdit* m_comEingabe = nullptr;
     Auswahlbox* m_heatRennen = nullptr;
+    QStringList m_titel; // the race titles the picker holds
     QPushButton* m_hoch = nullptr;
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
