@@ -129,6 +129,8 @@ struct Torvidazustand {
     std::vector<TeamRennen> Rennliste;
     // Rows of teamzeiten as `Rennliste` was last read, with this station's steps since; -1 unknown.
     int AnzahlTeamzeiten = -1;
+    // The file's change mark of other connections when that count was taken from the file.
+    std::int64_t TeamzeitenFremdstand = -1;
     std::vector<HeatEintrag> Heatliste;
     int AnzahlRennen = 0;
     int AktuellesRennen = 0;

@@ -336,10 +336,15 @@ void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
 QString HeatAnzahlText(Torvidazustand& z)
 {
     // Counted when the list was read and kept by the steps since: a count of the file's rows on
-    // every step would cost as much as the event is large.
-    const int zeilen = z.AnzahlTeamzeiten >= 0
-                           ? z.AnzahlTeamzeiten
-                           : z.BewerbVerbindung->wert(QStringLiteral("select count(*) from teamzeiten")).alsInt();
+    // every step would cost as much as the event is large. Once another station wrote, the file is
+    // counted again.
+    Verbindung& v = *z.BewerbVerbindung;
+    const std::int64_t fremd = v.dateistand().fremd;
+    if (z.AnzahlTeamzeiten < 0 || fremd != z.TeamzeitenFremdstand) {
+        z.AnzahlTeamzeiten = v.wert(QStringLiteral("select count(*) from teamzeiten")).alsInt();
+        z.TeamzeitenFremdstand = fremd;
+    }
+    const int zeilen = z.AnzahlTeamzeiten;
     // Rows halved, rounded down (the old (anz - 0.5) / 2 rounded to the nearest).
     const int gefahren = zeilen / 2;
     const int offen = z.GesamtzahlHeats - gefahren;

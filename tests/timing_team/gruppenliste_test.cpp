@@ -202,6 +202,7 @@ TEST(Gruppenliste, ZaehlerFolgtDenSchritten)
     ASSERT_TRUE(
         LaeuferergebnisSpeichern(zweite, {rennen, 2, 4, Eingabeart::GetippteZeit, ErgHandzeit, 42}).gespeichert);
     EXPECT_EQ(HeatAnzahlText(zweite), t.gezaehlt());
+    EXPECT_EQ(HeatAnzahlText(b.z), t.gezaehlt()) << "this station counts the other's times before any re-read";
     const Speicherergebnis erg = t.getippt(rennen, 1, 4, 40);
     EXPECT_FALSE(erg.abgelehnt.isEmpty());
     EXPECT_TRUE(erg.neuGelesen);
