@@ -301,6 +301,8 @@ void PSZeiterfassungsmaske::heatAuswahl()
     Torvidazustand& z = zustand();
     if (!m_bereit)
         return;
+    // Refilled inside a store step, the picker chooses again: the controls stay off until it ends.
+    const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
     z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
     if (m_auswahl->currentIndex() != z.AktuellesRennen) {
@@ -308,7 +310,7 @@ void PSZeiterfassungsmaske::heatAuswahl()
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
     gespeichertZeigen(1);
-    m_ereignisseAktiv = true;
+    m_ereignisseAktiv = aktiv;
     navigationSetzen();
 }
 
