@@ -720,3 +720,29 @@ TEST_F(ZweiteStation, BelegteDateiMeldetEinmal)
     EXPECT_EQ(zeile(8, 2, l), "7/25.4");
     EXPECT_EQ(box.meldungen().size(), 1u);
 }
+
+// As above, with an outcome chosen for the racer who left: refused, and the cursor leaves the
+// outcome box, which now belongs to the racer who came; the outcome typed again reaches nobody.
+TEST_F(ZweiteStation, NachAbgelehnterAuswahlKeinFremderLaeufer)
+{
+    oeffnen(4);
+    const HeatEintrag halbfinale1 = z().Heatliste[0];
+    links(1);
+    links(2);
+    ASSERT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name1);
+    andereStation({QStringLiteral("update psheats set sieger=%1 where rundederletzten=4 and rennen=1")
+                       .arg(halbfinale1.id_teilnehmer2),
+                   QStringLiteral("update psheats set id_teilnehmer1=%1 where rundederletzten=2")
+                       .arg(halbfinale1.id_teilnehmer2)});
+    abfang.leeren();
+
+    tippen("PSHeat3Auss1l", "d");
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name2);
+    EXPECT_EQ(fokus(), "FramePSHeat3") << "no racer's box";
+
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    tab();
+    EXPECT_EQ(finalzeilen(), 0) << "nobody took the outcome typed again";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
