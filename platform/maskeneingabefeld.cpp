@@ -68,7 +68,16 @@ void Textfeld::ganzAuswaehlen()
 
 void Textfeld::keyPressEvent(QKeyEvent* ereignis)
 {
-    m_programmAuswahl = false;
+    // A key that leaves the text whole and selected (Return, Shift) keeps the program's selection,
+    // so that a click after it still keeps the text whole for the time typed next.
+    const bool programmAuswahl = std::exchange(m_programmAuswahl, false);
+    const QString vorher = text();
+    tasteVerarbeiten(ereignis);
+    m_programmAuswahl = programmAuswahl && text() == vorher && hasSelectedText() && selectedText() == text();
+}
+
+void Textfeld::tasteVerarbeiten(QKeyEvent* ereignis)
+{
     // Shortcuts (copy, paste, undo) are no typed characters; what they bring is checked on saving.
     const bool kuerzel = ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (filter == Zeichenfilter::Alle || kuerzel || ereignis->text().isEmpty()) {

@@ -46,6 +46,8 @@ protected:
     void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
+    void tasteVerarbeiten(QKeyEvent* ereignis);
+
     int m_laengengrenze = 0;
     bool m_ganzAuswaehlen = false;
     // Qt gives a clicked field the focus before the press arrives, and the press places the
@@ -56,6 +58,6 @@ private:
     // made whole again on the release.
     bool m_nachDoppelklick = false; // the last press was a double click's; a triple click may follow
     bool m_mehrfachklick = false;   // the button held down is a double or triple click's
-    bool m_programmAuswahl = false; // the program selected the whole text; no key or click since
+    bool m_programmAuswahl = false; // the program selected the whole text; no change or click since
     QString m_bisher;               // the text as it stood after its last change
 };

@@ -47,11 +47,12 @@ public:
     // A run typed for that no frame shows any more (its racer left the heat, the heat the list):
     // its text goes with it, and the cursor, had it the box, rests in no racer's box.
     void verwaisteVergessen();
+    // The cursor on frame `rahmen` (frame 1 if that one is hidden): in no racer's box.
+    void aufRahmen(int rahmen);
 
 private:
     Eintrag& beginnen(const PSLaufort& ort, const HeatEintrag& heat);
     Zeitfeld* feld(const PSZeitfeldort& f) const;
-    void aufRahmen(int rahmen);
 
     PSRennbild& m_bild;
     std::array<PSRahmenwidgets, 4>& m_rahmen;

@@ -302,6 +302,7 @@ void PSZeiterfassungsmaske::heatAuswahl()
     Torvidazustand& z = zustand();
     if (!m_bereit)
         return;
+    const bool aktiv = m_ereignisseAktiv; // refilled inside a store step, the picker leaves them off
     m_ereignisseAktiv = false;
     z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
     if (m_auswahl->currentIndex() != z.AktuellesRennen) {
@@ -309,7 +310,7 @@ void PSZeiterfassungsmaske::heatAuswahl()
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
     gespeichertZeigen(1);
-    m_ereignisseAktiv = true;
+    m_ereignisseAktiv = aktiv;
     navigationSetzen();
 }
 
@@ -656,6 +657,8 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
     if (gespeichert && folge.handeingabe) {
         if (zelle.zeit->isEnabled())
             zelle.zeit->setFocus();
+    } else if (imFeld && !m_bild.seiteVon(rahmen, folge.auftrag.id[0])) {
+        m_getippt.aufRahmen(rahmen); // he left the heat: the next key reaches no other racer
     } else if (imFeld && neueSeite != seite && zelle.auss->isEnabled()) {
         zelle.auss->setFocus();
     }

@@ -14,6 +14,7 @@
 #include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -683,4 +684,65 @@ TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
         sim.beenden();
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
+}
+
+// A message box takes the window's focus, and the time box reports every loss of it. The box that
+// says a busy file kept the typed time must not take that loss for the operator leaving the box:
+// one box, the time still typed, and Tab stores it once the file is free.
+TEST_F(ZweiteStation, BelegteDateiMeldetEinmal)
+{
+    oeffnen(8);
+    const int l = z().Heatliste[1].id_teilnehmer1;
+    ausListeWaehlen("PSHeat2Auss1l", "Zeit");
+    ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
+    db().wartezeitSetzen(50);
+    auto andere = Verbindung::oeffnen(db().pfad());
+    std::optional<Transaktion> sperre(std::in_place, *andere);
+    int boxen = 0;
+    Meldungsabfang box([&](const Meldungsinhalt&) {
+        if (++boxen > 1)
+            sperre.reset();
+        // What a real message box does to the window's focus.
+        if (QWidget* w = QApplication::focusWidget()) {
+            QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(w, &weg);
+        }
+        return Antwort::Ok;
+    });
+    QTest::keyClicks(c<QLineEdit>("PSHeat2Zeit1l"), "25,40");
+    tab();
+    EXPECT_EQ(box.meldungen().size(), 1u);
+    EXPECT_EQ(zeile(8, 2, l), "");
+    EXPECT_EQ(text("PSHeat2Zeit1l"), "25,40");
+
+    sperre.reset();
+    tab();
+    EXPECT_EQ(zeile(8, 2, l), "7/25.4");
+    EXPECT_EQ(box.meldungen().size(), 1u);
+}
+
+// As above, with an outcome chosen for the racer who left: refused, and the cursor leaves the
+// outcome box, which now belongs to the racer who came; the outcome typed again reaches nobody.
+TEST_F(ZweiteStation, NachAbgelehnterAuswahlKeinFremderLaeufer)
+{
+    oeffnen(4);
+    const HeatEintrag halbfinale1 = z().Heatliste[0];
+    links(1);
+    links(2);
+    ASSERT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name1);
+    andereStation({QStringLiteral("update psheats set sieger=%1 where rundederletzten=4 and rennen=1")
+                       .arg(halbfinale1.id_teilnehmer2),
+                   QStringLiteral("update psheats set id_teilnehmer1=%1 where rundederletzten=2")
+                       .arg(halbfinale1.id_teilnehmer2)});
+    abfang.leeren();
+
+    tippen("PSHeat3Auss1l", "d");
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(text("PSHeat3Teilnehmerl"), halbfinale1.name2);
+    EXPECT_EQ(fokus(), "FramePSHeat3") << "no racer's box";
+
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    tab();
+    EXPECT_EQ(finalzeilen(), 0) << "nobody took the outcome typed again";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }

@@ -151,3 +151,25 @@ TEST(Textfeld, KlickInDieVomProgrammGewaehlteZeitLaesstSieGanz)
     QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
     EXPECT_FALSE(feld->hasSelectedText());
 }
+
+// A key that changes nothing (Return after a message, Shift) is no correction of the time the
+// program selected: the click after it still keeps it whole, and the time typed replaces it.
+TEST(Textfeld, TasteOhneAenderungLaesstDieProgrammauswahlGanz)
+{
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Shift}) {
+        QWidget fenster;
+        auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
+        feld->ganzAuswaehlenBeimBetreten(true);
+        feld->setGeometry(0, 0, 200, 24);
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        feld->setFocus();
+        feld->setText(QStringLiteral("25,55"));
+        feld->ganzAuswaehlen();
+        QTest::keyClick(feld, taste);
+        QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
+        EXPECT_EQ(feld->selectedText(), QStringLiteral("25,55")) << taste;
+        tippen(*feld, "25,60");
+        EXPECT_EQ(feld->text(), QStringLiteral("25,60")) << taste;
+    }
+}
