@@ -8,6 +8,7 @@
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <unordered_map>
@@ -341,6 +342,16 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
     schliessen();
     l.aktuell = aktuell >= 0 ? aktuell : mitEinemLauf >= 0 ? mitEinemLauf : static_cast<int>(l.heats.size()) - 1;
     return l;
+}
+
+QStringList PSHeattitel(const Torvidazustand& z)
+{
+    QStringList titel;
+    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+    titel.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        titel << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
+    return titel;
 }
 
 int PSFensteranfang(int anzahl, int gewaehlt)

@@ -6,6 +6,7 @@
 #include "platform/datenbank.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,6 +43,9 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z);
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v);
 // Slalom times of a racer in the other program's file; one out in run 1 has no run 2 and counts 2.
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer);
+
+// The titles of the listed heats, as the picker offers them.
+QStringList PSHeattitel(const Torvidazustand& z);
 
 // Index of the heat in the first frame when `gewaehlt` is picked from `anzahl` heats: the last
 // four stay together.

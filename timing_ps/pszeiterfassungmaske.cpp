@@ -302,7 +302,8 @@ void PSZeiterfassungsmaske::heatAuswahl()
     Torvidazustand& z = zustand();
     if (!m_bereit)
         return;
-    const bool aktiv = m_ereignisseAktiv; // refilled inside a store step, the picker leaves them off
+    // Refilled inside a store step, the picker chooses again: the controls stay off until it ends.
+    const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
     z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
     if (m_auswahl->currentIndex() != z.AktuellesRennen) {
@@ -408,14 +409,10 @@ void PSZeiterfassungsmaske::rahmenSichtbarkeit()
 
 void PSZeiterfassungsmaske::auswahlNeuFuellen()
 {
-    const Torvidazustand& z = zustand();
     const int vorher = m_auswahl->currentIndex();
     {
-        QStringList titel;
-        for (int i = 0; i < z.AnzahlRennen; ++i)
-            titel << z.Heatliste[static_cast<size_t>(i)].bezeichnung;
         const QSignalBlocker sperre(m_auswahl);
-        m_auswahl->eintraegeAngleichen(titel);
+        m_auswahl->eintraegeAngleichen(PSHeattitel(zustand()));
     }
     m_auswahl->auswahlSetzen(vorher);
 }
