@@ -9,6 +9,7 @@
 #include "devices/geraete.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "timing_ps/heatliste.h"
@@ -503,14 +504,11 @@ TEST_F(ZweiteStation, BelegteDateiVerbundenBehaeltDieZeit)
     ausListeWaehlen("PSHeat2Auss1l", "Zeit");
     ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
     ASSERT_FALSE(c<QLineEdit>("PSHeat2Zeit1l")->isReadOnly());
-    auto andere = Verbindung::oeffnen(db().pfad());
-    std::optional<Transaktion> sperre(std::in_place, *andere);
     // A screen that kept storing would keep waiting for the file: after the first box the other
     // station lets go, so that the test ends and counts the boxes.
-    int boxen = 0;
+    Fremdsperre sperre(db().pfad());
     Meldungsabfang freigeben([&](const Meldungsinhalt&) {
-        if (++boxen > 1)
-            sperre.reset();
+        sperre.boxGezeigt();
         return Antwort::Ok;
     });
     QTest::keyClicks(c<QLineEdit>("PSHeat2Zeit1l"), "25,40");
@@ -524,7 +522,7 @@ TEST_F(ZweiteStation, BelegteDateiVerbundenBehaeltDieZeit)
     EXPECT_EQ(c<QLineEdit>("PSHeat2Zeit1l")->selectedText(), "25,40");
     EXPECT_FALSE(c<QLineEdit>("PSHeat2Zeit1l")->isReadOnly());
 
-    sperre.reset();
+    sperre.loslassen();
     tab();
     EXPECT_EQ(zeile(8, 2, l), "7/25.4");
     EXPECT_EQ(freigeben.meldungen().size(), 1u);
@@ -696,12 +694,9 @@ TEST_F(ZweiteStation, BelegteDateiMeldetEinmal)
     ausListeWaehlen("PSHeat2Auss1l", "Zeit");
     ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
     db().wartezeitSetzen(50);
-    auto andere = Verbindung::oeffnen(db().pfad());
-    std::optional<Transaktion> sperre(std::in_place, *andere);
-    int boxen = 0;
+    Fremdsperre sperre(db().pfad());
     Meldungsabfang box([&](const Meldungsinhalt&) {
-        if (++boxen > 1)
-            sperre.reset();
+        sperre.boxGezeigt();
         // What a real message box does to the window's focus.
         if (QWidget* w = QApplication::focusWidget()) {
             QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -715,7 +710,7 @@ TEST_F(ZweiteStation, BelegteDateiMeldetEinmal)
     EXPECT_EQ(zeile(8, 2, l), "");
     EXPECT_EQ(text("PSHeat2Zeit1l"), "25,40");
 
-    sperre.reset();
+    sperre.loslassen();
     tab();
     EXPECT_EQ(zeile(8, 2, l), "7/25.4");
     EXPECT_EQ(box.meldungen().size(), 1u);

@@ -6,6 +6,7 @@
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/schreibschutz.h"
@@ -941,14 +942,11 @@ TEST_F(PSEingabeTest, BelegteDateiBehaeltDieGetippteZeit)
 {
     psOeffnen(achterFeld(ordner.path(), 1));
     const int l = links();
-    auto andere = Verbindung::oeffnen(db().pfad());
-    std::optional<Transaktion> sperre(std::in_place, *andere);
     // A screen that stored from the untouched box would wait for the file at every box it left: from
     // the second box on the other station lets go, so that the test ends and counts the boxes.
-    int boxen = 0;
+    Fremdsperre sperre(db().pfad());
     Meldungsabfang freigeben([&](const Meldungsinhalt&) {
-        if (++boxen > 1)
-            sperre.reset();
+        sperre.boxGezeigt();
         return Antwort::Ok;
     });
     hineinTippen("PSHeat1Zeit1r", "");
@@ -965,7 +963,7 @@ TEST_F(PSEingabeTest, BelegteDateiBehaeltDieGetippteZeit)
     EXPECT_EQ(text("PSHeat1Zeit1l"), "25,40");
     EXPECT_EQ(c<QLineEdit>("PSHeat1Zeit1l")->selectedText(), "25,40");
 
-    sperre.reset();
+    sperre.loslassen();
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.40));
     EXPECT_EQ(freigeben.meldungen().size(), 1u);
