@@ -63,31 +63,39 @@ public:
     // Entry `i` is about to be changed in place.
     static void vorAenderung(Listenjournal* j, size_t i)
     {
-        if (j)
+        if ((j = offen(j)))
             j->m_aenderungen.push_back({Art::Geaendert, i, j->m_liste[i], std::nullopt});
     }
     // An entry was put in at `i`.
     static void eingefuegt(Listenjournal* j, size_t i)
     {
-        if (j)
+        if ((j = offen(j)))
             j->m_aenderungen.push_back({Art::Eingefuegt, i, std::nullopt, std::nullopt});
     }
     // The entry at `i` is taken out: `e`, moved from the list.
     static void entfernt(Listenjournal* j, size_t i, Eintrag&& e)
     {
-        if (j)
+        if ((j = offen(j)))
             j->m_aenderungen.push_back({Art::Entfernt, i, std::move(e), std::nullopt});
     }
     // The whole list is replaced by `neu`; the old one is kept, not copied.
     static void ersetzen(Listenjournal* j, std::vector<Eintrag>& liste, std::vector<Eintrag>&& neu, int& anzahl)
     {
-        if (j)
+        if ((j = offen(j)))
             j->m_aenderungen.push_back({Art::Ersetzt, 0, std::nullopt, std::move(liste)});
         liste = std::move(neu);
         anzahl = static_cast<int>(liste.size());
     }
 
 private:
+    // A kept journal still open takes no more changes: they go to the step around it.
+    static Listenjournal* offen(Listenjournal* j)
+    {
+        while (j && j->m_behalten)
+            j = j->m_aussen;
+        return j;
+    }
+
     enum class Art { Eingefuegt, Entfernt, Geaendert, Ersetzt };
     struct Aenderung {
         Art art;

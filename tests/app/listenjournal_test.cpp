@@ -68,8 +68,8 @@ TEST_F(Journaltest, BehaltenesGehtMitDemAeusserenZurueck)
                 Journal innen(liste, anzahl, aktiv);
                 EXPECT_EQ(aktiv, &innen);
                 einfuegen(1, "neu");
-                aendern(3, "C");
                 innen.behalten();
+                aendern(3, "C"); // after it was kept, as a redisplay does: the outer step has it
             }
             EXPECT_EQ(aktiv, &aussen);
             {
