@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"

@@ -9,12 +9,12 @@
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
-#include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "timing_team/laeuferergebnis.h"
+#include "timing_team/teamgeraetezeit.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -3,13 +3,13 @@
 // after the commit. The test kills it at random moments and checks the file.
 //   geraetekind <file> <port>
 #include "app/zustand.h"
-#include "devices/onlinezeit.h"
 #include "devices/telegramm.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
 #include "platform/seriell.h"
 #include "tests/hilfe/heatreihe.h"
+#include "timing_ps/geraetezeitablage.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -4,10 +4,10 @@
 // the list as the file holds it, so that the same step taken again stores.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
-#include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"

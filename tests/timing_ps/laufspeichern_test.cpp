@@ -1,11 +1,11 @@
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
-#include "devices/onlinezeit.h"
 #include "lists_ps/psrangliste.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/laufspeichern.h"
 
 #include <QTemporaryDir>

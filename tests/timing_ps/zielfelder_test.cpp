@@ -2,10 +2,10 @@
 // his own times, and the marking agrees with the heat the device road then stores into.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
-#include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/rennbild.h"
 #include "timing_ps/zielfelder.h"

@@ -3,11 +3,11 @@
 // and the store step marks a pair done in the heat list, also one that is on no frame.
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
-#include "devices/onlinezeit.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"

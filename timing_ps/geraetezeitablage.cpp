@@ -1,0 +1,223 @@
+#include "timing_ps/geraetezeitablage.h"
+
+#include "app/bewerbsschema.h"
+#include "app/zeittext.h"
+#include "app/zustand.h"
+#include "platform/datenbank.h"
+#include "timing_ps/heatliste.h"
+#include "timing_ps/laufspeichern.h"
+#include "timing_ps/zielfelder.h"
+
+namespace {
+
+const QString Automatisch = QStringLiteral("AUTOMATISCH");
+// A line that names a racer but no course: his start was not seen, or his time is sent again. No
+// course is guessed for it, which could give his time to another racer or to his next run.
+const QString OhneKursGrund =
+    QStringLiteral("Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
+
+// Stored times are hundredths; a device's third decimal is rounded away before anything compares.
+double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
+
+int nummer(const QString& startnr) { return startnr.trimmed().toInt(); }
+
+int heatLaeufer(const HeatEintrag& h, int slot) { return slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2; }
+const QString& heatStartnr(const HeatEintrag& h, int slot) { return slot == 1 ? h.startnr1 : h.startnr2; }
+
+const QString Heatbedingung = QStringLiteral(" where id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?");
+Werte heatwerte(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}; }
+
+int heatZeilen(Verbindung& db, const HeatEintrag& h)
+{
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung, heatwerte(h)).alsInt();
+}
+
+bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilnehmer)
+{
+    Werte w = heatwerte(h);
+    w.push_back(lauf);
+    w.push_back(teilnehmer);
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung
+                       + QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
+                   w)
+               .alsInt()
+           != 0;
+}
+
+// The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
+// store step, which decides the heat in the same transaction. Returns why it refused: the heat locked,
+// or changed by another station.
+QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slot, int ergcode, double zeit,
+                      bool gegnerZeile)
+{
+    PSLaufauftrag a;
+    a.heat = h;
+    a.fuerLaeufer = true;
+    a.durchgang = lauf;
+    a.id = {heatLaeufer(h, slot), heatLaeufer(h, slot == 1 ? 2 : 1)};
+    a.ziel[0].art = PSZeilenziel::Art::Schreiben;
+    a.ziel[0].ergcode = ergcode;
+    a.ziel[0].zeit = zeit;
+    a.ziel[0].zeit_el = zeit;
+    if (gegnerZeile) {
+        a.ziel[1].art = PSZeilenziel::Art::Schreiben;
+        a.ziel[1].ergcode = ergcode;
+        a.ziel[1].zeit = 0;
+        a.ziel[1].zeit_el = 0.0;
+    }
+    return PSLaufSpeichern(z, a).abgelehnt();
+}
+
+void startnummerLoeschen(Torvidazustand& z, const QString& kurs)
+{
+    (kurs == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
+}
+
+// ---- File of the other program ----------------------------------------------------------------
+
+bool imListenbereich(const Torvidazustand& z, int i) { return i >= 0 && i < static_cast<int>(z.Heatliste.size()); }
+
+// Heat h in frame 3 or 4, with a heat behind frame 4 to move to.
+bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
+{
+    const int a = z.AktuellesRennen;
+    return (h == a + 2 || h == a + 3) && a + 3 < z.AnzahlRennen && imListenbereich(z, h);
+}
+
+} // namespace
+
+namespace {
+
+// Both kinds of heat: the heat, run and racer of the box armed for the course (a line without a
+// course counts as the other course than the heat's `lauf`), dropped when the racer already has a
+// row of that run; `vorhanden` asks the file.
+template <typename Vorhanden, typename Ablegen>
+Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vorhanden, Ablegen ablegen)
+{
+    const bool automatisch = z.UebernahmeModus == Automatisch;
+    QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund};
+    if (kurs != u"r" && kurs != u"b") {
+        const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
+                                                              : QStringLiteral("r");
+        kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    }
+    const auto kursziel = [&] { return kurs == u"r" ? z.ZielRot : z.ZielBlau; };
+    Kursziel ziel = kursziel();
+    int heat = PSZielheatIndex(z, ziel);
+    if (ziel.heat < 0 && ziel.rennen == 0) {
+        // No box armed, or no open heat in the list: the other station may have made heats since
+        // (a final). The list is read again as the file holds it, and the courses' targets with it.
+        PSHeatlisteNeuLesen(z);
+        PSKurszieleSuchen(z);
+        ziel = kursziel();
+        heat = PSZielheatIndex(z, ziel);
+    }
+    if (heat < 0)
+        return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
+                        "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
+                    : !automatisch ? QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.")
+                    : imListenbereich(z, z.AutoRennen)
+                        ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
+                        : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
+    // A copy: the store step may renew the list.
+    const HeatEintrag h = z.Heatliste[static_cast<size_t>(heat)];
+    const int slot = ziel.teilnehmer != 0 && heatLaeufer(h, 1) == ziel.teilnehmer   ? 1
+                     : ziel.teilnehmer != 0 && heatLaeufer(h, 2) == ziel.teilnehmer ? 2
+                                                                                    : 0;
+    if (slot == 0)
+        return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
+    if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
+        return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(nummer(heatStartnr(h, slot)))};
+    if (vorhanden(h, ziel.lauf, ziel.teilnehmer)) {
+        // Filled elsewhere while the racer was on his way: his announced number is spent, so that it
+        // arms no other box of his.
+        if (!automatisch)
+            startnummerLoeschen(z, t.kurs);
+        return {-1, QStringLiteral("Der Läufer hat im %1. Lauf schon ein Ergebnis.").arg(ziel.lauf)};
+    }
+    if (const QString gesperrt = ablegen(h, ziel.lauf, slot); !gesperrt.isEmpty())
+        return {-1, gesperrt};
+    startnummerLoeschen(z, t.kurs);
+    // The index of the heat: the store step may have reordered the list.
+    for (int i = 0; i < z.AnzahlRennen && i < static_cast<int>(z.Heatliste.size()); ++i) {
+        const HeatEintrag& e = z.Heatliste[static_cast<size_t>(i)];
+        if (e.id_gruppe == h.id_gruppe && e.rundederletzten == h.rundederletzten && e.umplatz == h.umplatz
+            && e.rennen == h.rennen)
+            return {i, {}};
+    }
+    return {heat, {}};
+}
+
+} // namespace
+
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
+    return heatzeitAblegen(z, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
+        const bool differenz = z.Moduszeiterfassung == u"D";
+        const double zeit = aufHundertstel(t.zeit);
+        const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
+        const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
+        // The reported racer lost the run by his difference; the opponent won it, unless a
+        // result was already entered for him (a typed "Dis" stays).
+        return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
+                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
+    });
+}
+
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
+{
+    Verbindung& db = *z.BewerbVerbindung;
+    return heatzeitAblegen(
+        z, t,
+        [&db](const HeatEintrag&, int lauf, int id) {
+            return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
+                                          "teilnehmer=?"),
+                           {KandarelDtypSlalom, lauf, id})
+                       .alsInt()
+                   != 0;
+        },
+        [&](const HeatEintrag& h, int lauf, int slot) {
+            return psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
+        });
+}
+
+bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)
+{
+    if (!inRahmenDreiOderVier(z, h))
+        return false;
+    if (z.Moduszeiterfassung != u"L")
+        return true;
+    const int zeilen = heatZeilen(db, z.Heatliste[static_cast<size_t>(h)]);
+    return zeilen == 2 || zeilen == 4;
+}
+
+bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int autoLauf)
+{
+    if (!inRahmenDreiOderVier(z, h))
+        return false;
+    const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(h)];
+    const int id1 = heat.id_teilnehmer1, id2 = heat.id_teilnehmer2;
+    if (autoLauf == 1) {
+        const int zeilen =
+            db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer in (?,?)"),
+                    {KandarelDtypSlalom, id1, id2})
+                .alsInt();
+        return (zeilen == 2 && id1 > 0 && id2 > 0) || (zeilen == 1 && (id1 == 0 || id2 == 0));
+    }
+    int summe = 0;
+    for (const int id : {id1, id2}) {
+        if (id < 1) {
+            ++summe;
+            continue;
+        }
+        summe += db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and teilnehmer=? and "
+                                        "(durchgang=2 or (durchgang=1 and ergcode>0))"),
+                         {KandarelDtypSlalom, id})
+                     .alsInt();
+    }
+    return summe == 2;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Filing a time a device measured in a parallel-slalom heat: the heat, run and racer its course was
+// armed for, and the rows through the heat's own store step (PSLaufSpeichern), in one transaction
+// with the heat's result and the bracket, as a typed time is. A time that belongs nowhere, or to a
+// racer who already has a result there, is not stored, and the result says why, for the screen
+// and the COM log: a device time never overwrites a result. Redisplaying is the screen's step.
+#include "devices/onlinezeit.h"
+
+class Verbindung;
+struct Torvidazustand;
+
+// Heat of Heatliste, run and racer of the course's target (`ZielRot` / `ZielBlau`), as the marking
+// left it in either mode: marking and storing never disagree. "STARTNR" takes the time only with
+// the marked racer's start number. In timing mode "D" the time is the loser's difference and the
+// opponent gets the run at 0 unless he already has a result for it. Clears the course's announced
+// start number when a row was written.
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t);
+
+// The same on a file of the other program: one tblZeit row of the slalom, netto a fraction of a day.
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t);
+
+// After the heat `h` that took a time has been redisplayed: whether the four frames move on by one
+// heat (the heat is in frame 3 or 4 and has finished its run).
+bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h);
+bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int autoLauf);
