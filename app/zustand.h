@@ -132,6 +132,9 @@ struct Torvidazustand {
     // The file's change mark of other connections when that count was taken from the file.
     std::int64_t TeamzeitenFremdstand = -1;
     std::vector<HeatEintrag> Heatliste;
+    // The file's change mark of other connections when `Heatliste` was last read whole (-1: not
+    // known): once another station wrote since, the list may lack the heats its steps made.
+    std::int64_t HeatlisteFremdstand = -1;
     int AnzahlRennen = 0;
     int AktuellesRennen = 0;
     // The journals of the store step under way, which put the lists back if the file refuses it.

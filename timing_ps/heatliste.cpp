@@ -165,6 +165,7 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
         // the statement itself, thousands of times over in a large event.
         Transaktion t(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
         liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+        z.HeatlisteFremdstand = z.BewerbVerbindung->dateistand().fremd;
         t.bestaetigen();
     } catch (const Datenbankfehler& fehler) {
         liste.fehler = QStringLiteral("Die Heats können nicht gelesen werden.\n\n") + fehler.text();
@@ -184,6 +185,7 @@ void listeNeuLesen(Torvidazustand& z)
     const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
     const auto alt = z.Heatliste.begin();
     std::vector<HeatEintrag> gelesen;
+    z.HeatlisteFremdstand = v.dateistand().fremd;
     if (eigen) {
         const Ergebnis heats = v.lesen(heatSql(z));
         const auto zeilen = alleZeilen(v);
