@@ -99,9 +99,9 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     // step worked out from the screen's older picture. A step for one racer depends on his own rows
     // only; the opponent's rows it writes are worked out again from the file.
     std::array<PSZeilenziel, 2> ziele = a.ziel;
-    if (erg.geaendert.isEmpty() && !kandarel && a.heat.dateibild) {
-        const PSDateibild jetzt = PSDateibildLesen(v, a.heat);
-        erg.geaendert = PSInhaltGeaendert(v, a.heat, jetzt, a.fuerLaeufer ? a.id[0] : 0);
+    if (erg.geaendert.isEmpty() && a.heat.dateibild) {
+        const PSDateibild jetzt = PSDateibildLesen(v, kandarel, a.heat);
+        erg.geaendert = PSInhaltGeaendert(z, a.heat, jetzt, a.fuerLaeufer ? a.id[0] : 0);
         if (erg.geaendert.isEmpty() && a.fuerLaeufer && a.neuBerechnen
             && PSZeilenVon(*a.heat.dateibild, a.id[1]) != PSZeilenVon(jetzt, a.id[1]))
             ziele = a.neuBerechnen(z, jetzt);

@@ -4,7 +4,7 @@
 // result with `sieger` and the bracket engine, and the heat list following the file, all in one
 // transaction. A heat decided otherwise takes back its old advance first; a locked heat, and one
 // that the file no longer holds as the screen last read it, are refused whole. On a file of the
-// other program the racer's tblZeit row only.
+// other program the racer's tblZeit row only, checked against the pair's picture the same way.
 #include "app/zustand.h"
 #include "timing_ps/heatergebnis.h"
 

@@ -6,6 +6,7 @@
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/psstationen.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
@@ -44,47 +45,40 @@ protected:
             v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
                            "id_teilnehmer2,sieger) values (0,?,1,?,'r',?,?,0)",
                            {h[0], h[1], h[2], h[3]});
-        oeffnen(z);
+        PSListeOeffnen(z);
     }
     Verbindung& v() { return *z.BewerbVerbindung; }
     int wert(const char* sql) { return v().wert(QString::fromLatin1(sql)).alsInt(); }
 
-    // The heat list as the timing screen opens with it.
-    static void oeffnen(Torvidazustand& s)
-    {
-        Heatlistenladung l = PSHeatlisteOeffnen(s);
-        ASSERT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
-        s.Heatliste = std::move(l.heats);
-        s.AnzahlRennen = static_cast<int>(s.Heatliste.size());
-        s.AktuellesRennen = 0;
-    }
     // Another program instance on the same file stores a time typed for racer `id` of the listed
     // heat `heat`, through its own store step.
     void andereStationTippt(int heat, int id, double zeit)
     {
-        Torvidazustand andere = z;
-        andere.BewerbVerbindung = Verbindung::oeffnen(v().pfad());
-        oeffnen(andere);
+        Torvidazustand andere = PSAndereStation(z);
         PSLaufauftrag a;
         a.heat = andere.Heatliste[static_cast<size_t>(heat)];
         a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
         ASSERT_TRUE(PSLaufSpeichern(andere, a).abgelehnt().isEmpty());
     }
-    // What the screen's cells of racer `id` in semi-final 1 give the rules: the boxes as this
-    // station last showed them (its picture), the rows read now, as the screen reads them.
-    PSEingabe zellen(int id, double zeit)
+    // What the screen's cells of racer `id` in run `lauf` of the listed heat `heat` give the rules:
+    // the boxes as this station last showed them (its picture), the rows read now, as the screen
+    // reads them.
+    PSEingabe zellen(int id, double zeit, int lauf = 1, int heat = 0)
     {
         PSEingabe e;
+        e.modus = z.Moduszeiterfassung;
+        e.durchgaenge = z.Durchgaenge;
         e.penalty = 0.5;
-        e.heat = z.Heatliste[0];
+        e.heat = z.Heatliste[static_cast<size_t>(heat)];
         e.seite = id == e.heat.id_teilnehmer1 ? 0 : 1;
+        e.durchgang = lauf;
         const int gegner = e.seite == 0 ? e.heat.id_teilnehmer2 : e.heat.id_teilnehmer1;
-        e.zeile = PSLaufLesen(v(), false, e.heat, id, 1);
-        e.gegnerZeile = PSLaufLesen(v(), false, e.heat, gegner, 1);
+        e.zeile = PSLaufLesen(v(), false, e.heat, id, lauf);
+        e.gegnerZeile = PSLaufLesen(v(), false, e.heat, gegner, lauf);
         double gezeigt = 0;
         for (const PSZeitbild& r : e.heat.dateibild->zeilen)
-            if (r.id_teilnehmer == gegner)
+            if (r.id_teilnehmer == gegner && r.durchgang == lauf)
                 gezeigt = r.zeit;
         e.auss = ErgHandzeit;
         e.gegnerAuss = ErgHandzeit;
@@ -92,6 +86,28 @@ protected:
         e.gegnerZeit = gezeigt;
         e.gegnerZeigtZeit = gezeigt > 0;
         return e;
+    }
+    // This station's typed time for racer `id` of the listed heat `heat`, as the rules make it.
+    QString tippen(int id, double zeit, int lauf = 1, int heat = 0)
+    {
+        return PSLaufSpeichern(z, PSZeitRegeln(zellen(id, zeit, lauf, heat)).auftrag).abgelehnt();
+    }
+    // This station's step for racer `id` of the listed heat `heat` alone, his row as given.
+    PSLaufergebnis speichern(int heat, int id, double zeit)
+    {
+        PSLaufauftrag a;
+        a.heat = z.Heatliste[static_cast<size_t>(heat)];
+        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
+        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
+        return PSLaufSpeichern(z, a);
+    }
+    // Both rows of semi-final 1 by racer: "racer/code/time/device time".
+    QString zeilen()
+    {
+        return v()
+            .wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el) from (select * from "
+                  "pszeiten where rundederletzten=4 and rennen=1 order by id_teilnehmer,durchgang)")
+            .alsText();
     }
     QString datei()
     {
@@ -173,7 +189,7 @@ TEST_F(HeatinhaltTest, NurWasDerSchrittBrauchtLehntAb)
             v().ausfuehren("update psheats set sieger=0, lauf='r'");
             v().ausfuehren("update psheats set id_teilnehmer1=1 where rundederletzten=4 and rennen=1");
             v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
-            oeffnen(z);
+            PSListeOeffnen(z);
             a.andereStation();
             const QString vorher = datei();
             const QString grund = a.gruende[i];
@@ -183,7 +199,7 @@ TEST_F(HeatinhaltTest, NurWasDerSchrittBrauchtLehntAb)
                 if (grund == schonDa || grund == andere)
                     continue;
                 ASSERT_TRUE(z.Heatliste[0].dateibild);
-                EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), z.Heatliste[0]))
+                EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), false, z.Heatliste[0]))
                     << "the list follows the file";
                 EXPECT_EQ(sch.schritt(), "") << "taken again against the new picture";
             } else if (QLatin1String(sch.was) == "course swap") {
@@ -221,7 +237,7 @@ TEST_F(HeatinhaltTest, EigeneZeileInEinemFeldGeaendert)
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.feld);
         v().ausfuehren("delete from pszeiten");
-        oeffnen(z);
+        PSListeOeffnen(z);
         ASSERT_EQ(PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.60)).auftrag).abgelehnt(), "");
         v().ausfuehren(QStringLiteral("update pszeiten set %1 where id_teilnehmer=2").arg(QLatin1String(f.feld)));
         const QString vorher = datei();
@@ -252,7 +268,7 @@ TEST_F(HeatinhaltTest, GegnerzeileAusDerDatei)
         v().ausfuehren("delete from pszeiten");
         z.Moduszeiterfassung = QString::fromLatin1(f.modus);
         z.Durchgaenge = f.durchgaenge;
-        oeffnen(z);
+        PSListeOeffnen(z);
         andereStationTippt(0, 1, f.gegner);
         PSEingabe e = zellen(2, f.modus == QLatin1String("D") ? 0.30 : 25.00);
         e.modus = z.Moduszeiterfassung;
@@ -265,17 +281,24 @@ TEST_F(HeatinhaltTest, GegnerzeileAusDerDatei)
     }
 }
 
+// With two runs the message names the run of the row that changed, also while the step is for the
+// racer's other run.
+TEST_F(HeatinhaltTest, MitZweiLaeufenNenntDieMeldungDenLauf)
+{
+    z.Durchgaenge = 2;
+    PSListeOeffnen(z);
+    andereStationTippt(0, 2, 25.20);
+    EXPECT_EQ(tippen(2, 26.00, 2), "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer Stelle "
+                                   "geändert: für Zwei Max ist im 1. Lauf inzwischen 25,20 gespeichert. Bitte prüfen "
+                                   "und noch einmal eingeben.");
+    EXPECT_EQ(zeilen(), "2/7/25.2/0.0");
+}
+
 // A station alone: its picture follows each of its own steps, the bracket moving on included, so
 // that a whole bracket typed and corrected at one station is never refused.
 TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
 {
-    const auto tippen = [&](int heat, int id, double zeit) {
-        PSLaufauftrag a;
-        a.heat = z.Heatliste[static_cast<size_t>(heat)];
-        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
-        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
-        return PSLaufSpeichern(z, a).abgelehnt();
-    };
+    const auto tippen = [&](int heat, int id, double zeit) { return speichern(heat, id, zeit).abgelehnt(); };
     EXPECT_EQ(tippen(0, 1, 25.00), "");
     EXPECT_EQ(tippen(0, 2, 26.00), "");
     EXPECT_EQ(tippen(1, 3, 24.00), "");
@@ -296,7 +319,7 @@ TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
     EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 2);
     for (const HeatEintrag& h : z.Heatliste) {
         ASSERT_TRUE(h.dateibild);
-        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), h)) << h.bezeichnung.toStdString();
+        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), false, h)) << h.bezeichnung.toStdString();
     }
 }
 
@@ -305,13 +328,7 @@ TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
 // and the time typed there for the other racer stores.
 TEST_F(HeatinhaltTest, GesperrtesHeatLiestDieListeNeu)
 {
-    const auto tippen = [&](int heat, int id, double zeit) {
-        PSLaufauftrag a;
-        a.heat = z.Heatliste[static_cast<size_t>(heat)];
-        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
-        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
-        return PSLaufSpeichern(z, a);
-    };
+    const auto tippen = [&](int heat, int id, double zeit) { return speichern(heat, id, zeit); };
     tippen(0, 1, 25.00);
     tippen(0, 2, 26.00);
     tippen(1, 3, 24.00);
@@ -335,7 +352,7 @@ TEST_F(HeatinhaltTest, MeldungNenntWasSichGeaendertHat)
     const QString ende = ". Bitte prüfen und noch einmal eingeben.";
     v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
                    "zeit,zeit_el) values (0,4,1,1,1,1,7,25.4,0)");
-    oeffnen(z);
+    PSListeOeffnen(z);
     const HeatEintrag heat = z.Heatliste[0];
     const struct {
         const char* anweisung;
@@ -350,8 +367,8 @@ TEST_F(HeatinhaltTest, MeldungNenntWasSichGeaendertHat)
     for (const auto& f : faelle) {
         Transaktion t(v());
         v().ausfuehren(QString::fromLatin1(f.anweisung));
-        EXPECT_EQ(PSHeatInhaltGeaendert(v(), heat), anfang + QString::fromUtf8(f.text) + ende) << f.anweisung;
+        EXPECT_EQ(PSHeatInhaltGeaendert(z, heat), anfang + QString::fromUtf8(f.text) + ende) << f.anweisung;
         t.zuruecknehmen();
     }
-    EXPECT_EQ(PSHeatInhaltGeaendert(v(), heat), "");
+    EXPECT_EQ(PSHeatInhaltGeaendert(z, heat), "");
 }
