@@ -410,6 +410,12 @@ QString PSInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, cons
     return inhaltGeaendert(z, heat, jetzt, nurLaeufer, 0);
 }
 
+QString PSZeileGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int durchgang,
+                         int id)
+{
+    return inhaltGeaendert(z, heat, jetzt, id, durchgang);
+}
+
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)
 {
     Verbindung& v = *z.BewerbVerbindung;

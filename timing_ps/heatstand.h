@@ -64,6 +64,10 @@ QString PSHeatInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat);
 // The same against `jetzt`, what the file holds now. `nurLaeufer` (an id, 0 for none): a step for
 // that racer alone asks only about the heat's places and course and his own rows.
 QString PSInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer);
+// Racer `id`'s row of run `durchgang` as the operator is told it changed since the picture; empty
+// when it did not.
+QString PSZeileGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int durchgang,
+                         int id);
 // Racer `id`'s rows of a picture, by run.
 std::vector<PSZeitbild> PSZeilenVon(const PSDateibild& b, int id);
 // His row of run `durchgang`; nullptr for none.

@@ -247,37 +247,60 @@ TEST_F(HeatinhaltTest, EigeneZeileInEinemFeldGeaendert)
     }
 }
 
-// A step for one racer whose opponent's row the other station stored since the picture: the rows
-// it writes of the opponent come from the file inside the step, never from the older picture. Mode
-// "D": the opponent's difference stays (the picture had none, and would have written 0). Two runs
-// of mode "L": the opponent's time is capped against the new one (the picture had none, and would
-// have deleted it).
+// A step for one racer whose opponent's row the other station stored since the picture: what it
+// writes of either racer is worked out from the file inside the step, never from the older picture,
+// and the opponent's row of the run it may leave only as the file holds it. Mode "L": "NaS" for Zwei
+// Max counts Eins Max's time plus the penalty, and gives Eins Max no score. Mode "D", one run: Eins
+// Max's difference stays. Two runs of mode "L": Zwei Max's time is capped against the faster one of
+// Eins Max; against a slower one the cap would change a time the operator never saw. Two runs of
+// mode "D": Eins Max's difference of 0,30 was taken back and typed again as 0,40; Zwei Max's
+// difference would make Eins Max the run's winner at 0,00. Refused, nothing is stored and the other
+// station's time is named; the same step taken again against the new picture stores.
 TEST_F(HeatinhaltTest, GegnerzeileAusDerDatei)
 {
     const struct {
         const char* modus;
         int durchgaenge;
-        double gegner;      // the other station's time for Eins Max
-        const char* danach; // both rows afterwards
+        bool gelaufen; // both stations read Eins Max 0,30 and Zwei Max 0,00 first
+        double gegner; // the other station's time for Eins Max
+        int auss;      // this station's outcome for Zwei Max; 0: his time typed
+        double eigen;
+        const char* grund;
+        const char* danach; // both rows once stored
     } faelle[] = {
-        {"D", 1, 0.50, "1/7/0.5/0.0,2/7/0.3/0.0"},
-        {"L", 2, 30.00, "1/7/25.5/0.0,2/7/25.0/0.0"},
+        {"L", 1, false, 25.40, ErgNaS, 0, "", "1/7/25.4/0.0,2/1/25.9/0.0"},
+        {"D", 1, false, 0.50, 0, 0.30, "", "1/7/0.5/0.0,2/7/0.3/0.0"},
+        {"L", 2, false, 24.00, 0, 25.00, "", "1/7/24.0/0.0,2/7/24.5/0.0"},
+        {"L", 2, false, 30.00, 0, 25.00, "für Eins Max ist im 1. Lauf inzwischen 30,00 gespeichert",
+         "1/7/25.5/0.0,2/7/25.0/0.0"},
+        {"D", 2, true, 0.40, 0, 0.20, "für Eins Max ist im 1. Lauf inzwischen 0,40 gespeichert",
+         "1/7/0.0/0.0,2/7/0.2/0.0"},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.modus);
+        SCOPED_TRACE(testing::Message() << f.modus << ", " << f.durchgaenge << " run(s), " << f.gegner);
         v().ausfuehren("delete from pszeiten");
+        if (f.gelaufen)
+            v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                           "ergcode,zeit,zeit_el) values (0,4,1,1,1,1,7,0.3,0),(0,4,1,1,1,2,7,0,0)");
         z.Moduszeiterfassung = QString::fromLatin1(f.modus);
         z.Durchgaenge = f.durchgaenge;
         PSListeOeffnen(z);
         andereStationTippt(0, 1, f.gegner);
-        PSEingabe e = zellen(2, f.modus == QLatin1String("D") ? 0.30 : 25.00);
-        e.modus = z.Moduszeiterfassung;
-        e.durchgaenge = z.Durchgaenge;
-        EXPECT_EQ(PSLaufSpeichern(z, PSZeitRegeln(e).auftrag).abgelehnt(), "");
-        EXPECT_EQ(v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el) from (select * "
-                           "from pszeiten order by id_teilnehmer)")
-                      .alsText(),
-                  f.danach);
+        const QString vorher = zeilen();
+        const auto schritt = [&] {
+            return f.auss == 0 ? tippen(2, f.eigen)
+                               : PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), f.auss).auftrag).abgelehnt();
+        };
+        const QString grund = QString::fromUtf8(f.grund);
+        EXPECT_EQ(schritt(), grund.isEmpty() ? QString()
+                                             : "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer "
+                                               "Stelle geändert: "
+                                                   + grund + ". Bitte prüfen und noch einmal eingeben.");
+        if (!grund.isEmpty()) {
+            EXPECT_EQ(zeilen(), vorher) << "nothing stored, the other station's time stays";
+            EXPECT_EQ(schritt(), "") << "taken again, the operator has seen it";
+        }
+        EXPECT_EQ(zeilen(), f.danach);
     }
 }
 
