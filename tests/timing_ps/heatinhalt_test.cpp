@@ -395,3 +395,142 @@ TEST_F(HeatinhaltTest, MeldungNenntWasSichGeaendertHat)
     }
     EXPECT_EQ(PSHeatInhaltGeaendert(z, heat), "");
 }
+
+namespace {
+
+// The listed heats as this station holds them: racers and course as shown, and the picture.
+QString listeText(const Torvidazustand& z)
+{
+    QStringList l;
+    for (int i = 0; i < z.AnzahlRennen; ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        QString t = QStringLiteral("%1 %2-%3 %4 %5/%6")
+                        .arg(h.bezeichnung)
+                        .arg(h.id_teilnehmer1)
+                        .arg(h.id_teilnehmer2)
+                        .arg(h.lauf, h.name1, h.name2);
+        if (h.dateibild) {
+            t += QStringLiteral(" [%1-%2 %3 %4")
+                     .arg(h.dateibild->id_teilnehmer1)
+                     .arg(h.dateibild->id_teilnehmer2)
+                     .arg(h.dateibild->lauf)
+                     .arg(h.dateibild->sieger);
+            for (const PSZeitbild& r : h.dateibild->zeilen)
+                t += QStringLiteral(" %1/%2/%3/%4").arg(r.durchgang).arg(r.id_teilnehmer).arg(r.ergcode).arg(r.zeit);
+            t += u']';
+        }
+        l << t;
+    }
+    return l.join(u'\n');
+}
+
+} // namespace
+
+// A step the file does not keep (rolled back at its end) after the list took in what it read inside
+// it: a frame's redraw, the course swap, the whole list read again. The list goes back to what it
+// was, so that no entry holds a picture or a course the file never kept.
+TEST_F(HeatinhaltTest, ZurueckgenommenerSchrittLaesstDieListeWieVorher)
+{
+    z.AnzeigeLaeufer = QStringLiteral("o");
+    const struct {
+        const char* was;
+        std::function<void()> schritt;
+    } schritte[] = {
+        {"redraw",
+         [&] {
+             v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                            "ergcode,zeit,zeit_el) values (0,4,1,1,1,1,7,25.4,0)");
+             ASSERT_TRUE(PSRennbild(z).rahmenBerechnen(1));
+         }},
+        {"course swap", [&] { ASSERT_EQ(PSRennbild(z).kursTauschen(1), ""); }},
+        {"re-read",
+         [&] {
+             v().ausfuehren("update psheats set id_teilnehmer2=4 where rundederletzten=4 and rennen=1");
+             PSHeatlisteNeuLesen(z);
+         }},
+    };
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.was);
+        PSListeOeffnen(z);
+        const QString vorher = listeText(z);
+        {
+            int tiefe = 0;
+            PSListenwache wache(z, tiefe, {});
+            Transaktion t(v());
+            s.schritt();
+            ASSERT_NE(listeText(z), vorher) << "the step changed the list";
+        }
+        EXPECT_EQ(listeText(z), vorher);
+        EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), false, z.Heatliste[0]));
+    }
+}
+
+// The whole list read again after the other station changed semi-final 1: every entry takes its
+// racers and course from the file; an entry whose racers stay keeps only the sides the frame
+// arranged, with its course for the racer on the left.
+TEST_F(HeatinhaltTest, NeuLesenNimmtKursUndLaeuferAusDerDatei)
+{
+    const struct {
+        const char* was;
+        bool getauscht; // the frame showed Zwei Max on the left
+        const char* anweisung;
+        const char* danach; // semi-final 1 as listed afterwards
+    } faelle[] = {
+        {"course", false, "update psheats set lauf='b' where rundederletzten=4 and rennen=1",
+         "1-2 b Eins Max/Zwei Max"},
+        {"course of a heat shown the other way round", true,
+         "update psheats set lauf='b' where rundederletzten=4 and rennen=1", "2-1 r Zwei Max/Eins Max"},
+        {"racer of a heat shown the other way round", true,
+         "update psheats set id_teilnehmer2=4 where rundederletzten=4 and rennen=1", "1-4 r Eins Max/Vier Max"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        v().ausfuehren("update psheats set lauf='r', id_teilnehmer2=2 where rundederletzten=4 and rennen=1");
+        PSListeOeffnen(z);
+        if (f.getauscht)
+            PSHeatTauschen(z.Heatliste[0]);
+        {
+            auto andere = Verbindung::oeffnen(v().pfad());
+            andere->ausfuehren(QString::fromLatin1(f.anweisung));
+        }
+        PSHeatlisteNeuLesen(z);
+        const HeatEintrag& h = z.Heatliste[0];
+        EXPECT_EQ(
+            QStringLiteral("%1-%2 %3 %4/%5").arg(h.id_teilnehmer1).arg(h.id_teilnehmer2).arg(h.lauf, h.name1, h.name2),
+            f.danach);
+        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), false, h));
+    }
+}
+
+// The final that the bracket engine joins to the list in this station's own step, and a heat whose
+// course this station swapped, carry the file's picture: this station's next step on them stores,
+// and a change the other station makes to them is seen.
+TEST_F(HeatinhaltTest, BildNachBaumUndEigenemKurstausch)
+{
+    const QString anfang = "Der Heat \"Finale\" wurde inzwischen an anderer Stelle geändert: ";
+    const QString ende = ". Bitte prüfen und noch einmal eingeben.";
+    const auto halbfinals = [&] {
+        EXPECT_EQ(speichern(0, 1, 25.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(0, 2, 26.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(1, 3, 24.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(1, 4, 24.50).abgelehnt(), "");
+        ASSERT_EQ(z.AnzahlRennen, 3) << "the final joined the list";
+    };
+    halbfinals();
+    EXPECT_EQ(speichern(2, 1, 23.00).abgelehnt(), "") << "the final's first step";
+
+    v().ausfuehren("delete from pszeiten");
+    v().ausfuehren("update psheats set sieger=0");
+    v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
+    PSListeOeffnen(z);
+    halbfinals();
+    andereStationTippt(2, 3, 23.50);
+    EXPECT_EQ(PSRennbild(z).kursTauschen(3), anfang + "für Drei Max ist inzwischen 23,50 gespeichert" + ende)
+        << "the other station's time in the final is seen";
+
+    // The course of semi-final 1 swapped here, then swapped back and a time typed there.
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(tippen(1, 24.80), "");
+}
