@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-// One result row of a parallel-slalom heat as the file held it.
+// One result row of a parallel-slalom heat as the file held it. Of the other program's tblZeit:
+// `zeit` the run time as shown (none with an out code), `zeit_el` the time as stored, in seconds.
 struct PSZeitbild {
     int durchgang = 0;
     int id_teilnehmer = 0;
@@ -20,7 +21,8 @@ struct PSZeitbild {
 
 // What the file held of a heat when the timing screen last read it: its places in the drawn order,
 // course, winner and every result row (by run, then racer). A store step stores only while the file
-// still holds exactly this.
+// still holds what it depends on as this. A pair of the other program's file: its racers (lower id
+// first) and their slalom rows; that file holds no course and no winner.
 struct PSDateibild {
     int id_teilnehmer1 = 0;
     int id_teilnehmer2 = 0;
@@ -50,8 +52,8 @@ struct HeatEintrag {
     QString startnr2;
     QString name2;
     QString vereinstext2;
-    // Own files: what the file held when the screen read the heat; nothing for an entry not read
-    // from the file (a pair of the other program's file, or one made up by hand).
+    // What the file held when the screen read the heat; nothing for an entry not read from the file
+    // (one made up by hand).
     std::optional<PSDateibild> dateibild;
 };
 

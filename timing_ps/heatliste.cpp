@@ -112,6 +112,13 @@ bool gleicherHeat(const HeatEintrag& a, const HeatEintrag& b)
 
 bool gleicheLaeufer(int a1, int a2, int b1, int b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
 
+// A pair of the other program's file is done once each of its racers has both runs or is out.
+bool kandarelErledigt(const HeatEintrag& h, const std::vector<PSZeitbild>& zeilen)
+{
+    return (h.id_teilnehmer1 == 0 || KandarelZeitenVon(zeilen, h.id_teilnehmer1) >= 2)
+           && (h.id_teilnehmer2 == 0 || KandarelZeitenVon(zeilen, h.id_teilnehmer2) >= 2);
+}
+
 } // namespace
 
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
@@ -234,11 +241,12 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
     Verbindung& v = *z.BewerbVerbindung;
     if (z.Bewerbsart != BewerbsartPS) {
         // The other program's pairs stay; a pair is done once each racer has both runs or is out.
+        // Its picture follows the step.
         for (size_t i = 0; i < z.Heatliste.size(); ++i)
             if (HeatEintrag& e = z.Heatliste[i]; gleicherHeat(e, gespeichert)) {
                 Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, i);
-                e.erledigt = (e.id_teilnehmer1 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer1) >= 2)
-                             && (e.id_teilnehmer2 == 0 || KandarelLaeuferZeiten(v, e.id_teilnehmer2) >= 2);
+                e.dateibild = PSDateibildLesen(v, true, e);
+                e.erledigt = kandarelErledigt(e, e.dateibild->zeilen);
             }
         return;
     }
@@ -257,14 +265,14 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
     eintrag->erledigt = erledigt;
     // The screen's picture follows its own step: the heat, and the heats of its group that the
     // bracket engine joined to the list or gave other racers.
-    eintrag->dateibild = PSDateibildLesen(v, *eintrag);
+    eintrag->dateibild = PSDateibildLesen(v, false, *eintrag);
     for (auto e = alt; e != alt + anzahl; ++e)
         if (e != eintrag && e->id_gruppe == gespeichert.id_gruppe
             && (!e->dateibild
                 || !gleicheLaeufer(e->id_teilnehmer1, e->id_teilnehmer2, e->dateibild->id_teilnehmer1,
                                    e->dateibild->id_teilnehmer2))) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(e - alt));
-            e->dateibild = PSDateibildLesen(v, *e);
+            e->dateibild = PSDateibildLesen(v, false, *e);
         }
 }
 
@@ -272,15 +280,12 @@ void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z); }
 
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)
 {
-    int anzahl = 0;
-    for (const Zeile& r : v.lesen(QStringLiteral("select durchgang,ergcode from tblZeit where teilnehmer=? and "
-                                                 "disziplin=3 order by durchgang"),
-                                  {teilnehmer})) {
-        if (r["durchgang"].alsInt() == 1 && r["ergcode"].alsInt() != 0)
-            return 2;
-        ++anzahl;
-    }
-    return anzahl;
+    std::vector<PSZeitbild> zeilen;
+    for (const Zeile& r : v.lesen(QStringLiteral("select teilnehmer,durchgang,ergcode,netto from tblZeit where "
+                                                 "teilnehmer=? and disziplin=?"),
+                                  {teilnehmer, KandarelDtypSlalom}))
+        zeilen.push_back(KandarelZeitbild(r));
+    return KandarelZeitenVon(zeilen, teilnehmer);
 }
 
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
@@ -289,13 +294,28 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
     const Ergebnis zeilen = v.lesen(QStringLiteral(
         "select id,nachname,vorname,verein,nation,startnrsl from tblTeilnehmer where slaktiv<>0 and startnrsl is "
         "not null order by startnrsl"));
+    // Every slalom row of the file in one query, by racer: a large start list has thousands.
+    std::unordered_map<int, std::vector<PSZeitbild>> zeiten;
+    for (const Zeile& r : v.lesen(QStringLiteral("select teilnehmer,durchgang,ergcode,netto from tblZeit where "
+                                                 "disziplin=?"),
+                                  {KandarelDtypSlalom})) {
+        const PSZeitbild b = KandarelZeitbild(r);
+        zeiten[b.id_teilnehmer].push_back(b);
+    }
+    const std::vector<PSZeitbild> keine;
+    const auto zeilenVon = [&](int id) -> const std::vector<PSZeitbild>& {
+        const auto gefunden = zeiten.find(id);
+        return gefunden == zeiten.end() ? keine : gefunden->second;
+    };
     int aktuell = -1, mitEinemLauf = -1;
-    // 0 no run, 1 one run, 2 done (both runs, or out in run 1)
-    auto zustandLesen = [&](int id) { return std::min(KandarelLaeuferZeiten(v, id), 2); };
-    int zustaende[2] = {0, 0};
+    // The pair's picture and whether it is done, once its racers are known.
     auto schliessen = [&] {
         HeatEintrag& h = l.heats.back();
-        h.erledigt = (h.id_teilnehmer1 == 0 || zustaende[0] == 2) && (h.id_teilnehmer2 == 0 || zustaende[1] == 2);
+        std::vector<PSZeitbild> paar = zeilenVon(h.id_teilnehmer1);
+        const std::vector<PSZeitbild>& zweiter = zeilenVon(h.id_teilnehmer2);
+        paar.insert(paar.end(), zweiter.begin(), zweiter.end());
+        h.dateibild = KandarelDateibild(h, paar);
+        h.erledigt = kandarelErledigt(h, paar);
     };
     auto oeffnen = [&](int s) {
         HeatEintrag h;
@@ -305,7 +325,6 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
         h.startnr1 = h.startnr2 = QStringLiteral("0");
         h.bezeichnung = QStringLiteral("Startnummer %1").arg(s);
         l.heats.push_back(std::move(h));
-        zustaende[0] = zustaende[1] = 0;
     };
     for (const Zeile& r : zeilen) {
         const int s = r["startnrsl"].alsInt();
@@ -329,8 +348,8 @@ Heatlistenladung KandarelHeatlisteLaden(Verbindung& v)
         (slot == 1 ? h.startnr1 : h.startnr2) = QString::number(s);
         (slot == 1 ? h.name1 : h.name2) = Laeufername(r["nachname"].alsText(), r["vorname"].alsText());
         (slot == 1 ? h.vereinstext1 : h.vereinstext2) = Vereinstext(r["verein"].alsText(), r["nation"].alsText());
-        const int zustand = zustandLesen(id);
-        zustaende[slot - 1] = zustand;
+        // 0 no run, 1 one run, 2 done (both runs, or out in run 1)
+        const int zustand = std::min(KandarelZeitenVon(zeilenVon(id), id), 2);
         const int index = static_cast<int>(l.heats.size()) - 1;
         if (zustand == 0 && aktuell < 0)
             aktuell = index;

@@ -26,7 +26,7 @@ Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 // bracket fills and empties their slots; `gespeichert` gets `erledigt`, and the picture of what the
 // file holds (`dateibild`) follows the step for it and for the heats the bracket engine joined or
 // changed. The picker and the frames are told when the list changed. On a file of the other
-// program only the pair's `erledigt` follows.
+// program only the pair's `erledigt` and picture follow.
 void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
 // The whole list as the file holds it now (after a store step found a heat changed by another
 // station, or one that changed a decided heat): every entry's racers, course, decided or open, and
@@ -39,7 +39,7 @@ void PSHeatlisteNeuLesen(Torvidazustand& z);
 Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z);
 
 // File of the other program: active slalom racers by start number, each odd number opening a pair
-// that the next even number joins.
+// that the next even number joins; each pair with its picture, the slalom rows read once.
 Heatlistenladung KandarelHeatlisteLaden(Verbindung& v);
 // Slalom times of a racer in the other program's file; one out in run 1 has no run 2 and counts 2.
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer);

@@ -53,8 +53,54 @@ std::optional<std::int64_t> PSPenalty(const Torvidazustand& z)
     return Hundertstel(*p);
 }
 
-PSDateibild PSDateibildLesen(Verbindung& v, const HeatEintrag& heat)
+PSZeitbild KandarelZeitbild(const Zeile& r)
 {
+    const int ergcode = r["ergcode"].alsInt();
+    const Wert& netto = r["netto"];
+    // `zeit` as the frame shows it (none with an out code); `zeit_el` the time as stored, so that
+    // a change the frame cannot show is a change all the same.
+    return {r["durchgang"].alsInt(), r["teilnehmer"].alsInt(), ergcode,
+            ergcode != 0 ? 0 : KandarelHundertstel(netto) / 100.0, netto.alsDouble() * KandarelSekundenJeTag};
+}
+
+PSDateibild KandarelDateibild(const HeatEintrag& heat, const std::vector<PSZeitbild>& zeilen)
+{
+    PSDateibild b;
+    // The file holds no order of the pair, and the frame may show it either way round.
+    const auto [erster, zweiter] = std::minmax(heat.id_teilnehmer1, heat.id_teilnehmer2);
+    b.id_teilnehmer1 = erster;
+    b.id_teilnehmer2 = zweiter;
+    for (const PSZeitbild& r : zeilen)
+        if (r.id_teilnehmer > 0 && (r.id_teilnehmer == erster || r.id_teilnehmer == zweiter))
+            b.zeilen.push_back(r);
+    std::sort(b.zeilen.begin(), b.zeilen.end(), [](const PSZeitbild& a, const PSZeitbild& c) {
+        return std::pair(a.durchgang, a.id_teilnehmer) < std::pair(c.durchgang, c.id_teilnehmer);
+    });
+    return b;
+}
+
+int KandarelZeitenVon(const std::vector<PSZeitbild>& zeilen, int teilnehmer)
+{
+    int anzahl = 0;
+    bool ausImErsten = false;
+    for (const PSZeitbild& r : zeilen)
+        if (r.id_teilnehmer == teilnehmer) {
+            ++anzahl;
+            ausImErsten = ausImErsten || (r.durchgang == 1 && r.ergcode != 0);
+        }
+    return ausImErsten ? 2 : anzahl;
+}
+
+PSDateibild PSDateibildLesen(Verbindung& v, bool kandarel, const HeatEintrag& heat)
+{
+    if (kandarel) {
+        std::vector<PSZeitbild> zeilen;
+        for (const Zeile& r : v.lesen(QStringLiteral("select teilnehmer,durchgang,ergcode,netto from tblZeit where "
+                                                     "disziplin=? and teilnehmer in (?,?)"),
+                                      {KandarelDtypSlalom, heat.id_teilnehmer1, heat.id_teilnehmer2}))
+            zeilen.push_back(KandarelZeitbild(r));
+        return KandarelDateibild(heat, zeilen);
+    }
     PSDateibild b;
     const Werte rennen{heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen};
     for (const Zeile& r : v.lesen(
@@ -100,28 +146,27 @@ HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& hea
 
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty)
 {
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
-    if (!kandarel)
-        return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, heat), penalty);
+    if (z.Bewerbsart == BewerbsartPS)
+        return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, false, heat), penalty);
+    // The other program's file: two runs, no score codes to mirror.
     HeatEingabe e;
     e.modus = z.Moduszeiterfassung;
-    e.durchgaenge = kandarel ? 2 : z.Durchgaenge;
-    e.kandarel = kandarel;
+    e.durchgaenge = 2;
+    e.kandarel = true;
     e.penalty = penalty;
     e.rundederletzten = heat.rundederletzten;
     e.id_links = heat.id_teilnehmer1;
     e.id_rechts = heat.id_teilnehmer2;
-    const bool gespiegelt = !kandarel && PSHeatTeilnehmer1(v, heat) != heat.id_teilnehmer1;
     for (int lauf = 1; lauf <= e.durchgaenge; ++lauf) {
         for (int seite = 0; seite < 2; ++seite) {
             const int id = seite == 0 ? e.id_links : e.id_rechts;
             HeatLauf& ziel = (seite == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
             if (id <= 0)
                 continue;
-            const PSLaufzeile r = PSLaufLesen(v, kandarel, heat, id, lauf);
+            const PSLaufzeile r = PSLaufLesen(v, true, heat, id, lauf);
             if (!r.vorhanden)
                 continue;
-            ziel.code = gespiegelt ? ScorecodeSpiegeln(r.ergcode) : r.ergcode;
+            ziel.code = r.ergcode;
             ziel.zeit = r.zeit;
         }
     }
@@ -239,14 +284,6 @@ QString ergebnistext(const PSZeitbild& r, const PSDateibild& bild)
     }
 }
 
-const PSZeitbild* zeileVon(const PSDateibild& b, int durchgang, int id)
-{
-    for (const PSZeitbild& r : b.zeilen)
-        if (r.durchgang == durchgang && r.id_teilnehmer == id)
-            return &r;
-    return nullptr;
-}
-
 // Course of racer `id` in run 1 by a picture.
 QString kursVon(const PSDateibild& b, int id)
 {
@@ -254,58 +291,69 @@ QString kursVon(const PSDateibild& b, int id)
     return erster == (b.lauf == u"r") ? QStringLiteral("r") : QStringLiteral("b");
 }
 
-} // namespace
-
-std::vector<PSZeitbild> PSZeilenVon(const PSDateibild& b, int id)
+// A racer of the other program's file, by his id there.
+QString kandarelName(Verbindung& v, int id)
 {
-    std::vector<PSZeitbild> zeilen;
-    for (const PSZeitbild& r : b.zeilen)
-        if (r.id_teilnehmer == id)
-            zeilen.push_back(r);
-    return zeilen;
+    if (id <= 0)
+        return QStringLiteral("(niemand)");
+    const Ergebnis t = v.lesen(QStringLiteral("select nachname,vorname from tblTeilnehmer where id=?"), {id});
+    return t.leer() ? QString::number(id)
+                    : Laeufername(t.erste()["nachname"].alsText(), t.erste()["vorname"].alsText());
 }
 
-QString PSHeatInhaltGeaendert(Verbindung& v, const HeatEintrag& heat)
-{
-    return heat.dateibild ? PSInhaltGeaendert(v, heat, PSDateibildLesen(v, heat), 0) : QString();
-}
-
-QString PSInhaltGeaendert(Verbindung& v, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer)
+// What changed of the heat since its picture, as the operator is told it. `nurLaeufer` and
+// `nurLauf` (0 for any) narrow the rows asked about; a question about one racer's rows leaves the
+// winner out, and one about one run of his the places too.
+QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer,
+                        int nurLauf)
 {
     if (!heat.dateibild)
         return {};
     const PSDateibild& alt = *heat.dateibild;
     if (jetzt == alt)
         return {};
-    const bool gleichePlaetze = jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2
-                                && jetzt.lauf == alt.lauf;
-    if (nurLaeufer != 0 && gleichePlaetze && PSZeilenVon(jetzt, nurLaeufer) == PSZeilenVon(alt, nurLaeufer))
-        return {};
-    QStringList teile;
-    const auto name = [&v](int id) { return platzname(v, id); };
-    if (!((jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2)
-          || (jetzt.id_teilnehmer1 == alt.id_teilnehmer2 && jetzt.id_teilnehmer2 == alt.id_teilnehmer1)))
-        teile << QStringLiteral("jetzt %1 gegen %2").arg(name(jetzt.id_teilnehmer1), name(jetzt.id_teilnehmer2));
-    else if (alt.id_teilnehmer1 > 0 && kursVon(alt, alt.id_teilnehmer1) != kursVon(jetzt, alt.id_teilnehmer1))
-        teile << QStringLiteral("die Kurse wurden getauscht");
-    // Every row that differs, by run and racer; the run is named when the heat has a second one.
+    Verbindung& v = *z.BewerbVerbindung;
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const auto gefragt = [&](int durchgang, int id) {
+        return (nurLaeufer == 0 || id == nurLaeufer) && (nurLauf == 0 || durchgang == nurLauf);
+    };
+    const auto gleich = [&](int durchgang, int id) {
+        const PSZeitbild* a = PSZeileVon(alt, durchgang, id);
+        const PSZeitbild* j = PSZeileVon(jetzt, durchgang, id);
+        return a && j ? *a == *j : a == j;
+    };
+    // Every row by run and racer, of both pictures.
     std::vector<std::pair<int, int>> schluessel;
-    bool zweiLaeufe = false;
     for (const PSDateibild* b : {&alt, &jetzt})
-        for (const PSZeitbild& r : b->zeilen) {
-            zweiLaeufe = zweiLaeufe || r.durchgang == 2;
+        for (const PSZeitbild& r : b->zeilen)
             if (std::find(schluessel.begin(), schluessel.end(), std::pair(r.durchgang, r.id_teilnehmer))
                 == schluessel.end())
                 schluessel.emplace_back(r.durchgang, r.id_teilnehmer);
-        }
     std::sort(schluessel.begin(), schluessel.end());
+    const bool gleichePlaetze = jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2
+                                && jetzt.lauf == alt.lauf;
+    if (nurLaeufer != 0 && (gleichePlaetze || nurLauf != 0)
+        && std::all_of(schluessel.begin(), schluessel.end(),
+                       [&](const auto& k) { return !gefragt(k.first, k.second) || gleich(k.first, k.second); }))
+        return {};
+    QStringList teile;
+    const auto name = [&](int id) { return kandarel ? kandarelName(v, id) : platzname(v, id); };
+    if (nurLauf == 0) {
+        if (!((jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2)
+              || (jetzt.id_teilnehmer1 == alt.id_teilnehmer2 && jetzt.id_teilnehmer2 == alt.id_teilnehmer1)))
+            teile << QStringLiteral("jetzt %1 gegen %2").arg(name(jetzt.id_teilnehmer1), name(jetzt.id_teilnehmer2));
+        else if (alt.id_teilnehmer1 > 0 && kursVon(alt, alt.id_teilnehmer1) != kursVon(jetzt, alt.id_teilnehmer1))
+            teile << QStringLiteral("die Kurse wurden getauscht");
+    }
+    // Every row that differs, by run and racer; with two runs each says which, wherever the cursor is.
+    bool zweiLaeufe = kandarel || z.Durchgaenge == 2;
+    for (const auto& k : schluessel)
+        zweiLaeufe = zweiLaeufe || k.first == 2;
     for (const auto& [durchgang, id] : schluessel) {
-        if (nurLaeufer != 0 && id != nurLaeufer)
+        if (!gefragt(durchgang, id) || gleich(durchgang, id))
             continue;
-        const PSZeitbild* a = zeileVon(alt, durchgang, id);
-        const PSZeitbild* j = zeileVon(jetzt, durchgang, id);
-        if (a && j && *a == *j)
-            continue;
+        const PSZeitbild* a = PSZeileVon(alt, durchgang, id);
+        const PSZeitbild* j = PSZeileVon(jetzt, durchgang, id);
         const QString lauf = zweiLaeufe ? QStringLiteral("im %1. Lauf ").arg(durchgang) : QString();
         if (!j)
             teile << QStringLiteral("für %1 ist %2inzwischen nichts mehr gespeichert").arg(name(id), lauf);
@@ -323,10 +371,49 @@ QString PSInhaltGeaendert(Verbindung& v, const HeatEintrag& heat, const PSDateib
                       : QStringLiteral("als Sieger ist %1 gespeichert").arg(name(jetzt.sieger)));
     if (teile.isEmpty())
         teile << QStringLiteral("die Teilnehmer stehen in anderer Reihenfolge"); // the drawn order alone
+    const QString titel = kandarel
+                              ? heat.bezeichnung
+                              : Rennbezeichnung(v, {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
     return QStringLiteral("Der Heat \"%1\" wurde inzwischen an anderer Stelle geändert: %2. Bitte prüfen und noch "
                           "einmal eingeben.")
-        .arg(Rennbezeichnung(v, {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen}),
-             teile.join(QStringLiteral("; ")));
+        .arg(titel, teile.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+std::vector<PSZeitbild> PSZeilenVon(const PSDateibild& b, int id)
+{
+    std::vector<PSZeitbild> zeilen;
+    for (const PSZeitbild& r : b.zeilen)
+        if (r.id_teilnehmer == id)
+            zeilen.push_back(r);
+    return zeilen;
+}
+
+const PSZeitbild* PSZeileVon(const PSDateibild& b, int durchgang, int id)
+{
+    for (const PSZeitbild& r : b.zeilen)
+        if (r.durchgang == durchgang && r.id_teilnehmer == id)
+            return &r;
+    return nullptr;
+}
+
+QString PSHeatInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat)
+{
+    return heat.dateibild ? PSInhaltGeaendert(
+               z, heat, PSDateibildLesen(*z.BewerbVerbindung, z.Bewerbsart != BewerbsartPS, heat), 0)
+                          : QString();
+}
+
+QString PSInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int nurLaeufer)
+{
+    return inhaltGeaendert(z, heat, jetzt, nurLaeufer, 0);
+}
+
+QString PSZeileGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& jetzt, int durchgang,
+                         int id)
+{
+    return inhaltGeaendert(z, heat, jetzt, id, durchgang);
 }
 
 void PSHeatErgebnisWeitergeben(Torvidazustand& z, const HeatEintrag& heat, const HeatErgebnis& ergebnis)

@@ -84,6 +84,22 @@ void ausgeschiedeneNachziehen(Verbindung& v, const HeatEintrag& h, int durchgang
     }
 }
 
+// Whether the row the step leaves of racer `id` differs from `jetzt`, his row in the file now. Rows
+// are stored in hundredths: a time written again as the file holds it changes nothing.
+bool aendertZeile(const PSZeilenziel& ziel, const PSZeitbild* jetzt)
+{
+    switch (ziel.art) {
+    case PSZeilenziel::Art::Unveraendert: return false;
+    case PSZeilenziel::Art::Loeschen: return jetzt != nullptr;
+    case PSZeilenziel::Art::Schreiben: break;
+    }
+    if (!jetzt)
+        return true;
+    const int code = ziel.ergcode.value_or(jetzt->ergcode);
+    return code != jetzt->ergcode || Hundertstel(ziel.zeit) != Hundertstel(jetzt->zeit)
+           || (ziel.zeit_el && Hundertstel(*ziel.zeit_el) != Hundertstel(jetzt->zeit_el));
+}
+
 } // namespace
 
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
@@ -97,14 +113,21 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
     erg.geaendert = PSHeatGeaendert(v, kandarel, a.heat);
     // And what it holds: a row, a course or a winner stored there since would be undone unseen by a
     // step worked out from the screen's older picture. A step for one racer depends on his own rows
-    // only; the opponent's rows it writes are worked out again from the file.
+    // only; the opponent's rows it writes are worked out again from the file, and it may not change
+    // the opponent's row of the run that the other station changed since the operator saw it.
     std::array<PSZeilenziel, 2> ziele = a.ziel;
-    if (erg.geaendert.isEmpty() && !kandarel && a.heat.dateibild) {
-        const PSDateibild jetzt = PSDateibildLesen(v, a.heat);
-        erg.geaendert = PSInhaltGeaendert(v, a.heat, jetzt, a.fuerLaeufer ? a.id[0] : 0);
-        if (erg.geaendert.isEmpty() && a.fuerLaeufer && a.neuBerechnen
-            && PSZeilenVon(*a.heat.dateibild, a.id[1]) != PSZeilenVon(jetzt, a.id[1]))
-            ziele = a.neuBerechnen(z, jetzt);
+    if (erg.geaendert.isEmpty() && a.heat.dateibild) {
+        const PSDateibild jetzt = PSDateibildLesen(v, kandarel, a.heat);
+        erg.geaendert = PSInhaltGeaendert(z, a.heat, jetzt, a.fuerLaeufer ? a.id[0] : 0);
+        const PSDateibild& bild = *a.heat.dateibild;
+        if (erg.geaendert.isEmpty() && a.fuerLaeufer && a.id[1] > 0
+            && PSZeilenVon(bild, a.id[1]) != PSZeilenVon(jetzt, a.id[1])) {
+            if (a.neuBerechnen)
+                ziele = a.neuBerechnen(z, jetzt);
+            const PSZeitbild* gegner = PSZeileVon(jetzt, a.durchgang, a.id[1]);
+            if (aendertZeile(ziele[1], gegner))
+                erg.geaendert = PSZeileGeaendert(z, a.heat, jetzt, a.durchgang, a.id[1]);
+        }
     }
     if (!erg.geaendert.isEmpty()) {
         PSHeatlisteNeuLesen(z);

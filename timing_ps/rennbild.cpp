@@ -81,11 +81,9 @@ bool PSRennbild::rahmenBerechnen(int rahmen)
     // What the frame shows and the picture the next step on it is checked against, read together.
     Transaktion lesen(v, Transaktion::Absicht::Lesen);
     bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(m_z, rahmen, heatindex, penalty);
-    if (m_z.Bewerbsart == BewerbsartPS) {
-        Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(heatindex));
-        HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(heatindex)];
-        h.dateibild = PSDateibildLesen(v, h);
-    }
+    Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(heatindex));
+    HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(heatindex)];
+    h.dateibild = PSDateibildLesen(v, m_z.Bewerbsart != BewerbsartPS, h);
     lesen.bestaetigen();
     return true;
 }
@@ -266,8 +264,8 @@ QString PSRennbild::kursTauschen(int rahmen)
     Transaktion t(v);
     // The swap is for the racers this frame shows: another station may have changed the heat since.
     QString abgelehnt = PSHeatGeaendert(v, kandarel, heat);
-    if (abgelehnt.isEmpty() && !kandarel)
-        abgelehnt = PSHeatInhaltGeaendert(v, heat);
+    if (abgelehnt.isEmpty())
+        abgelehnt = PSHeatInhaltGeaendert(m_z, heat);
     if (abgelehnt.isEmpty() && !kandarel)
         abgelehnt = PSHeatSperre(v, heat);
     if (!abgelehnt.isEmpty()) {
@@ -275,17 +273,19 @@ QString PSRennbild::kursTauschen(int rahmen)
         return abgelehnt;
     }
     // psheats.lauf is the course of participant 1 as drawn: when the entry shows the racers
-    // exchanged, that is the other course.
-    const bool getauscht = PSHeatTeilnehmer1(v, heat) != heat.id_teilnehmer1;
-    v.ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? and "
-                                "rennen=?"),
-                 {getauscht ? heat.lauf : neu, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    // exchanged, that is the other course. The other program's file holds no course: the entry alone
+    // keeps it.
+    if (!kandarel) {
+        const bool getauscht = PSHeatTeilnehmer1(v, heat) != heat.id_teilnehmer1;
+        v.ausfuehren(QStringLiteral("update psheats set lauf=? where id_gruppe=? and rundederletzten=? and umplatz=? "
+                                    "and rennen=?"),
+                     {getauscht ? heat.lauf : neu, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+    }
     HeatEintrag& eintrag = m_z.Heatliste[static_cast<size_t>(i)];
-    const std::optional<PSDateibild> bild =
-        kandarel ? std::nullopt : std::optional<PSDateibild>(PSDateibildLesen(v, eintrag));
+    PSDateibild bild = PSDateibildLesen(v, kandarel, eintrag);
     t.bestaetigen();
     Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(i));
     eintrag.lauf = neu;
-    eintrag.dateibild = bild;
+    eintrag.dateibild = std::move(bild);
     return {};
 }

@@ -6,6 +6,7 @@
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/psstationen.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
@@ -44,47 +45,40 @@ protected:
             v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
                            "id_teilnehmer2,sieger) values (0,?,1,?,'r',?,?,0)",
                            {h[0], h[1], h[2], h[3]});
-        oeffnen(z);
+        PSListeOeffnen(z);
     }
     Verbindung& v() { return *z.BewerbVerbindung; }
     int wert(const char* sql) { return v().wert(QString::fromLatin1(sql)).alsInt(); }
 
-    // The heat list as the timing screen opens with it.
-    static void oeffnen(Torvidazustand& s)
-    {
-        Heatlistenladung l = PSHeatlisteOeffnen(s);
-        ASSERT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
-        s.Heatliste = std::move(l.heats);
-        s.AnzahlRennen = static_cast<int>(s.Heatliste.size());
-        s.AktuellesRennen = 0;
-    }
     // Another program instance on the same file stores a time typed for racer `id` of the listed
     // heat `heat`, through its own store step.
     void andereStationTippt(int heat, int id, double zeit)
     {
-        Torvidazustand andere = z;
-        andere.BewerbVerbindung = Verbindung::oeffnen(v().pfad());
-        oeffnen(andere);
+        Torvidazustand andere = PSAndereStation(z);
         PSLaufauftrag a;
         a.heat = andere.Heatliste[static_cast<size_t>(heat)];
         a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
         ASSERT_TRUE(PSLaufSpeichern(andere, a).abgelehnt().isEmpty());
     }
-    // What the screen's cells of racer `id` in semi-final 1 give the rules: the boxes as this
-    // station last showed them (its picture), the rows read now, as the screen reads them.
-    PSEingabe zellen(int id, double zeit)
+    // What the screen's cells of racer `id` in run `lauf` of the listed heat `heat` give the rules:
+    // the boxes as this station last showed them (its picture), the rows read now, as the screen
+    // reads them.
+    PSEingabe zellen(int id, double zeit, int lauf = 1, int heat = 0)
     {
         PSEingabe e;
+        e.modus = z.Moduszeiterfassung;
+        e.durchgaenge = z.Durchgaenge;
         e.penalty = 0.5;
-        e.heat = z.Heatliste[0];
+        e.heat = z.Heatliste[static_cast<size_t>(heat)];
         e.seite = id == e.heat.id_teilnehmer1 ? 0 : 1;
+        e.durchgang = lauf;
         const int gegner = e.seite == 0 ? e.heat.id_teilnehmer2 : e.heat.id_teilnehmer1;
-        e.zeile = PSLaufLesen(v(), false, e.heat, id, 1);
-        e.gegnerZeile = PSLaufLesen(v(), false, e.heat, gegner, 1);
+        e.zeile = PSLaufLesen(v(), false, e.heat, id, lauf);
+        e.gegnerZeile = PSLaufLesen(v(), false, e.heat, gegner, lauf);
         double gezeigt = 0;
         for (const PSZeitbild& r : e.heat.dateibild->zeilen)
-            if (r.id_teilnehmer == gegner)
+            if (r.id_teilnehmer == gegner && r.durchgang == lauf)
                 gezeigt = r.zeit;
         e.auss = ErgHandzeit;
         e.gegnerAuss = ErgHandzeit;
@@ -92,6 +86,28 @@ protected:
         e.gegnerZeit = gezeigt;
         e.gegnerZeigtZeit = gezeigt > 0;
         return e;
+    }
+    // This station's typed time for racer `id` of the listed heat `heat`, as the rules make it.
+    QString tippen(int id, double zeit, int lauf = 1, int heat = 0)
+    {
+        return PSLaufSpeichern(z, PSZeitRegeln(zellen(id, zeit, lauf, heat)).auftrag).abgelehnt();
+    }
+    // This station's step for racer `id` of the listed heat `heat` alone, his row as given.
+    PSLaufergebnis speichern(int heat, int id, double zeit)
+    {
+        PSLaufauftrag a;
+        a.heat = z.Heatliste[static_cast<size_t>(heat)];
+        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
+        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
+        return PSLaufSpeichern(z, a);
+    }
+    // Both rows of semi-final 1 by racer: "racer/code/time/device time".
+    QString zeilen()
+    {
+        return v()
+            .wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el) from (select * from "
+                  "pszeiten where rundederletzten=4 and rennen=1 order by id_teilnehmer,durchgang)")
+            .alsText();
     }
     QString datei()
     {
@@ -173,7 +189,7 @@ TEST_F(HeatinhaltTest, NurWasDerSchrittBrauchtLehntAb)
             v().ausfuehren("update psheats set sieger=0, lauf='r'");
             v().ausfuehren("update psheats set id_teilnehmer1=1 where rundederletzten=4 and rennen=1");
             v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
-            oeffnen(z);
+            PSListeOeffnen(z);
             a.andereStation();
             const QString vorher = datei();
             const QString grund = a.gruende[i];
@@ -183,7 +199,7 @@ TEST_F(HeatinhaltTest, NurWasDerSchrittBrauchtLehntAb)
                 if (grund == schonDa || grund == andere)
                     continue;
                 ASSERT_TRUE(z.Heatliste[0].dateibild);
-                EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), z.Heatliste[0]))
+                EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), false, z.Heatliste[0]))
                     << "the list follows the file";
                 EXPECT_EQ(sch.schritt(), "") << "taken again against the new picture";
             } else if (QLatin1String(sch.was) == "course swap") {
@@ -221,7 +237,7 @@ TEST_F(HeatinhaltTest, EigeneZeileInEinemFeldGeaendert)
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.feld);
         v().ausfuehren("delete from pszeiten");
-        oeffnen(z);
+        PSListeOeffnen(z);
         ASSERT_EQ(PSLaufSpeichern(z, PSZeitRegeln(zellen(2, 25.60)).auftrag).abgelehnt(), "");
         v().ausfuehren(QStringLiteral("update pszeiten set %1 where id_teilnehmer=2").arg(QLatin1String(f.feld)));
         const QString vorher = datei();
@@ -231,51 +247,81 @@ TEST_F(HeatinhaltTest, EigeneZeileInEinemFeldGeaendert)
     }
 }
 
-// A step for one racer whose opponent's row the other station stored since the picture: the rows
-// it writes of the opponent come from the file inside the step, never from the older picture. Mode
-// "D": the opponent's difference stays (the picture had none, and would have written 0). Two runs
-// of mode "L": the opponent's time is capped against the new one (the picture had none, and would
-// have deleted it).
+// A step for one racer whose opponent's row the other station stored since the picture: what it
+// writes of either racer is worked out from the file inside the step, never from the older picture,
+// and the opponent's row of the run it may leave only as the file holds it. Mode "L": "NaS" for Zwei
+// Max counts Eins Max's time plus the penalty, and gives Eins Max no score. Mode "D", one run: Eins
+// Max's difference stays. Two runs of mode "L": Zwei Max's time is capped against the faster one of
+// Eins Max; against a slower one the cap would change a time the operator never saw. Two runs of
+// mode "D": Eins Max's difference of 0,30 was taken back and typed again as 0,40; Zwei Max's
+// difference would make Eins Max the run's winner at 0,00. Refused, nothing is stored and the other
+// station's time is named; the same step taken again against the new picture stores.
 TEST_F(HeatinhaltTest, GegnerzeileAusDerDatei)
 {
     const struct {
         const char* modus;
         int durchgaenge;
-        double gegner;      // the other station's time for Eins Max
-        const char* danach; // both rows afterwards
+        bool gelaufen; // both stations read Eins Max 0,30 and Zwei Max 0,00 first
+        double gegner; // the other station's time for Eins Max
+        int auss;      // this station's outcome for Zwei Max; 0: his time typed
+        double eigen;
+        const char* grund;
+        const char* danach; // both rows once stored
     } faelle[] = {
-        {"D", 1, 0.50, "1/7/0.5/0.0,2/7/0.3/0.0"},
-        {"L", 2, 30.00, "1/7/25.5/0.0,2/7/25.0/0.0"},
+        {"L", 1, false, 25.40, ErgNaS, 0, "", "1/7/25.4/0.0,2/1/25.9/0.0"},
+        {"D", 1, false, 0.50, 0, 0.30, "", "1/7/0.5/0.0,2/7/0.3/0.0"},
+        {"L", 2, false, 24.00, 0, 25.00, "", "1/7/24.0/0.0,2/7/24.5/0.0"},
+        {"L", 2, false, 30.00, 0, 25.00, "für Eins Max ist im 1. Lauf inzwischen 30,00 gespeichert",
+         "1/7/25.5/0.0,2/7/25.0/0.0"},
+        {"D", 2, true, 0.40, 0, 0.20, "für Eins Max ist im 1. Lauf inzwischen 0,40 gespeichert",
+         "1/7/0.0/0.0,2/7/0.2/0.0"},
     };
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.modus);
+        SCOPED_TRACE(testing::Message() << f.modus << ", " << f.durchgaenge << " run(s), " << f.gegner);
         v().ausfuehren("delete from pszeiten");
+        if (f.gelaufen)
+            v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                           "ergcode,zeit,zeit_el) values (0,4,1,1,1,1,7,0.3,0),(0,4,1,1,1,2,7,0,0)");
         z.Moduszeiterfassung = QString::fromLatin1(f.modus);
         z.Durchgaenge = f.durchgaenge;
-        oeffnen(z);
+        PSListeOeffnen(z);
         andereStationTippt(0, 1, f.gegner);
-        PSEingabe e = zellen(2, f.modus == QLatin1String("D") ? 0.30 : 25.00);
-        e.modus = z.Moduszeiterfassung;
-        e.durchgaenge = z.Durchgaenge;
-        EXPECT_EQ(PSLaufSpeichern(z, PSZeitRegeln(e).auftrag).abgelehnt(), "");
-        EXPECT_EQ(v().wert("select group_concat(id_teilnehmer||'/'||ergcode||'/'||zeit||'/'||zeit_el) from (select * "
-                           "from pszeiten order by id_teilnehmer)")
-                      .alsText(),
-                  f.danach);
+        const QString vorher = zeilen();
+        const auto schritt = [&] {
+            return f.auss == 0 ? tippen(2, f.eigen)
+                               : PSLaufSpeichern(z, PSAussRegeln(zellen(2, 0), f.auss).auftrag).abgelehnt();
+        };
+        const QString grund = QString::fromUtf8(f.grund);
+        EXPECT_EQ(schritt(), grund.isEmpty() ? QString()
+                                             : "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer "
+                                               "Stelle geändert: "
+                                                   + grund + ". Bitte prüfen und noch einmal eingeben.");
+        if (!grund.isEmpty()) {
+            EXPECT_EQ(zeilen(), vorher) << "nothing stored, the other station's time stays";
+            EXPECT_EQ(schritt(), "") << "taken again, the operator has seen it";
+        }
+        EXPECT_EQ(zeilen(), f.danach);
     }
+}
+
+// With two runs the message names the run of the row that changed, also while the step is for the
+// racer's other run.
+TEST_F(HeatinhaltTest, MitZweiLaeufenNenntDieMeldungDenLauf)
+{
+    z.Durchgaenge = 2;
+    PSListeOeffnen(z);
+    andereStationTippt(0, 2, 25.20);
+    EXPECT_EQ(tippen(2, 26.00, 2), "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen an anderer Stelle "
+                                   "geändert: für Zwei Max ist im 1. Lauf inzwischen 25,20 gespeichert. Bitte prüfen "
+                                   "und noch einmal eingeben.");
+    EXPECT_EQ(zeilen(), "2/7/25.2/0.0");
 }
 
 // A station alone: its picture follows each of its own steps, the bracket moving on included, so
 // that a whole bracket typed and corrected at one station is never refused.
 TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
 {
-    const auto tippen = [&](int heat, int id, double zeit) {
-        PSLaufauftrag a;
-        a.heat = z.Heatliste[static_cast<size_t>(heat)];
-        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
-        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
-        return PSLaufSpeichern(z, a).abgelehnt();
-    };
+    const auto tippen = [&](int heat, int id, double zeit) { return speichern(heat, id, zeit).abgelehnt(); };
     EXPECT_EQ(tippen(0, 1, 25.00), "");
     EXPECT_EQ(tippen(0, 2, 26.00), "");
     EXPECT_EQ(tippen(1, 3, 24.00), "");
@@ -296,7 +342,7 @@ TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
     EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 2);
     for (const HeatEintrag& h : z.Heatliste) {
         ASSERT_TRUE(h.dateibild);
-        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), h)) << h.bezeichnung.toStdString();
+        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), false, h)) << h.bezeichnung.toStdString();
     }
 }
 
@@ -305,13 +351,7 @@ TEST_F(HeatinhaltTest, EineStationAlleinWirdNieAbgelehnt)
 // and the time typed there for the other racer stores.
 TEST_F(HeatinhaltTest, GesperrtesHeatLiestDieListeNeu)
 {
-    const auto tippen = [&](int heat, int id, double zeit) {
-        PSLaufauftrag a;
-        a.heat = z.Heatliste[static_cast<size_t>(heat)];
-        a.id = {id, id == a.heat.id_teilnehmer1 ? a.heat.id_teilnehmer2 : a.heat.id_teilnehmer1};
-        a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
-        return PSLaufSpeichern(z, a);
-    };
+    const auto tippen = [&](int heat, int id, double zeit) { return speichern(heat, id, zeit); };
     tippen(0, 1, 25.00);
     tippen(0, 2, 26.00);
     tippen(1, 3, 24.00);
@@ -335,7 +375,7 @@ TEST_F(HeatinhaltTest, MeldungNenntWasSichGeaendertHat)
     const QString ende = ". Bitte prüfen und noch einmal eingeben.";
     v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
                    "zeit,zeit_el) values (0,4,1,1,1,1,7,25.4,0)");
-    oeffnen(z);
+    PSListeOeffnen(z);
     const HeatEintrag heat = z.Heatliste[0];
     const struct {
         const char* anweisung;
@@ -350,8 +390,147 @@ TEST_F(HeatinhaltTest, MeldungNenntWasSichGeaendertHat)
     for (const auto& f : faelle) {
         Transaktion t(v());
         v().ausfuehren(QString::fromLatin1(f.anweisung));
-        EXPECT_EQ(PSHeatInhaltGeaendert(v(), heat), anfang + QString::fromUtf8(f.text) + ende) << f.anweisung;
+        EXPECT_EQ(PSHeatInhaltGeaendert(z, heat), anfang + QString::fromUtf8(f.text) + ende) << f.anweisung;
         t.zuruecknehmen();
     }
-    EXPECT_EQ(PSHeatInhaltGeaendert(v(), heat), "");
+    EXPECT_EQ(PSHeatInhaltGeaendert(z, heat), "");
+}
+
+namespace {
+
+// The listed heats as this station holds them: racers and course as shown, and the picture.
+QString listeText(const Torvidazustand& z)
+{
+    QStringList l;
+    for (int i = 0; i < z.AnzahlRennen; ++i) {
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+        QString t = QStringLiteral("%1 %2-%3 %4 %5/%6")
+                        .arg(h.bezeichnung)
+                        .arg(h.id_teilnehmer1)
+                        .arg(h.id_teilnehmer2)
+                        .arg(h.lauf, h.name1, h.name2);
+        if (h.dateibild) {
+            t += QStringLiteral(" [%1-%2 %3 %4")
+                     .arg(h.dateibild->id_teilnehmer1)
+                     .arg(h.dateibild->id_teilnehmer2)
+                     .arg(h.dateibild->lauf)
+                     .arg(h.dateibild->sieger);
+            for (const PSZeitbild& r : h.dateibild->zeilen)
+                t += QStringLiteral(" %1/%2/%3/%4").arg(r.durchgang).arg(r.id_teilnehmer).arg(r.ergcode).arg(r.zeit);
+            t += u']';
+        }
+        l << t;
+    }
+    return l.join(u'\n');
+}
+
+} // namespace
+
+// A step the file does not keep (rolled back at its end) after the list took in what it read inside
+// it: a frame's redraw, the course swap, the whole list read again. The list goes back to what it
+// was, so that no entry holds a picture or a course the file never kept.
+TEST_F(HeatinhaltTest, ZurueckgenommenerSchrittLaesstDieListeWieVorher)
+{
+    z.AnzeigeLaeufer = QStringLiteral("o");
+    const struct {
+        const char* was;
+        std::function<void()> schritt;
+    } schritte[] = {
+        {"redraw",
+         [&] {
+             v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                            "ergcode,zeit,zeit_el) values (0,4,1,1,1,1,7,25.4,0)");
+             ASSERT_TRUE(PSRennbild(z).rahmenBerechnen(1));
+         }},
+        {"course swap", [&] { ASSERT_EQ(PSRennbild(z).kursTauschen(1), ""); }},
+        {"re-read",
+         [&] {
+             v().ausfuehren("update psheats set id_teilnehmer2=4 where rundederletzten=4 and rennen=1");
+             PSHeatlisteNeuLesen(z);
+         }},
+    };
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.was);
+        PSListeOeffnen(z);
+        const QString vorher = listeText(z);
+        {
+            int tiefe = 0;
+            PSListenwache wache(z, tiefe, {});
+            Transaktion t(v());
+            s.schritt();
+            ASSERT_NE(listeText(z), vorher) << "the step changed the list";
+        }
+        EXPECT_EQ(listeText(z), vorher);
+        EXPECT_EQ(*z.Heatliste[0].dateibild, PSDateibildLesen(v(), false, z.Heatliste[0]));
+    }
+}
+
+// The whole list read again after the other station changed semi-final 1: every entry takes its
+// racers and course from the file; an entry whose racers stay keeps only the sides the frame
+// arranged, with its course for the racer on the left.
+TEST_F(HeatinhaltTest, NeuLesenNimmtKursUndLaeuferAusDerDatei)
+{
+    const struct {
+        const char* was;
+        bool getauscht; // the frame showed Zwei Max on the left
+        const char* anweisung;
+        const char* danach; // semi-final 1 as listed afterwards
+    } faelle[] = {
+        {"course", false, "update psheats set lauf='b' where rundederletzten=4 and rennen=1",
+         "1-2 b Eins Max/Zwei Max"},
+        {"course of a heat shown the other way round", true,
+         "update psheats set lauf='b' where rundederletzten=4 and rennen=1", "2-1 r Zwei Max/Eins Max"},
+        {"racer of a heat shown the other way round", true,
+         "update psheats set id_teilnehmer2=4 where rundederletzten=4 and rennen=1", "1-4 r Eins Max/Vier Max"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        v().ausfuehren("update psheats set lauf='r', id_teilnehmer2=2 where rundederletzten=4 and rennen=1");
+        PSListeOeffnen(z);
+        if (f.getauscht)
+            PSHeatTauschen(z.Heatliste[0]);
+        {
+            auto andere = Verbindung::oeffnen(v().pfad());
+            andere->ausfuehren(QString::fromLatin1(f.anweisung));
+        }
+        PSHeatlisteNeuLesen(z);
+        const HeatEintrag& h = z.Heatliste[0];
+        EXPECT_EQ(
+            QStringLiteral("%1-%2 %3 %4/%5").arg(h.id_teilnehmer1).arg(h.id_teilnehmer2).arg(h.lauf, h.name1, h.name2),
+            f.danach);
+        EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), false, h));
+    }
+}
+
+// The final that the bracket engine joins to the list in this station's own step, and a heat whose
+// course this station swapped, carry the file's picture: this station's next step on them stores,
+// and a change the other station makes to them is seen.
+TEST_F(HeatinhaltTest, BildNachBaumUndEigenemKurstausch)
+{
+    const QString anfang = "Der Heat \"Finale\" wurde inzwischen an anderer Stelle geändert: ";
+    const QString ende = ". Bitte prüfen und noch einmal eingeben.";
+    const auto halbfinals = [&] {
+        EXPECT_EQ(speichern(0, 1, 25.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(0, 2, 26.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(1, 3, 24.00).abgelehnt(), "");
+        EXPECT_EQ(speichern(1, 4, 24.50).abgelehnt(), "");
+        ASSERT_EQ(z.AnzahlRennen, 3) << "the final joined the list";
+    };
+    halbfinals();
+    EXPECT_EQ(speichern(2, 1, 23.00).abgelehnt(), "") << "the final's first step";
+
+    v().ausfuehren("delete from pszeiten");
+    v().ausfuehren("update psheats set sieger=0");
+    v().ausfuehren("update psheats set id_teilnehmer1=-1, id_teilnehmer2=-1 where rundederletzten<=2");
+    PSListeOeffnen(z);
+    halbfinals();
+    andereStationTippt(2, 3, 23.50);
+    EXPECT_EQ(PSRennbild(z).kursTauschen(3), anfang + "für Drei Max ist inzwischen 23,50 gespeichert" + ende)
+        << "the other station's time in the final is seen";
+
+    // The course of semi-final 1 swapped here, then swapped back and a time typed there.
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
+    EXPECT_EQ(tippen(1, 24.80), "");
 }
