@@ -400,8 +400,9 @@ TEST_F(ZweiteStation, NachAblehnungFolgtDieListeDerDatei)
 // Eight racers, one run, connected: quarter-finals 1 and 2 decided, quarter-final 3's red racer in
 // when its frames move on. A correction "24,00" typed for quarter-final 2's left racer, not yet
 // taken over, while the other station stores 23,00 for him; then a device time: for quarter-final 3's
-// blue racer, which redraws the frames, or which completes it in frame 3, where the frames would
-// move on. Neither stores the typed time: it stays typed, against the picture of its first key, and
+// blue racer, which redraws the frames, or which completes it in frame 3, where the frames move on
+// and quarter-final 2 goes up into frame 1 with the typed time. Neither stores the typed time: it
+// stays typed, against the picture of its first key, and
 // leaving the box (by Tab, or by a click into the opponent's box) is refused, naming 23,00, with the
 // cursor back in his box, selected. A click into it and the time typed again store the whole time
 // for him.
@@ -432,23 +433,24 @@ TEST_F(ZweiteStation, GetippteZeitUeberstehtNeuzeichnenNicht)
         geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
                      [&] { return !zeile(8, 3, z().Heatliste[2].id_teilnehmer2).isEmpty(); });
         EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
-        EXPECT_EQ(z().AktuellesRennen, 0) << "the frames wait for the typed time";
+        EXPECT_EQ(z().AktuellesRennen, fall.weiter ? 1 : 0);
+        const QString n = QString::number(fall.weiter ? 1 : 2); // quarter-final 2's frame
         EXPECT_EQ(zeile(8, 2, x), "7/23.0");
-        EXPECT_EQ(text("PSHeat2Zeit1l"), "24,00");
-        EXPECT_EQ(fokus(), "PSHeat2Zeit1l");
+        EXPECT_EQ(text("PSHeat" + n + "Zeit1l"), "24,00");
+        EXPECT_EQ(fokus(), "PSHeat" + n + "Zeit1l");
 
         if (fall.klick)
-            QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1r"), Qt::LeftButton);
+            QTest::mouseClick(c<QLineEdit>("PSHeat" + n + "Zeit1r"), Qt::LeftButton);
         else
             tab();
         EXPECT_EQ(meldungen(), QStringList{geaendertText("1/4 Finale  –  Rennen 2",
                                                          "für " + vf2.name1 + " ist inzwischen 23,00 gespeichert")});
         EXPECT_EQ(zeile(8, 2, x), "7/23.0") << "the other station's time stays";
-        EXPECT_EQ(text("PSHeat2Zeit1l"), "23,00");
-        ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
-        EXPECT_EQ(c<QLineEdit>("PSHeat2Zeit1l")->selectedText(), "23,00");
+        EXPECT_EQ(text("PSHeat" + n + "Zeit1l"), "23,00");
+        ASSERT_EQ(fokus(), "PSHeat" + n + "Zeit1l");
+        EXPECT_EQ(c<QLineEdit>("PSHeat" + n + "Zeit1l")->selectedText(), "23,00");
 
-        QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1l"), Qt::LeftButton);
+        QTest::mouseClick(c<QLineEdit>("PSHeat" + n + "Zeit1l"), Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "24,00");
         tab();
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();

@@ -114,6 +114,115 @@ protected:
 
 } // namespace
 
+// Sixteen racers, connected, "AUTOMATISCH": heats 1 and 2 at 20,00 against 21,00, heat 3's left
+// racer in, heat 4's right one at 25,00. The operator has typed the first key of a time: a new one
+// for heat 4's left racer ("Zeit" chosen), or a correction of heat 2's or heat 1's right racer. The
+// blue finish completes run 1 of heat 3 in frame 3, where the frames move on by one. Nothing typed
+// is stored by that, and no heat is decided from it. A heat that stays on the frames goes up with
+// its text, the cursor behind the first key; heat 1 would leave them, so they wait. The rest of the
+// time and Tab store the whole of it for the operator's racer, and the frames that waited move on
+// then, the cursor in no racer's box.
+TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
+{
+    const struct {
+        const char* name;
+        int rahmen; // of the box typed into; after the device time the racer is in `danach`
+        int danach;
+        bool links;
+        const char* erste;
+        const char* rest;
+        const char* gespeichert;
+    } faelle[] = {
+        {"new time in frame 4", 4, 3, true, "2", "4,00", "7/24.0"},
+        {"correction in frame 2", 2, 1, false, "1", "9,50", "7/19.5"},
+        {"correction in frame 1", 1, 1, false, "1", "9,50", "7/19.5"},
+    };
+    for (const int durchgaenge : {1, 2})
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 run(s)").arg(QLatin1String(fall.name)).arg(durchgaenge).toStdString());
+            oeffnen(durchgaenge, QStringLiteral("%1_%2").arg(fall.rahmen).arg(durchgaenge), 2, 16);
+            links(1);
+            links(2);
+            eintragen("PSHeat3Zeit1l", "25,00");
+            eintragen("PSHeat4Zeit1r", "25,00");
+            const HeatEintrag heat = z().Heatliste[static_cast<size_t>(fall.rahmen - 1)];
+            const int id = fall.links ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
+            const QString vorher = zeile(16, 1, heat.rennen, 1, id);
+            const int siegerVorher = sieger(16, heat.rennen);
+            const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
+            algeVerbinden(sim);
+            ASSERT_EQ(z().ZielfeldBlau, "31r");
+            abfang.leeren();
+
+            const QString seite = QLatin1String(fall.links ? "l" : "r");
+            const QString box = QStringLiteral("PSHeat%1Zeit1").arg(fall.rahmen) + seite;
+            if (vorher.isEmpty())
+                tippen(QStringLiteral("PSHeat%1Auss1").arg(fall.rahmen) + seite, "z");
+            else
+                QTest::mouseClick(c<QLineEdit>(box), Qt::LeftButton);
+            ASSERT_EQ(fokus(), box);
+            weiterTippen(QLatin1String(fall.erste));
+
+            blauesZiel("22.00", [&] { return !zeile(16, 1, 3, 1, vf3rechts).isEmpty(); });
+            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+            EXPECT_EQ(zeile(16, 1, heat.rennen, 1, id), vorher) << "nothing stored by the move";
+            EXPECT_EQ(sieger(16, heat.rennen), siegerVorher) << "no heat decided from it";
+            EXPECT_EQ(z().AktuellesRennen, fall.rahmen == 1 ? 0 : 1);
+            const QString jetzt = QStringLiteral("PSHeat%1Zeit1").arg(fall.danach) + seite;
+            EXPECT_EQ(fokus(), jetzt);
+            EXPECT_EQ(text(jetzt), QLatin1String(fall.erste));
+            EXPECT_EQ(c<QLineEdit>(jetzt)->cursorPosition(), 1);
+
+            weiterTippen(QLatin1String(fall.rest));
+            tab();
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+            EXPECT_EQ(zeile(16, 1, heat.rennen, 1, id), QLatin1String(fall.gespeichert));
+            if (durchgaenge == 1) {
+                EXPECT_EQ(sieger(16, heat.rennen), id) << "decided from the whole time";
+            }
+            EXPECT_EQ(z().AktuellesRennen, 1);
+            if (fall.rahmen == 1) {
+                EXPECT_EQ(fokus(), "FramePSHeat1") << "the box Tab went to shows another racer now";
+            }
+            neuStarten();
+        }
+}
+
+// Quarter-finals 1 and 2 decided, quarter-final 3's left racer in. A correction for quarter-final
+// 2's left racer typed wrongly and left with Tab; while its message box is open (a box runs the
+// window's events), the blue finish completes quarter-final 3 in frame 3. The frames do not move
+// under the step that shows the box: it gives the cursor back to his box, and only then they move
+// on, the cursor going up with him. The time typed next is his.
+TEST_F(Blaettern, KeinWeiterblaetternUnterEinerMeldung)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    links(1);
+    links(2);
+    eintragen("PSHeat3Zeit1l", "25,00");
+    const int vf2links = z().Heatliste[1].id_teilnehmer1, vf3links = z().Heatliste[2].id_teilnehmer1;
+    const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldBlau, "31r");
+    Meldungsabfang box([&](const Meldungsinhalt&) {
+        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
+        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }));
+        Geraetesimulator::warten(50);
+        EXPECT_EQ(z().AktuellesRennen, 0) << "not while the box is open";
+        return Antwort::Ok;
+    });
+    hineinTippen("PSHeat2Zeit1l", "20,6,5");
+    tab();
+    ASSERT_EQ(box.meldungen().size(), 1u);
+    EXPECT_EQ(z().AktuellesRennen, 1);
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+
+    weiterTippen("20,65");
+    tab();
+    EXPECT_EQ(zeile(8, 1, 2, 1, vf2links), "7/20.65");
+    EXPECT_EQ(zeile(8, 1, 3, 1, vf3links), "7/25.0");
+    EXPECT_EQ(box.meldungen().size(), 1u);
+}
+
 // Quarter-final 1's left racer at 25,60. A correction typed wrongly and left with Tab: the message,
 // and the cursor back in his box with the stored time selected. The other station then holds the
 // file while a device time comes: the device road waits and tries again, and each try, and the time
