@@ -127,6 +127,20 @@ void PSZeiterfassungsmaske::aufbauen()
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
 }
 
+void PSZeiterfassungsmaske::listeAuffrischen()
+{
+    const QScopedValueRollback<bool> einmal(m_neuLesen, true);
+    const bool aktiv = m_ereignisseAktiv;
+    listeNeuLesen();
+    // A picker refilled for heats that joined or left chooses again, which shows every frame; else
+    // the frames show what the other station stored.
+    if (m_neuFuellen && m_speichertiefe == 0)
+        nachAnzeige();
+    else
+        gespeichertZeigen(1);
+    m_ereignisseAktiv = aktiv;
+}
+
 void PSZeiterfassungsmaske::geraeteAnschliessen()
 {
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
@@ -136,7 +150,11 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
         geraetezeitAblegen(kurs, startnr, zeit);
     };
-    a.kontextErgaenzen = [this](Telegrammkontext& k) { m_bild.kontextErgaenzen(k); };
+    // Asked for every line before it is acted on: what the line finds on its way.
+    a.kontextErgaenzen = [this](Telegrammkontext& k) {
+        m_bild.zeileEmpfangen();
+        m_bild.kontextErgaenzen(k);
+    };
     VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
 }
 
@@ -409,6 +427,9 @@ QString PSZeiterfassungsmaske::zelltext(int n, int lauf, int s) const
 
 void PSZeiterfassungsmaske::zeitfeldMarkieren()
 {
+    // The redraw of the list read again marks once more; it does not read again.
+    if (m_bereit && !m_neuLesen && m_bild.listeVeraltet())
+        listeAuffrischen();
     m_bild.markieren([this](int n, int lauf, int s) { return zelltext(n, lauf, s); });
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
@@ -489,6 +510,8 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
             Listenjournal<HeatEintrag> anzeige(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal);
             if ((gelesen = gespeichertZeigen(1)))
                 anzeige.behalten();
+            else
+                z.HeatlisteFremdstand = -1; // a list read again meanwhile went back with it
         }
         if (!gelesen)
             vorherZeigen(vorher);

@@ -46,7 +46,8 @@ public:
     void nachUnten(); // PSHeatnachunten.Click (the device road runs it directly)
     // PSHeat<n>Anzeigen for the heat now in frame n; leaves the controls' changes unstored.
     void rahmenAnzeigen(int rahmen);
-    // PSZeitfeldMarkieren(AktuellesRennen).
+    // PSZeitfeldMarkieren(AktuellesRennen). In automatic mode the list is read again first once
+    // another station wrote to the file, and every frame shows it.
     void zeitfeldMarkieren();
     void heatAnzahlAnzeigen(); // PSHeatAnzahlAnzeigen
     // PSHeat<n>Color.Click
@@ -103,6 +104,8 @@ private:
     void zeitmessungVerbinden();   // PSZeitmessungVerbinden
     // The heat list read again as the file holds it, with the heats the other station made since.
     void listeNeuLesen();
+    // Automatic mode, another station wrote since the list was read: the list read again and shown.
+    void listeAuffrischen();
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
     // A device time not stored: the list and the frames show the file, the notice says why.
@@ -159,6 +162,7 @@ private:
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_mussSchliessen = false;  // closing all screens: the discard goes on whatever was typed
+    bool m_neuLesen = false;        // the list is being read again for the marking
     int m_weiterGehalten = 0;       // moves of the frames held back
     int m_gehaltenAb = -1;          // the heat in frame 1 when they were held
 };

@@ -7,6 +7,7 @@
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatrahmen.h"
 #include "timing_ps/rennbild.h"
 #include "timing_ps/zielfelder.h"
 
@@ -267,6 +268,22 @@ protected:
                        "zeit,zeit_el) values (0,8,1,?,?,?,7,29.0,0)",
                        {rennen, durchgang, id});
     }
+    // Automatic mode from the start: no rows, the list read, blue armed for racer 2 of the first heat.
+    void vonVorn()
+    {
+        z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+        v().ausfuehren("delete from pszeiten");
+        v().ausfuehren("delete from psheats where umplatz=5");
+        lesen();
+        PSKurszieleSuchen(z);
+        ASSERT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+    }
+    // Through `w`, the race for places 5 to 8 of racers 9 and 10, which sorts in first.
+    static void platzrennenAnlegen(Verbindung& w)
+    {
+        w.ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                     "id_teilnehmer2) values (0,8,5,1,'r',9,10)");
+    }
     int zeilen(int id, int durchgang)
     {
         return v()
@@ -309,19 +326,13 @@ TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
 // takes the next target.
 TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
 {
-    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     for (const bool ausstehend : {false, true}) {
         SCOPED_TRACE(ausstehend ? "finish pending" : "course busy");
-        v().ausfuehren("delete from pszeiten");
-        v().ausfuehren("delete from psheats where umplatz=5");
-        lesen();
-        PSKurszieleSuchen(z);
-        ASSERT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+        vonVorn();
         (ausstehend ? z.ZeitAusstehendBlau : z.StreckeBelegtBlau) = true;
 
         andereStation(1, 1, 2);
-        v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
-                       "id_teilnehmer2) values (0,8,5,1,'r',9,10)");
+        platzrennenAnlegen(v());
         PSHeatlisteNeuLesen(z);
         ASSERT_EQ(z.Heatliste[0].id_teilnehmer2, 10) << "the new heat sorted in first";
         PSKurszieleSuchen(z);
@@ -335,6 +346,26 @@ TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
         EXPECT_FALSE(z.ZeitAusstehendBlau) << "dealt with";
         PSKurszieleSuchen(z);
         EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 10}));
+    }
+}
+
+// "AUTOMATISCH": blue armed for racer 2 of the first heat. Another connection then makes a heat that
+// sorts in first, racers 9 and 10. A finish whose racer was not seen on his way takes the first open
+// heat of the file as it is now, the list read again; one whose racer was on his way when it came
+// keeps the racer his start took.
+TEST_F(PSKursziele, ZielAusDerDateiWieSieIst)
+{
+    for (const bool unterwegs : {false, true}) {
+        SCOPED_TRACE(unterwegs ? "on his way" : "not seen starting");
+        vonVorn();
+        PSRennbild bild(z);
+        z.StreckeBelegtBlau = unterwegs;
+        bild.zeileEmpfangen();
+        z.StreckeBelegtBlau = false; // the finish line ends the run
+        platzrennenAnlegen(*Verbindung::oeffnen(v().pfad()));
+        ASSERT_TRUE(bild.geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert());
+        EXPECT_EQ(zeilen(unterwegs ? 2 : 10, 1), 1);
+        EXPECT_EQ(zeilen(unterwegs ? 10 : 2, 1), 0);
     }
 }
 
