@@ -585,9 +585,10 @@ PSListenwache PSZeiterfassungsmaske::listenwache()
     });
 }
 
-void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
+void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler)
 {
-    const bool gelesen = gespeichertZeigen(rahmen);
+    // Every frame, as after any refused step: what they show is what the next step is checked against.
+    const bool gelesen = gespeichertZeigen(1);
     Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
 }
 
@@ -656,7 +657,7 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
     try {
         auswahlUebernehmen(rahmen, lauf, seite);
     } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f, rahmen);
+        speicherfehlerMelden(f);
     }
     m_ereignisseAktiv = true;
     gehaltenesWeiterblaettern();
@@ -754,7 +755,7 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
             eigen.zeit->ganzAuswaehlen();
         }
     } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f, rahmen);
+        speicherfehlerMelden(f);
     }
     m_ereignisseAktiv = true;
     return gespeichert;

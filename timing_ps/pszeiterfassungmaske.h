@@ -98,7 +98,7 @@ private:
     // `schritt` writes; when the file refuses it, the list, the frames and the targets are as they
     // were before, and the error is returned.
     std::exception_ptr zuruecknehmbar(const std::function<void()>& schritt);
-    void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
+    void speicherfehlerMelden(const Datenbankfehler& fehler);
     void rahmenAbAnzeigen(int ab); // the frames from `ab` on that hold a heat
     void verbindenKlick();         // PSVerbinden.Click
     void zeitmessungVerbinden();   // PSZeitmessungVerbinden

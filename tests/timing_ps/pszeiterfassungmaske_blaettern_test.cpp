@@ -7,6 +7,7 @@
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/psandererstation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -188,6 +189,48 @@ TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
         }
 }
 
+// Eight racers with placement races, the quarter-finals decided, the frames from quarter-final 3 on:
+// the race for places 5 to 8 in frame 3 is timed next, its second one in frame 4. "Zeit" chosen there
+// for the loser of quarter-final 3, and a first key typed. The other station decides quarter-final 3
+// for him instead: his side of the race is the other racer's now. Shown again after a finish, the
+// time typed for the racer who left goes with him: the cursor rests on a frame, and nothing waits
+// for it, so the finish that completes frame 3's race moves the frames on.
+TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
+{
+    oeffnen(1, QStringLiteral("PS"), 8);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    ASSERT_EQ(z().AnzahlRennen, 8);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(z().AktuellesRennen, 2);
+    ASSERT_EQ(heatIndex(4, 5, 1), 4);
+    ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    const HeatEintrag vf3 = z().Heatliste[2];
+    const HeatEintrag platz5b = z().Heatliste[5];
+    const bool l = platz5b.id_teilnehmer1 == vf3.id_teilnehmer2;
+    ASSERT_TRUE(l || platz5b.id_teilnehmer2 == vf3.id_teilnehmer2);
+    const QString box = QStringLiteral("PSHeat4Zeit1") + (l ? u'l' : u'r');
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldRot, "31l");
+    tippen(QStringLiteral("PSHeat4Auss1") + (l ? u'l' : u'r'), "z");
+    ASSERT_EQ(fokus(), box);
+    weiterTippen("2");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), "1/4 Finale  –  Rennen 3", vf3.id_teilnehmer2, 19.00), "");
+
+    const int platz5links = z().Heatliste[4].id_teilnehmer1;
+    rotesZiel("30.00", [&] { return !zeile(4, 5, 1, 1, platz5links).isEmpty(); });
+    const HeatEintrag& jetzt = z().Heatliste[5];
+    EXPECT_EQ(l ? jetzt.id_teilnehmer1 : jetzt.id_teilnehmer2, vf3.id_teilnehmer1) << "the other racer took his place";
+    EXPECT_EQ(text(box), "");
+    EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+
+    const int platz5rechts = z().Heatliste[4].id_teilnehmer2;
+    blauesZiel("31.00", [&] { return !zeile(4, 5, 1, 1, platz5rechts).isEmpty(); });
+    EXPECT_EQ(z().AktuellesRennen, 3) << "moved on";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
 // Quarter-finals 1 and 2 decided, quarter-final 3's left racer in. A correction for quarter-final
 // 2's left racer typed wrongly and left with Tab; while its message box is open (a box runs the
 // window's events), the blue finish completes quarter-final 3 in frame 3. The frames do not move
@@ -259,4 +302,31 @@ TEST_F(Blaettern, NeuzeichnenLaesstDieZeitImFeldAusgewaehlt)
     tab();
     EXPECT_EQ(zeile(8, 1, 1, 1, l), "7/20.65");
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The first key of a correction for quarter-final 1's left racer. The other station stores 24,00
+// for him, and a finish for his opponent draws the frame anew from the file. The keys typed after
+// that belong to the text begun before, checked against the file as it was at its first key: Tab
+// is refused, naming 24,00, which stays.
+TEST_F(Blaettern, SpaetereTastenErneuernDasBildNicht)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    eintragen("PSHeat1Zeit1l", "25,00");
+    const HeatEintrag vf1 = z().Heatliste[0];
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldBlau, "11r");
+    abfang.leeren();
+    hineinTippen("PSHeat1Zeit1l", "2");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), "1/4 Finale  –  Rennen 1", vf1.id_teilnehmer1, 24.00), "");
+    blauesZiel("26.00", [&] { return !zeile(8, 1, 1, 1, vf1.id_teilnehmer2).isEmpty(); });
+    ASSERT_EQ(text("PSHeat1Zeit1l"), "2");
+
+    weiterTippen("4,50");
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Speichern nicht möglich|Der Heat \"1/4 Finale  –  Rennen 1\" "
+                                                      "wurde inzwischen an anderer Stelle geändert: für %1 ist "
+                                                      "inzwischen 24,00 gespeichert. Bitte prüfen und noch einmal "
+                                                      "eingeben.")
+                                           .arg(vf1.name1)});
+    EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/24.0");
 }

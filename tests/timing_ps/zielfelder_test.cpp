@@ -298,8 +298,9 @@ protected:
 } // namespace
 
 // "STARTNR", two runs: racer 2 (blue in run 1) has his run 1 from the other station while his
-// opponent has not. His start number armed on blue arms no box of his run 2: run 2 is due only once
-// run 1 of the heat is complete, and a blue time for him finds no place.
+// opponent has not. His start number armed on blue arms no box of his run 2, whether his heat is off
+// the frames or in frame 1: run 2 is due only once run 1 of the heat is complete, and a blue time for
+// him finds no place.
 TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
 {
     z.Durchgaenge = 2;
@@ -308,6 +309,15 @@ TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
     z.LetzteStartnrBlau = 2;
     PSKurszieleSuchen(z);
     EXPECT_EQ(z.ZielBlau.heat, -1);
+    std::array<Heatrahmenbild, 4> bilder{};
+    for (int n = 1; n <= 4; ++n)
+        bilder[static_cast<size_t>(n - 1)] = PSHeatRahmenBerechnen(z, n, n - 1, 50);
+    PSZeitfeldMarkieren(z, bilder, 0, [&](int n, int lauf, int s) {
+        return bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text;
+    });
+    EXPECT_EQ(z.ZielBlau.heat, -1) << "in frame 1";
+    EXPECT_EQ(z.ZielfeldBlau, "");
+    EXPECT_EQ(bilder[0].zelle[1][1].hintergrund, Rahmenfarbe::Fenster);
     EXPECT_FALSE(OnlineZeitPS(z, {QStringLiteral("b"), 2, 31.0}).gespeichert());
     EXPECT_EQ(zeilen(2, 2), 0) << "no run 2 stored for a run 1";
 
