@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 template <class Ort, class Bild>
@@ -30,7 +31,11 @@ public:
     {
         if (Eintrag* e = finden(ort))
             return *e;
-        m_eintraege.push_back(Eintrag{ort, bild, QString(), 0, -1, 0, false});
+        // Member by member: the rest keep their defaults, which a brace list would have to repeat.
+        Eintrag neu;
+        neu.ort = ort;
+        neu.bild = bild;
+        m_eintraege.push_back(std::move(neu));
         return m_eintraege.back();
     }
 
@@ -41,6 +46,19 @@ public:
         return e == m_eintraege.end() ? nullptr : &*e;
     }
     const Eintrag* finden(const Ort& ort) const { return const_cast<GetippteZeiten*>(this)->finden(ort); }
+
+    // The file did not take it: kept against the same picture, to come back into its box whole and
+    // selected, with the cursor, so that the time typed next replaces it. False when none is typed.
+    bool wiederAnbieten(const Ort& ort)
+    {
+        Eintrag* e = finden(ort);
+        if (!e)
+            return false;
+        e->auswahlAnfang = 0;
+        e->auswahlLaenge = static_cast<int>(e->text.size());
+        e->fokus = true;
+        return true;
+    }
 
     // Stored, refused or given up: the next key in that run's box starts afresh.
     void vergessen(const Ort& ort)

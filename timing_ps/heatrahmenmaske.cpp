@@ -248,7 +248,14 @@ void PSBildZeichnen(PSRahmenwidgets& r, const Heatrahmenbild& b)
             const PSZelle& zelle = b.zelle[static_cast<size_t>(lauf)][static_cast<size_t>(s)];
             c.auss->setEnabled(zelle.aktiv);
             c.auss->auswahlSetzen(zelle.index);
-            c.zeit->setText(zelle.text);
+            // Setting a text drops the selection and puts the caret at its end: a box the operator
+            // is in keeps the text as he left it when it shows the same, and shows another time
+            // whole and selected, as entering it does, so that the time typed next replaces it.
+            if (c.zeit->text() != zelle.text) {
+                c.zeit->setText(zelle.text);
+                if (c.zeit->hasFocus())
+                    c.zeit->ganzAuswaehlen();
+            }
             c.zeit->setReadOnly(zelle.gesperrt);
             c.zeit->setEnabled(zelle.aktiv);
             hintergrund(c.zeit, farbe(zelle.hintergrund, system), QPalette::Base);

@@ -20,7 +20,7 @@ void PSGetippteZeiten::bearbeitet(int rahmen, int lauf, int seite, bool getippt)
         const HeatEintrag* heat = m_bild.eintrag(rahmen);
         if (!getippt || !heat)
             return;
-        e = &beginnen(*ort, *heat);
+        e = &m_zeiten.beginnen(*ort, *heat);
     }
     Zeiten::merken(*e, *feld({rahmen, lauf, seite}));
 }
@@ -41,22 +41,9 @@ const PSGetippteZeiten::Eintrag* PSGetippteZeiten::in(int rahmen, int lauf, int 
 PSGetippteZeiten::Eintrag& PSGetippteZeiten::uebernehmen(const PSLaufort& ort, const HeatEintrag& heat,
                                                          const Textfeld& feld)
 {
-    Eintrag& e = beginnen(ort, heat);
+    Eintrag& e = m_zeiten.beginnen(ort, heat);
     Zeiten::merken(e, feld);
     return e;
-}
-
-PSGetippteZeiten::Eintrag& PSGetippteZeiten::beginnen(const PSLaufort& ort, const HeatEintrag& heat)
-{
-    // As GetippteZeiten::beginnen, member by member: its brace list leaves the text to the compiler's
-    // warning about members without an initialiser.
-    if (Eintrag* e = m_zeiten.finden(ort))
-        return *e;
-    Eintrag neu;
-    neu.ort = ort;
-    neu.bild = heat;
-    m_zeiten.eintraege().push_back(std::move(neu));
-    return m_zeiten.eintraege().back();
 }
 
 std::vector<PSLaufort> PSGetippteZeiten::orte() const
@@ -85,15 +72,6 @@ void PSGetippteZeiten::rahmenZeichnen(int n, const std::function<void()>& zeichn
         Zeiten::zurueck(*e, box);
     }
     zeichnen = false;
-}
-
-void PSGetippteZeiten::wiederAnbieten(const PSLaufort& ort)
-{
-    if (Eintrag* e = m_zeiten.finden(ort)) {
-        e->auswahlAnfang = 0;
-        e->auswahlLaenge = static_cast<int>(e->text.size());
-        e->fokus = true;
-    }
 }
 
 void PSGetippteZeiten::cursorZurueck(const PSLaufort& ort, int rahmen)

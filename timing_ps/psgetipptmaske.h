@@ -39,7 +39,7 @@ public:
     // and the cursor as the operator left them.
     void rahmenZeichnen(int n, const std::function<void()>& zeichnen);
     // The file did not take the write: offered again, its whole text selected, with the cursor.
-    void wiederAnbieten(const PSLaufort& ort);
+    void wiederAnbieten(const PSLaufort& ort) { m_zeiten.wiederAnbieten(ort); }
     // The cursor into the box of the racer `ort` was typed for, its text selected to be typed over;
     // when no frame shows him there (he left the heat, it is locked), into no racer's box: onto
     // frame `rahmen`.
@@ -51,7 +51,6 @@ public:
     void aufRahmen(int rahmen);
 
 private:
-    Eintrag& beginnen(const PSLaufort& ort, const HeatEintrag& heat);
     Zeitfeld* feld(const PSZeitfeldort& f) const;
 
     PSRennbild& m_bild;

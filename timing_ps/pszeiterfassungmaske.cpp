@@ -15,6 +15,7 @@
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/heatstand.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -126,6 +127,20 @@ void PSZeiterfassungsmaske::aufbauen()
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
 }
 
+void PSZeiterfassungsmaske::listeAuffrischen()
+{
+    const QScopedValueRollback<bool> einmal(m_neuLesen, true);
+    const bool aktiv = m_ereignisseAktiv;
+    listeNeuLesen();
+    // A picker refilled for heats that joined or left chooses again, which shows every frame; else
+    // the frames show what the other station stored.
+    if (m_neuFuellen && m_speichertiefe == 0)
+        nachAnzeige();
+    else
+        gespeichertZeigen(1);
+    m_ereignisseAktiv = aktiv;
+}
+
 void PSZeiterfassungsmaske::geraeteAnschliessen()
 {
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
@@ -135,7 +150,11 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
         geraetezeitAblegen(kurs, startnr, zeit);
     };
-    a.kontextErgaenzen = [this](Telegrammkontext& k) { m_bild.kontextErgaenzen(k); };
+    // Asked for every line before it is acted on: what the line finds on its way.
+    a.kontextErgaenzen = [this](Telegrammkontext& k) {
+        m_bild.zeileEmpfangen();
+        m_bild.kontextErgaenzen(k);
+    };
     VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
 }
 
@@ -171,9 +190,6 @@ void PSZeiterfassungsmaske::listeNeuLesen()
 
 void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
 {
-    Torvidazustand& z = zustand();
-    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
-    Verbindung& db = *z.BewerbVerbindung;
     const Geraetezeit t{kurs, startnr, zeit};
     const bool aktiv = m_ereignisseAktiv;
     Zeitablage ablage;
@@ -183,40 +199,50 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         m_ereignisseAktiv = aktiv;
         std::rethrow_exception(fehler);
     }
-    if (!ablage.gespeichert()) {
-        // Refused, perhaps because another station changed a heat: the list and the frames show the
-        // file as it is now, with the heats the other station made, so that what they show is what
-        // the next step is checked against; a time being typed stays where its racer is.
-        listeNeuLesen();
-        gespeichertZeigen(1);
-        zeitfeldMarkieren();
-        m_getippt.verwaisteVergessen();
-        m_ereignisseAktiv = aktiv;
-        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund);
-        return;
+    if (ablage.gespeichert()) {
+        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
+        geraetezeitZeigen(ablage.rennen);
+    } else {
+        geraetezeitAbgelehnt(t, ablage.grund);
     }
-    const int h = ablage.rennen;
-    m_zaehler.gruppeGeaendert(z.Heatliste[static_cast<size_t>(h)].id_gruppe);
+    // An operator's step under way (a message box of it is open) goes on as it was.
+    m_ereignisseAktiv = aktiv;
+    if (aktiv)
+        gehaltenesWeiterblaettern();
+}
+
+void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const QString& grund)
+{
+    // Refused, perhaps because another station changed a heat: the list and the frames show the
+    // file as it is now, with the heats the other station made, so that what they show is what the
+    // next step is checked against; a time being typed stays where its racer is.
+    listeNeuLesen();
+    gespeichertZeigen(1);
+    zeitfeldMarkieren();
+    m_getippt.verwaisteVergessen();
+    ZeitVerworfenMelden(fenster(), *m_verworfen, t, grund);
+}
+
+void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
+{
+    Torvidazustand& z = zustand();
+    const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
-    // When the frames move on, a time being typed would leave with its frame: it is stored first,
-    // against the picture of its first key; unreadable or refused, the frames wait for it and it
-    // stays typed (no box from a device event; leaving the box says why).
-    bool halten = false;
-    if (!m_getippt.leer()) {
-        try {
-            if (m_bild.weiterblaettern(h))
-                for (const PSLaufort& ort : m_getippt.orte())
-                    halten = !getipptSpeichern(ort) || halten;
-        } catch (const Datenbankfehler&) {
-            halten = true;
-        }
-        m_ereignisseAktiv = false;
-    }
     try {
         // The redisplay reads under one shared lock and shows each frame once: moving on shows all
         // four, so a picker refilled for new heats does not show them before.
-        Transaktion lesen(db, Transaktion::Absicht::Lesen);
-        const bool weiter = !halten && m_bild.weiterblaettern(h);
+        Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+        bool weiter = m_bild.weiterblaettern(h);
+        if (weiter && (!aktiv || weiterblaetternHalten())) {
+            // Nothing the operator has not confirmed is stored by a move, and no frame moves under
+            // his step: a heat with a time being typed stays in sight until it is stored or thrown
+            // away, then the frames move on.
+            if (m_gehaltenAb != z.AktuellesRennen)
+                m_weiterGehalten = 0;
+            m_gehaltenAb = z.AktuellesRennen;
+            ++m_weiterGehalten;
+            weiter = false;
+        }
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;
         nachAnzeige();
@@ -232,7 +258,7 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
                 rahmenAbAnzeigen(1); // a heat in another frame may have become locked
             else
                 zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
-            if (eigeneDatei)
+            if (z.Bewerbsart == BewerbsartPS)
                 heatAnzahlAnzeigen();
         }
         lesen.bestaetigen();
@@ -241,7 +267,33 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         m_bereit = true;
     }
     m_getippt.verwaisteVergessen();
-    m_ereignisseAktiv = true;
+}
+
+bool PSZeiterfassungsmaske::weiterblaetternHalten() const
+{
+    for (const PSLaufort& ort : m_getippt.orte()) {
+        const std::optional<PSZeitfeldort> feld = m_bild.feldVon(ort);
+        if (!feld || feld->rahmen == 1)
+            return true;
+    }
+    return false;
+}
+
+void PSZeiterfassungsmaske::gehaltenesWeiterblaettern()
+{
+    const Torvidazustand& z = zustand();
+    while (m_weiterGehalten > 0 && m_bereit && m_ereignisseAktiv && m_gehaltenAb == z.AktuellesRennen
+           && !weiterblaetternHalten()) {
+        --m_weiterGehalten;
+        nachUnten();
+        if (z.AktuellesRennen == m_gehaltenAb) {
+            m_weiterGehalten = 0; // the last four heats are on show
+            break;
+        }
+        m_gehaltenAb = z.AktuellesRennen;
+    }
+    if (m_gehaltenAb != z.AktuellesRennen)
+        m_weiterGehalten = 0;
 }
 
 std::optional<PSZeitfeldort> PSZeiterfassungsmaske::getippteZelle() const
@@ -262,21 +314,6 @@ std::optional<PSZeitfeldort> PSZeiterfassungsmaske::getippteZelle() const
     return std::nullopt;
 }
 
-bool PSZeiterfassungsmaske::getipptSpeichern(const PSLaufort& ort)
-{
-    std::optional<PSZeitfeldort> feld = m_bild.feldVon(ort);
-    if (!feld)
-        return false;
-    // The frame shows the device's time first, so that the store step sees the opponent as stored.
-    rahmenAnzeigen(feld->rahmen);
-    feld = m_bild.feldVon(ort);
-    const PSGetippteZeiten::Eintrag* e = m_getippt.finden(ort);
-    if (!feld || !e || !ZeitLesen(e->text) || !ZeitLesen(m_bild.zelle(feld->rahmen, feld->lauf, 1 - feld->seite).text))
-        return false;
-    const std::optional<PSEingabe> eingabe = eingabeLesen(feld->rahmen, feld->lauf, feld->seite);
-    return eingabe && getipptAblegen(ort, *eingabe, false).has_value();
-}
-
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::getipptAblegen(const PSLaufort& ort, const PSEingabe& e,
                                                                     bool melden)
 {
@@ -293,7 +330,10 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
     e.gewaehlt = [this, n](int lauf, int s) { aussGewaehlt(n, lauf, s); };
     e.verlassen = [this, n](int lauf, int s) { zeitVerlassen(n, lauf, s); };
     e.bearbeitet = [this, n](int lauf, int s, bool getippt) { m_getippt.bearbeitet(n, lauf, s, getippt); };
-    e.tauschen = [this, n] { kursTauschen(n); };
+    e.tauschen = [this, n] {
+        kursTauschen(n);
+        gehaltenesWeiterblaettern();
+    };
     m_rahmen[static_cast<size_t>(n - 1)] = PSRahmenBauen(this, n, zustand(), e);
 }
 
@@ -338,7 +378,6 @@ void PSZeiterfassungsmaske::nachUnten()
 void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
 {
     m_ereignisseAktiv = false;
-    // Typed text that was not taken over stays only until the frame is shown again.
     if (!m_bild.rahmenBerechnen(rahmen))
         return;
     bildZeigen(rahmen);
@@ -388,6 +427,9 @@ QString PSZeiterfassungsmaske::zelltext(int n, int lauf, int s) const
 
 void PSZeiterfassungsmaske::zeitfeldMarkieren()
 {
+    // The redraw of the list read again marks once more; it does not read again.
+    if (m_bereit && !m_neuLesen && m_bild.listeVeraltet())
+        listeAuffrischen();
     m_bild.markieren([this](int n, int lauf, int s) { return zelltext(n, lauf, s); });
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
@@ -468,6 +510,8 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
             Listenjournal<HeatEintrag> anzeige(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal);
             if ((gelesen = gespeichertZeigen(1)))
                 anzeige.behalten();
+            else
+                z.HeatlisteFremdstand = -1; // a list read again meanwhile went back with it
         }
         if (!gelesen)
             vorherZeigen(vorher);
@@ -541,9 +585,10 @@ PSListenwache PSZeiterfassungsmaske::listenwache()
     });
 }
 
-void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen)
+void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler)
 {
-    const bool gelesen = gespeichertZeigen(rahmen);
+    // Every frame, as after any refused step: what they show is what the next step is checked against.
+    const bool gelesen = gespeichertZeigen(1);
     Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
 }
 
@@ -589,7 +634,10 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
         Meldung(TitelNichtGespeichert, abgelehnt, Meldungssymbol::Ausrufezeichen);
         return;
     }
+    // With the racers arranged by course the two change sides: the cursor goes with its racer.
+    const std::optional<Fokusort> fokus = fokusort();
     rahmenAnzeigen(rahmen);
+    fokusFolgt(fokus);
     m_ereignisseAktiv = true;
 }
 
@@ -609,9 +657,10 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
     try {
         auswahlUebernehmen(rahmen, lauf, seite);
     } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f, rahmen);
+        speicherfehlerMelden(f);
     }
     m_ereignisseAktiv = true;
+    gehaltenesWeiterblaettern();
 }
 
 void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
@@ -663,8 +712,11 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    if (m_ereignisseAktiv)
-        zeitUebernehmen(rahmen, lauf, seite, true);
+    if (!m_ereignisseAktiv)
+        return;
+    zeitUebernehmen(rahmen, lauf, seite, true);
+    // Stored or thrown away: a move of the frames that waited for it follows.
+    gehaltenesWeiterblaettern();
 }
 
 bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen)
@@ -703,7 +755,7 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
             eigen.zeit->ganzAuswaehlen();
         }
     } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f, rahmen);
+        speicherfehlerMelden(f);
     }
     m_ereignisseAktiv = true;
     return gespeichert;
@@ -721,9 +773,53 @@ bool PSZeiterfassungsmaske::eingabeUebernehmen()
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
 {
     const Torvidazustand& z = zustand();
+    const std::optional<Fokusort> fokus = fokusort();
     for (int n = ab; n <= 4; ++n)
         if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
             rahmenAnzeigen(n);
+    fokusFolgt(fokus);
+}
+
+std::optional<PSZeiterfassungsmaske::Fokusort> PSZeiterfassungsmaske::fokusort() const
+{
+    const QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return std::nullopt;
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const PSZellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s);
+                const bool zeit = c.zeit && w == c.zeit;
+                if (!zeit && !(c.auss && (w == c.auss || w == c.auss->lineEdit())))
+                    continue;
+                const std::optional<PSLaufort> ort = m_bild.laufort(n, lauf, s);
+                return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, n}) : std::nullopt;
+            }
+    return std::nullopt;
+}
+
+void PSZeiterfassungsmaske::fokusFolgt(const std::optional<Fokusort>& f)
+{
+    if (!f)
+        return;
+    // The same heat in the frame: a box whose racers changed sides for run 2 keeps the cursor, so
+    // that "time, Tab, time, Tab" goes on along the row (an outcome step takes its racer's box itself).
+    const Heatrahmenbild& jetzt = m_bild.bilder[static_cast<size_t>(f->rahmen - 1)];
+    if (jetzt.heatindex == zustand().AktuellesRennen + f->rahmen - 1 && jetzt.identitaet == f->ort.heat)
+        return;
+    QWidget* box = nullptr;
+    if (const std::optional<PSZeitfeldort> feld = m_bild.feldVon(f->ort)) {
+        const PSZellwidgets& c = m_rahmen[static_cast<size_t>(feld->rahmen - 1)].zellwidgets(feld->lauf, feld->seite);
+        box = f->zeit ? static_cast<QWidget*>(c.zeit) : static_cast<QWidget*>(c.auss);
+    }
+    if (!box || !box->isEnabled() || !box->isVisible()) {
+        m_getippt.aufRahmen(f->rahmen);
+        return;
+    }
+    const QWidget* fokus = QApplication::focusWidget();
+    const auto* auswahl = qobject_cast<const Auswahlbox*>(box);
+    if (fokus != box && !(auswahl && fokus && fokus == auswahl->lineEdit()))
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 void PSZeiterfassungsmaske::vorAllesSchliessen() { m_mussSchliessen = true; }

@@ -46,7 +46,8 @@ public:
     void nachUnten(); // PSHeatnachunten.Click (the device road runs it directly)
     // PSHeat<n>Anzeigen for the heat now in frame n; leaves the controls' changes unstored.
     void rahmenAnzeigen(int rahmen);
-    // PSZeitfeldMarkieren(AktuellesRennen).
+    // PSZeitfeldMarkieren(AktuellesRennen). In automatic mode the list is read again first once
+    // another station wrote to the file, and every frame shows it.
     void zeitfeldMarkieren();
     void heatAnzahlAnzeigen(); // PSHeatAnzahlAnzeigen
     // PSHeat<n>Color.Click
@@ -97,14 +98,27 @@ private:
     // `schritt` writes; when the file refuses it, the list, the frames and the targets are as they
     // were before, and the error is returned.
     std::exception_ptr zuruecknehmbar(const std::function<void()>& schritt);
-    void speicherfehlerMelden(const Datenbankfehler& fehler, int rahmen);
+    void speicherfehlerMelden(const Datenbankfehler& fehler);
     void rahmenAbAnzeigen(int ab); // the frames from `ab` on that hold a heat
     void verbindenKlick();         // PSVerbinden.Click
     void zeitmessungVerbinden();   // PSZeitmessungVerbinden
     // The heat list read again as the file holds it, with the heats the other station made since.
     void listeNeuLesen();
+    // Automatic mode, another station wrote since the list was read: the list read again and shown.
+    void listeAuffrischen();
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
+    // A device time not stored: the list and the frames show the file, the notice says why.
+    void geraetezeitAbgelehnt(const Geraetezeit& t, const QString& grund);
+    // After a device time stored in heat `h`: every frame shows the file, and the frames move on by
+    // one when `h` finished its run in frame 3 or 4, unless an operator's step is under way (its
+    // message box open) or weiterblaetternHalten(); then the move waits for the operator.
+    void geraetezeitZeigen(int h);
+    // A time typed and not yet stored or thrown away would leave the frames with the heat in frame
+    // 1, or is on no frame: a move of the frames waits for it.
+    bool weiterblaetternHalten() const;
+    // The moves held back, once nothing holds them; dropped when the operator moved the frames.
+    void gehaltenesWeiterblaettern();
     // The tick's running time into a box, or (empty) the box back to what is stored.
     void laufzeitZeigen(const QString& feldname, const QString& text);
     // The box shows the running time the tick last wrote into it.
@@ -115,9 +129,16 @@ private:
 
     // The time box with the cursor whose text differs from what the frame shows.
     std::optional<PSZeitfeldort> getippteZelle() const;
-    // A typed time through the store step without any box (a device event runs it): false when the
-    // text cannot be read or the file refuses it (it stays typed then).
-    bool getipptSpeichern(const PSLaufort& ort);
+    // The racer's box (time or outcome) with the cursor, before the frames are drawn anew.
+    struct Fokusort {
+        PSLaufort ort;
+        bool zeit = true;
+        int rahmen = 1;
+    };
+    std::optional<Fokusort> fokusort() const;
+    // After the redraw the cursor is in that racer's box wherever a frame shows him; where none
+    // does, or his box is greyed, it rests on the frame, so that no key reaches another racer.
+    void fokusFolgt(const std::optional<Fokusort>& f);
     // `getippt`: the typed time the step is for; it stays typed when the file refuses the write.
     std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
                                                 const std::optional<PSLaufort>& getippt = std::nullopt);
@@ -141,4 +162,7 @@ private:
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_mussSchliessen = false;  // closing all screens: the discard goes on whatever was typed
+    bool m_neuLesen = false;        // the list is being read again for the marking
+    int m_weiterGehalten = 0;       // moves of the frames held back
+    int m_gehaltenAb = -1;          // the heat in frame 1 when they were held
 };

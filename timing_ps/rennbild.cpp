@@ -12,14 +12,14 @@
 #include <utility>
 
 PSListenwache::PSListenwache(Torvidazustand& z, int& tiefe, std::function<void()> zurueckgesetzt)
-    : m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)),
+    : m_z(&z), m_tiefe(&tiefe), m_zurueckgesetzt(std::move(zurueckgesetzt)),
       m_journal(std::make_unique<Listenjournal<HeatEintrag>>(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal))
 {
     ++*m_tiefe;
 }
 
 PSListenwache::PSListenwache(PSListenwache&& w) noexcept
-    : m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
+    : m_z(w.m_z), m_tiefe(std::exchange(w.m_tiefe, nullptr)), m_zurueckgesetzt(std::move(w.m_zurueckgesetzt)),
       m_journal(std::move(w.m_journal)), m_behalten(w.m_behalten)
 {
 }
@@ -34,8 +34,10 @@ PSListenwache::~PSListenwache()
         return;
     }
     // The bracket engine may have changed the list before the file refused the step; the file was
-    // rolled back, so the list goes back to what the file holds.
+    // rolled back, so the list goes back to what the file holds. A list read again within the step
+    // goes back too: the next automatic choice reads it anew.
     m_journal.reset();
+    m_z->HeatlisteFremdstand = -1;
     if (m_zurueckgesetzt)
         m_zurueckgesetzt();
 }
@@ -211,9 +213,18 @@ void PSRennbild::zieleSetzen(const Ziele& z)
     m_z.LetzteStartnrBlau = z.startnrBlau;
 }
 
+void PSRennbild::zeileEmpfangen() { m_unterwegs = {m_z.StreckeBelegtRot, m_z.StreckeBelegtBlau}; }
+
+bool PSRennbild::listeVeraltet() const { return PSListeVeraltet(m_z); }
+
 Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
 {
     Transaktion ablage(*m_z.BewerbVerbindung);
+    const bool unterwegs = t.kurs == u"r"   ? m_unterwegs[0]
+                           : t.kurs == u"b" ? m_unterwegs[1]
+                                            : m_unterwegs[0] || m_unterwegs[1];
+    if (!unterwegs)
+        PSKurszielAuffrischen(m_z, t.kurs);
     const Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t) : OnlineZeitKandarel(m_z, t);
     ablage.bestaetigen();
     // Dealt with: the course's target may move on with the marking that follows. A file that

@@ -31,6 +31,7 @@ public:
     void behalten() { m_behalten = true; }
 
 private:
+    Torvidazustand* m_z;
     int* m_tiefe;
     std::function<void()> m_zurueckgesetzt;
     std::unique_ptr<Listenjournal<HeatEintrag>> m_journal; // in the state as the active one: never moves
@@ -100,10 +101,16 @@ public:
     // typable, and is stored as typed by hand).
     void offenHalten(int rahmen, int lauf, int seite);
 
+    // A device line came: whether each course has a racer on his way, whose finish then keeps the
+    // target his start took.
+    void zeileEmpfangen();
     // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share
-    // its transaction: one lock, and the commit comes before anything is shown. Once the finish is
-    // dealt with, stored or refused, its course no longer waits for the file.
+    // its transaction: one lock, and the commit comes before anything is shown. A finish whose racer
+    // was not on his way when it came takes its target from the file as it is now in automatic mode.
+    // Once the finish is dealt with, stored or refused, its course no longer waits for the file.
     Zeitablage geraetezeit(const Geraetezeit& t);
+    // Automatic mode: another station wrote since the heat list was read (PSListeVeraltet).
+    bool listeVeraltet() const;
     // The heat list as the file holds it now, read under one shared lock: with the heats another
     // station's steps made, each entry with its picture of the file.
     void listeNeuLesen();
@@ -140,4 +147,5 @@ public:
 private:
     Torvidazustand& m_z;
     std::array<std::array<std::array<QString, 2>, 2>, 4> m_laufzeit{}; // [frame][run][side]
+    std::array<bool, 2> m_unterwegs{};                                 // red, blue: racer on his way
 };

@@ -302,6 +302,25 @@ void PSKurszieleSuchen(Torvidazustand& z)
     PSZeitfeldMarkieren(z, keine, -1, [](int, int, int) { return QString(); });
 }
 
+bool PSListeVeraltet(const Torvidazustand& z)
+{
+    return z.UebernahmeModus == u"AUTOMATISCH" && z.BewerbVerbindung
+           && z.BewerbVerbindung->dateistand().fremd != z.HeatlisteFremdstand;
+}
+
+void PSKurszielAuffrischen(Torvidazustand& z, const QString& kurs)
+{
+    if (!PSListeVeraltet(z))
+        return;
+    // A line without a course leaves a course whose racer is on his way as it is.
+    if (kurs != u"b" && !z.StreckeBelegtRot)
+        z.ZielRot = {};
+    if (kurs != u"r" && !z.StreckeBelegtBlau)
+        z.ZielBlau = {};
+    PSHeatlisteNeuLesen(z);
+    PSKurszieleSuchen(z);
+}
+
 std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
                                                     const std::array<Heatrahmenbild, 4>& bilder)
 {

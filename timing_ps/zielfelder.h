@@ -41,6 +41,17 @@ QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
 // The courses' targets as the marking sets them, without any frame on show.
 void PSKurszieleSuchen(Torvidazustand& z);
 
+// "AUTOMATISCH" takes its targets from the heat list: once another connection wrote to the file
+// since the list was last read whole (or a list put back after a refused commit), the list may lack
+// the heats the other station's steps made, or take a heat decided there for open. Start-number
+// mode finds its racer by his number and is not affected.
+bool PSListeVeraltet(const Torvidazustand& z);
+
+// A finish on course `kurs` ("r", "b", or empty for either) whose racer was not seen on his way: in
+// automatic mode, with the list read again when it is out of date, its target chosen anew from the
+// file as it is now. A course whose racer is on his way keeps the target his start took.
+void PSKurszielAuffrischen(Torvidazustand& z, const QString& kurs);
+
 // The racers of the frames in the order a Microgate start looks for its start number (frames 1 to
 // 4, the left racer first), each on the course his half shows: the colour of the run now due,
 // which changes once run 1 is complete. A half without a course (no racer, out in run 1, heat

@@ -51,13 +51,7 @@ void TeamGetippte::erledigt(const TeamLaeuferort& ort, TeamZelle* box)
 
 void TeamGetippte::nichtGespeichert(const TeamLaeuferort& ort)
 {
-    Zeiten::Eintrag* e = m_zeiten.finden(ort);
-    if (!e)
-        return;
-    e->auswahlAnfang = 0;
-    e->auswahlLaenge = static_cast<int>(e->text.size());
-    e->fokus = true;
-    if (!schonGemeldet(ort))
+    if (m_zeiten.wiederAnbieten(ort) && !schonGemeldet(ort))
         m_nichtGespeichert.push_back(ort);
 }
 

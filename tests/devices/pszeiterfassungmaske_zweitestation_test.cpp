@@ -12,6 +12,7 @@
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/psandererstation.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 
@@ -79,24 +80,7 @@ protected:
     // step for racer `id` of the heat captioned `heat`: a typed time, or (`zeit` 0) "LöZt".
     void andereStationSpeichert(const QString& heat, int id, double zeit)
     {
-        Torvidazustand andere = z();
-        andere.ZeiterfassungAnzeige = {};
-        andere.AktiveMaske.clear();
-        andere.BewerbVerbindung = Verbindung::oeffnen(db().pfad());
-        Heatlistenladung l = PSHeatlisteOeffnen(andere);
-        andere.Heatliste = std::move(l.heats);
-        andere.AnzahlRennen = static_cast<int>(andere.Heatliste.size());
-        const auto h = std::find_if(andere.Heatliste.begin(), andere.Heatliste.end(),
-                                    [&](const HeatEintrag& e) { return e.bezeichnung == heat; });
-        ASSERT_NE(h, andere.Heatliste.end()) << heat.toStdString();
-        PSLaufauftrag a;
-        a.heat = *h;
-        a.id = {id, id == h->id_teilnehmer1 ? h->id_teilnehmer2 : h->id_teilnehmer1};
-        if (zeit > 0)
-            a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};
-        else
-            a.ziel[0].art = PSZeilenziel::Art::Loeschen;
-        ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+        ASSERT_EQ(PSAndereStationSpeichert(z(), heat, id, zeit), "");
     }
     // A click into a time box (which selects its text), the time typed over it; then Tab.
     void klickenTippen(const QString& name, const QString& text)
@@ -202,10 +186,13 @@ TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
     EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name1);
     EXPECT_EQ(text("PSHeat3Auss1r"), "Zeit");
 
-    // A device time for the blue course, which the frame still gives the racer of semi-final 2's
-    // right side: kept aside with the reason, and the frame shows who is in the heat now.
+    // A device time for the blue course, whose racer started while the frame still gave it the racer
+    // of semi-final 2's right side: kept aside with the reason, and the frame shows who is in the
+    // heat now.
     algeVerbinden(sim);
     ASSERT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer1);
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 C3  12:00:00.00 00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtBlau; }));
     andereStation(finaleRechts(halbfinale2.id_teilnehmer2));
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.50")));
     auto* verworfen = c<QWidget>("PSZeitVerworfen");
@@ -400,8 +387,9 @@ TEST_F(ZweiteStation, NachAblehnungFolgtDieListeDerDatei)
 // Eight racers, one run, connected: quarter-finals 1 and 2 decided, quarter-final 3's red racer in
 // when its frames move on. A correction "24,00" typed for quarter-final 2's left racer, not yet
 // taken over, while the other station stores 23,00 for him; then a device time: for quarter-final 3's
-// blue racer, which redraws the frames, or which completes it in frame 3, where the frames would
-// move on. Neither stores the typed time: it stays typed, against the picture of its first key, and
+// blue racer, which redraws the frames, or which completes it in frame 3, where the frames move on
+// and quarter-final 2 goes up into frame 1 with the typed time. Neither stores the typed time: it
+// stays typed, against the picture of its first key, and
 // leaving the box (by Tab, or by a click into the opponent's box) is refused, naming 23,00, with the
 // cursor back in his box, selected. A click into it and the time typed again store the whole time
 // for him.
@@ -432,23 +420,24 @@ TEST_F(ZweiteStation, GetippteZeitUeberstehtNeuzeichnenNicht)
         geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
                      [&] { return !zeile(8, 3, z().Heatliste[2].id_teilnehmer2).isEmpty(); });
         EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
-        EXPECT_EQ(z().AktuellesRennen, 0) << "the frames wait for the typed time";
+        EXPECT_EQ(z().AktuellesRennen, fall.weiter ? 1 : 0);
+        const QString n = QString::number(fall.weiter ? 1 : 2); // quarter-final 2's frame
         EXPECT_EQ(zeile(8, 2, x), "7/23.0");
-        EXPECT_EQ(text("PSHeat2Zeit1l"), "24,00");
-        EXPECT_EQ(fokus(), "PSHeat2Zeit1l");
+        EXPECT_EQ(text("PSHeat" + n + "Zeit1l"), "24,00");
+        EXPECT_EQ(fokus(), "PSHeat" + n + "Zeit1l");
 
         if (fall.klick)
-            QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1r"), Qt::LeftButton);
+            QTest::mouseClick(c<QLineEdit>("PSHeat" + n + "Zeit1r"), Qt::LeftButton);
         else
             tab();
         EXPECT_EQ(meldungen(), QStringList{geaendertText("1/4 Finale  –  Rennen 2",
                                                          "für " + vf2.name1 + " ist inzwischen 23,00 gespeichert")});
         EXPECT_EQ(zeile(8, 2, x), "7/23.0") << "the other station's time stays";
-        EXPECT_EQ(text("PSHeat2Zeit1l"), "23,00");
-        ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
-        EXPECT_EQ(c<QLineEdit>("PSHeat2Zeit1l")->selectedText(), "23,00");
+        EXPECT_EQ(text("PSHeat" + n + "Zeit1l"), "23,00");
+        ASSERT_EQ(fokus(), "PSHeat" + n + "Zeit1l");
+        EXPECT_EQ(c<QLineEdit>("PSHeat" + n + "Zeit1l")->selectedText(), "23,00");
 
-        QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1l"), Qt::LeftButton);
+        QTest::mouseClick(c<QLineEdit>("PSHeat" + n + "Zeit1l"), Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "24,00");
         tab();
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
@@ -557,7 +546,7 @@ TEST_F(ZweiteStation, GefuellterLaufGehtNichtInDenZweiten)
 }
 
 // The other station decides semi-final 2, and the file has the final that this station's list
-// lacks. Connecting, or a finish that finds no heat waiting for it, reads the list again: the final
+// lacks. Connecting, or the marking once the other station wrote, reads the list again: the final
 // can be timed here, and the blue finish is its right racer's.
 TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
 {
@@ -577,9 +566,9 @@ TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
         EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), vorDemVerbinden ? 3 : 2);
         if (!vorDemVerbinden) {
             entscheiden();
-            // Shown again, semi-final 2 is decided here too: no heat of the list waits for a time.
+            // Shown again, the marking reads the list again: the final waits for the time.
             ausListeWaehlen("PSHeatRennen", "1/2 Finale  –  Rennen 2");
-            ASSERT_EQ(z().AutoRennen, -1);
+            ASSERT_EQ(z().AutoRennen, 2);
         }
 
         geraetezeile(QStringLiteral(" 0000bRT  00:00:23.00"),

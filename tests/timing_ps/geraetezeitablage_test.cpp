@@ -111,6 +111,20 @@ TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
     EXPECT_TRUE(zeit("", 0, 24.0)) << letzterGrund.toStdString();
 }
 
+// "STARTNR": racer 11 announced and armed on red, and his run stored elsewhere while he was on his
+// way. His finish has no place, and his announced number is spent.
+TEST_F(OnlinezeitPS, AngesagteNummerVerfaelltMitGefuelltemLauf)
+{
+    z.LetzteStartnrRot = 11;
+    PSKurszieleSuchen(z);
+    ASSERT_EQ(z.ZielRot.teilnehmer, 11);
+    db->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el) values (0,8,1,1,1,11,7,25.0,0)");
+    EXPECT_FALSE(zeit("r", 11, 26.0));
+    EXPECT_EQ(letzterGrund, "Der Läufer hat im 1. Lauf schon ein Ergebnis.");
+    EXPECT_EQ(z.LetzteStartnrRot, 0);
+}
+
 TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
 {
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");

@@ -552,8 +552,8 @@ TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
 }
 
 // A device time arriving while the operator types: in the same frame the typed text and the cursor
-// stay; when the frames move on, the typed time is stored first, and an unreadable one holds the
-// frames, without a box, until the operator leaves it and is told.
+// stay; when the frames move on, the typed text goes up with its racer, stored by nothing but his
+// Tab, which says it when it cannot be read.
 TEST_F(PSEingabeTest, GeraetezeitLaesstGetippteZeitStehen)
 {
     const struct {
@@ -606,16 +606,15 @@ TEST_F(PSEingabeTest, GeraetezeitLaesstGetippteZeitStehen)
         hineinTippen("PSHeat4Zeit1l", QString::fromLatin1(fall.getippt));
         geraetezeit(2);
         EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+        EXPECT_EQ(z().AktuellesRennen, 1) << "moved on";
+        EXPECT_EQ(text("PSHeat3Zeit1l"), QString::fromLatin1(fall.getippt));
+        EXPECT_EQ(fokus(), "PSHeat3Zeit1l");
+        EXPECT_EQ(zeile(db(), heat4, 1, heat4.id_teilnehmer1), std::make_pair(7, 25.00));
+        tab();
         if (fall.lesbar) {
             EXPECT_EQ(zeile(db(), heat4, 1, heat4.id_teilnehmer1), std::make_pair(7, 28.40));
-            EXPECT_EQ(z().AktuellesRennen, 1) << "moved on";
-            EXPECT_EQ(text("PSHeat3Zeit1l"), "28,40");
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
         } else {
-            EXPECT_EQ(z().AktuellesRennen, 0) << "the frames wait for the typed time";
-            EXPECT_EQ(text("PSHeat4Zeit1l"), "1:2:3");
-            EXPECT_EQ(fokus(), "PSHeat4Zeit1l");
-            EXPECT_EQ(zeile(db(), heat4, 1, heat4.id_teilnehmer1), std::make_pair(7, 25.00));
-            tab();
             ASSERT_EQ(abfang.meldungen().size(), 1u);
             EXPECT_EQ(abfang.meldungen()[0].text,
                       "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");

@@ -7,6 +7,7 @@
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatrahmen.h"
 #include "timing_ps/rennbild.h"
 #include "timing_ps/zielfelder.h"
 
@@ -267,6 +268,22 @@ protected:
                        "zeit,zeit_el) values (0,8,1,?,?,?,7,29.0,0)",
                        {rennen, durchgang, id});
     }
+    // Automatic mode from the start: no rows, the list read, blue armed for racer 2 of the first heat.
+    void vonVorn()
+    {
+        z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+        v().ausfuehren("delete from pszeiten");
+        v().ausfuehren("delete from psheats where umplatz=5");
+        lesen();
+        PSKurszieleSuchen(z);
+        ASSERT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+    }
+    // Through `w`, the race for places 5 to 8 of racers 9 and 10, which sorts in first.
+    static void platzrennenAnlegen(Verbindung& w)
+    {
+        w.ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
+                     "id_teilnehmer2) values (0,8,5,1,'r',9,10)");
+    }
     int zeilen(int id, int durchgang)
     {
         return v()
@@ -281,8 +298,9 @@ protected:
 } // namespace
 
 // "STARTNR", two runs: racer 2 (blue in run 1) has his run 1 from the other station while his
-// opponent has not. His start number armed on blue arms no box of his run 2: run 2 is due only once
-// run 1 of the heat is complete, and a blue time for him finds no place.
+// opponent has not. His start number armed on blue arms no box of his run 2, whether his heat is off
+// the frames or in frame 1: run 2 is due only once run 1 of the heat is complete, and a blue time for
+// him finds no place.
 TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
 {
     z.Durchgaenge = 2;
@@ -291,6 +309,15 @@ TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
     z.LetzteStartnrBlau = 2;
     PSKurszieleSuchen(z);
     EXPECT_EQ(z.ZielBlau.heat, -1);
+    std::array<Heatrahmenbild, 4> bilder{};
+    for (int n = 1; n <= 4; ++n)
+        bilder[static_cast<size_t>(n - 1)] = PSHeatRahmenBerechnen(z, n, n - 1, 50);
+    PSZeitfeldMarkieren(z, bilder, 0, [&](int n, int lauf, int s) {
+        return bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text;
+    });
+    EXPECT_EQ(z.ZielBlau.heat, -1) << "in frame 1";
+    EXPECT_EQ(z.ZielfeldBlau, "");
+    EXPECT_EQ(bilder[0].zelle[1][1].hintergrund, Rahmenfarbe::Fenster);
     EXPECT_FALSE(OnlineZeitPS(z, {QStringLiteral("b"), 2, 31.0}).gespeichert());
     EXPECT_EQ(zeilen(2, 2), 0) << "no run 2 stored for a run 1";
 
@@ -309,19 +336,13 @@ TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
 // takes the next target.
 TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
 {
-    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     for (const bool ausstehend : {false, true}) {
         SCOPED_TRACE(ausstehend ? "finish pending" : "course busy");
-        v().ausfuehren("delete from pszeiten");
-        v().ausfuehren("delete from psheats where umplatz=5");
-        lesen();
-        PSKurszieleSuchen(z);
-        ASSERT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+        vonVorn();
         (ausstehend ? z.ZeitAusstehendBlau : z.StreckeBelegtBlau) = true;
 
         andereStation(1, 1, 2);
-        v().ausfuehren("insert into psheats (id_gruppe,rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,"
-                       "id_teilnehmer2) values (0,8,5,1,'r',9,10)");
+        platzrennenAnlegen(v());
         PSHeatlisteNeuLesen(z);
         ASSERT_EQ(z.Heatliste[0].id_teilnehmer2, 10) << "the new heat sorted in first";
         PSKurszieleSuchen(z);
@@ -335,6 +356,26 @@ TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
         EXPECT_FALSE(z.ZeitAusstehendBlau) << "dealt with";
         PSKurszieleSuchen(z);
         EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 10}));
+    }
+}
+
+// "AUTOMATISCH": blue armed for racer 2 of the first heat. Another connection then makes a heat that
+// sorts in first, racers 9 and 10. A finish whose racer was not seen on his way takes the first open
+// heat of the file as it is now, the list read again; one whose racer was on his way when it came
+// keeps the racer his start took.
+TEST_F(PSKursziele, ZielAusDerDateiWieSieIst)
+{
+    for (const bool unterwegs : {false, true}) {
+        SCOPED_TRACE(unterwegs ? "on his way" : "not seen starting");
+        vonVorn();
+        PSRennbild bild(z);
+        z.StreckeBelegtBlau = unterwegs;
+        bild.zeileEmpfangen();
+        z.StreckeBelegtBlau = false; // the finish line ends the run
+        platzrennenAnlegen(*Verbindung::oeffnen(v().pfad()));
+        ASSERT_TRUE(bild.geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert());
+        EXPECT_EQ(zeilen(unterwegs ? 2 : 10, 1), 1);
+        EXPECT_EQ(zeilen(unterwegs ? 10 : 2, 1), 0);
     }
 }
 

@@ -1,0 +1,332 @@
+// Device times that move the parallel-slalom frames on or draw them anew while the operator types:
+// nothing he has not confirmed is stored, what he typed stays with its racer, every key reaches the
+// racer it is typed for or none, and a box he is in keeps the time to be typed over whole.
+#include "app/torvidafenster.h"
+#include "platform/meldung.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/fremdsperre.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/psandererstation.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Ungueltig =
+    QStringLiteral("KandarelP|Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
+
+class Blaettern : public Maskentest {
+protected:
+    void SetUp() override
+    {
+        Maskentest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // `laeufer` racers, timing mode "L", penalty 0,50, placement races down to `bisPlatz`; display
+    // "o", so the left racer is on red in run 1. `name`: a file of its own for each case of a table.
+    void oeffnen(int durchgaenge, const QString& name, int bisPlatz = 2, int laeufer = 8)
+    {
+        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), laeufer,
+                                             "durchgaenge=?, ausfahrenbisplatz=?, laufdg1='r', "
+                                             "moduszeiterfassung='L', penaltyzeit=0.5",
+                                             {durchgaenge, bisPlatz}, name),
+                               QStringLiteral("o"));
+    }
+    // A click into a time box, which selects its text, and `text` typed over it.
+    void hineinTippen(const QString& name, const QString& text)
+    {
+        auto* e = c<QLineEdit>(name);
+        ASSERT_TRUE(e) << name.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_EQ(fokus(), name);
+        QTest::keyClicks(e, text);
+    }
+    void eintragen(const QString& name, const QString& text)
+    {
+        hineinTippen(name, text);
+        tab();
+    }
+    // Frame n's heat decided for its left racer, 20,00 against 21,00.
+    void links(int n)
+    {
+        eintragen(QStringLiteral("PSHeat%1Zeit1l").arg(n), "20,00");
+        eintragen(QStringLiteral("PSHeat%1Zeit1r").arg(n), "21,00");
+    }
+    static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    static void weiterTippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static QString fokus()
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("<keiner>");
+    }
+    // A blue finish of the ALGE device, and the wait until the screen has dealt with it.
+    void blauesZiel(const char* zeit, const std::function<bool()>& fertig)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:") + QLatin1String(zeit)));
+        ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
+        Geraetesimulator::warten(50);
+    }
+    void rotesZiel(const char* zeit, const std::function<bool()>& fertig)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 RT  00:00:") + QLatin1String(zeit)));
+        ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
+        Geraetesimulator::warten(50);
+    }
+    // Racer `id`'s row of run `durchgang` in heat (rundederletzten, umplatz, rennen): "ergcode/zeit".
+    QString zeile(int rundederletzten, int umplatz, int rennen, int durchgang, int id)
+    {
+        return db()
+            .wert("select ergcode||'/'||zeit from pszeiten where rundederletzten=? and umplatz=? and rennen=? and "
+                  "durchgang=? and id_teilnehmer=?",
+                  {rundederletzten, umplatz, rennen, durchgang, id})
+            .alsText();
+    }
+    int sieger(int rundederletzten, int rennen)
+    {
+        return db()
+            .wert("select sieger from psheats where rundederletzten=? and umplatz=1 and rennen=?",
+                  {rundederletzten, rennen})
+            .alsInt();
+    }
+    int heatIndex(int rundederletzten, int umplatz, int rennen) const
+    {
+        for (int i = 0; i < z().AnzahlRennen; ++i) {
+            const HeatEintrag& h = z().Heatliste[static_cast<size_t>(i)];
+            if (h.rundederletzten == rundederletzten && h.umplatz == umplatz && h.rennen == rennen)
+                return i;
+        }
+        return -1;
+    }
+    void neuStarten()
+    {
+        sim.beenden();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    Geraetesimulator sim;
+};
+
+} // namespace
+
+// Sixteen racers, connected, "AUTOMATISCH": heats 1 and 2 at 20,00 against 21,00, heat 3's left
+// racer in, heat 4's right one at 25,00. The operator has typed the first key of a time: a new one
+// for heat 4's left racer ("Zeit" chosen), or a correction of heat 2's or heat 1's right racer. The
+// blue finish completes run 1 of heat 3 in frame 3, where the frames move on by one. Nothing typed
+// is stored by that, and no heat is decided from it. A heat that stays on the frames goes up with
+// its text, the cursor behind the first key; heat 1 would leave them, so they wait. The rest of the
+// time and Tab store the whole of it for the operator's racer, and the frames that waited move on
+// then, the cursor in no racer's box.
+TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
+{
+    const struct {
+        const char* name;
+        int rahmen; // of the box typed into; after the device time the racer is in `danach`
+        int danach;
+        bool links;
+        const char* erste;
+        const char* rest;
+        const char* gespeichert;
+    } faelle[] = {
+        {"new time in frame 4", 4, 3, true, "2", "4,00", "7/24.0"},
+        {"correction in frame 2", 2, 1, false, "1", "9,50", "7/19.5"},
+        {"correction in frame 1", 1, 1, false, "1", "9,50", "7/19.5"},
+    };
+    for (const int durchgaenge : {1, 2})
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 run(s)").arg(QLatin1String(fall.name)).arg(durchgaenge).toStdString());
+            oeffnen(durchgaenge, QStringLiteral("%1_%2").arg(fall.rahmen).arg(durchgaenge), 2, 16);
+            links(1);
+            links(2);
+            eintragen("PSHeat3Zeit1l", "25,00");
+            eintragen("PSHeat4Zeit1r", "25,00");
+            const HeatEintrag heat = z().Heatliste[static_cast<size_t>(fall.rahmen - 1)];
+            const int id = fall.links ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
+            const QString vorher = zeile(16, 1, heat.rennen, 1, id);
+            const int siegerVorher = sieger(16, heat.rennen);
+            const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
+            algeVerbinden(sim);
+            ASSERT_EQ(z().ZielfeldBlau, "31r");
+            abfang.leeren();
+
+            const QString seite = QLatin1String(fall.links ? "l" : "r");
+            const QString box = QStringLiteral("PSHeat%1Zeit1").arg(fall.rahmen) + seite;
+            if (vorher.isEmpty())
+                tippen(QStringLiteral("PSHeat%1Auss1").arg(fall.rahmen) + seite, "z");
+            else
+                QTest::mouseClick(c<QLineEdit>(box), Qt::LeftButton);
+            ASSERT_EQ(fokus(), box);
+            weiterTippen(QLatin1String(fall.erste));
+
+            blauesZiel("22.00", [&] { return !zeile(16, 1, 3, 1, vf3rechts).isEmpty(); });
+            EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+            EXPECT_EQ(zeile(16, 1, heat.rennen, 1, id), vorher) << "nothing stored by the move";
+            EXPECT_EQ(sieger(16, heat.rennen), siegerVorher) << "no heat decided from it";
+            EXPECT_EQ(z().AktuellesRennen, fall.rahmen == 1 ? 0 : 1);
+            const QString jetzt = QStringLiteral("PSHeat%1Zeit1").arg(fall.danach) + seite;
+            EXPECT_EQ(fokus(), jetzt);
+            EXPECT_EQ(text(jetzt), QLatin1String(fall.erste));
+            EXPECT_EQ(c<QLineEdit>(jetzt)->cursorPosition(), 1);
+
+            weiterTippen(QLatin1String(fall.rest));
+            tab();
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+            EXPECT_EQ(zeile(16, 1, heat.rennen, 1, id), QLatin1String(fall.gespeichert));
+            if (durchgaenge == 1) {
+                EXPECT_EQ(sieger(16, heat.rennen), id) << "decided from the whole time";
+            }
+            EXPECT_EQ(z().AktuellesRennen, 1);
+            if (fall.rahmen == 1) {
+                EXPECT_EQ(fokus(), "FramePSHeat1") << "the box Tab went to shows another racer now";
+            }
+            neuStarten();
+        }
+}
+
+// Eight racers with placement races, the quarter-finals decided, the frames from quarter-final 3 on:
+// the race for places 5 to 8 in frame 3 is timed next, its second one in frame 4. "Zeit" chosen there
+// for the loser of quarter-final 3, and a first key typed. The other station decides quarter-final 3
+// for him instead: his side of the race is the other racer's now. Shown again after a finish, the
+// time typed for the racer who left goes with him: the cursor rests on a frame, and nothing waits
+// for it, so the finish that completes frame 3's race moves the frames on.
+TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
+{
+    oeffnen(1, QStringLiteral("PS"), 8);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    ASSERT_EQ(z().AnzahlRennen, 8);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(z().AktuellesRennen, 2);
+    ASSERT_EQ(heatIndex(4, 5, 1), 4);
+    ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    const HeatEintrag vf3 = z().Heatliste[2];
+    const HeatEintrag platz5b = z().Heatliste[5];
+    const bool l = platz5b.id_teilnehmer1 == vf3.id_teilnehmer2;
+    ASSERT_TRUE(l || platz5b.id_teilnehmer2 == vf3.id_teilnehmer2);
+    const QString box = QStringLiteral("PSHeat4Zeit1") + (l ? u'l' : u'r');
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldRot, "31l");
+    tippen(QStringLiteral("PSHeat4Auss1") + (l ? u'l' : u'r'), "z");
+    ASSERT_EQ(fokus(), box);
+    weiterTippen("2");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), "1/4 Finale  –  Rennen 3", vf3.id_teilnehmer2, 19.00), "");
+
+    const int platz5links = z().Heatliste[4].id_teilnehmer1;
+    rotesZiel("30.00", [&] { return !zeile(4, 5, 1, 1, platz5links).isEmpty(); });
+    const HeatEintrag& jetzt = z().Heatliste[5];
+    EXPECT_EQ(l ? jetzt.id_teilnehmer1 : jetzt.id_teilnehmer2, vf3.id_teilnehmer1) << "the other racer took his place";
+    EXPECT_EQ(text(box), "");
+    EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+
+    const int platz5rechts = z().Heatliste[4].id_teilnehmer2;
+    blauesZiel("31.00", [&] { return !zeile(4, 5, 1, 1, platz5rechts).isEmpty(); });
+    EXPECT_EQ(z().AktuellesRennen, 3) << "moved on";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Quarter-finals 1 and 2 decided, quarter-final 3's left racer in. A correction for quarter-final
+// 2's left racer typed wrongly and left with Tab; while its message box is open (a box runs the
+// window's events), the blue finish completes quarter-final 3 in frame 3. The frames do not move
+// under the step that shows the box: it gives the cursor back to his box, and only then they move
+// on, the cursor going up with him. The time typed next is his.
+TEST_F(Blaettern, KeinWeiterblaetternUnterEinerMeldung)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    links(1);
+    links(2);
+    eintragen("PSHeat3Zeit1l", "25,00");
+    const int vf2links = z().Heatliste[1].id_teilnehmer1, vf3links = z().Heatliste[2].id_teilnehmer1;
+    const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldBlau, "31r");
+    Meldungsabfang box([&](const Meldungsinhalt&) {
+        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
+        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }));
+        Geraetesimulator::warten(50);
+        EXPECT_EQ(z().AktuellesRennen, 0) << "not while the box is open";
+        return Antwort::Ok;
+    });
+    hineinTippen("PSHeat2Zeit1l", "20,6,5");
+    tab();
+    ASSERT_EQ(box.meldungen().size(), 1u);
+    EXPECT_EQ(z().AktuellesRennen, 1);
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+
+    weiterTippen("20,65");
+    tab();
+    EXPECT_EQ(zeile(8, 1, 2, 1, vf2links), "7/20.65");
+    EXPECT_EQ(zeile(8, 1, 3, 1, vf3links), "7/25.0");
+    EXPECT_EQ(box.meldungen().size(), 1u);
+}
+
+// Quarter-final 1's left racer at 25,60. A correction typed wrongly and left with Tab: the message,
+// and the cursor back in his box with the stored time selected. The other station then holds the
+// file while a device time comes: the device road waits and tries again, and each try, and the time
+// stored at last, draw the frames anew. The box keeps its time whole and selected through them, so
+// that the time typed next replaces it instead of merging with it.
+TEST_F(Blaettern, NeuzeichnenLaesstDieZeitImFeldAusgewaehlt)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    const int l = z().Heatliste[0].id_teilnehmer1, rechts2 = z().Heatliste[1].id_teilnehmer2;
+    links(1);
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldBlau, "21r");
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    abfang.leeren();
+    hineinTippen("PSHeat1Zeit1l", "20,6,5");
+    tab();
+    ASSERT_EQ(meldungen(), QStringList{Ungueltig});
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    ASSERT_EQ(box->selectedText(), "20,00");
+
+    db().wartezeitSetzen(50);
+    Fremdsperre sperre(db().pfad());
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->titel().contains("Zeit wartet"); }))
+        << f->titel().toStdString();
+    EXPECT_EQ(box->selectedText(), "20,00") << "while the file is held";
+    sperre.loslassen();
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, 2, 1, rechts2).isEmpty(); }));
+    Geraetesimulator::warten(50);
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(box->selectedText(), "20,00") << "once the time is stored";
+
+    weiterTippen("20,65");
+    tab();
+    EXPECT_EQ(zeile(8, 1, 1, 1, l), "7/20.65");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// The first key of a correction for quarter-final 1's left racer. The other station stores 24,00
+// for him, and a finish for his opponent draws the frame anew from the file. The keys typed after
+// that belong to the text begun before, checked against the file as it was at its first key: Tab
+// is refused, naming 24,00, which stays.
+TEST_F(Blaettern, SpaetereTastenErneuernDasBildNicht)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    eintragen("PSHeat1Zeit1l", "25,00");
+    const HeatEintrag vf1 = z().Heatliste[0];
+    algeVerbinden(sim);
+    ASSERT_EQ(z().ZielfeldBlau, "11r");
+    abfang.leeren();
+    hineinTippen("PSHeat1Zeit1l", "2");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), "1/4 Finale  –  Rennen 1", vf1.id_teilnehmer1, 24.00), "");
+    blauesZiel("26.00", [&] { return !zeile(8, 1, 1, 1, vf1.id_teilnehmer2).isEmpty(); });
+    ASSERT_EQ(text("PSHeat1Zeit1l"), "2");
+
+    weiterTippen("4,50");
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Speichern nicht möglich|Der Heat \"1/4 Finale  –  Rennen 1\" "
+                                                      "wurde inzwischen an anderer Stelle geändert: für %1 ist "
+                                                      "inzwischen 24,00 gespeichert. Bitte prüfen und noch einmal "
+                                                      "eingeben.")
+                                           .arg(vf1.name1)});
+    EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/24.0");
+}
