@@ -12,7 +12,7 @@
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
-#include "tests/hilfe/psandererstation.h"
+#include "tests/hilfe/psstationen.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 

@@ -6,7 +6,7 @@
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
-#include "tests/hilfe/psandererstation.h"
+#include "tests/hilfe/psstationen.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
-#include "tests/hilfe/psandererstation.h"
+#include "tests/hilfe/psstationen.h"
 
 #include <QApplication>
 #include <QLineEdit>
