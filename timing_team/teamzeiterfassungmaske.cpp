@@ -404,7 +404,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     }
     if (a.penaltyUngueltig)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
-    z.Rennliste[static_cast<size_t>(rennindex)].erledigt = a.wertung.komplett;
+    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
     for (const auto& paar : a.paare)
         for (const Laeuferfeld& lf : paar)
             if (lf.handeingabeErledigt)
