@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -92,17 +93,25 @@ void zeileAblegen(Verbindung& v, const Zeilenort& o, int index, int zeitIndex, d
 class Schrittwache {
 public:
     explicit Schrittwache(Torvidazustand& z)
-        : m_z(z), m_anzeige(std::move(z.ZeiterfassungAnzeige)),
+        : m_z(z), m_anzeige(std::move(z.ZeiterfassungAnzeige)), m_fremdstand(z.RennlisteFremdstand),
           m_journal(z.Rennliste, z.AnzahlRennen, z.RennlistenJournal)
     {
         m_z.ZeiterfassungAnzeige = {[this] { m_neuFuellen = true; }, [this] { m_rahmen = true; }};
     }
-    ~Schrittwache() { m_z.ZeiterfassungAnzeige = m_anzeige; }
+    ~Schrittwache()
+    {
+        m_z.ZeiterfassungAnzeige = m_anzeige;
+        // A list read whole within the step goes back with it: the file's mark it was read at no
+        // longer tells what the list holds, and the next choice reads it again.
+        if (!m_fertig && m_z.RennlisteFremdstand != m_fremdstand)
+            m_z.RennlisteFremdstand = -1;
+    }
     Schrittwache(const Schrittwache&) = delete;
     Schrittwache& operator=(const Schrittwache&) = delete;
 
     void freigeben()
     {
+        m_fertig = true;
         m_journal.behalten();
         m_z.ZeiterfassungAnzeige = m_anzeige;
         if (m_neuFuellen && m_anzeige.auswahlNeuFuellen)
@@ -114,9 +123,11 @@ public:
 private:
     Torvidazustand& m_z;
     Rennlistenanzeige m_anzeige;
+    std::int64_t m_fremdstand;
     Listenjournal<TeamRennen> m_journal; // puts the list back unless the step was stored
     bool m_neuFuellen = false;
     bool m_rahmen = false;
+    bool m_fertig = false;
 };
 
 // A complete race: its sums and winner into its row, winner and loser into the bracket.

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -149,8 +150,9 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
 namespace {
 
 // Every race whose two teams are known, in key order; `erster` the first
-// open one, -1 when none is open; `zeilen` the rows of teamzeiten, read at the same moment.
-std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeilen)
+// open one, -1 when none is open; `zeilen` the rows of teamzeiten and `fremd` the file's change mark
+// of other connections, read at the same moment.
+std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeilen, std::int64_t& fremd)
 {
     Verbindung& v = *z.BewerbVerbindung;
     const QString spalten = QStringLiteral(
@@ -170,6 +172,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeil
     const int vollzaehlig = 2 * z.Anzahlstarter;
     // One lock for the whole list: a lock per statement costs more than the statement itself.
     Transaktion t(v, Transaktion::Absicht::Lesen);
+    fremd = v.dateistand().fremd;
     // Every row of the file in one query: a query per race costs more than the rows.
     const Ergebnis alleZeiten =
         v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
@@ -208,9 +211,12 @@ void RennlisteLaden(Torvidazustand& z)
     z.Rennliste.clear();
     z.AnzahlRennen = 0;
     z.AnzahlTeamzeiten = -1;
+    z.RennlisteFremdstand = -1;
     int erster = -1, zeilen = 0;
-    z.Rennliste = rennlisteLesen(z, erster, zeilen);
+    std::int64_t fremd = -1;
+    z.Rennliste = rennlisteLesen(z, erster, zeilen, fremd);
     z.AnzahlTeamzeiten = zeilen;
+    z.RennlisteFremdstand = fremd;
     z.AnzahlRennen = static_cast<int>(z.Rennliste.size());
     z.AktuellesRennen = erster != -1 ? erster : z.AnzahlRennen - 1;
 }
@@ -218,7 +224,9 @@ void RennlisteLaden(Torvidazustand& z)
 bool RennlisteNeuLesen(Torvidazustand& z)
 {
     int erster = -1, zeilen = 0;
-    std::vector<TeamRennen> neu = rennlisteLesen(z, erster, zeilen); // the list stays as it was should this fail
+    std::int64_t fremd = -1;
+    // The list stays as it was should this fail.
+    std::vector<TeamRennen> neu = rennlisteLesen(z, erster, zeilen, fremd);
     const int anzahl = static_cast<int>(neu.size());
     const int vorher = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
     const int alt = std::clamp(z.AktuellesRennen, 0, std::max(0, vorher - 1));
@@ -236,6 +244,7 @@ bool RennlisteNeuLesen(Torvidazustand& z)
         aktuell = anzahl - 2;
     Listenjournal<TeamRennen>::ersetzen(z.RennlistenJournal, z.Rennliste, std::move(neu), z.AnzahlRennen);
     z.AnzahlTeamzeiten = zeilen;
+    z.RennlisteFremdstand = fremd;
     z.AktuellesRennen = aktuell;
     return !gleich;
 }

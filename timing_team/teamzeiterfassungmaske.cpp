@@ -378,13 +378,14 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
 void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
     const Torvidazustand& z = zustand();
-    m_leseMeldung = melden;
+    const bool vorher = m_leseMeldung;
+    m_leseMeldung = melden && vorher;
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = z.AktuellesRennen + f - 1;
         if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
             heatAnzeigen(f, rennindex);
     }
-    m_leseMeldung = true;
+    m_leseMeldung = vorher;
     heatAnzahlAnzeigen();
 }
 
@@ -429,9 +430,36 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
 }
 
+bool TeamZeiterfassungMaske::listeVeraltet()
+{
+    Torvidazustand& z = zustand();
+    if (!z.ZeiterfassungOnline || z.UebernahmeModus != u"AUTOMATISCH" || !z.BewerbVerbindung)
+        return false;
+    try {
+        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
+    } catch (const Datenbankfehler&) {
+        return false; // the file cannot say: the list chooses as it is
+    }
+}
+
 void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 {
     Torvidazustand& z = zustand();
+    // The next target comes from the file as it is: once another station wrote, the races its
+    // steps made join the list and the frames show what it stored, before any course chooses.
+    if (!m_neuLesen && listeVeraltet()) {
+        m_neuLesen = true;
+        const bool aktiv = m_ereignisseAktiv;
+        try {
+            listeNeuLesen();
+            rahmenNeuZeigen(false); // no box: this may come from a device line
+        } catch (const Datenbankfehler&) {
+            // The list stays as it was; the next marking tries again.
+        }
+        m_ereignisseAktiv = aktiv;
+        m_neuLesen = false;
+        erster = z.AktuellesRennen;
+    }
     std::vector<Zeitfeldstand> felder;
     std::vector<TeamZelle*> zellen;
     for (int f = 1; f <= 2; ++f) {

@@ -66,6 +66,9 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
+    // Automatic mode while connected: another station wrote to the file since the list was read
+    // whole (or a list put back no longer says when it was read).
+    bool listeVeraltet();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
@@ -103,4 +106,5 @@ private:
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
     bool m_leseMeldung = true;       // a frame the file cannot give says so
+    bool m_neuLesen = false;         // the list is read again for the marking
 };
