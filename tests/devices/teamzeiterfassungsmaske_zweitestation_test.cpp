@@ -274,3 +274,56 @@ TEST_F(TeamGeraetZweiteStation, AutomatischNimmtDasErsteOffeneRennenDerDatei)
     EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// A course is started for pair 1's red racer; the other station then changes the race, and this
+// screen reads it again when the operator's next step is refused. The racer is no longer in his
+// place (team 1's racers of pairs 1 and 3 exchanged), or rides the other course now (the courses
+// swapped): the red finish goes to the notice with why, and no racer gets it, neither the one in
+// his place now nor he.
+TEST_F(TeamGeraetZweiteStation, ZielzeitNurFuerDenGestartetenLaeuferAufSeinemKurs)
+{
+    const struct Fall {
+        const char* name;
+        std::function<void(Torvidazustand&)> aendern;
+        std::function<bool(const TeamRennen& vorher)> gezeigt; // the frame shows the change
+        QString grund;
+    } faelle[] = {
+        {"Läufer getauscht",
+         [](Torvidazustand& s) {
+             const TeamRennen& r = s.Rennliste.at(0);
+             s.BewerbVerbindung->ausfuehren("update teamaufstellung set id_teilnehmer11=?,id_teilnehmer13=?",
+                                            {r.id_teilnehmer1[2], r.id_teilnehmer1[0]});
+         },
+         [&](const TeamRennen& vorher) {
+             return text("Heat1Teilnehmer1l") == name(vorher.id_teilnehmer1[2]).mid(1).chopped(1);
+         },
+         "Der markierte Läufer fährt dieses Rennen nicht mehr."},
+        {"Kurse getauscht", [](Torvidazustand& s) { ASSERT_EQ(LaufWechseln(s, 0), ""); },
+         [&](const TeamRennen&) { return z().Rennliste.at(0).lauf == "b"; },
+         "Der markierte Läufer fährt in diesem Rennen jetzt auf dem anderen Kurs."},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        bewerbOeffnen(2, 1, true);
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        ASSERT_EQ(seite(0, 1, u'r'), 1);
+        const TeamRennen vorher = z().Rennliste.at(0);
+        const int nr = startnr(0, 1, 1);
+        start(u'r', nr);
+        ASSERT_TRUE(z().StreckeBelegtRot);
+        ASSERT_EQ(z().TeamZielRot.ort.id_teilnehmer, vorher.id_teilnehmer1[0]);
+        zweiteOeffnen();
+        fall.aendern(zweite);
+        // The operator's next step is refused, and the screen reads the race again.
+        ergebnisTippen("Heat1Auss4l", "n");
+        ASSERT_EQ(meldungen().size(), 1);
+        ASSERT_TRUE(fall.gezeigt(vorher));
+
+        ziel(u'r', nr, 40.5);
+        EXPECT_EQ(zaehlen("select count(*) from teamzeiten"), 0);
+        EXPECT_EQ(hinweis(),
+                  QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 40,50: ").arg(nr) + fall.grund);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
