@@ -131,6 +131,9 @@ struct Torvidazustand {
     int AnzahlTeamzeiten = -1;
     // The file's change mark of other connections when that count was taken from the file.
     std::int64_t TeamzeitenFremdstand = -1;
+    // The file's change mark of other connections when `Rennliste` was last read whole (-1: not
+    // known): once another station wrote since, the list may lack the races its steps made.
+    std::int64_t RennlisteFremdstand = -1;
     std::vector<HeatEintrag> Heatliste;
     // The file's change mark of other connections when `Heatliste` was last read whole (-1: not
     // known): once another station wrote since, the list may lack the heats its steps made.

@@ -1,5 +1,6 @@
 #include "timing_team/laeuferergebnis.h"
 
+#include "app/listenjournal.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "bracket/teambaum.h"
@@ -9,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -83,42 +85,34 @@ void zeileAblegen(Verbindung& v, const Zeilenort& o, int index, int zeitIndex, d
     }
 }
 
-// Holds back the timing screen's call-backs while a step runs and keeps what the step may change
-// in the list, to put back should it fail: the entries of the race's group from its round on (the
-// race itself, and the later rounds that the bracket engine adds, changes or takes out) and any
-// entry beyond the count, whose room a new entry takes. Neither the step nor the engine touches
-// another entry, so a step costs the same whatever the number of groups; after the commit the
-// call-backs that were asked for run.
-class Anzeigeaufschub {
+// Holds back the timing screen's call-backs while a step runs, and opens the race list's journal:
+// every change the step, the bracket engine and the list's re-reads make goes through it, and the
+// list goes back to what it was should the file refuse the step. Only the changed entries are kept,
+// so a step costs the same whatever the number of groups; after the commit the call-backs that
+// were asked for run.
+class Schrittwache {
 public:
-    Anzeigeaufschub(Torvidazustand& z, int rennindex)
-        : m_z(z), m_anzeige(std::move(z.ZeiterfassungAnzeige)), m_anzahl(z.AnzahlRennen), m_groesse(z.Rennliste.size())
+    explicit Schrittwache(Torvidazustand& z)
+        : m_z(z), m_anzeige(std::move(z.ZeiterfassungAnzeige)), m_fremdstand(z.RennlisteFremdstand),
+          m_journal(z.Rennliste, z.AnzahlRennen, z.RennlistenJournal)
     {
         m_z.ZeiterfassungAnzeige = {[this] { m_neuFuellen = true; }, [this] { m_rahmen = true; }};
-        const size_t gezaehlt = static_cast<size_t>(std::clamp(z.AnzahlRennen, 0, static_cast<int>(m_groesse)));
-        // A race beyond the list keeps every entry: no group is known to stay alone.
-        m_alle = rennindex < 0 || static_cast<size_t>(rennindex) >= gezaehlt;
-        if (!m_alle) {
-            m_gruppe = z.Rennliste[static_cast<size_t>(rennindex)].id_gruppe;
-            m_gsort = z.Rennliste[static_cast<size_t>(rennindex)].gsort;
-            m_runde = z.Rennliste[static_cast<size_t>(rennindex)].rundederletzten;
-        }
-        for (size_t i = 0; i < m_groesse; ++i)
-            if (betroffen(z.Rennliste[i]) || i >= gezaehlt)
-                m_behalten.emplace_back(i, z.Rennliste[i]);
     }
-    ~Anzeigeaufschub()
+    ~Schrittwache()
     {
         m_z.ZeiterfassungAnzeige = m_anzeige;
-        if (!m_fertig)
-            zuruecklegen();
+        // A list read whole within the step goes back with it: the file's mark it was read at no
+        // longer tells what the list holds, and the next choice reads it again.
+        if (!m_fertig && m_z.RennlisteFremdstand != m_fremdstand)
+            m_z.RennlisteFremdstand = -1;
     }
-    Anzeigeaufschub(const Anzeigeaufschub&) = delete;
-    Anzeigeaufschub& operator=(const Anzeigeaufschub&) = delete;
+    Schrittwache(const Schrittwache&) = delete;
+    Schrittwache& operator=(const Schrittwache&) = delete;
 
     void freigeben()
     {
         m_fertig = true;
+        m_journal.behalten();
         m_z.ZeiterfassungAnzeige = m_anzeige;
         if (m_neuFuellen && m_anzeige.auswahlNeuFuellen)
             m_anzeige.auswahlNeuFuellen();
@@ -127,45 +121,10 @@ public:
     }
 
 private:
-    // The engine finds its entries by a key made of the group's sort: a group of the same sort counts.
-    bool betroffen(const TeamRennen& e) const
-    {
-        return m_alle || ((e.id_gruppe == m_gruppe || e.gsort == m_gsort) && e.rundederletzten <= m_runde);
-    }
-
-    // The list as before the step: the kept entries at their places, the others' entries (which the
-    // step left alone, in their order, ahead of any entry beyond the count) around them.
-    void zuruecklegen()
-    {
-        std::vector<TeamRennen> liste;
-        liste.reserve(m_groesse);
-        auto unberuehrt = m_z.Rennliste.begin();
-        auto behalten = m_behalten.begin();
-        for (size_t i = 0; i < m_groesse; ++i) {
-            if (behalten != m_behalten.end() && behalten->first == i) {
-                liste.push_back(std::move(behalten->second));
-                ++behalten;
-                continue;
-            }
-            while (unberuehrt != m_z.Rennliste.end() && betroffen(*unberuehrt))
-                ++unberuehrt;
-            if (unberuehrt == m_z.Rennliste.end())
-                break;
-            liste.push_back(std::move(*unberuehrt++));
-        }
-        m_z.Rennliste = std::move(liste);
-        m_z.AnzahlRennen = m_anzahl;
-    }
-
     Torvidazustand& m_z;
     Rennlistenanzeige m_anzeige;
-    int m_anzahl;
-    size_t m_groesse;
-    bool m_alle = false;
-    int m_gruppe = 0;
-    int m_gsort = 0;
-    int m_runde = 0;
-    std::vector<std::pair<size_t, TeamRennen>> m_behalten; // by place
+    std::int64_t m_fremdstand;
+    Listenjournal<TeamRennen> m_journal; // puts the list back unless the step was stored
     bool m_neuFuellen = false;
     bool m_rahmen = false;
     bool m_fertig = false;
@@ -387,7 +346,7 @@ int zeitIndexVon(const Torvidazustand& z) { return z.ZeitIndex > 0 ? z.ZeitIndex
 template <class F>
 std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis, F&& schreiben)
 {
-    Anzeigeaufschub aufschub(z, rennindex);
+    Schrittwache wache(z);
     std::optional<int> sieger;
     int neueZeilen = 0;
     {
@@ -409,8 +368,8 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
     if (z.AnzahlTeamzeiten >= 0)
         z.AnzahlTeamzeiten += neueZeilen;
     if (rennindex < static_cast<int>(z.Rennliste.size()))
-        z.Rennliste[static_cast<size_t>(rennindex)].erledigt = sieger.has_value();
-    aufschub.freigeben();
+        ErledigtSetzen(z, static_cast<size_t>(rennindex), sieger.has_value());
+    wache.freigeben();
     return sieger;
 }
 
@@ -564,6 +523,7 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
                                 .arg(position);
                 return false;
             }
+        Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, static_cast<size_t>(rennindex));
         SlotLaeufer(r, seite, position) = id_teilnehmer;
         QString startnr = QStringLiteral("0");
         if (id_teilnehmer != 0) {
@@ -598,6 +558,7 @@ QString LaufWechseln(Torvidazustand& z, int rennindex)
             v.ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,
                          {neu, r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen});
             t.bestaetigen();
+            Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, static_cast<size_t>(rennindex));
             r.lauf = neu;
         }
     }

@@ -224,6 +224,32 @@ void TeamRahmen::zeitfeldOeffnen(TeamZelle& c)
     zeitfeldHintergrund(c.zeit, eingabefarbe());
 }
 
+QWidget* FeldVon(const TeamZelle& c, TeamFeld feld)
+{
+    switch (feld) {
+    case TeamFeld::Laeufer: return c.laeufer;
+    case TeamFeld::Auss: return c.auss;
+    case TeamFeld::Zeit: break;
+    }
+    return c.zeit;
+}
+
+bool HatFokus(const QWidget* feld)
+{
+    const QWidget* w = QApplication::focusWidget();
+    return feld && w && (w == feld || feld->isAncestorOf(w));
+}
+
+std::optional<std::pair<TeamLaeuferort, TeamFeld>> TeamRahmen::laeuferfokus() const
+{
+    for (int k = 1; k <= static_cast<int>(anzeige.paare.size()); ++k)
+        for (int s = 1; s <= 2; ++s)
+            for (const TeamFeld feld : {TeamFeld::Auss, TeamFeld::Zeit})
+                if (HatFokus(FeldVon(zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)], feld)))
+                    return std::pair{ortVon(k, s), feld};
+    return std::nullopt;
+}
+
 TeamZelle* TeamRahmen::zelleVon(const TeamLaeuferort& ort)
 {
     if (!HaeltLaeufer(anzeige.bild, ort) || ort.position < 1 || ort.position > static_cast<int>(anzeige.paare.size()))

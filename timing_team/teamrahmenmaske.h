@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Auswahlbox;
 class QFrame;
@@ -23,6 +25,12 @@ struct TeamZelle {
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal;
     QString laufzeit; // the running time the tick last wrote into the box; empty once redrawn
 };
+
+// The controls of a cell.
+enum class TeamFeld { Laeufer, Auss, Zeit };
+QWidget* FeldVon(const TeamZelle& c, TeamFeld feld);
+// Whether the control has the cursor; a combo's edit field counts as the combo.
+bool HatFokus(const QWidget* feld);
 
 // What the cells' controls set off, by pair k (1 to 5) and side s (1 left, 2 right).
 struct TeamZellereignisse {
@@ -50,6 +58,9 @@ public:
     TeamZelle* zelleVon(const TeamLaeuferort& ort);
     // The racer the cell shows, where the frame shows him.
     TeamLaeuferort ortVon(int k, int s) const { return LaeuferortVon(anzeige.bild, s, k); }
+    // The outcome or time box with the cursor: the racer it belongs to, as the frame shows him, and
+    // which box; nothing when none has it.
+    std::optional<std::pair<TeamLaeuferort, TeamFeld>> laeuferfokus() const;
 
     QFrame* rahmen = nullptr;
     QLabel* wechsel = nullptr;

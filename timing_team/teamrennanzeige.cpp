@@ -1,5 +1,6 @@
 #include "timing_team/teamrennanzeige.h"
 
+#include "app/listenjournal.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
@@ -9,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -148,8 +150,9 @@ std::vector<TeamMitglied> MitgliederLesen(Verbindung& v, int id_team)
 namespace {
 
 // Every race whose two teams are known, in key order; `erster` the first
-// open one, -1 when none is open; `zeilen` the rows of teamzeiten, read at the same moment.
-std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeilen)
+// open one, -1 when none is open; `zeilen` the rows of teamzeiten and `fremd` the file's change mark
+// of other connections, read at the same moment.
+std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeilen, std::int64_t& fremd)
 {
     Verbindung& v = *z.BewerbVerbindung;
     const QString spalten = QStringLiteral(
@@ -169,6 +172,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeil
     const int vollzaehlig = 2 * z.Anzahlstarter;
     // One lock for the whole list: a lock per statement costs more than the statement itself.
     Transaktion t(v, Transaktion::Absicht::Lesen);
+    fremd = v.dateistand().fremd;
     // Every row of the file in one query: a query per race costs more than the rows.
     const Ergebnis alleZeiten =
         v.lesen(QStringLiteral("select ") + Schluesselspalten + Zeitspalten
@@ -207,9 +211,12 @@ void RennlisteLaden(Torvidazustand& z)
     z.Rennliste.clear();
     z.AnzahlRennen = 0;
     z.AnzahlTeamzeiten = -1;
+    z.RennlisteFremdstand = -1;
     int erster = -1, zeilen = 0;
-    z.Rennliste = rennlisteLesen(z, erster, zeilen);
+    std::int64_t fremd = -1;
+    z.Rennliste = rennlisteLesen(z, erster, zeilen, fremd);
     z.AnzahlTeamzeiten = zeilen;
+    z.RennlisteFremdstand = fremd;
     z.AnzahlRennen = static_cast<int>(z.Rennliste.size());
     z.AktuellesRennen = erster != -1 ? erster : z.AnzahlRennen - 1;
 }
@@ -217,7 +224,9 @@ void RennlisteLaden(Torvidazustand& z)
 bool RennlisteNeuLesen(Torvidazustand& z)
 {
     int erster = -1, zeilen = 0;
-    std::vector<TeamRennen> neu = rennlisteLesen(z, erster, zeilen); // the list stays as it was should this fail
+    std::int64_t fremd = -1;
+    // The list stays as it was should this fail.
+    std::vector<TeamRennen> neu = rennlisteLesen(z, erster, zeilen, fremd);
     const int anzahl = static_cast<int>(neu.size());
     const int vorher = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
     const int alt = std::clamp(z.AktuellesRennen, 0, std::max(0, vorher - 1));
@@ -233,9 +242,9 @@ bool RennlisteNeuLesen(Torvidazustand& z)
     // The frames keep their race while it is listed; the last race shows in frame 2.
     if (anzahl > 1 && aktuell == anzahl - 1)
         aktuell = anzahl - 2;
-    z.Rennliste = std::move(neu);
+    Listenjournal<TeamRennen>::ersetzen(z.RennlistenJournal, z.Rennliste, std::move(neu), z.AnzahlRennen);
     z.AnzahlTeamzeiten = zeilen;
-    z.AnzahlRennen = anzahl;
+    z.RennlisteFremdstand = fremd;
     z.AktuellesRennen = aktuell;
     return !gleich;
 }
@@ -261,11 +270,14 @@ TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
     return s;
 }
 
-bool EintragNachDatei(Verbindung& v, TeamRennen& e)
+bool EintragNachDatei(Torvidazustand& z, size_t i)
 {
-    TeamRennstand stand = RennstandLesen(v, e);
+    Verbindung& v = *z.BewerbVerbindung;
+    TeamRennstand stand = RennstandLesen(v, z.Rennliste.at(i));
+    TeamRennen& e = z.Rennliste[i];
     if (!stand.vorhanden || stand.id_team1 != e.id_team1 || stand.id_team2 != e.id_team2)
         return false;
+    Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, i);
     for (size_t k = 0; k < MaxPaare; ++k) {
         if (stand.id_teilnehmer1[k] != e.id_teilnehmer1[k])
             e.startnr1[k] = startnrLesen(v, e.id_team1, stand.id_teilnehmer1[k]);
@@ -298,7 +310,8 @@ void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
                                                + QStringLiteral(" order by rundederletzten,umplatz,rennen,id_team,"
                                                                 "id_teilnehmer"),
                                            werte));
-    for (TeamRennen& e : z.Rennliste) {
+    for (size_t i = 0; i < z.Rennliste.size(); ++i) {
+        TeamRennen& e = z.Rennliste[i];
         if (e.id_gruppe != gespeichert.id_gruppe)
             continue;
         const auto a = aufstellung.find(schluesselVon(e));
@@ -310,6 +323,7 @@ void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert)
         // A race that lost a team leaves the list with the bracket engine, never here.
         if (team1 <= 0 || team2 <= 0)
             continue;
+        Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, i);
         if (team1 != e.id_team1 || team2 != e.id_team2) {
             e.id_team1 = team1;
             e.id_team2 = team2;
@@ -351,6 +365,14 @@ QString HeatAnzahlText(Torvidazustand& z)
     if (z.GesamtzahlHeats <= 0 || offen < 0)
         return QString();
     return QStringLiteral("Heats gefahren / offen:   %1 / %2").arg(gefahren).arg(offen);
+}
+
+void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt)
+{
+    if (i >= z.Rennliste.size() || z.Rennliste[i].erledigt == erledigt)
+        return;
+    Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, i);
+    z.Rennliste[i].erledigt = erledigt;
 }
 
 int& SlotLaeufer(TeamRennen& e, int seite, int position)
@@ -484,11 +506,11 @@ Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e)
 
 Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
 {
-    TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     // What the frame shows and what its next step compares with, read at one moment.
     Verbindung& v = *z.BewerbVerbindung;
     Transaktion t(v, Transaktion::Absicht::Lesen);
-    EintragNachDatei(v, e);
+    EintragNachDatei(z, static_cast<size_t>(rennindex));
+    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     Rennanzeige a;
     a.bild = e;
     a.titel = e.bezeichnung;

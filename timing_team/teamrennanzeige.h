@@ -49,15 +49,18 @@ struct TeamRennstand {
 };
 TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e);
 
-// The entry takes the racers, course and rows the file holds while the file holds its teams (other
-// teams change the list itself: the entry keeps the listed ones, and the next step finds the race
-// changed). Whether it did.
-bool EintragNachDatei(Verbindung& v, TeamRennen& e);
+// Entry `i` of `Rennliste` takes the racers, course and rows the file holds while the file holds its
+// teams (other teams change the list itself: the entry keeps the listed ones, and the next step
+// finds the race changed). Whether it did.
+bool EintragNachDatei(Torvidazustand& z, size_t i);
 
 // After a store step of this station on race `gespeichert`, inside its transaction: that race
 // and every listed race of its group's later rounds (where the bracket engine carries teams and
 // racers) take their teams, racers, course and rows from the file, as the step left them.
 void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
+
+// Whether entry `i` of `Rennliste` has all its results, noted in the list's journal.
+void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt);
 
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible. The rows are those
 // counted when the list was last read, with this station's steps since.

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -377,13 +378,14 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
 void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
     const Torvidazustand& z = zustand();
-    m_leseMeldung = melden;
+    const bool vorher = m_leseMeldung;
+    m_leseMeldung = melden && vorher;
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = z.AktuellesRennen + f - 1;
         if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
             heatAnzeigen(f, rennindex);
     }
-    m_leseMeldung = true;
+    m_leseMeldung = vorher;
     heatAnzahlAnzeigen();
 }
 
@@ -403,7 +405,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     }
     if (a.penaltyUngueltig)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
-    z.Rennliste[static_cast<size_t>(rennindex)].erledigt = a.wertung.komplett;
+    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
     for (const auto& paar : a.paare)
         for (const Laeuferfeld& lf : paar)
             if (lf.handeingabeErledigt)
@@ -412,27 +414,52 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
     if (r.rahmen->isVisibleTo(this))
         m_getippt.merken(r);
-    TeamLaeuferort fokus;
-    for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
-        for (int s = 1; s <= 2; ++s)
-            if (r.zelle(k, s).zeit->hasFocus())
-                fokus = r.ortVon(k, s);
+    const auto fokus = r.laeuferfokus();
     r.zeigen(std::move(a));
     m_getippt.zeigen(r);
-    // The cursor stays with its racer: a box that shows another racer now does not keep it.
-    if (fokus.gesetzt()) {
-        TeamZelle* c = r.zelleVon(fokus);
-        if (!c || !c->zeit->isEnabled())
+    // The cursor stays with its racer: his outcome or time box that shows another racer now does not
+    // keep it, so that the keys typed next (an outcome's letter, a time) reach no one else.
+    if (fokus) {
+        const TeamZelle* c = r.zelleVon(fokus->first);
+        QWidget* feld = c ? FeldVon(*c, fokus->second) : nullptr;
+        if (!feld || !feld->isEnabled())
             r.rahmen->setFocus(Qt::OtherFocusReason);
-        else if (!c->zeit->hasFocus())
-            c->zeit->setFocus(Qt::OtherFocusReason);
+        else if (!HatFokus(feld))
+            feld->setFocus(Qt::OtherFocusReason);
     }
     zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
+}
+
+bool TeamZeiterfassungMaske::listeVeraltet()
+{
+    Torvidazustand& z = zustand();
+    if (!z.ZeiterfassungOnline || z.UebernahmeModus != u"AUTOMATISCH" || !z.BewerbVerbindung)
+        return false;
+    try {
+        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
+    } catch (const Datenbankfehler&) {
+        return false; // the file cannot say: the list chooses as it is
+    }
 }
 
 void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 {
     Torvidazustand& z = zustand();
+    // The next target comes from the file as it is: once another station wrote, the races its
+    // steps made join the list and the frames show what it stored, before any course chooses.
+    if (!m_neuLesen && listeVeraltet()) {
+        m_neuLesen = true;
+        const bool aktiv = m_ereignisseAktiv;
+        try {
+            listeNeuLesen();
+            rahmenNeuZeigen(false); // no box: this may come from a device line
+        } catch (const Datenbankfehler&) {
+            // The list stays as it was; the next marking tries again.
+        }
+        m_ereignisseAktiv = aktiv;
+        m_neuLesen = false;
+        erster = z.AktuellesRennen;
+    }
     std::vector<Zeitfeldstand> felder;
     std::vector<TeamZelle*> zellen;
     for (int f = 1; f <= 2; ++f) {
@@ -506,14 +533,19 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
             id = m.id_teilnehmer;
             break;
         }
+    const TeamLaeuferort ort = r.ortVon(k, s);
     QString hinweis;
-    bool abgelehnt = false;
+    bool abgelehnt = false, fehlgeschlagen = false;
     try {
         hinweis = LaeuferSetzen(z, rennindex, s, k, id, &abgelehnt);
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
+        fehlgeschlagen = true;
     }
     rahmenNeuZeigen();
+    // Not placed: the keys typed next choose for the slot only while it shows the racer it showed.
+    if (abgelehnt || fehlgeschlagen)
+        cursorZurueck(ort, f, TeamFeld::Laeufer);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
 }
@@ -555,6 +587,8 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
     }
+    // Refused for a racer who left his place, the redraw takes the cursor out of the box, which
+    // now shows the racer who took it.
     rahmenNeuZeigen();
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
@@ -646,16 +680,22 @@ TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahm
     return nullptr;
 }
 
-void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen)
+void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld)
 {
-    TeamZelle* c = zelleVon(ort);
-    if (c && c->zeit->isEnabled()) {
-        c->zeit->setFocus(Qt::OtherFocusReason);
-        c->zeit->ganzAuswaehlen();
+    if (TeamZelle* c = zelleVon(ort); c && FeldVon(*c, feld)->isEnabled()) {
+        FeldVon(*c, feld)->setFocus(Qt::OtherFocusReason);
+        if (feld == TeamFeld::Zeit)
+            c->zeit->ganzAuswaehlen();
+        else
+            (feld == TeamFeld::Auss ? c->auss : c->laeufer)->lineEdit()->selectAll();
         return;
     }
-    // The racer has left the race: what is typed next reaches no racer's box.
-    m_rahmen[static_cast<size_t>(rahmen - 1)].rahmen->setFocus(Qt::OtherFocusReason);
+    // The racer has left his place: what is typed next reaches no racer's box.
+    for (const int f : {rahmen, 1})
+        if (QWidget* r = m_rahmen[static_cast<size_t>(f - 1)].rahmen; r->isVisibleTo(this)) {
+            r->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void TeamZeiterfassungMaske::unlesbarMelden()

@@ -66,6 +66,9 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
+    // Automatic mode while connected: another station wrote to the file since the list was read
+    // whole (or a list put back no longer says when it was read).
+    bool listeVeraltet();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
@@ -77,9 +80,10 @@ private:
     Uebernahme getipptSpeichern(const TeamLaeuferort& ort);
     // The racer's box, where a frame on show shows him; null when none does.
     TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
-    // The cursor into the racer's box, its whole text selected for the time typed next; into no
-    // racer's box when he is not on show.
-    void cursorZurueck(const TeamLaeuferort& ort, int rahmen);
+    // The cursor into the racer's box (`feld` of his cell), its whole text selected for what is
+    // typed next; on frame `rahmen`, in no racer's box, when no frame shows him in his place. Placed
+    // before a message, which gives it back there when it closes.
+    void cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld = TeamFeld::Zeit);
     void unlesbarMelden();
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
     // The running-time tick: shows a course's running time in a box, or clears it (empty text).
@@ -102,4 +106,5 @@ private:
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
     bool m_leseMeldung = true;       // a frame the file cannot give says so
+    bool m_neuLesen = false;         // the list is read again for the marking
 };

@@ -20,13 +20,13 @@ int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& feld
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
     const int vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
     for (int i = 0; i < anzahl; ++i) {
-        TeamRennen& e = z.Rennliste[static_cast<size_t>(i)];
-        if (e.erledigt)
+        const auto ii = static_cast<size_t>(i);
+        if (z.Rennliste[ii].erledigt)
             continue;
         if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
             try {
-                if (EintragNachDatei(*z.BewerbVerbindung, e) && e.zeiten.size() >= vollzaehlig) {
-                    e.erledigt = true;
+                if (EintragNachDatei(z, ii) && z.Rennliste[ii].zeiten.size() >= vollzaehlig) {
+                    ErledigtSetzen(z, ii, true);
                     continue;
                 }
             } catch (const Datenbankfehler&) {

@@ -8,6 +8,7 @@
 #include "bracket/teamauslosung.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
 #include "devices/stoppuhr.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -16,7 +17,6 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QPushButton>
-#include <QTimer>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +25,10 @@
 namespace {
 
 using G = Geraetesimulator;
+
+// How long a line may take on a loaded machine before the test gives up on it; a wait ends as soon
+// as what it waits for is there.
+constexpr int Hoechstwartezeit = 30000;
 
 QString hundertstelText(int h, const char* format)
 {
@@ -134,12 +138,12 @@ protected:
         z().GeraetRot = QString::fromLatin1(g.name);
         z().SchnittstelleRot = sim.programSeite();
         z().UebernahmeModus = QStringLiteral("STARTNR");
-        QTimer::singleShot(100, [this, &g] { sim.zeileSenden(g.antwort, g.ende); });
-        klicken("TeamVerbinden");
+        sim.antwortenWaehrend(Abfragetelegramm(z().GeraetRot), g.antwort, g.ende, [&] { klicken("TeamVerbinden"); });
         ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
     }
 
-    // The device line, once the program has logged and acted on it.
+    // The device line, once the program has logged and acted on it. A loaded machine may take its
+    // time for a line, writing the file included: the wait ends when the line is there.
     void senden(const QString& zeile, G::Zeilenende ende)
     {
         // The log shows a control character of its own way; the rest names the line.
@@ -147,7 +151,7 @@ protected:
         const auto gesehen = [&] { return f->protokoll()->text().count(kennung); };
         const qsizetype vorher = gesehen();
         ASSERT_TRUE(sim.zeileSenden(zeile, ende));
-        ASSERT_TRUE(G::wartenBis([&] { return gesehen() > vorher; })) << zeile.toStdString();
+        ASSERT_TRUE(G::wartenBis([&] { return gesehen() > vorher; }, Hoechstwartezeit)) << zeile.toStdString();
     }
 
     // One tick of the running-time display, `ms` after the one before.
@@ -255,8 +259,9 @@ TEST_P(TeamNeustart, NeuerStartOhneAbbruchBehaeltBeideZiele)
         const int zeitRot = 4000 + i, zeitBlau = 4076 + i;
         ASSERT_NO_FATAL_FAILURE(senden(g.ziel('b', blau, zeitBlau), g.ende));
         ASSERT_NO_FATAL_FAILURE(senden(g.ziel('r', rot, zeitRot), g.ende));
-        ASSERT_EQ(hundertstel(r, blau), zeitBlau);
-        ASSERT_EQ(hundertstel(r, rot), zeitRot);
+        ASSERT_TRUE(G::wartenBis([&] { return hundertstel(r, blau) == zeitBlau && hundertstel(r, rot) == zeitRot; },
+                                 Hoechstwartezeit))
+            << hundertstel(r, blau) << " " << hundertstel(r, rot);
         stehenBleiben[blauesFeld] = QString::asprintf("%d,%02d", zeitBlau / 100, zeitBlau % 100);
         stehenBleiben[rotesFeld] = QString::asprintf("%d,%02d", zeitRot / 100, zeitRot % 100);
         gespeichertesSteht();

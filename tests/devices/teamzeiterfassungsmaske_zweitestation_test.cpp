@@ -160,12 +160,13 @@ TEST_F(TeamGeraetZweiteStation, WartendeZielzeitBehaeltIhrZiel)
 }
 
 // The other station decides both semi-finals; its final and race for third place reach this screen's
-// picker when the devices are connected, or, connected before, when a finish finds no race to go to
-// here: read again, the race for third place takes it, no reopening of the screen needed.
+// picker when the devices are connected, or, connected before, when the frames are shown again and
+// the boxes marked: the list is read again, and the race for third place takes the next finish, no
+// reopening of the screen needed.
 TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
 {
     for (const bool vorherVerbunden : {false, true}) {
-        SCOPED_TRACE(vorherVerbunden ? "Zeit ohne Ziel" : "Verbinden");
+        SCOPED_TRACE(vorherVerbunden ? "Markieren" : "Verbinden");
         bewerbOeffnen(4, 6);
         if (vorherVerbunden) {
             ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
@@ -178,10 +179,11 @@ TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
         ASSERT_EQ(zweite.AnzahlRennen, 4);
         ASSERT_EQ(c<Auswahlbox>("HeatRennen")->count(), 2);
         if (vorherVerbunden) {
-            // Both semi-finals shown decided: this station knows no race that waits for a time.
+            // Both semi-finals shown decided, and the races they made listed before any finish.
             ausListeWaehlen("HeatRennen", "1/2 Finale - Rennen 1");
             ASSERT_EQ(text("Heat2Erg"), "4  :  0");
-            ASSERT_EQ(z().AutoRennen, -1);
+            EXPECT_EQ(c<Auswahlbox>("HeatRennen")->count(), 4);
+            EXPECT_EQ(z().AutoRennen, 2);
         } else {
             ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
             EXPECT_EQ(c<Auswahlbox>("HeatRennen")->count(), 4);
@@ -232,4 +234,96 @@ TEST_F(TeamGeraetZweiteStation, GeraetezeitErneuertDasBildDerGetipptenZeitNicht)
     QTest::keyClick(box, Qt::Key_Tab);
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(reihe(acht), "7|25.4|0|0");
+}
+
+// "AUTOMATISCH", eight teams raced to place 8. This screen decided quarter-finals 1 and 2; the other
+// station then decided the race for places 5 to 8 they made, and quarter-finals 3 and 4, which make
+// its second race ahead of the semi-final this screen lists. That race is the file's first open one:
+// a red and a blue finish go to its pair 1, the semi-final stays empty.
+TEST_F(TeamGeraetZweiteStation, AutomatischNimmtDasErsteOffeneRennenDerDatei)
+{
+    bewerbOeffnen(8, 6, false, 8);
+    for (int rahmen = 1; rahmen <= 2; ++rahmen)
+        for (int k = 1; k <= 4; ++k)
+            ergebnisTippen(QString("Heat%1Auss%2l").arg(rahmen).arg(k), "1");
+    ASSERT_EQ(c<Auswahlbox>("HeatRennen")->count(), 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    zweiteOeffnen();
+    for (const char* rennen : {"1/2 Finale - Rennen 1 um Platz 5", "1/4 Finale - Rennen 3", "1/4 Finale - Rennen 4"})
+        for (int k = 1; k <= 4; ++k)
+            ASSERT_TRUE(
+                LaeuferergebnisSpeichern(zweite, {zweiterIndex(rennen), 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0})
+                    .gespeichert)
+                << rennen;
+    const QString platz5 = " where rundederletzten=4 and umplatz=5 and rennen=2";
+    const QString halbfinale = " where rundederletzten=4 and umplatz=1 and rennen=1";
+    // Pair 1's racers of the race for place 5, red on the left: the race's course is red.
+    const auto nummer = [&](int seite) {
+        return zaehlen(QString("select t.startnr from teilnehmer t,teamaufstellung a where a.rundederletzten=4 and "
+                               "a.umplatz=5 and a.rennen=2 and t.id_teilnehmer=a.id_teilnehmer%1")
+                           .arg(seite * 10 + 1));
+    };
+    ASSERT_GT(nummer(1), 0);
+
+    start(u'r', nummer(1));
+    ziel(u'r', nummer(1), 40.5);
+    start(u'b', nummer(2));
+    ziel(u'b', nummer(2), 41.25);
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten" + platz5 + " and zeit_el in (40.5,41.25)"), 2);
+    EXPECT_EQ(zaehlen("select count(*) from teamzeiten" + halbfinale), 0);
+    EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// A course is started for pair 1's red racer; the other station then changes the race, and this
+// screen reads it again when the operator's next step is refused. The racer is no longer in his
+// place (team 1's racers of pairs 1 and 3 exchanged), or rides the other course now (the courses
+// swapped): the red finish goes to the notice with why, and no racer gets it, neither the one in
+// his place now nor he.
+TEST_F(TeamGeraetZweiteStation, ZielzeitNurFuerDenGestartetenLaeuferAufSeinemKurs)
+{
+    const struct Fall {
+        const char* name;
+        std::function<void(Torvidazustand&)> aendern;
+        std::function<bool(const TeamRennen& vorher)> gezeigt; // the frame shows the change
+        QString grund;
+    } faelle[] = {
+        {"Läufer getauscht",
+         [](Torvidazustand& s) {
+             const TeamRennen& r = s.Rennliste.at(0);
+             s.BewerbVerbindung->ausfuehren("update teamaufstellung set id_teilnehmer11=?,id_teilnehmer13=?",
+                                            {r.id_teilnehmer1[2], r.id_teilnehmer1[0]});
+         },
+         [&](const TeamRennen& vorher) {
+             return text("Heat1Teilnehmer1l") == name(vorher.id_teilnehmer1[2]).mid(1).chopped(1);
+         },
+         "Der markierte Läufer fährt dieses Rennen nicht mehr."},
+        {"Kurse getauscht", [](Torvidazustand& s) { ASSERT_EQ(LaufWechseln(s, 0), ""); },
+         [&](const TeamRennen&) { return z().Rennliste.at(0).lauf == "b"; },
+         "Der markierte Läufer fährt in diesem Rennen jetzt auf dem anderen Kurs."},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        bewerbOeffnen(2, 1, true);
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        ASSERT_EQ(seite(0, 1, u'r'), 1);
+        const TeamRennen vorher = z().Rennliste.at(0);
+        const int nr = startnr(0, 1, 1);
+        start(u'r', nr);
+        ASSERT_TRUE(z().StreckeBelegtRot);
+        ASSERT_EQ(z().TeamZielRot.ort.id_teilnehmer, vorher.id_teilnehmer1[0]);
+        zweiteOeffnen();
+        fall.aendern(zweite);
+        // The operator's next step is refused, and the screen reads the race again.
+        ergebnisTippen("Heat1Auss4l", "n");
+        ASSERT_EQ(meldungen().size(), 1);
+        ASSERT_TRUE(fall.gezeigt(vorher));
+
+        ziel(u'r', nr, 40.5);
+        EXPECT_EQ(zaehlen("select count(*) from teamzeiten"), 0);
+        EXPECT_EQ(hinweis(),
+                  QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 40,50: ").arg(nr) + fall.grund);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        f->menuepunkt("DateiSchliessen");
+    }
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -160,6 +161,21 @@ QByteArray Geraetesimulator::empfangen(int mindestens, int wartezeitMs)
     };
     wartenBis(lesen, wartezeitMs);
     return m_empfangen;
+}
+
+void Geraetesimulator::antwortenWaehrend(const QByteArray& frage, const QString& antwort, Zeilenende ende,
+                                         const std::function<void()>& verbinden)
+{
+    const qsizetype vorher = empfangen(0, 0).count(frage);
+    QTimer antworten;
+    QObject::connect(&antworten, &QTimer::timeout, [&] {
+        if (empfangen(0, 0).count(frage) == vorher)
+            return;
+        antworten.stop();
+        zeileSenden(antwort, ende);
+    });
+    antworten.start(1);
+    verbinden();
 }
 
 void Geraetesimulator::warten(int ms)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -39,6 +40,11 @@ public:
     // What the program has written so far, collected for up to `wartezeitMs` until at least
     // `mindestens` bytes are there.
     QByteArray empfangen(int mindestens, int wartezeitMs = 2000);
+    // While `verbinden` runs (the program sends its query and waits a fixed time for the device),
+    // the device answers `antwort` as soon as the query `frage` has come, as a device does: no
+    // delay of the test's own that a loaded machine could push past the program's wait.
+    void antwortenWaehrend(const QByteArray& frage, const QString& antwort, Zeilenende ende,
+                           const std::function<void()>& verbinden);
 
     // A device line from fields at their 1-based columns, blanks between.
     static QString zeileAusFeldern(std::initializer_list<std::pair<int, QString>> teile);

@@ -88,8 +88,8 @@ void Maskentest::algeVerbinden(Geraetesimulator& sim, const QString& modus, cons
     z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
     z().SchnittstelleRot = sim.programSeite();
     z().UebernahmeModus = modus;
-    QTimer::singleShot(100, [&sim] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
-    klicken(knopf);
+    sim.antwortenWaehrend(QByteArrayLiteral("DTF?\r"), QStringLiteral("DTF12:00:00"), Geraetesimulator::Zeilenende::CR,
+                          [&] { klicken(knopf); });
     ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
 }
 

@@ -7,9 +7,11 @@
 #include "timing_team/teamrennanzeige.h"
 
 #include <SQLiteCpp/Database.h>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -37,7 +39,8 @@ QString eintragText(const TeamRennen& e)
 
 class Gruppenbewerb {
 public:
-    void aufbauen()
+    // Groups G1 to G3 with the sort values `sort`.
+    void aufbauen(std::array<int, 3> sort = {1, 2, 3})
     {
         b.z.Startnummernvergabe = 6;
         b.z.ZeitIndex = 7;
@@ -46,7 +49,7 @@ public:
         b.z.Bewerbsart = "Team";
         b.z.AnzahlGruppenMitTeams = 3;
         for (int g = 1; g <= 3; ++g) {
-            const int gruppe = b.gruppe(QStringLiteral("G%1").arg(g), g);
+            const int gruppe = b.gruppe(QStringLiteral("G%1").arg(g), sort[static_cast<size_t>(g - 1)]);
             for (int n = 1; n <= 4; ++n)
                 b.teamMit(gruppe, QStringLiteral("T%1-%2").arg(g).arg(n), 2, 2);
         }
@@ -108,9 +111,24 @@ public:
 
 // A step whose commit fails leaves the whole list as it was, entries, order and count, whatever
 // the bracket engine put in, refreshed or took out in the step's group between the other groups'
-// entries; the same step again then stores, and the list is what a fresh read gives.
+// entries, also those of a group of the same sort value (G3, whose second semi-final is still open,
+// lists no final); the same step again then stores, and the list is what a fresh read gives.
 TEST(Gruppenliste, GescheiterterAbschlussLaesstDieListeAllerGruppenWieSie)
 {
+    struct Aufstellung {
+        const char* name;
+        std::array<int, 3> sort;
+        std::vector<const char*> entschieden; // before the step, besides G2's first semi-final
+    };
+    const Aufstellung aufstellungen[] = {
+        {"sort 1, 2, 3",
+         {1, 2, 3},
+         {"G1:  1/2 Finale - Rennen 1", "G1:  1/2 Finale - Rennen 2", "G3:  1/2 Finale - Rennen 1",
+          "G3:  1/2 Finale - Rennen 2"}},
+        {"G2 and G3 of sort 2",
+         {1, 2, 2},
+         {"G1:  1/2 Finale - Rennen 1", "G1:  1/2 Finale - Rennen 2", "G3:  1/2 Finale - Rennen 1"}},
+    };
     struct Fall {
         const char* name;
         std::function<void(Gruppenbewerb&)> vorbereiten;
@@ -127,42 +145,43 @@ TEST(Gruppenliste, GescheiterterAbschlussLaesstDieListeAllerGruppenWieSie)
                  t.b.z, {t.index("G2:  1/2 Finale - Rennen 2"), 2, 4, Eingabeart::Ergebniscode, ErgLoeschen, 0});
          }},
     };
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        Gruppenbewerb t;
-        ASSERT_NO_FATAL_FAILURE(t.aufbauen());
-        Testbewerb& b = t.b;
-        // The other groups' finals are listed, after the semi-finals and around group 2's.
-        for (const char* rennen :
-             {"G1:  1/2 Finale - Rennen 1", "G1:  1/2 Finale - Rennen 2", "G3:  1/2 Finale - Rennen 1",
-              "G3:  1/2 Finale - Rennen 2", "G2:  1/2 Finale - Rennen 1"})
-            ASSERT_NO_FATAL_FAILURE(t.entscheiden(rennen));
-        ASSERT_NO_FATAL_FAILURE(fall.vorbereiten(t));
-        const QStringList vorher = t.liste();
-        const int anzahl = b.z.AnzahlRennen;
-        const QString zaehler = HeatAnzahlText(b.z);
-        const QString datei = b.dateiinhalt();
+    for (const Aufstellung& a : aufstellungen)
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(a.name);
+            SCOPED_TRACE(fall.name);
+            Gruppenbewerb t;
+            ASSERT_NO_FATAL_FAILURE(t.aufbauen(a.sort));
+            Testbewerb& b = t.b;
+            // The other groups' races are listed, after the semi-finals and around group 2's.
+            for (const char* rennen : a.entschieden)
+                ASSERT_NO_FATAL_FAILURE(t.entscheiden(rennen));
+            ASSERT_NO_FATAL_FAILURE(t.entscheiden("G2:  1/2 Finale - Rennen 1"));
+            ASSERT_NO_FATAL_FAILURE(fall.vorbereiten(t));
+            const QStringList vorher = t.liste();
+            const int anzahl = b.z.AnzahlRennen;
+            const QString zaehler = HeatAnzahlText(b.z);
+            const QString datei = b.dateiinhalt();
 
-        sqlite3* db = b.v().db().getHandle();
-        sqlite3_commit_hook(
-            db, [](void*) { return 1; }, nullptr);
-        EXPECT_THROW(fall.schritt(t), Datenbankfehler);
-        sqlite3_commit_hook(db, nullptr, nullptr);
-        EXPECT_EQ(b.dateiinhalt(), datei);
-        EXPECT_EQ(b.z.AnzahlRennen, anzahl);
-        EXPECT_EQ(t.liste(), vorher);
-        EXPECT_EQ(HeatAnzahlText(b.z), zaehler);
+            sqlite3* db = b.v().db().getHandle();
+            sqlite3_commit_hook(
+                db, [](void*) { return 1; }, nullptr);
+            EXPECT_THROW(fall.schritt(t), Datenbankfehler);
+            sqlite3_commit_hook(db, nullptr, nullptr);
+            EXPECT_EQ(b.dateiinhalt(), datei);
+            EXPECT_EQ(b.z.AnzahlRennen, anzahl);
+            EXPECT_EQ(t.liste(), vorher);
+            EXPECT_EQ(HeatAnzahlText(b.z), zaehler);
 
-        EXPECT_TRUE(fall.schritt(t).gespeichert) << "the same step again stores";
-        EXPECT_NE(b.z.AnzahlRennen, anzahl);
-        Torvidazustand frisch = b.z;
-        RennlisteLaden(frisch);
-        QStringList gelesen;
-        for (const TeamRennen& e : frisch.Rennliste)
-            gelesen << eintragText(e);
-        EXPECT_EQ(t.liste(), gelesen);
-        EXPECT_EQ(HeatAnzahlText(b.z), t.gezaehlt());
-    }
+            EXPECT_TRUE(fall.schritt(t).gespeichert) << "the same step again stores";
+            EXPECT_NE(b.z.AnzahlRennen, anzahl);
+            Torvidazustand frisch = b.z;
+            RennlisteLaden(frisch);
+            QStringList gelesen;
+            for (const TeamRennen& e : frisch.Rennliste)
+                gelesen << eintragText(e);
+            EXPECT_EQ(t.liste(), gelesen);
+            EXPECT_EQ(HeatAnzahlText(b.z), t.gezaehlt());
+        }
 }
 
 // The counter of races run says what a count of the file's rows says: after typed times, a

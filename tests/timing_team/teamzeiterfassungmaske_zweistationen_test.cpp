@@ -3,10 +3,14 @@
 // as the file holds it; a step that could undo what the other station stored is refused with what
 // changed, the frames show the file, and the step done again stores.
 #include "devices/geraete.h"
+#include "platform/meldungsfenster.h"
 #include "tests/hilfe/teamziel.h"
 #include "tests/timing_team/teamzweistationen.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 
 // A pair decided beside a racer the other station took out: semi-finals decided, the final's pairs
@@ -113,6 +117,7 @@ TEST_F(TeamZweiStationenTest, JedeArtVonSchrittNachEinerZeitAnderswo)
          [&] { return zaehlen("select count(*) from teamzeiten where zeit=40.5 and zeit_el=0") == 1; }, false},
         {"Gerätezeit",
          [&] {
+             z().UebernahmeModus = "AUTOMATISCH";
              TeamZielSetzen(z(), 0, 1, 1); // red
              f->geraete().anschluss.zeitSpeichern("r", 0, 40.5);
          },
@@ -244,6 +249,170 @@ TEST_F(TeamZweiStationenTest, AblehnungZeigtBeideRahmenNeu)
         EXPECT_EQ(inhalt(), vorher);
         EXPECT_EQ(text("Heat1Zeit1l"), "31,25");
         EXPECT_EQ(text("Heat2Zeit2l"), "33,33") << "the other frame shows the file too";
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+namespace {
+
+// The boxes as the operator sees them: shown for real and closed with Return once up. Then the
+// window under the box is active again, as the window system makes it, and has the cursor where
+// it had it when the box opened.
+class EchteMeldungen {
+public:
+    EchteMeldungen()
+        : m_abfang([this](const Meldungsinhalt& m) {
+              texte << m.text;
+              QWidget* fenster = QApplication::activeWindow();
+              mitReturnSchliessen();
+              const Antwort a = MeldungsfensterZeigen(m);
+              if (fenster) {
+                  fenster->activateWindow();
+                  EXPECT_TRUE(QTest::qWaitForWindowActive(fenster));
+              }
+              return a;
+          })
+    {
+    }
+    QStringList texte;
+
+private:
+    static void mitReturnSchliessen()
+    {
+        QTimer::singleShot(10, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                mitReturnSchliessen();
+        });
+    }
+    Meldungsabfang m_abfang;
+};
+
+// The named control with the cursor: a combo's edit field counts as its combo.
+QString fokusname()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith("Heat") || w->objectName().startsWith("FrameHeat"))
+            return w->objectName();
+    return "<keiner>";
+}
+
+// Keys to whatever has the cursor, as the operator types them.
+void tippenImFokus(const QString& text, Qt::KeyboardModifiers mit = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_TRUE(w);
+    QTest::keyClicks(w, text, mit);
+}
+void tasteImFokus(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, k, mit);
+}
+
+// The list of a selection box opened by a click on its arrow, and `eintrag` clicked there.
+void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
+{
+    ASSERT_TRUE(b && b->isEnabled());
+    const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << eintrag.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
+    QAbstractItemView* liste = b->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
+    const QPoint stelle = liste->visualRect(b->model()->index(i, b->modelColumn())).center();
+    // The hand moves to the entry before it clicks: a release where the opening click was would
+    // count as part of that click.
+    QTest::mouseMove(liste->viewport(), stelle);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, stelle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));
+}
+
+} // namespace
+
+// The other station exchanged team 2's racers of pairs 1 and 3 in the final. A step on frame 1 for
+// pair 1's right racer as this screen still shows him (an outcome chosen from the list by the mouse
+// or by the keys, another racer chosen) is refused with the racer now there named; a device time
+// for team 1's racer of pair 1, with the cursor left in that outcome box, is refused too (to the
+// notice band) and the frames show the file. Once the box is closed with Return, the keys typed
+// next reach no racer: the one who took the place gets nothing, the file stays as it is.
+TEST_F(TeamZweiStationenTest, NachAbgelehntemSchrittErreichtKeineTasteDenNachfolger)
+{
+    const struct Weg {
+        const char* name;
+        std::function<void()> vorher; // the cursor where the operator left it
+        std::function<void()> tun;
+        std::function<void()> tasten;
+        int boxen; // message boxes the refusal shows
+    } wege[] = {
+        {"Ergebnis mit der Maus", [] {}, [&] { mitDerMausWaehlen(c<Auswahlbox>("Heat1Auss1r"), "NaS"); },
+         [] {
+             tippenImFokus("n");
+             tasteImFokus(Qt::Key_Return);
+         },
+         1},
+        {"Ergebnis mit den Tasten", [] {},
+         [&] {
+             auto* auss = c<Auswahlbox>("Heat1Auss1r");
+             QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+             QTest::keyClick(auss->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return auss->view()->isVisible(); }, 3000));
+             QTest::keyClick(auss->view(), Qt::Key_Down);
+             QTest::keyClick(auss->view(), Qt::Key_Return);
+         },
+         [] {
+             tasteImFokus(Qt::Key_A, Qt::ControlModifier);
+             tippenImFokus("n");
+             tasteImFokus(Qt::Key_Return);
+         },
+         1},
+        {"Läuferwahl mit der Maus", [] {}, [&] { mitDerMausWaehlen(c<Auswahlbox>("Heat1Teilnehmer1r"), " "); },
+         [] {
+             tippenImFokus(" ");
+             tasteImFokus(Qt::Key_Return);
+         },
+         1},
+        {"Gerätezeit", [&] { QTest::mouseClick(c<Auswahlbox>("Heat1Auss1r")->lineEdit(), Qt::LeftButton); },
+         [&] {
+             z().UebernahmeModus = "AUTOMATISCH";
+             TeamZielSetzen(z(), 0, 1, 1);
+             f->geraete().anschluss.zeitSpeichern(QString(z().TeamZielRot.gesetzt() ? 'r' : 'b'), 0, 40.5);
+             EXPECT_TRUE(text("TeamZeitVerworfenText").contains("Paar 1 steht jetzt"))
+                 << text("TeamZeitVerworfenText").toStdString();
+         },
+         [] {
+             tippenImFokus("n");
+             tasteImFokus(Qt::Key_Return);
+         },
+         0},
+    };
+    for (const Weg& w : wege) {
+        SCOPED_TRACE(w.name);
+        bewerbOeffnen(2, 1, true);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        const int vorher1 = laeufer(0, 2, 1), vorher3 = laeufer(0, 2, 3);
+        w.vorher();
+        zweiteOeffnen();
+        zweite.BewerbVerbindung->ausfuehren("update teamaufstellung set id_teilnehmer21=?,id_teilnehmer23=?",
+                                            {vorher3, vorher1});
+        const QString datei = inhalt();
+
+        EchteMeldungen box;
+        w.tun();
+        ASSERT_EQ(box.texte.size(), w.boxen) << box.texte.join("/").toStdString();
+        if (w.boxen == 1) {
+            EXPECT_TRUE(box.texte[0].contains("in Paar 1 steht jetzt für Team \"" + z().Rennliste.at(0).teamname2
+                                              + "\" " + name(vorher3)))
+                << box.texte[0].toStdString();
+        }
+        EXPECT_EQ(text("Heat1Teilnehmer1r"), name(vorher3).mid(1).chopped(1));
+        EXPECT_EQ(fokusname(), "FrameHeat1") << "no racer's box";
+
+        w.tasten();
+        EXPECT_EQ(inhalt(), datei) << "nothing stored for the racer who took the place";
+        EXPECT_EQ(box.texte.size(), w.boxen);
         f->menuepunkt("DateiSchliessen");
     }
 }

@@ -18,15 +18,17 @@ inline const QString Nichts = " Es wurde nichts gespeichert, die Anzeige zeigt j
 class TeamZweiStationenTest : public Maskentest {
 public:
     // Teams of four (woman, man, woman, man: the pairs' genders) in start-number scheme `schema`,
-    // drawn and opened; with `platzieren` every race's racers placed by their order in the team, as
-    // chosen on the screen before; the timing screen shown.
-    void bewerbOeffnen(int teams, int schema, bool platzieren = false)
+    // drawn and opened, raced to place `bisPlatz`; with `platzieren` every race's racers placed by
+    // their order in the team, as chosen on the screen before; the timing screen shown.
+    void bewerbOeffnen(int teams, int schema, bool platzieren = false, int bisPlatz = 4)
     {
         pfad = TeamDateiAnlegen(neuerOrdner());
         {
             auto v = Verbindung::oeffnen(pfad);
-            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=4,geschlecht5=0", {schema});
-            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
+            v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=4,geschlecht5=0,"
+                          "ausfahrenbisplatz=?",
+                          {schema, bisPlatz});
+            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse", "Dachse", "Eulen", "Füchse", "Hirsche"};
             for (int t = 0; t < teams; ++t) {
                 v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
                 const int team = static_cast<int>(v->letzteId());
