@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+class QSocketNotifier;
 
 class Geraetesimulator {
 public:
@@ -40,6 +43,12 @@ public:
     // `mindestens` bytes are there.
     QByteArray empfangen(int mindestens, int wartezeitMs = 2000);
 
+    // As a device does: each `anfrage` the program sends from now on is answered at once with the
+    // line `antwort`, when the event loop sees it come, however long the program took to send it;
+    // until nichtMehrAntworten().
+    void antwortenAuf(const QByteArray& anfrage, const QString& antwort, Zeilenende ende = Zeilenende::CR);
+    void nichtMehrAntworten();
+
     // A device line from fields at their 1-based columns, blanks between.
     static QString zeileAusFeldern(std::initializer_list<std::pair<int, QString>> teile);
     // n with leading zeros to `stellen` digits.
@@ -53,6 +62,9 @@ public:
 
 private:
     static bool schritt(int restMs);
+    // Whatever the program has written, into m_empfangen.
+    void einlesen();
+    void anfragenBeantworten();
 
     QProcess m_socat;
     QString m_programSeite;
@@ -60,6 +72,9 @@ private:
     QString m_fehler;
     int m_fd = -1;
     QByteArray m_empfangen;
+    std::unique_ptr<QSocketNotifier> m_melder;
+    QByteArray m_anfrage, m_antwort;
+    qsizetype m_beantwortet = 0; // m_empfangen up to here has been answered
 };
 
 template <typename F>
