@@ -196,12 +196,7 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
 {
     ausstehendSetzen(t.kurs, false);
-    const QString text = ZeitablageText(t, grund);
-    zeitVerworfen(text);
-    if (anschluss.zeitNichtGespeichert)
-        anschluss.zeitNichtGespeichert(text);
-    if (m_trennen)
-        m_aufgegeben << text;
+    zeitVerworfen(ZeitablageText(t, grund));
     m_speicherfehler = grund;
     titelAuffrischen();
 }
@@ -249,12 +244,11 @@ void Geraetesteuerung::wartendeZeitVersuchen()
     m_kurzWarten = false;
 }
 
-QStringList Geraetesteuerung::wartendeAufgeben()
+void Geraetesteuerung::wartendeAufgeben()
 {
     if (!m_wartend && m_warteschlange.empty())
-        return {};
+        return;
     m_trennen = true;
-    m_aufgegeben.clear();
     if (m_wartend) {
         wartendeZeitVersuchen();
     } else {
@@ -263,7 +257,6 @@ QStringList Geraetesteuerung::wartendeAufgeben()
         m_kurzWarten = false;
     }
     m_trennen = false;
-    return std::exchange(m_aufgegeben, {});
 }
 
 void Geraetesteuerung::ausstehendSetzen(const QString& kurs, bool wert)
@@ -289,13 +282,33 @@ void Geraetesteuerung::titelAuffrischen()
 
 void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
 {
-    if (anschluss.zeileUnlesbar)
-        anschluss.zeileUnlesbar(ZeileFuerAnzeige(zeile));
+    m_verworfen.unlesbar(ZeileFuerAnzeige(zeile));
+    verworfenZeigen();
 }
 
 void Geraetesteuerung::zeitVerworfen(const QString& text)
 {
     m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
+    m_verworfen.zeit(text);
+    verworfenZeigen();
+}
+
+void Geraetesteuerung::zeitenGesehen()
+{
+    m_verworfen.zeitenGesehen();
+    verworfenZeigen();
+}
+
+void Geraetesteuerung::verworfenGesehen()
+{
+    m_verworfen.gesehen();
+    verworfenZeigen();
+}
+
+void Geraetesteuerung::verworfenZeigen()
+{
+    if (anschluss.verworfenGeaendert)
+        anschluss.verworfenGeaendert();
 }
 
 void Geraetesteuerung::zeitGespeichert()
@@ -310,8 +323,11 @@ void Geraetesteuerung::portVerloren(const QString& name, const QString& grund)
 {
     const QString text = QStringLiteral("Verbindung mit %1 unterbrochen").arg(name);
     m_protokollieren(ProtokolleintragSeriell(name, text + QStringLiteral(" (") + grund + u')'));
-    if (anschluss.verbindungVerloren)
-        anschluss.verbindungVerloren(text);
+    if (!anschluss.verbindungVerloren)
+        return;
+    const bool vorher = std::exchange(m_geraeteereignis, true);
+    anschluss.verbindungVerloren(text);
+    m_geraeteereignis = vorher;
 }
 
 void Geraetesteuerung::laufzeitTakt()

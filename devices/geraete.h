@@ -7,6 +7,7 @@
 #include "devices/laufzeitanzeige.h"
 #include "devices/onlinezeit.h"
 #include "devices/stoppuhr.h"
+#include "devices/verworfenliste.h"
 #include "platform/seriell.h"
 #include "platform/usbtimer.h"
 
@@ -49,8 +50,15 @@ public:
     // with the stopwatches' counter turned by `uhren.zaehlerstand`.
     void laufzeitTakt();
 
-    // A device time that found no place, in the COM log (the screen shows it too).
+    // A device time that found no place (ZeitablageText): in the COM log, and in the list the
+    // screen's notice shows until the operator has seen it.
     void zeitVerworfen(const QString& text);
+    // Every time not stored and the unreadable lines, until seen; the timing screen on show draws it.
+    const Verworfenliste& verworfen() const { return m_verworfen; }
+    // The operator has seen the times the list holds (a box listed them); the unreadable lines stay.
+    void zeitenGesehen();
+    // He has seen everything ("Gesehen"), or the screen that showed it goes.
+    void verworfenGesehen();
 
     // A finish that met the file held by another station past the connection's wait is not lost:
     // it waits, and the timer tries it again until the file is free; every line received behind it
@@ -59,14 +67,17 @@ public:
     // or when the file fails otherwise, it goes to the screen's notice and the COM log with course,
     // start number and time, and why.
     const Geraetezeit* wartendeZeit() const { return m_wartend ? &m_wartend->zeit : nullptr; }
+    // Lines received behind it, waiting their turn.
+    std::size_t wartendeZeilen() const { return m_warteschlange.size(); }
     // One try of the waiting time and, once it is dealt with, of the lines behind it; the timer's
     // tick, which tests call themselves. A try waits for the file `VersuchMs` at most, so that the
     // window does not freeze while the other station holds it.
     void wartendeZeitVersuchen();
     // The devices are being disconnected (also as the screen closes): the waiting time and the lines
-    // behind it are tried once more, and a time the file still refuses is given up. The texts of
-    // the times given up, as the notice shows them.
-    QStringList wartendeAufgeben();
+    // behind it are tried once more, and a time the file still refuses is given up into the list.
+    void wartendeAufgeben();
+    // A device event is being handled (a port lost): whatever it sets off opens no box.
+    bool geraeteereignis() const { return m_geraeteereignis; }
     // The wait's time is counted on the stopwatches' counter (`uhren`), which tests turn.
     static constexpr int WiederholungMs = 400;
     static constexpr int VersuchMs = 100;
@@ -123,6 +134,7 @@ private:
     void portVerloren(const QString& name, const QString& grund);
     // An unreadable line onto the timing screen's notice.
     void unlesbarZeigen(const QString& zeile);
+    void verworfenZeigen();
 
     Torvidazustand& m_z;
     std::function<void(const QString&)> m_protokollieren;
@@ -135,5 +147,6 @@ private:
     bool m_abarbeitung = false; // lines are being carried out; what comes meanwhile joins the queue
     bool m_kurzWarten = false;  // a try from the timer: the file is waited for `VersuchMs` at most
     bool m_trennen = false;     // the devices go: a busy file is waited for no more
-    QStringList m_aufgegeben;   // given up while disconnecting
+    bool m_geraeteereignis = false;
+    Verworfenliste m_verworfen;
 };

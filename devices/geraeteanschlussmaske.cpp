@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -27,15 +31,30 @@ QString titel(Torvida& fenster)
     return Zeiterfassungstitel(fenster.zustand(), g.speicherfehler());
 }
 
+// Every time the notice holds unseen, in one box: he has been shown them, so they count as seen.
+void UngeseheneZeitenMelden(Torvida& fenster)
+{
+    Geraetesteuerung& g = fenster.geraete();
+    const QStringList zeiten = g.verworfen().zeiten();
+    if (zeiten.isEmpty())
+        return;
+    Meldung(QStringLiteral("Speichern nicht möglich"),
+            (zeiten.size() == 1
+                 ? QStringLiteral("Diese Gerätezeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
+                 : QStringLiteral("Diese Gerätezeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
+                + zeiten.join(u'\n'),
+            Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    g.zeitenGesehen();
+}
+
 } // namespace
 
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen)
 {
     Geraetesteuerung& g = fenster.geraete();
-    // A time still waiting for the file is tried once more before the devices go; the notice goes
-    // with a closing screen, so the operator is told here as well (his own click, no device event).
-    const QStringList aufgegeben = g.wartendeAufgeben();
+    // A time still waiting for the file is tried once more before the devices go.
+    g.wartendeAufgeben();
     Verbindungsmaske m;
     m.team = team;
     m.verbinden = knopf.text() == u"Verbinden";
@@ -50,13 +69,10 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
         knopf.setText(e.ausgang == Verbindungsausgang::Verbunden ? QStringLiteral("Trennen")
                                                                  : QStringLiteral("Verbinden"));
     }
-    if (!aufgegeben.isEmpty())
-        Meldung(QStringLiteral("Speichern nicht möglich"),
-                (aufgegeben.size() == 1
-                     ? QStringLiteral("Diese Gerätezeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
-                     : QStringLiteral("Diese Gerätezeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
-                    + aufgegeben.join(u'\n'),
-                Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    // Without the devices no time comes to remind him of those not stored: his own click says them
+    // all at once. A lost device disconnects without a box, its times stay in the notice.
+    if (e.ausgang == Verbindungsausgang::Getrennt && !g.geraeteereignis())
+        UngeseheneZeitenMelden(fenster);
     return e.ausgang != Verbindungsausgang::Abgelehnt;
 }
 
@@ -66,8 +82,7 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
     a.verbindungVerloren = [&fenster, &knopf, trennen = std::move(trennen)](const QString& text) {
         if (knopf.text() != u"Trennen")
             return;
-        // A device event: a time still waiting goes to the notice, without a box.
-        fenster.geraete().wartendeAufgeben();
+        // A device event: a time still waiting goes to the notice, and the disconnect shows no box.
         trennen();
         fenster.titelSetzen(QStringLiteral("Zeiterfassung – ") + text);
     };
@@ -87,14 +102,14 @@ void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& h
 
 namespace {
 
-// The last lines only: a device that keeps sending what has no place must not fill the screen.
-constexpr int MaxVerworfen = 3;
 constexpr int Abstand = 30; // twips between the screen's controls and the band
+// Lines in sight at most: many more would push the window past the screen; they scroll.
+constexpr int MaxSichtbar = 6;
 
 } // namespace
 
 Zeitverworfenanzeige::Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, const QString& name, int links, int breite)
-    : QFrame(maske), m_links(links), m_breite(breite)
+    : QFrame(maske), m_torvida(fenster), m_links(links), m_breite(breite)
 {
     Platzieren(this, name, links, Maskenhoehe + Abstand, breite, 435, Arial(9));
     setFrameShape(QFrame::Box);
@@ -102,65 +117,78 @@ Zeitverworfenanzeige::Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, con
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(p);
-    m_text = Beschriftung(this, name + QStringLiteral("Text"), QString(), 60, 30, breite - 1500, 375);
+    // The lines scroll inside the band, on its own colour; the keys stay with the screen's boxes.
+    m_rollen = new QScrollArea(this);
+    m_rollen->setObjectName(name + QStringLiteral("Liste"));
+    m_rollen->setFrameShape(QFrame::NoFrame);
+    m_rollen->setFocusPolicy(Qt::NoFocus);
+    m_rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rollen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rollen->setWidgetResizable(false);
+    m_rollen->viewport()->setAutoFillBackground(false);
+    m_text = new QLabel(m_rollen);
+    m_text->setObjectName(name + QStringLiteral("Text"));
+    m_text->setFont(Arial(9));
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setWordWrap(true);
+    m_rollen->setWidget(m_text);
+    m_text->setAutoFillBackground(false);
     m_knopf = Knopf(this, name + QStringLiteral("Gesehen"), QStringLiteral("Gesehen"), breite - 1380, 30, 1260, 375);
-    connect(m_knopf, &QPushButton::clicked, this, [this] { gesehen(); });
+    connect(m_knopf, &QPushButton::clicked, this, [this] { m_torvida.geraete().verworfenGesehen(); });
     hide();
-    // Unreadable lines and device times the file could not take reach the notice of the screen on
-    // show; the screen empties the hooks as it goes.
-    Zeiterfassungsanschluss& a = fenster.geraete().anschluss;
-    a.zeileUnlesbar = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& z) {
+    // The device road's list reaches the notice of the screen on show; the screen empties the hooks
+    // as it goes. What is still unseen from before shows once the screen has its place.
+    fenster.geraete().anschluss.verworfenGeaendert = [anzeige = QPointer<Zeitverworfenanzeige>(this)] {
         if (anzeige)
-            anzeige->unlesbar(z);
+            anzeige->auffrischen();
     };
-    a.zeitNichtGespeichert = [anzeige = QPointer<Zeitverworfenanzeige>(this)](const QString& text) {
-        if (anzeige)
-            anzeige->zeigen(text);
-    };
+    if (!fenster.geraete().verworfen().leer())
+        QTimer::singleShot(0, this, [this] { auffrischen(); });
 }
 
 Zeitverworfenanzeige::~Zeitverworfenanzeige() { platzGeben(); }
 
-void Zeitverworfenanzeige::zeigen(const QString& zeile)
+void Zeitverworfenanzeige::auffrischen()
 {
-    m_unlesbar = 0;
-    m_zeilen << zeile;
-    anzeigen();
-}
-
-void Zeitverworfenanzeige::unlesbar(const QString& zeile)
-{
-    // A run of unreadable lines (noise on the line) is counted on one line of its own.
-    if (m_unlesbar > 0 && !m_zeilen.isEmpty())
-        m_zeilen.removeLast();
-    ++m_unlesbar;
-    m_zeilen << (m_unlesbar == 1
-                     ? QStringLiteral("Zeile nicht lesbar: %1").arg(zeile)
-                     : QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(zeile).arg(m_unlesbar));
-    anzeigen();
-}
-
-void Zeitverworfenanzeige::anzeigen()
-{
-    while (m_zeilen.size() > MaxVerworfen)
-        m_zeilen.removeFirst();
-    m_text->setText(m_zeilen.join(u'\n'));
+    const QStringList zeilen = m_torvida.geraete().verworfen().zeilen();
+    if (zeilen.isEmpty()) {
+        m_text->clear();
+        hide();
+        platzGeben();
+        return;
+    }
+    m_text->setText(zeilen.join(u'\n'));
     // A band of its own below the screen's controls: the screen, its area and if need be the
     // window grow by the band while it shows, so that it covers nothing it reports on. As high as
-    // the lines need, wrapped ones too.
+    // the lines need, wrapped ones too, up to `MaxSichtbar` lines; beyond, the list scrolls.
+    const int zeile = m_text->fontMetrics().lineSpacing();
+    const int hoechstens = MaxSichtbar * zeile;
+    const auto hoeheBei = [&](int breite) {
+        return std::max(m_text->heightForWidth(breite), static_cast<int>(zeilen.size()) * zeile);
+    };
     const int textBreite = Twips(m_breite - 1500);
-    const int textHoehe = std::max(m_text->heightForWidth(textBreite),
-                                   static_cast<int>(m_zeilen.size()) * m_text->fontMetrics().lineSpacing());
-    const int hoehe = std::max(Twips(435), textHoehe + Twips(75));
+    int breite = textBreite;
+    int textHoehe = hoeheBei(breite);
+    const bool rollen = textHoehe > hoechstens;
+    if (rollen) {
+        breite -= m_rollen->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_rollen);
+        textHoehe = hoeheBei(breite);
+    }
+    const int hoehe = std::max(Twips(435), std::min(textHoehe, hoechstens) + Twips(75));
     const int oben = Twips(Maskenhoehe + Abstand);
     setGeometry(Twips(m_links), oben, Twips(m_breite), hoehe);
-    m_text->setGeometry(Twips(60), Twips(30), textBreite, hoehe - Twips(60));
     m_knopf->move(Twips(m_breite - 1380), (hoehe - Twips(375)) / 2);
     platzNehmen(oben + hoehe + Twips(Abstand));
     show();
     raise();
+    // The scroll bar set here, not once the event loop comes round: the text is as wide as the
+    // room beside it.
+    m_rollen->setVerticalScrollBarPolicy(rollen ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_rollen->setGeometry(Twips(60), Twips(30), textBreite, hoehe - Twips(60));
+    m_text->resize(breite, std::max(textHoehe, m_rollen->height()));
+    // The newest in sight; the wheel moves by lines.
+    m_rollen->verticalScrollBar()->setSingleStep(zeile);
+    m_rollen->verticalScrollBar()->setValue(m_rollen->verticalScrollBar()->maximum());
 }
 
 void Zeitverworfenanzeige::platzNehmen(int hoehe)
@@ -202,20 +230,16 @@ void Zeitverworfenanzeige::platzGeben()
     m_fenster.clear();
 }
 
-void Zeitverworfenanzeige::gesehen()
-{
-    m_zeilen.clear();
-    m_unlesbar = 0;
-    m_text->clear();
-    hide();
-    platzGeben();
-}
-
 QString Zeitverworfenanzeige::text() const { return m_text->text(); }
 
 void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund)
 {
-    const QString zeile = ZeitablageText(t, grund);
-    fenster.geraete().zeitVerworfen(zeile);
-    anzeige.zeigen(zeile);
+    fenster.geraete().zeitVerworfen(ZeitablageText(t, grund));
+    anzeige.auffrischen();
+}
+
+void HinweisSchliessen(Torvida& fenster)
+{
+    UngeseheneZeitenMelden(fenster);
+    fenster.geraete().verworfenGesehen();
 }

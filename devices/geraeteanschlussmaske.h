@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 class Torvida;
 struct Geraetezeit;
@@ -15,30 +16,28 @@ struct Zeiterfassungsanschluss;
 
 // Device times that found no place and lines that could not be read, on the timing screen without
 // a box (none may open from a device event) until the operator has seen them ("Gesehen"): course,
-// start number, time and why, so that he can type the time in; a run of unreadable lines counts
-// on one line. The newest last, at most three. It takes a band of its own below the screen's
-// controls: while it shows, the screen (and the window if need be) grow by its height.
+// start number, time and why, so that he can type the time in. It draws the device road's list
+// (Geraetesteuerung::verworfen), every time not stored, the newest last. It takes a band of its own
+// below the screen's controls: while it shows, the screen (and the window if need be) grow by its
+// height, up to a few lines; more scroll, the newest in sight.
 class Zeitverworfenanzeige : public QFrame {
 public:
-    // `links` and `breite` in twips; takes the device road's unreadable lines while the screen is on show.
+    // `links` and `breite` in twips; follows the device road's list while the screen is on show.
     Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, const QString& name, int links, int breite);
     ~Zeitverworfenanzeige() override;
-    void zeigen(const QString& zeile);
-    // A line that could not be read, already shortened.
-    void unlesbar(const QString& zeile);
-    void gesehen();
+    // Draws the list again; hidden while it is empty.
+    void auffrischen();
     QString text() const;
 
 private:
-    void anzeigen();
     void platzNehmen(int hoehe);
     void platzGeben();
 
+    Torvida& m_torvida;
     int m_links, m_breite;
+    QScrollArea* m_rollen = nullptr;
     QLabel* m_text = nullptr;
     QPushButton* m_knopf = nullptr;
-    QStringList m_zeilen;
-    int m_unlesbar = 0; // unreadable lines counted on the last line
     // What grew for the band, to give it back.
     QPointer<QWidget> m_flaeche;
     QPointer<QWidget> m_fenster;
@@ -48,10 +47,16 @@ private:
 // A device time without a place: into the COM log and onto the screen.
 void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund);
 
+// The timing screen goes (Esc, its close button, closing all screens): the times its notice still
+// lists are shown in one box, which counts as seeing them, and the notice goes with the screen.
+// Only from the operator's own act; the screen's discard calls it once its devices are disconnected.
+void HinweisSchliessen(Torvida& fenster);
+
 // The connect button of a timing screen: connects or disconnects as its caption says, shows
 // warnings and refusals, and afterwards sets the title and the caption. False after a refusal.
-// A device time still waiting for the file is tried once more first; given up, it is shown in a
-// box as well as in the notice, which a closing screen takes with it.
+// A device time still waiting for the file is tried once more first; given up, it joins the
+// notice. Disconnecting by the operator's hand lists every time the notice holds unseen in one box
+// (a lost device disconnects without one).
 // `eingabeZeigen` shows or hides the team screen's box for typed telegrams.
 bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
                          const std::function<void(bool)>& eingabeZeigen = {});

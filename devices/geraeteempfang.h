@@ -23,13 +23,12 @@ struct Zeiterfassungsanschluss {
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.
     std::function<void(const QString& text)> verbindungVerloren;
-    // A line that could not be read, as the notice shows it (ZeileFuerAnzeige).
-    std::function<void(const QString& zeile)> zeileUnlesbar;
+    // The list of times not stored and unreadable lines changed (Geraetesteuerung::verworfen): the
+    // notice draws it again.
+    std::function<void()> verworfenGeaendert;
     // A device time waits for the file, or the file refused one, or a time is stored again: the
     // title says what stands now.
     std::function<void()> titelAuffrischen;
-    // A device time the file could not take, as the notice shows it (ZeitablageText).
-    std::function<void(const QString& text)> zeitNichtGespeichert;
     // Shows a running time in the screen's time box of that control name (an empty text clears it).
     std::function<void(const QString& feldname, const QString& text)> laufzeitZeigen;
     // The position of the race or heat picker, which decides where the navigation may go.

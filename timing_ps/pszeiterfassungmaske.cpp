@@ -834,6 +834,7 @@ void PSZeiterfassungsmaske::verwerfen()
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
+    HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
     // Focus leaving a time box while the screen goes stores nothing.
     m_ereignisseAktiv = false;

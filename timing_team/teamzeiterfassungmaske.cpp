@@ -785,6 +785,7 @@ void TeamZeiterfassungMaske::verwerfen()
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
+    HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
     fenster().titelSetzen(QString());
     schliessen();

@@ -4,6 +4,7 @@
 #include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -76,10 +76,10 @@ protected:
         z().GeraetRot = QStringLiteral("Microgate REI2");
         z().SchnittstelleRot = sim.programSeite();
         z().UebernahmeModus = QStringLiteral("STARTNR");
-        QTimer::singleShot(100, [this] {
-            sim.zeileSenden(QString(Syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
-        });
+        sim.antwortenAuf(Abfragetelegramm(z().GeraetRot), QString(Syn) + QStringLiteral("R XE1239999R 3"),
+                         Geraetesimulator::Zeilenende::CRLF);
         QTest::mouseClick(f->findChild<QPushButton*>("PSVerbinden"), Qt::LeftButton);
+        sim.nichtMehrAntworten();
         ASSERT_TRUE(z().ZeiterfassungOnline);
     }
 

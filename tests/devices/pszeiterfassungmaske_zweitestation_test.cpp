@@ -112,7 +112,6 @@ protected:
     {
         ASSERT_TRUE(sim.zeileSenden(zeile));
         ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeile.toStdString();
-        Geraetesimulator::warten(50);
     }
     // Racer `id`'s row of run `durchgang` in heat (rundederletzten, rennen): "ergcode/zeit/zeit_el".
     QString lauf(int rundederletzten, int rennen, int durchgang, int id)
@@ -189,7 +188,7 @@ TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
     // A device time for the blue course, whose racer started while the frame still gave it the racer
     // of semi-final 2's right side: kept aside with the reason, and the frame shows who is in the
     // heat now.
-    algeVerbinden(sim);
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     ASSERT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer1);
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 C3  12:00:00.00 00")));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtBlau; }));
@@ -258,7 +257,7 @@ TEST_F(ZweiteStation, GeraetezeitSperrtHeatInAnderemRahmen)
     QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
     ASSERT_EQ(z().AktuellesRennen, 1);
     ASSERT_EQ(text("PSHeat4Rennen"), "1/2 Finale  –  Rennen 1");
-    algeVerbinden(sim);
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     EXPECT_TRUE(aktiv("PSHeat1Zeit1l"));
     EXPECT_TRUE(aktiv("PSHeat1Auss1l"));
     ASSERT_EQ(z().ZielBlau.heat, 4);
@@ -376,7 +375,7 @@ TEST_F(ZweiteStation, NachAblehnungFolgtDieListeDerDatei)
     EXPECT_FALSE(z().Heatliste[0].erledigt) << "quarter-final 1 as the file holds it";
     ASSERT_NE(z().AktuellesRennen, 0);
 
-    algeVerbinden(sim);
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     EXPECT_EQ(z().ZielBlau.heat, 0);
     EXPECT_EQ(z().ZielBlau.teilnehmer, viertelfinale1.id_teilnehmer2);
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:30.00")));
@@ -411,14 +410,14 @@ TEST_F(ZweiteStation, GetippteZeitUeberstehtNeuzeichnenNicht)
         }
         const HeatEintrag vf2 = z().Heatliste[1];
         const int x = vf2.id_teilnehmer1;
-        algeVerbinden(sim);
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
         ASSERT_EQ(z().ZielfeldBlau, "31r");
         abfang.leeren();
 
         klickenTippen("PSHeat2Zeit1l", "24,00");
         andereStationSpeichert("1/4 Finale  –  Rennen 2", x, 23.00);
-        geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
-                     [&] { return !zeile(8, 3, z().Heatliste[2].id_teilnehmer2).isEmpty(); });
+        ASSERT_NO_FATAL_FAILURE(geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
+                                             [&] { return !zeile(8, 3, z().Heatliste[2].id_teilnehmer2).isEmpty(); }));
         EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
         EXPECT_EQ(z().AktuellesRennen, fall.weiter ? 1 : 0);
         const QString n = QString::number(fall.weiter ? 1 : 2); // quarter-final 2's frame
@@ -489,7 +488,7 @@ TEST_F(ZweiteStation, BelegteDateiVerbundenBehaeltDieZeit)
 {
     oeffnen(8);
     const int l = z().Heatliste[1].id_teilnehmer1;
-    algeVerbinden(sim);
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     ausListeWaehlen("PSHeat2Auss1l", "Zeit");
     ASSERT_EQ(fokus(), "PSHeat2Zeit1l");
     ASSERT_FALSE(c<QLineEdit>("PSHeat2Zeit1l")->isReadOnly());
@@ -526,16 +525,17 @@ TEST_F(ZweiteStation, GefuellterLaufGehtNichtInDenZweiten)
 {
     oeffnen(8, 2);
     const HeatEintrag vf1 = z().Heatliste[0];
-    algeVerbinden(sim, QStringLiteral("STARTNR"));
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("STARTNR")));
     ASSERT_TRUE(sim.zeilenSenden({ansage(true, vf1.startnr1), ansage(false, vf1.startnr2), start(true, vf1.startnr1),
                                   start(false, vf1.startnr2)}));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtRot && z().StreckeBelegtBlau; }));
     ASSERT_EQ(z().ZielBlau.teilnehmer, vf1.id_teilnehmer2);
     andereStationSpeichert("1/4 Finale  –  Rennen 1", vf1.id_teilnehmer2, 29.00);
 
-    geraetezeile(ziel(true, vf1.startnr1, "21.00"), [&] { return !lauf(8, 1, 1, vf1.id_teilnehmer1).isEmpty(); });
+    ASSERT_NO_FATAL_FAILURE(
+        geraetezeile(ziel(true, vf1.startnr1, "21.00"), [&] { return !lauf(8, 1, 1, vf1.id_teilnehmer1).isEmpty(); }));
     EXPECT_EQ(lauf(8, 1, 1, vf1.id_teilnehmer1), "0/21.0/21.0");
-    geraetezeile(ziel(false, vf1.startnr2, "22.00"), [&] { return !hinweis().isEmpty(); });
+    ASSERT_NO_FATAL_FAILURE(geraetezeile(ziel(false, vf1.startnr2, "22.00"), [&] { return !hinweis().isEmpty(); }));
     EXPECT_EQ(hinweis(), "Zeit nicht zugeordnet – Kurs blau, Startnummer " + vf1.startnr2
                              + ", Zeit 22,00: Der Läufer hat im 1. Lauf schon ein Ergebnis.");
     EXPECT_EQ(lauf(8, 1, 1, vf1.id_teilnehmer2), "7/29.0/0.0") << "the other station's time stays";
@@ -562,7 +562,7 @@ TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
         if (vorDemVerbinden)
             entscheiden();
         ASSERT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 2);
-        algeVerbinden(sim);
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
         EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), vorDemVerbinden ? 3 : 2);
         if (!vorDemVerbinden) {
             entscheiden();
@@ -571,8 +571,8 @@ TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
             ASSERT_EQ(z().AutoRennen, 2);
         }
 
-        geraetezeile(QStringLiteral(" 0000bRT  00:00:23.00"),
-                     [&] { return finalzeilen() == 1 || !hinweis().isEmpty(); });
+        ASSERT_NO_FATAL_FAILURE(geraetezeile(QStringLiteral(" 0000bRT  00:00:23.00"),
+                                             [&] { return finalzeilen() == 1 || !hinweis().isEmpty(); }));
         EXPECT_EQ(hinweis(), "");
         EXPECT_EQ(lauf(2, 1, 1, halbfinale2.id_teilnehmer1), "0/23.0/23.0");
         EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->count(), 3);
@@ -591,7 +591,7 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
     for (const bool geraet : {true, false}) {
         SCOPED_TRACE(geraet ? "device time" : "course swap");
         oeffnen(8, 1, geraet ? QStringLiteral("PS1") : QStringLiteral("PS2"));
-        algeVerbinden(sim);
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
         ASSERT_EQ(z().ZielfeldBlau, "11r");
         const Kursziel blau = z().ZielBlau;
         const PSDateibild bild0 = *z().Heatliste[0].dateibild, bild = *z().Heatliste[1].dateibild;
@@ -603,7 +603,8 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
             db().ausfuehren("create table sperrziel (id integer primary key)");
             db().ausfuehren("create table sperrt (id integer references sperrziel(id) deferrable initially deferred)");
             db().ausfuehren("create trigger sperre after insert on pszeiten begin insert into sperrt values (-1); end");
-            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); });
+            ASSERT_NO_FATAL_FAILURE(
+                geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); }));
             // A file that fails otherwise than busy: the device road gives the time up into the
             // notice, with its time, and the course waits no more.
             EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit 22,00"))) << hinweis().toStdString();
@@ -624,8 +625,9 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
 
         db().ausfuehren("drop trigger sperre");
         if (geraet) {
-            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
-                         [&] { return !zeile(8, 1, z().Heatliste[0].id_teilnehmer2).isEmpty(); });
+            ASSERT_NO_FATAL_FAILURE(geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] {
+                return !zeile(8, 1, z().Heatliste[0].id_teilnehmer2).isEmpty();
+            }));
             EXPECT_EQ(zeile(8, 1, z().Heatliste[0].id_teilnehmer2), "0/22.0");
         }
         sim.beenden();
@@ -648,7 +650,7 @@ TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
             tippen("PSHeat1Zeit1l", "20,00");
             verlassen("PSHeatRennen");
         }
-        algeVerbinden(sim);
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
         const HeatEintrag vf1 = z().Heatliste[0];
         const int betroffen = art == u"typed time" ? vf1.id_teilnehmer1 : vf1.id_teilnehmer2;
         andereStationSpeichert("1/4 Finale  –  Rennen 1", betroffen, 19.00);
@@ -656,7 +658,8 @@ TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
         andereStation({QStringLiteral("update psheats set lauf='b' where rundederletzten=8 and rennen=3")});
         abfang.leeren();
         if (art == u"device time") {
-            geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); });
+            ASSERT_NO_FATAL_FAILURE(
+                geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); }));
         } else if (art == u"typed time") {
             klickenTippen("PSHeat1Zeit1l", "20,50");
             tab();

@@ -138,7 +138,9 @@ protected:
         z().GeraetRot = QString::fromLatin1(g.name);
         z().SchnittstelleRot = sim.programSeite();
         z().UebernahmeModus = QStringLiteral("STARTNR");
-        sim.antwortenWaehrend(Abfragetelegramm(z().GeraetRot), g.antwort, g.ende, [&] { klicken("TeamVerbinden"); });
+        sim.antwortenAuf(Abfragetelegramm(z().GeraetRot), g.antwort, g.ende);
+        klicken("TeamVerbinden");
+        sim.nichtMehrAntworten();
         ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
     }
 

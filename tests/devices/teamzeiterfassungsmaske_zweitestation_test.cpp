@@ -324,6 +324,7 @@ TEST_F(TeamGeraetZweiteStation, ZielzeitNurFuerDenGestartetenLaeuferAufSeinemKur
         EXPECT_EQ(hinweis(),
                   QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 40,50: ").arg(nr) + fall.grund);
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        klicken("TeamZeitVerworfenGesehen");
         f->menuepunkt("DateiSchliessen");
     }
 }

@@ -8,7 +8,6 @@
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +43,7 @@ TEST_F(BlauVerbindung, BlauAntwortetNicht)
     z().GeraetBlau = GeraetAlgeTimy;
     z().SchnittstelleBlau = blau.programSeite();
     // Red answers its query; the blue device hears its own and says nothing.
-    QTimer::singleShot(100, [this] { rot.zeileSenden(QStringLiteral("DTF12:00:00")); });
+    rot.antwortenAuf(Abfragetelegramm(GeraetAlgeTdc), QStringLiteral("DTF12:00:00"));
 
     const Verbindungsergebnis e = verbinden();
     EXPECT_EQ(rot.empfangen(5), QByteArray("DTF?\r"));

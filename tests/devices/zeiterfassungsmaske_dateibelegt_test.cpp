@@ -31,16 +31,42 @@ protected:
     }
 
     // Eight racers, one run, the first round's heats; connected in transfer mode `modus`, the
-    // COM log open. The connection waits for a lock briefly, so that the test does not.
-    void psOeffnen(const QString& modus, const QString& name = QStringLiteral("PS"))
+    // COM log open unless said. The connection waits for a lock briefly, so that the test does not.
+    void psOeffnen(const QString& modus, const QString& name = QStringLiteral("PS"), bool protokoll = true)
     {
-        psZeiterfassungOeffnen(PSFeldAnlegen(ordner.path(), 8,
-                                             "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
-                                             {}, name),
-                               QStringLiteral("o"));
+        ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(
+            PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'",
+                          {}, name),
+            QStringLiteral("o")));
         ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, modus));
         ASSERT_EQ(f->titel(), Online);
-        f->menuepunkt("COM_Protokoll_anzeigen");
+        if (protokoll)
+            f->menuepunkt("COM_Protokoll_anzeigen");
+        db().wartezeitSetzen(150);
+    }
+
+    // Two teams of four, start numbers given, the team timing screen connected in "AUTOMATISCH".
+    void teamOeffnen(const QString& name = QStringLiteral("Team"))
+    {
+        const QString pfad = TeamDateiAnlegen(ordner.path(), name);
+        {
+            auto v = Verbindung::oeffnen(pfad);
+            v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
+            for (const char* team : {"Adler", "Bären"}) {
+                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {team});
+                const int id = static_cast<int>(v->letzteId());
+                for (int n = 1; n <= 4; ++n)
+                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
+                                  {id, QString("%1%2").arg(team).arg(n), n % 2 ? "W" : "M", n, n});
+            }
+        }
+        ASSERT_TRUE(oeffnen(pfad));
+        ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
+        f->menuesAuffrischen(Menueauffrischung::Team);
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("TeamVerbinden")));
         db().wartezeitSetzen(150);
     }
 
@@ -88,10 +114,22 @@ protected:
         return l;
     }
 
+    // The notice of the timing screen on show.
     QString hinweis() const
     {
         auto* text = c<QLabel>(QStringLiteral("PSZeitVerworfenText"));
+        if (!text)
+            text = c<QLabel>(QStringLiteral("TeamZeitVerworfenText"));
         return text && text->isVisible() ? text->text() : QString();
+    }
+
+    // The stopwatches' counter, which the tries of a waiting time count on, turned by the test.
+    std::shared_ptr<std::int64_t> zaehlerStellen()
+    {
+        auto stand = std::make_shared<std::int64_t>(0);
+        f->geraete().uhren.zaehlerstand = [stand] { return *stand; };
+        f->geraete().uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+        return stand;
     }
 
     Geraetesimulator sim;
@@ -107,11 +145,9 @@ protected:
 // his running time counts from when his start came.
 TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
 {
-    psOeffnen(QStringLiteral("STARTNR"));
+    ASSERT_NO_FATAL_FAILURE(psOeffnen(QStringLiteral("STARTNR")));
     Geraetesteuerung& g = f->geraete();
-    auto stand = std::make_shared<std::int64_t>(0);
-    g.uhren.zaehlerstand = [stand] { return *stand; };
-    g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+    const auto stand = zaehlerStellen();
     const HeatEintrag h = z().Heatliste[0];
     const HeatEintrag naechster = z().Heatliste[1];
     ASSERT_EQ(h.lauf, "r");
@@ -159,26 +195,7 @@ TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
 // free both are stored, in order, for the pair's racers on those courses, with their device times.
 TEST_F(DateiBelegt, TeamzeitWartetAufDieDatei)
 {
-    const QString pfad = TeamDateiAnlegen(ordner.path());
-    {
-        auto v = Verbindung::oeffnen(pfad);
-        v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
-        for (const char* name : {"Adler", "Bären"}) {
-            v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {name});
-            const int team = static_cast<int>(v->letzteId());
-            for (int n = 1; n <= 4; ++n)
-                v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                              "nr_im_team) values (0,?,?,'X',?,?,?)",
-                              {team, QString("%1%2").arg(name).arg(n), n % 2 ? "W" : "M", n, n});
-        }
-    }
-    ASSERT_TRUE(oeffnen(pfad));
-    ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
-    f->menuesAuffrischen(Menueauffrischung::Team);
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
-    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("TeamVerbinden")));
-    db().wartezeitSetzen(150);
+    ASSERT_NO_FATAL_FAILURE(teamOeffnen());
     const TeamRennen r = z().Rennliste[0];
     const int rot = r.lauf == u"r" ? r.id_teilnehmer1[0] : r.id_teilnehmer2[0];
     const int blau = r.lauf == u"r" ? r.id_teilnehmer2[0] : r.id_teilnehmer1[0];
@@ -202,8 +219,9 @@ TEST_F(DateiBelegt, TeamzeitWartetAufDieDatei)
 
 // A waiting time that cannot be stored: the file fails otherwise once free, it waits past the
 // bound, the devices are disconnected (by the button, or a device lost), or the screen is closed.
-// The notice shows it with course, start number, time and why (a closing screen, a box), the COM
-// log has it, and nothing is stored for it afterwards.
+// The notice shows it with course, start number, time and why (the operator's disconnect or a
+// closing screen, a box, which counts as seen), the COM log has it, and nothing is stored for it
+// afterwards.
 TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
 {
     enum class Ausgang { Fehler, ZuLange, Trennen, Kabel, Schliessen };
@@ -227,11 +245,9 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         if (!sim.laeuft()) {
             ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
         }
-        psOeffnen(QStringLiteral("AUTOMATISCH"), QString::fromUtf8(fall.name).remove(u' '));
+        ASSERT_NO_FATAL_FAILURE(psOeffnen(QStringLiteral("AUTOMATISCH"), QString::fromUtf8(fall.name).remove(u' ')));
         const qsizetype logVorher = f->protokoll()->text().size();
-        auto stand = std::make_shared<std::int64_t>(0);
-        f->geraete().uhren.zaehlerstand = [stand] { return *stand; };
-        f->geraete().uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+        const auto stand = zaehlerStellen();
         const HeatEintrag h = z().Heatliste[0];
 
         halten();
@@ -280,7 +296,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         }
         }
         if (fall.ausgang != Ausgang::Schliessen) {
-            EXPECT_EQ(hinweis(), erwartet);
+            EXPECT_EQ(hinweis(), fall.ausgang == Ausgang::Trennen ? QString() : erwartet);
             EXPECT_FALSE(wartet()) << f->titel().toStdString();
         }
         const QString log = f->protokoll()->text().mid(logVorher);
@@ -292,6 +308,105 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
             freigeben();
         f->geraete().wartendeZeitVersuchen();
         EXPECT_TRUE(zeilen().isEmpty()) << "nothing stored afterwards";
+        if (!hinweis().isEmpty())
+            klicken("PSZeitVerworfenGesehen");
+        sim.beenden();
+    }
+}
+
+// Four finishes meet the file held by the other station, the COM log closed, and are given up at
+// once: past the minute (the timer's try, driven here), or as the device is lost. Every one stays
+// in the notice, in order, with course, start number and time, also behind noise on the line, and
+// no box opens from the device event. The operator's own act lists those he has not seen in one
+// box, which counts as seeing them: disconnecting, or closing the screen, connected or not.
+// "Gesehen" takes them away, and closing then says nothing.
+TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
+{
+    enum class Weg { Minute, Kabel };
+    enum class Schluss { Trennen, Esc, Gesehen };
+    const struct {
+        const char* name;
+        bool team;
+        Weg weg;
+        Schluss schluss;
+    } faelle[] = {
+        {"minute then disconnect", false, Weg::Minute, Schluss::Trennen},
+        {"minute then Esc", false, Weg::Minute, Schluss::Esc},
+        {"device lost then Esc", false, Weg::Kabel, Schluss::Esc},
+        {"device lost then seen", false, Weg::Kabel, Schluss::Gesehen},
+        {"team device lost then Esc", true, Weg::Kabel, Schluss::Esc},
+    };
+    const QString zuLange = QStringLiteral("Die Datei wird seit über einer Minute von einem anderen Programm benutzt.");
+    const QString getrennt =
+        QStringLiteral("Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.");
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        const QString datei = QString::fromLatin1(fall.name).remove(u' ');
+        if (fall.team) {
+            ASSERT_NO_FATAL_FAILURE(teamOeffnen(datei));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(psOeffnen(QStringLiteral("AUTOMATISCH"), datei, false));
+        }
+        ASSERT_EQ(f->protokoll(), nullptr);
+        const QString vorne = fall.team ? QStringLiteral("Team") : QStringLiteral("PS");
+        const auto stand = zaehlerStellen();
+        const QString rot = fall.team ? QStringLiteral("0") : z().Heatliste[0].startnr1;
+        const QString blau = fall.team ? QStringLiteral("0") : z().Heatliste[0].startnr2;
+
+        halten();
+        laufzeit(rot, 'r', 21.01);
+        laufzeit(blau, 'b', 22.02);
+        laufzeit(rot, 'r', 23.03);
+        laufzeit(blau, 'b', 24.04);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet() && f->geraete().wartendeZeilen() == 3; }));
+        if (fall.weg == Weg::Minute) {
+            *stand += 1000 * Geraetesteuerung::HoechstwartezeitS + 1;
+            f->geraete().wartendeZeitVersuchen();
+        } else {
+            sim.beenden();
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !z().ZeiterfassungOnline; }));
+        }
+        const QString grund = fall.weg == Weg::Minute ? zuLange : getrennt;
+        const QString zeile = QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: ") + grund;
+        const QStringList zeiten{zeile.arg("rot", rot, "21,01"), zeile.arg("blau", blau, "22,02"),
+                                 zeile.arg("rot", rot, "23,03"), zeile.arg("blau", blau, "24,04")};
+        EXPECT_EQ(hinweis(), zeiten.join(u'\n'));
+        EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
+        EXPECT_FALSE(wartet());
+
+        QString rest; // what the notice keeps once the times are seen
+        if (fall.weg == Weg::Minute) {
+            // Noise on the line is counted; it pushes no time out.
+            for (int i = 0; i < 5; ++i)
+                ASSERT_TRUE(sim.zeileSenden(QStringLiteral("nAB12")));
+            rest = QStringLiteral("Zeile nicht lesbar: nAB12 (5 Zeilen in Folge)");
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return hinweis().endsWith(rest); }))
+                << hinweis().toStdString();
+            EXPECT_EQ(hinweis(), zeiten.join(u'\n') + u'\n' + rest);
+        }
+
+        const QString box = QStringLiteral("Speichern nicht möglich|Diese Gerätezeiten wurden nicht gespeichert, bitte "
+                                           "von Hand eintragen:\n\n")
+                            + zeiten.join(u'\n');
+        switch (fall.schluss) {
+        case Schluss::Trennen:
+            klicken(vorne + "Verbinden");
+            EXPECT_EQ(MeldungstexteAbholen(abfang), QStringList{box});
+            EXPECT_EQ(hinweis(), rest) << "seen";
+            break;
+        case Schluss::Gesehen:
+            klicken(vorne + "ZeitVerworfenGesehen");
+            EXPECT_EQ(hinweis(), "");
+            break;
+        case Schluss::Esc: break;
+        }
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        ASSERT_EQ(z().AktiveMaske, "");
+        EXPECT_EQ(MeldungstexteAbholen(abfang), fall.schluss == Schluss::Esc ? QStringList{box} : QStringList{});
+        freigeben();
         sim.beenden();
     }
 }

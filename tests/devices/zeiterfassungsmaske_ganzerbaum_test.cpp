@@ -10,6 +10,7 @@
 #include "bracket/baummodell.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -166,17 +166,18 @@ protected:
         z().GeraetRot = QString::fromLatin1(geraetename(g));
         z().SchnittstelleRot = sim.programSeite();
         z().UebernahmeModus = QString::fromLatin1(modus);
-        QTimer::singleShot(100, [this, g] {
-            if (g == Geraet::Alge)
-                sim.zeileSenden(QStringLiteral("DTF12:00:00"));
-            else if (g == Geraet::TagHeuer)
-                sim.zeileSenden(QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF);
-            else
-                sim.zeileSenden(QString(Syn) + QStringLiteral("R XE1239999R 3"), Geraetesimulator::Zeilenende::CRLF);
-        });
+        const QByteArray anfrage = Abfragetelegramm(z().GeraetRot);
+        if (g == Geraet::Alge)
+            sim.antwortenAuf(anfrage, QStringLiteral("DTF12:00:00"));
+        else if (g == Geraet::TagHeuer)
+            sim.antwortenAuf(anfrage, QStringLiteral("ID 540"), Geraetesimulator::Zeilenende::CRLF);
+        else
+            sim.antwortenAuf(anfrage, QString(Syn) + QStringLiteral("R XE1239999R 3"),
+                             Geraetesimulator::Zeilenende::CRLF);
         auto* k = c<QPushButton>("PSVerbinden");
         ASSERT_TRUE(k);
         QTest::mouseClick(k, Qt::LeftButton);
+        sim.nichtMehrAntworten();
         ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
     }
 

@@ -5,6 +5,7 @@
 #include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
 #include "devices/geraete.h"
+#include "devices/geraeteverbindung.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -103,9 +103,10 @@ TEST_F(GeraeteZeiterfassung, ParallelslalomAutomatischBisZumFinale)
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_FALSE(f->geraete().SPort_r.istOffen());
     EXPECT_TRUE(z().WiederVerbinden);
-    QTimer::singleShot(100, [this] { sim.zeileSenden(QStringLiteral("DTF12:00:00")); });
+    sim.antwortenAuf(Abfragetelegramm(z().GeraetRot), QStringLiteral("DTF12:00:00"));
     f->menuepunkt("Zeiterfassung");
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().ZeiterfassungOnline; }));
+    sim.nichtMehrAntworten();
 }
 
 TEST_F(GeraeteZeiterfassung, ParallelslalomZweiLaeufeNachStartnummern)
@@ -232,8 +233,9 @@ TEST_P(GeraeteTeamrennen, NachStartnummern)
     z().GeraetRot = QString::fromLatin1(g.geraet);
     z().SchnittstelleRot = sim.programSeite();
     z().UebernahmeModus = QStringLiteral("STARTNR");
-    QTimer::singleShot(100, [&] { sim.zeileSenden(g.antwort, g.ende); });
+    sim.antwortenAuf(Abfragetelegramm(z().GeraetRot), g.antwort, g.ende);
     QTest::mouseClick(f->findChild<QPushButton*>("TeamVerbinden"), Qt::LeftButton);
+    sim.nichtMehrAntworten();
     ASSERT_TRUE(z().ZeiterfassungOnline);
     auto* maske = qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske());
     ASSERT_TRUE(maske);

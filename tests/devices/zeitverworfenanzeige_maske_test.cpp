@@ -1,6 +1,7 @@
 // The notice of device times without a place and unreadable lines, on both timing screens: it
 // takes a band of its own below the screen's controls, covers none of them at one, two or three
-// lines, stays inside the window, and "Gesehen" takes it away again by keyboard or mouse.
+// lines or at many, which scroll, stays inside the window, and "Gesehen" takes it away again by
+// keyboard or mouse.
 #include "app/maske.h"
 #include "app/torvidafenster.h"
 #include "bracket/teamauslosung.h"
@@ -13,6 +14,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -51,7 +54,7 @@ protected:
     }
 
     // A device time the store step refuses (no such start number), and a damaged line.
-    void zeitOhnePlatz() { f->geraete().anschluss.zeitSpeichern(QStringLiteral("r"), 99, 25.12); }
+    void zeitOhnePlatz(int startnr = 99) { f->geraete().anschluss.zeitSpeichern(QStringLiteral("r"), startnr, 25.12); }
     void unlesbareZeile() { f->geraete().usbZeile(false, QStringLiteral(" 0000bRT  00:00:30700")); }
 
     // Every visible control of the screen the notice overlaps, by name.
@@ -106,10 +109,11 @@ protected:
         EXPECT_EQ(zeilen(), 3);
         EXPECT_EQ(verdeckt(), QStringList()) << "three lines";
         EXPECT_TRUE(imFenster());
-        // Noise on the line: a run of unreadable lines is counted on one line of its own.
+        // Noise on the line: a run of unreadable lines is counted on one line of its own, below
+        // every line before it.
         for (int i = 0; i < 5; ++i)
             unlesbareZeile();
-        EXPECT_EQ(zeilen(), 3);
+        EXPECT_EQ(zeilen(), 4);
         EXPECT_TRUE(c<QLabel>(name + QStringLiteral("Text"))
                         ->text()
                         .endsWith("Zeile nicht lesbar:  0000bRT  00:00:30700 (5 Zeilen in Folge)"));
@@ -208,4 +212,45 @@ TEST_F(Verworfenhinweis, SchliessenGibtDenPlatzZurueck)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(z().AktiveMaske, "");
     EXPECT_EQ(f->height(), hoehe);
+}
+
+// Ten times without a place, noise after each: every time stays listed, in order; the band is as
+// high as a few lines, covers nothing, stays inside the window and scrolls, the newest in sight.
+// "Gesehen" takes them all, and the window is as it was.
+TEST_F(Verworfenhinweis, VieleZeitenRollenImBand)
+{
+    ASSERT_NO_FATAL_FAILURE(psOeffnen());
+    z().UebernahmeModus = QStringLiteral("STARTNR");
+    const int fensterHoehe = f->height();
+    QStringList zeiten;
+    for (int i = 1; i <= 10; ++i) {
+        zeitOhnePlatz(900 + i);
+        unlesbareZeile();
+        zeiten << QStringLiteral("Startnummer %1,").arg(900 + i);
+    }
+    QWidget* hinweis = c<QWidget>(name);
+    auto* text = c<QLabel>(name + QStringLiteral("Text"));
+    auto* liste = c<QScrollArea>(name + QStringLiteral("Liste"));
+    ASSERT_TRUE(hinweis && text && liste && hinweis->isVisible());
+    QStringList gezeigt;
+    for (const QString& zeile : text->text().split(u'\n'))
+        if (zeile.startsWith(QStringLiteral("Zeit nicht zugeordnet")))
+            gezeigt << zeile.section(u' ', 6, 7);
+    EXPECT_EQ(gezeigt, zeiten);
+
+    EXPECT_LT(hinweis->height(), 8 * text->fontMetrics().lineSpacing()) << "a few lines high, not thirteen";
+    EXPECT_EQ(verdeckt(), QStringList());
+    EXPECT_TRUE(imFenster());
+    const QScrollBar* rollbalken = liste->verticalScrollBar();
+    EXPECT_TRUE(rollbalken->isVisible());
+    EXPECT_GT(rollbalken->maximum(), 0);
+    EXPECT_EQ(rollbalken->value(), rollbalken->maximum()) << "the newest in sight";
+    EXPECT_LE(text->width(), liste->viewport()->width()) << "no line under the scroll bar";
+
+    QTest::mouseClick(c<QPushButton>(name + QStringLiteral("Gesehen")), Qt::LeftButton);
+    EXPECT_FALSE(hinweis->isVisible());
+    EXPECT_EQ(f->height(), fensterHoehe);
+    QTest::keyClick(f->aktiveMaske(), Qt::Key_Escape);
+    EXPECT_EQ(z().AktiveMaske, "");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }

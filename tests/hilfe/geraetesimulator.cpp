@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -85,6 +85,7 @@ bool Geraetesimulator::starten(int wartezeitMs)
 
 void Geraetesimulator::beenden()
 {
+    nichtMehrAntworten();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -147,35 +148,61 @@ bool Geraetesimulator::zeilenSenden(const QStringList& zeilen, Zeilenende ende, 
     return true;
 }
 
+void Geraetesimulator::einlesen()
+{
+    char puffer[512];
+    for (;;) {
+        const ssize_t n = m_fd >= 0 ? ::read(m_fd, puffer, sizeof puffer) : -1;
+        if (n <= 0)
+            break;
+        m_empfangen.append(puffer, n);
+    }
+}
+
 QByteArray Geraetesimulator::empfangen(int mindestens, int wartezeitMs)
 {
-    auto lesen = [this, mindestens] {
-        char puffer[512];
-        for (;;) {
-            const ssize_t n = m_fd >= 0 ? ::read(m_fd, puffer, sizeof puffer) : -1;
-            if (n <= 0)
-                break;
-            m_empfangen.append(puffer, n);
-        }
-        return m_empfangen.size() >= mindestens;
-    };
-    wartenBis(lesen, wartezeitMs);
+    wartenBis(
+        [this, mindestens] {
+            einlesen();
+            anfragenBeantworten();
+            return m_empfangen.size() >= mindestens;
+        },
+        wartezeitMs);
     return m_empfangen;
 }
 
-void Geraetesimulator::antwortenWaehrend(const QByteArray& frage, const QString& antwort, Zeilenende ende,
-                                         const std::function<void()>& verbinden)
+void Geraetesimulator::antwortenAuf(const QByteArray& anfrage, const QString& antwort, Zeilenende ende)
 {
-    const qsizetype vorher = empfangen(0, 0).count(frage);
-    QTimer antworten;
-    QObject::connect(&antworten, &QTimer::timeout, [&] {
-        if (empfangen(0, 0).count(frage) == vorher)
-            return;
-        antworten.stop();
-        zeileSenden(antwort, ende);
+    nichtMehrAntworten();
+    if (m_fd < 0)
+        return;
+    // A query sent before is not this one's.
+    einlesen();
+    m_beantwortet = m_empfangen.size();
+    m_anfrage = anfrage;
+    m_antwort = alsAnsi(antwort) + endeBytes(ende);
+    m_melder = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_melder.get(), &QSocketNotifier::activated, [this] {
+        einlesen();
+        anfragenBeantworten();
     });
-    antworten.start(1);
-    verbinden();
+}
+
+void Geraetesimulator::nichtMehrAntworten()
+{
+    m_melder.reset();
+    m_anfrage.clear();
+}
+
+void Geraetesimulator::anfragenBeantworten()
+{
+    if (m_anfrage.isEmpty())
+        return;
+    qsizetype i = 0;
+    while ((i = m_empfangen.indexOf(m_anfrage, m_beantwortet)) >= 0) {
+        m_beantwortet = i + m_anfrage.size();
+        schreiben(m_antwort);
+    }
 }
 
 void Geraetesimulator::warten(int ms)

@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+class QSocketNotifier;
 
 class Geraetesimulator {
 public:
@@ -40,11 +43,12 @@ public:
     // What the program has written so far, collected for up to `wartezeitMs` until at least
     // `mindestens` bytes are there.
     QByteArray empfangen(int mindestens, int wartezeitMs = 2000);
-    // While `verbinden` runs (the program sends its query and waits a fixed time for the device),
-    // the device answers `antwort` as soon as the query `frage` has come, as a device does: no
-    // delay of the test's own that a loaded machine could push past the program's wait.
-    void antwortenWaehrend(const QByteArray& frage, const QString& antwort, Zeilenende ende,
-                           const std::function<void()>& verbinden);
+
+    // As a device does: each `anfrage` the program sends from now on is answered at once with the
+    // line `antwort`, when the event loop sees it come, however long the program took to send it;
+    // until nichtMehrAntworten().
+    void antwortenAuf(const QByteArray& anfrage, const QString& antwort, Zeilenende ende = Zeilenende::CR);
+    void nichtMehrAntworten();
 
     // A device line from fields at their 1-based columns, blanks between.
     static QString zeileAusFeldern(std::initializer_list<std::pair<int, QString>> teile);
@@ -59,6 +63,9 @@ public:
 
 private:
     static bool schritt(int restMs);
+    // Whatever the program has written, into m_empfangen.
+    void einlesen();
+    void anfragenBeantworten();
 
     QProcess m_socat;
     QString m_programSeite;
@@ -66,6 +73,9 @@ private:
     QString m_fehler;
     int m_fd = -1;
     QByteArray m_empfangen;
+    std::unique_ptr<QSocketNotifier> m_melder;
+    QByteArray m_anfrage, m_antwort;
+    qsizetype m_beantwortet = 0; // m_empfangen up to here has been answered
 };
 
 template <typename F>

@@ -88,8 +88,11 @@ void Maskentest::algeVerbinden(Geraetesimulator& sim, const QString& modus, cons
     z().GeraetRot = QStringLiteral("Alge TdC 8000/8001");
     z().SchnittstelleRot = sim.programSeite();
     z().UebernahmeModus = modus;
-    sim.antwortenWaehrend(QByteArrayLiteral("DTF?\r"), QStringLiteral("DTF12:00:00"), Geraetesimulator::Zeilenende::CR,
-                          [&] { klicken(knopf); });
+    // Answered when the query comes, as the device does: an answer on a timer set before the
+    // click takes part of the half second the program waits, and a loaded machine needs the rest.
+    sim.antwortenAuf(QByteArrayLiteral("DTF?\r"), QStringLiteral("DTF12:00:00"));
+    klicken(knopf);
+    sim.nichtMehrAntworten();
     ASSERT_TRUE(z().ZeiterfassungOnline) << letzteMeldung();
 }
 
