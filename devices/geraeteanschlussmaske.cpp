@@ -40,8 +40,8 @@ void UngeseheneZeitenMelden(Torvida& fenster)
         return;
     Meldung(QStringLiteral("Speichern nicht möglich"),
             (zeiten.size() == 1
-                 ? QStringLiteral("Diese Gerätezeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
-                 : QStringLiteral("Diese Gerätezeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
+                 ? QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
+                 : QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
                 + zeiten.join(u'\n'),
             Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
     g.zeitenGesehen();

@@ -89,19 +89,29 @@ void PSGetippteZeiten::cursorZurueck(const PSLaufort& ort, int rahmen)
     aufRahmen(rahmen);
 }
 
-void PSGetippteZeiten::verwaisteVergessen()
+QStringList PSGetippteZeiten::verwaisteVergessen()
 {
+    QStringList gemeldet;
     const QWidget* fokus = QApplication::focusWidget();
     for (const PSLaufort& ort : orte()) {
         if (m_bild.feldVon(ort))
             continue;
+        const Eintrag& e = *m_zeiten.finden(ort);
         // His box is gone with him: what is typed next reaches no other racer.
-        if (m_zeiten.finden(ort)->fokus)
+        if (e.fokus)
             for (const PSRahmenwidgets& r : m_rahmen)
                 if (fokus && r.rahmen && r.rahmen->isAncestorOf(fokus))
                     aufRahmen(1);
+        if (!e.text.trimmed().isEmpty())
+            gemeldet << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf %2, Startnummer %3, Eingabe "
+                                       "„%4“: Der Läufer fährt in diesem Rennen nicht mehr.")
+                            .arg(e.bild.bezeichnung)
+                            .arg(ort.lauf)
+                            .arg(ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2)
+                            .arg(e.text.trimmed());
         m_zeiten.vergessen(ort);
     }
+    return gemeldet;
 }
 
 void PSGetippteZeiten::aufRahmen(int rahmen)

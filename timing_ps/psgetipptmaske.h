@@ -7,6 +7,7 @@
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/rennbild.h"
 
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -45,8 +46,9 @@ public:
     // frame `rahmen`.
     void cursorZurueck(const PSLaufort& ort, int rahmen);
     // A run typed for that no frame shows any more (its racer left the heat, the heat the list):
-    // its text goes with it, and the cursor, had it the box, rests in no racer's box.
-    void verwaisteVergessen();
+    // its text goes with it, and the cursor, had it the box, rests in no racer's box. What was
+    // typed, one line each for the notice, so that nothing typed goes unseen.
+    QStringList verwaisteVergessen();
     // The cursor on frame `rahmen` (frame 1 if that one is hidden): in no racer's box.
     void aufRahmen(int rahmen);
 

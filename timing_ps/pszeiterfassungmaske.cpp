@@ -219,7 +219,7 @@ void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const QSt
     listeNeuLesen();
     gespeichertZeigen(1);
     zeitfeldMarkieren();
-    m_getippt.verwaisteVergessen();
+    verwaisteMelden();
     ZeitVerworfenMelden(fenster(), *m_verworfen, t, grund);
 }
 
@@ -266,7 +266,7 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
         // The time is in the file; only showing it failed, and the next redisplay shows it.
         m_bereit = true;
     }
-    m_getippt.verwaisteVergessen();
+    verwaisteMelden();
 }
 
 bool PSZeiterfassungsmaske::weiterblaetternHalten() const
@@ -558,8 +558,18 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
                 bildZeigen(n);
     }
     nachAnzeige();
-    m_getippt.verwaisteVergessen();
+    verwaisteMelden();
     return gelesen;
+}
+
+void PSZeiterfassungsmaske::verwaisteMelden()
+{
+    // No box: this comes from device lines too. The notice keeps it until seen.
+    const QStringList verloren = m_getippt.verwaisteVergessen();
+    for (const QString& text : verloren)
+        fenster().geraete().zeitVerworfen(text);
+    if (!verloren.isEmpty())
+        m_verworfen->auffrischen();
 }
 
 void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)

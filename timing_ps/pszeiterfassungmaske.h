@@ -88,6 +88,8 @@ private:
     // Frames from `rahmen` on shown as stored, the list too; false when the file could not be read
     // (the frames keep what they showed of it before).
     bool gespeichertZeigen(int rahmen);
+    // Typed times whose racer no frame shows any more go, each with a line in the notice.
+    void verwaisteMelden();
     // The screen's last known stored state: frames, counter, heat list and targets.
     struct Anzeigestand {
         PSRennbild::Stand bild;

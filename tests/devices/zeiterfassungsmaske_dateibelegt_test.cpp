@@ -277,7 +277,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         case Ausgang::Trennen:
             klicken("PSVerbinden");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Gerätezeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -289,7 +289,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
             QTest::keyClick(f.get(), Qt::Key_Escape);
             ASSERT_EQ(z().AktiveMaske, "");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Gerätezeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -388,7 +388,7 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
             EXPECT_EQ(hinweis(), zeiten.join(u'\n') + u'\n' + rest);
         }
 
-        const QString box = QStringLiteral("Speichern nicht möglich|Diese Gerätezeiten wurden nicht gespeichert, bitte "
+        const QString box = QStringLiteral("Speichern nicht möglich|Diese Zeiten wurden nicht gespeichert, bitte "
                                            "von Hand eintragen:\n\n")
                             + zeiten.join(u'\n');
         switch (fall.schluss) {

@@ -10,6 +10,7 @@
 #include "tests/hilfe/psstationen.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -194,7 +195,7 @@ TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
 // for the loser of quarter-final 3, and a first key typed. The other station decides quarter-final 3
 // for him instead: his side of the race is the other racer's now. Shown again after a finish, the
 // time typed for the racer who left goes with him: the cursor rests on a frame, and nothing waits
-// for it, so the finish that completes frame 3's race moves the frames on.
+// for it, so the finish that completes frame 3's race moves the frames on; the notice says what went.
 TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
 {
     oeffnen(1, QStringLiteral("PS"), 8);
@@ -224,6 +225,11 @@ TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
     EXPECT_EQ(l ? jetzt.id_teilnehmer1 : jetzt.id_teilnehmer2, vf3.id_teilnehmer1) << "the other racer took his place";
     EXPECT_EQ(text(box), "");
     EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+    // Not lost unseen: the notice says what was typed, for whom, until he has seen it.
+    EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(),
+              QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf 1, Startnummer %2, Eingabe „2“: Der Läufer "
+                             "fährt in diesem Rennen nicht mehr.")
+                  .arg(platz5b.bezeichnung, vf3.startnr2));
 
     const int platz5rechts = z().Heatliste[4].id_teilnehmer2;
     blauesZiel("31.00", [&] { return !zeile(4, 5, 1, 1, platz5rechts).isEmpty(); });
