@@ -144,7 +144,7 @@ void PSZeiterfassungsmaske::listeAuffrischen()
 void PSZeiterfassungsmaske::geraeteAnschliessen()
 {
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
-    a.zeitfeldMarkieren = [this] { zeitfeldMarkieren(); };
+    a.zeitfeldMarkieren = [this] { zeitfeldMarkierenOderWerfen(); };
     a.laufzeitZeigen = [this](const QString& feldname, const QString& text) { laufzeitZeigen(feldname, text); };
     NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
@@ -426,6 +426,17 @@ QString PSZeiterfassungsmaske::zelltext(int n, int lauf, int s) const
 }
 
 void PSZeiterfassungsmaske::zeitfeldMarkieren()
+{
+    try {
+        zeitfeldMarkierenOderWerfen();
+    } catch (const Datenbankfehler& f) {
+        // The other station holds the file: the targets stay, and every device time is checked
+        // against the file in its own step all the same.
+        qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
+    }
+}
+
+void PSZeiterfassungsmaske::zeitfeldMarkierenOderWerfen()
 {
     // The redraw of the list read again marks once more; it does not read again.
     if (m_bereit && !m_neuLesen && m_bild.listeVeraltet())

@@ -47,8 +47,10 @@ public:
     // PSHeat<n>Anzeigen for the heat now in frame n; leaves the controls' changes unstored.
     void rahmenAnzeigen(int rahmen);
     // PSZeitfeldMarkieren(AktuellesRennen). In automatic mode the list is read again first once
-    // another station wrote to the file, and every frame shows it.
+    // another station wrote to the file, and every frame shows it. A file that cannot be read leaves
+    // the marking as it was; the device road's own call (`zeitfeldMarkierenOderWerfen`) says so.
     void zeitfeldMarkieren();
+    void zeitfeldMarkierenOderWerfen();
     void heatAnzahlAnzeigen(); // PSHeatAnzahlAnzeigen
     // PSHeat<n>Color.Click
     void kursTauschen(int rahmen);

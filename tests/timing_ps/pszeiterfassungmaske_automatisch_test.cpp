@@ -139,3 +139,31 @@ TEST_F(Automatisch, ZeitenGehenInDenErstenOffenenHeatDerDatei)
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
 }
+
+// The other station holds the file whole (an exclusive lock: not even its change mark can be read)
+// while this one connects in "AUTOMATISCH" and pages through the frames: the list chooses as it is,
+// nothing ends the program, and once the file is free the finishes land as before.
+TEST_F(Automatisch, GesperrteDateiLaesstDieListeWieSieIst)
+{
+    const QString pfad =
+        PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=2, laufdg1='r', moduszeiterfassung='L'", {});
+    psZeiterfassungOeffnen(pfad, QStringLiteral("o"));
+    const HeatEintrag vf1 = z().Heatliste[0];
+    {
+        const auto andere = Verbindung::oeffnen(pfad);
+        andere->ausfuehren("begin exclusive");
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
+        klicken("PSHeatnachunten");
+        klicken("PSHeatnachoben");
+        andere->ausfuehren("rollback");
+    }
+    EXPECT_EQ(meldungen(), QStringList{});
+    zeile(QStringLiteral(" 0000 RT  00:00:30.00"));
+    zeile(QStringLiteral(" 0000bRT  00:00:31.00"));
+    QStringList zeiten;
+    for (const Zeile& r : db().lesen("select id_teilnehmer||':'||zeit from pszeiten order by zeit"))
+        zeiten << r[0].alsText();
+    EXPECT_EQ(zeiten, (QStringList{QStringLiteral("%1:30.0").arg(vf1.id_teilnehmer1),
+                                   QStringLiteral("%1:31.0").arg(vf1.id_teilnehmer2)}));
+    EXPECT_EQ(hinweis(), "");
+}
