@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QPointer>
 
 Zeitfeld* PSGetippteZeiten::feld(const PSZeitfeldort& f) const
 {
@@ -62,8 +63,15 @@ void PSGetippteZeiten::rahmenZeichnen(int n, const std::function<void()>& zeichn
             m_bild.offenHalten(n, f->lauf, f->seite);
             hier.emplace_back(&e, *f);
         }
+    // A box with the cursor that the drawing takes out of use (its heat became locked) would hand
+    // the cursor on to the next racer's box, in another heat: it rests on the frame instead.
+    QWidget* rahmen = m_rahmen[static_cast<size_t>(n - 1)].rahmen;
+    const QPointer<QWidget> vorher = QApplication::focusWidget();
+    const bool fokusHier = vorher && rahmen && rahmen->isAncestorOf(vorher);
     zeichnen = true;
     zeichnenMit();
+    if (fokusHier && (!vorher || !vorher->isEnabled() || !vorher->isVisible()))
+        aufRahmen(n);
     for (const auto& [e, f] : hier) {
         Zeitfeld& box = *feld(f);
         // The cursor first: entering the box selects its whole text, the selection typed comes after.
@@ -94,7 +102,9 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
     QStringList gemeldet;
     const QWidget* fokus = QApplication::focusWidget();
     for (const PSLaufort& ort : orte()) {
-        if (m_bild.feldVon(ort))
+        const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort);
+        Zeitfeld* box = f ? feld(*f) : nullptr;
+        if (box && box->isEnabled())
             continue;
         const Eintrag& e = *m_zeiten.finden(ort);
         // His box is gone with him: what is typed next reaches no other racer.
@@ -104,12 +114,22 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
                     aufRahmen(1);
         if (!e.text.trimmed().isEmpty())
             gemeldet << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf %2, Startnummer %3, Eingabe "
-                                       "„%4“: Der Läufer fährt in diesem Rennen nicht mehr.")
+                                       "„%4“: %5")
                             .arg(e.bild.bezeichnung)
                             .arg(ort.lauf)
                             .arg(ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2)
-                            .arg(e.text.trimmed());
+                            .arg(e.text.trimmed())
+                            .arg(box ? QStringLiteral("Der Heat ist inzwischen gesperrt, ein Läufer hat schon ein "
+                                                      "Ergebnis in der nächsten Runde.")
+                                     : QStringLiteral("Der Läufer fährt in diesem Rennen nicht mehr."));
         m_zeiten.vergessen(ort);
+        if (box) {
+            // A locked heat's box shows what is stored.
+            zeichnen = true;
+            box->setText(m_bild.zelle(f->rahmen, f->lauf, f->seite).text);
+            box->setModified(false);
+            zeichnen = false;
+        }
     }
     return gemeldet;
 }

@@ -45,8 +45,9 @@ public:
     // when no frame shows him there (he left the heat, it is locked), into no racer's box: onto
     // frame `rahmen`.
     void cursorZurueck(const PSLaufort& ort, int rahmen);
-    // A run typed for that no frame shows any more (its racer left the heat, the heat the list):
-    // its text goes with it, and the cursor, had it the box, rests in no racer's box. What was
+    // A run typed for that no frame shows any more (its racer left the heat, the heat the list) or
+    // that can no longer be stored (its heat became locked): its text goes with it, the box shows
+    // what is stored, and the cursor, had it the box, rests in no racer's box. What was
     // typed, one line each for the notice, so that nothing typed goes unseen.
     QStringList verwaisteVergessen();
     // The cursor on frame `rahmen` (frame 1 if that one is hidden): in no racer's box.

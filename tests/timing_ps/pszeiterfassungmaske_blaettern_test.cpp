@@ -237,6 +237,54 @@ TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
+// Eight racers with placement races, the quarter-finals decided, the frames from quarter-final 3 on.
+// A correction of quarter-final 3's winner typed in frame 1, no Tab: the finishes that decide the
+// first race for place 5 (frame 3) leave the frames waiting for it. Then quarter-final 3's loser
+// finishes in the second race for place 5: quarter-final 3 is locked, its boxes go out of use. The
+// cursor rests on a frame, not in the next racer's box of another heat, so the key typed next
+// stores nothing; what was typed goes to the notice, and the frames move on.
+TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
+{
+    oeffnen(1, QStringLiteral("PS"), 8);
+    for (int n = 1; n <= 4; ++n)
+        links(n);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+    ASSERT_EQ(z().AktuellesRennen, 2);
+    ASSERT_EQ(heatIndex(4, 5, 1), 4);
+    ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    const HeatEintrag vf3 = z().Heatliste[2];
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
+    tippen("PSHeat1Auss1l", "z");
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    weiterTippen("21,90");
+
+    rotesZiel("30.00", [&] { return zaehlen("select count(*) from pszeiten where umplatz=5 and rennen=1") == 1; });
+    blauesZiel("31.00", [&] { return zaehlen("select count(*) from pszeiten where umplatz=5 and rennen=1") == 2; });
+    ASSERT_EQ(z().AktuellesRennen, 2) << "the frames wait for the typed time";
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    const int vorher = zaehlen("select count(*) from pszeiten");
+    rotesZiel("32.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 1; });
+    blauesZiel("33.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 2; });
+    ASSERT_NE(zeile(4, 5, 2, 1, vf3.id_teilnehmer2), "") << "quarter-final 3's loser has a result";
+
+    EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), vorher + 2);
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten where ergcode not in (0,7)"), 0) << "no outcome code";
+    EXPECT_EQ(zeile(8, 1, 3, 1, vf3.id_teilnehmer1), "7/20.0");
+    EXPECT_TRUE(c<QLabel>("PSZeitVerworfenText")
+                    ->text()
+                    .startsWith(QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf 1, Startnummer %2, "
+                                               "Eingabe „21,90“: Der Heat ist inzwischen gesperrt")
+                                    .arg(vf3.bezeichnung, vf3.startnr1)))
+        << c<QLabel>("PSZeitVerworfenText")->text().toStdString();
+    EXPECT_GT(z().AktuellesRennen, 2) << "moved on";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
 // Quarter-finals 1 and 2 decided, quarter-final 3's left racer in. A correction for quarter-final
 // 2's left racer typed wrongly and left with Tab; while its message box is open (a box runs the
 // window's events), the blue finish completes quarter-final 3 in frame 3. The frames do not move
