@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,9 +182,22 @@ void Torvida::menuepunkt(const QString& name)
         handler(*this);
 }
 
-void Torvida::titelSetzen(const QString& titel) { m_titel->setText(titel); }
+void Torvida::titelSetzen(const QString& titel)
+{
+    // A long title (what the device road has to say about the file) keeps its words: the type gets
+    // smaller until it fits, and only past that the end gives way, the whole in the tooltip.
+    m_volltitel = titel;
+    QFont schrift = Arial(11.25);
+    const int breite = m_titel->width();
+    while (schrift.pointSizeF() > 8.0 && QFontMetrics(schrift).horizontalAdvance(titel) > breite)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.75);
+    m_titel->setFont(schrift);
+    const QString gezeigt = QFontMetrics(schrift).elidedText(titel, Qt::ElideRight, breite);
+    m_titel->setText(gezeigt);
+    m_titel->setToolTip(gezeigt == titel ? QString() : titel);
+}
 
-QString Torvida::titel() const { return m_titel->text(); }
+QString Torvida::titel() const { return m_volltitel; }
 
 void Torvida::alleMaskenSchliessen()
 {

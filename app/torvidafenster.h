@@ -90,6 +90,7 @@ private:
     QWidget* m_zentrale = nullptr;
     QFrame* m_oben = nullptr;
     QLabel* m_titel = nullptr;
+    QString m_volltitel; // the title as set; the label may show it shortened
     QFrame* m_info = nullptr;
     QWidget* m_flaeche = nullptr;
     QTimer* m_timer = nullptr;

@@ -84,6 +84,29 @@ TEST_F(TorvidaTest, MindestgroesseUndTitelbandBreite)
     EXPECT_EQ(f->findChild<QFrame*>("FrameOben")->width(), 1400);
 }
 
+// The longest titles the device road writes fit the band: smaller type, else the end shortened,
+// the whole in the tooltip; a short one keeps the band's type.
+TEST_F(TorvidaTest, LangerTitelPasstInsBand)
+{
+    auto* band = f->findChild<QLabel*>("FrameTitel");
+    const QString kurz = QStringLiteral("Zeiterfassung online (Alge TdC 8000/8001)");
+    const QString lang = kurz
+                         + QStringLiteral(" – Zeit nicht gespeichert: Die Datei wird seit über einer Minute "
+                                          "von einem anderen Programm benutzt.");
+    for (const QString& titel : {lang, lang + u' ' + lang, kurz}) {
+        f->titelSetzen(titel);
+        EXPECT_EQ(f->titel(), titel);
+        EXPECT_LE(band->fontMetrics().horizontalAdvance(band->text()), band->width()) << titel.toStdString();
+    }
+    EXPECT_EQ(band->text(), kurz);
+    EXPECT_EQ(band->font().pointSizeF(), 11.25);
+    f->titelSetzen(lang);
+    EXPECT_EQ(band->text(), lang) << "smaller type, every word";
+    f->titelSetzen(lang + u' ' + lang);
+    EXPECT_TRUE(band->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(band->toolTip(), lang + u' ' + lang);
+}
+
 TEST_F(TorvidaTest, FunktionstastenNachMaske)
 {
     QStringList spur;
