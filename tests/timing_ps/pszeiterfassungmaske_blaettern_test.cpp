@@ -105,6 +105,20 @@ protected:
         }
         return -1;
     }
+    // Eight racers with placement races, one run, the quarter-finals decided for their left racers;
+    // the frames from quarter-final 3 on, the two races for place 5 in frames 3 and 4.
+    void abDemDrittenViertelfinale()
+    {
+        oeffnen(1, QStringLiteral("PS"), 8);
+        for (int n = 1; n <= 4; ++n)
+            links(n);
+        ASSERT_EQ(z().AnzahlRennen, 8);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+        ASSERT_EQ(z().AktuellesRennen, 2);
+        ASSERT_EQ(heatIndex(4, 5, 1), 4);
+        ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    }
     void neuStarten()
     {
         sim.beenden();
@@ -198,15 +212,7 @@ TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
 // for it, so the finish that completes frame 3's race moves the frames on; the notice says what went.
 TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
 {
-    oeffnen(1, QStringLiteral("PS"), 8);
-    for (int n = 1; n <= 4; ++n)
-        links(n);
-    ASSERT_EQ(z().AnzahlRennen, 8);
-    for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
-    ASSERT_EQ(z().AktuellesRennen, 2);
-    ASSERT_EQ(heatIndex(4, 5, 1), 4);
-    ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    ASSERT_NO_FATAL_FAILURE(abDemDrittenViertelfinale());
     const HeatEintrag vf3 = z().Heatliste[2];
     const HeatEintrag platz5b = z().Heatliste[5];
     const bool l = platz5b.id_teilnehmer1 == vf3.id_teilnehmer2;
@@ -245,14 +251,7 @@ TEST_F(Blaettern, ZeitEinesGegangenenLaeufersHaeltNichts)
 // stores nothing; what was typed goes to the notice, and the frames move on.
 TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
 {
-    oeffnen(1, QStringLiteral("PS"), 8);
-    for (int n = 1; n <= 4; ++n)
-        links(n);
-    for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
-    ASSERT_EQ(z().AktuellesRennen, 2);
-    ASSERT_EQ(heatIndex(4, 5, 1), 4);
-    ASSERT_EQ(heatIndex(4, 5, 2), 5);
+    ASSERT_NO_FATAL_FAILURE(abDemDrittenViertelfinale());
     const HeatEintrag vf3 = z().Heatliste[2];
     ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     tippen("PSHeat1Auss1l", "z");
