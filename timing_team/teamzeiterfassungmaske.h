@@ -105,6 +105,8 @@ private:
     bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
-    bool m_leseMeldung = true;       // a frame the file cannot give says so
-    bool m_neuLesen = false;         // the list is read again for the marking
+    // A frame the file cannot give says so, once for the frames of one act; never from a device
+    // event or the connect button.
+    bool m_leseMeldung = true;
+    bool m_neuLesen = false; // the list is read again for the marking
 };

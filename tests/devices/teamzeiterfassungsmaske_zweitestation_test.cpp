@@ -328,3 +328,67 @@ TEST_F(TeamGeraetZweiteStation, ZielzeitNurFuerDenGestartetenLaeuferAufSeinemKur
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// The other station holds the file whole (reading too) while a finish waits for it. The device lost
+// disconnects without a box and the time stays in the notice; the operator's disconnect or Esc lists
+// it in one box, and the frames the file cannot give keep what they showed without a box of their
+// own. A race picked while the file is held says so once, not once per frame.
+TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
+{
+    enum class Schluss { Kabel, Trennen, Esc };
+    const struct {
+        Schluss schluss;
+        const char* name;
+    } faelle[] = {{Schluss::Kabel, "Gerät weg"}, {Schluss::Trennen, "Trennen"}, {Schluss::Esc, "Esc"}};
+    const QString zeit = "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 21,01: Die Datei wurde noch von "
+                         "einem anderen Programm benutzt, als die Geräte getrennt wurden.";
+    const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                            "eintragen:\n\n"
+                            + zeit};
+    const QStringList gelesen{"KandarelP|Die Datei wird gerade von einem anderen Programm benutzt"};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        bewerbOeffnen(4, 6);
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        ASSERT_TRUE(c("FrameHeat2")->isVisible());
+        db().wartezeitSetzen(150);
+        const QString titel = text("Heat1Rennen");
+        auto andere = Verbindung::oeffnen(pfad);
+        andere->ausfuehren("begin exclusive");
+
+        ziel(u'r', 0, 21.01);
+        ASSERT_TRUE(G::wartenBis([&] { return f->geraete().wartendeZeit() != nullptr; }));
+        switch (fall.schluss) {
+        case Schluss::Kabel:
+            sim.beenden();
+            ASSERT_TRUE(G::wartenBis([&] { return !z().ZeiterfassungOnline; }));
+            EXPECT_EQ(meldungen(), QStringList{}) << "no box from a device event";
+            EXPECT_EQ(hinweis(), zeit);
+            break;
+        case Schluss::Trennen:
+            klicken("TeamVerbinden");
+            EXPECT_EQ(meldungen(), liste);
+            break;
+        case Schluss::Esc:
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            ASSERT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(meldungen(), liste);
+            break;
+        }
+        if (fall.schluss != Schluss::Esc) {
+            EXPECT_EQ(text("TeamVerbinden"), "Verbinden");
+            EXPECT_EQ(text("Heat1Rennen"), titel) << "the frames keep what they showed";
+            ausListeWaehlen("HeatRennen", "1/2 Finale - Rennen 2");
+            EXPECT_EQ(meldungen(), gelesen);
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            ASSERT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(meldungen(), fall.schluss == Schluss::Kabel ? liste : QStringList{});
+        }
+        andere->ausfuehren("rollback");
+        andere.reset();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
