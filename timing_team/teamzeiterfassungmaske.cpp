@@ -207,6 +207,8 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
+        // Asked for every line before it is acted on: whose racer it finds on his way.
+        m_unterwegs = {z.StreckeBelegtRot, z.StreckeBelegtBlau};
         for (int f = 1; f <= 2; ++f) {
             const int i = z.AktuellesRennen + f - 1;
             if (i < 0 || i >= z.AnzahlRennen || i >= static_cast<int>(z.Rennliste.size()))
@@ -285,7 +287,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
         listeNeuLesen();
         rahmenNeuZeigen(false);
     }
-    const Zeitablage ablage = OnlineZeitTeam(z, t);
+    const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, m_unterwegs);
     // The finish is dealt with: from now on the course's target may move on.
     if (kurs == u"r")
         z.ZeitAusstehendRot = false;
@@ -438,24 +440,12 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
 }
 
-bool TeamZeiterfassungMaske::listeVeraltet()
-{
-    Torvidazustand& z = zustand();
-    if (!z.ZeiterfassungOnline || z.UebernahmeModus != u"AUTOMATISCH" || !z.BewerbVerbindung)
-        return false;
-    try {
-        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
-    } catch (const Datenbankfehler&) {
-        return false; // the file cannot say: the list chooses as it is
-    }
-}
-
 void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 {
     Torvidazustand& z = zustand();
     // The next target comes from the file as it is: once another station wrote, the races its
     // steps made join the list and the frames show what it stored, before any course chooses.
-    if (!m_neuLesen && listeVeraltet()) {
+    if (!m_neuLesen && TeamListeVeraltet(z)) {
         m_neuLesen = true;
         // No box: this may come from a device line.
         const QScopedValueRollback<bool> leise(m_leseMeldung, false);

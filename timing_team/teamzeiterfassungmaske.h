@@ -3,6 +3,7 @@
 // and winner. The frames show the rows the display logic computes; every change goes through the
 // store step and is shown from the stored rows again.
 #include "app/maske.h"
+#include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
@@ -66,9 +67,6 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
-    // Automatic mode while connected: another station wrote to the file since the list was read
-    // whole (or a list put back no longer says when it was read).
-    bool listeVeraltet();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
@@ -109,4 +107,5 @@ private:
     // event or the connect button.
     bool m_leseMeldung = true;
     bool m_neuLesen = false; // the list is read again for the marking
+    Unterwegs m_unterwegs;   // as the last device line found the courses
 };

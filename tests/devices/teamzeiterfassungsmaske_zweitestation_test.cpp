@@ -392,3 +392,87 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// "AUTOMATISCH", red armed on pair 1 of this list's first open race. The other station decides
+// that race; with eight teams it also makes a race that sorts before the semi-final, this list's
+// next open race. A finish with no start before it goes to pair 1's red racer of the file's first
+// open race, as a start would have chosen him, and the later race stays empty. A racer whose start
+// came keeps his target: his finish is refused to the notice and no other racer gets it.
+TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffenenRennen)
+{
+    const struct Fall {
+        const char* name;
+        int teams;
+        bool gestartet;
+        QStringList entscheiden; // by the other station, 1:0 in every pair
+        QString ziel;            // the race that takes the finish; empty: the notice
+        QString leer;            // a race that stays without it
+    } faelle[] = {
+        {"Rennen entschieden", 4, false, {"1/2 Finale - Rennen 1"}, "1/2 Finale - Rennen 2", ""},
+        {"Rennen davor",
+         8,
+         false,
+         {"1/2 Finale - Rennen 1 um Platz 5", "1/4 Finale - Rennen 3", "1/4 Finale - Rennen 4"},
+         "1/2 Finale - Rennen 2 um Platz 5",
+         "1/2 Finale - Rennen 1"},
+        {"gestartet", 4, true, {"1/2 Finale - Rennen 1"}, "", "1/2 Finale - Rennen 2"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        bewerbOeffnen(fall.teams, 6, false, fall.teams);
+        // Eight teams: this screen decides quarter-finals 1 and 2, its first open race is the third.
+        for (int rahmen = 1; fall.teams == 8 && rahmen <= 2; ++rahmen)
+            for (int k = 1; k <= 4; ++k)
+                ergebnisTippen(QString("Heat%1Auss%2l").arg(rahmen).arg(k), "1");
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        const TeamKursziel armiert = z().TeamZielRot;
+        ASSERT_TRUE(armiert.gesetzt());
+        ASSERT_EQ(RennindexVon(z(), armiert.ort), z().AutoRennen);
+        if (fall.gestartet) {
+            start(u'r', armiert.startnr);
+            ASSERT_TRUE(z().StreckeBelegtRot);
+        }
+        zweiteOeffnen();
+        for (const QString& rennen : fall.entscheiden)
+            for (int k = 1; k <= 4; ++k)
+                ASSERT_TRUE(LaeuferergebnisSpeichern(
+                                zweite, {zweiterIndex(rennen), 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0})
+                                .gespeichert)
+                    << rennen.toStdString();
+        RennlisteLaden(zweite);
+        // The rows of a race with the finish's time: the racer of each.
+        const auto mitZeit = [&](const QString& rennen) {
+            const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(rennen)));
+            QList<int> l;
+            for (const Zeile& zeile : db().lesen("select id_teilnehmer from teamzeiten where zeit_el=33.33 and "
+                                                 "id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                                                 {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}))
+                l << zeile[0].alsInt();
+            return l;
+        };
+
+        ziel(u'r', armiert.startnr, 33.33);
+        if (fall.ziel.isEmpty()) {
+            EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit_el=33.33"), 0);
+            EXPECT_TRUE(hinweis().startsWith(
+                QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 33,33: Das Rennen \"%2\" wurde "
+                        "inzwischen an anderer Stelle geändert")
+                    .arg(armiert.startnr)
+                    .arg(fall.entscheiden[0])))
+                << hinweis().toStdString();
+        } else {
+            const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(fall.ziel)));
+            const int rot = SlotKurs(r.lauf, zweite.Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+            ASSERT_NE(SlotLaeufer(r, rot, 1), 0);
+            EXPECT_EQ(mitZeit(fall.ziel), QList<int>{SlotLaeufer(r, rot, 1)});
+            EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
+        }
+        if (!fall.leer.isEmpty()) {
+            EXPECT_EQ(mitZeit(fall.leer), QList<int>{});
+        }
+        EXPECT_EQ(meldungen(), QStringList{});
+        if (c("TeamZeitVerworfen")->isVisible())
+            klicken("TeamZeitVerworfenGesehen");
+        f->menuepunkt("DateiSchliessen");
+    }
+}
