@@ -375,6 +375,17 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
 
 } // namespace
 
+void TeamSchritt(Torvidazustand& z, const std::function<void()>& schritt)
+{
+    Schrittwache wache(z);
+    {
+        Transaktion t(*z.BewerbVerbindung);
+        schritt();
+        t.bestaetigen();
+    }
+    wache.freigeben();
+}
+
 double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position)
 {
     const auto zeile = zeileLesen(v, {r, SlotTeam(r, seite), SlotLaeufer(r, seite, position)});

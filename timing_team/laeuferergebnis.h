@@ -6,6 +6,8 @@
 // list stay as they were and the database error is thrown on.
 #include "app/rennliste.h"
 
+#include <functional>
+
 struct Torvidazustand;
 class Verbindung;
 
@@ -47,6 +49,11 @@ struct Speicherergebnis {
 };
 
 Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e);
+
+// Runs `schritt`, which may read the list again and take store steps, as one step: one transaction,
+// the list's journal open and the timing screen's call-backs held back until the commit. On a
+// failure the file and the list stay as they were and the database error is thrown on.
+void TeamSchritt(Torvidazustand& z, const std::function<void()>& schritt);
 
 // The device time stored for a racer slot (zeit_el), 0 without one.
 double GeraetezeitLesen(Verbindung& v, const TeamRennen& r, int seite, int position);

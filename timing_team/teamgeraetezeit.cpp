@@ -2,8 +2,12 @@
 
 #include "app/zeittext.h"
 #include "app/zustand.h"
+#include "platform/datenbank.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
+#include "timing_team/zeitfeldmarkierung.h"
+
+#include <vector>
 
 namespace {
 
@@ -25,7 +29,80 @@ QString ohneTeamZiel(const Torvidazustand& z)
                             : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
 
+// The targets as the marking left them, to put back when the step fails.
+struct Ziele {
+    TeamKursziel rot, blau;
+    QString feldRot, feldBlau;
+    int rennen, rennenRot, rennenBlau;
+
+    explicit Ziele(const Torvidazustand& z)
+        : rot(z.TeamZielRot), blau(z.TeamZielBlau), feldRot(z.ZielfeldRot), feldBlau(z.ZielfeldBlau),
+          rennen(z.AutoRennen), rennenRot(z.AutoRennenRot), rennenBlau(z.AutoRennenBlau)
+    {
+    }
+    void zuruecksetzen(Torvidazustand& z) const
+    {
+        z.TeamZielRot = rot;
+        z.TeamZielBlau = blau;
+        z.ZielfeldRot = feldRot;
+        z.ZielfeldBlau = feldBlau;
+        z.AutoRennen = rennen;
+        z.AutoRennenRot = rennenRot;
+        z.AutoRennenBlau = rennenBlau;
+    }
+};
+
+// Inside the step's transaction: whether the course's target was chosen anew.
+bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
+{
+    const bool rot = t.kurs == u"r", blau = t.kurs == u"b";
+    if (!rot && !blau && t.startnr != 0)
+        return false; // no course for it at all
+    if ((rot ? unterwegs.rot : blau ? unterwegs.blau : unterwegs.rot || unterwegs.blau) || !TeamListeVeraltet(z))
+        return false;
+    // A line without a course leaves a course whose racer is on his way as it is.
+    if (!blau && !z.StreckeBelegtRot)
+        z.TeamZielRot = {};
+    if (!rot && !z.StreckeBelegtBlau)
+        z.TeamZielBlau = {};
+    if (RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+    // The boxes follow once the screen shows the file again; the targets come from the list.
+    std::vector<Zeitfeldstand> keine;
+    ZeitfeldMarkieren(z, keine);
+    return true;
+}
+
 } // namespace
+
+bool TeamListeVeraltet(const Torvidazustand& z)
+{
+    if (!z.ZeiterfassungOnline || z.UebernahmeModus != Automatisch || !z.BewerbVerbindung)
+        return false;
+    try {
+        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
+    } catch (const Datenbankfehler&) {
+        return false; // the file cannot say: the list chooses as it is
+    }
+}
+
+Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
+{
+    const Ziele vorher(z);
+    Zeitablage ablage;
+    bool neuGelesen = false;
+    try {
+        TeamSchritt(z, [&] {
+            neuGelesen = kurszielAuffrischen(z, t, unterwegs);
+            ablage = OnlineZeitTeam(z, t);
+        });
+    } catch (const Datenbankfehler&) {
+        vorher.zuruecksetzen(z);
+        throw;
+    }
+    ablage.neuGelesen = ablage.neuGelesen || neuGelesen;
+    return ablage;
+}
 
 const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t)
 {

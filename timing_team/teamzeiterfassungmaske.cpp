@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -205,6 +207,8 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
+        // Asked for every line before it is acted on: whose racer it finds on his way.
+        m_unterwegs = {z.StreckeBelegtRot, z.StreckeBelegtBlau};
         for (int f = 1; f <= 2; ++f) {
             const int i = z.AktuellesRennen + f - 1;
             if (i < 0 || i >= z.AnzahlRennen || i >= static_cast<int>(z.Rennliste.size()))
@@ -240,18 +244,21 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     };
     if (!VerbindenUmschalten(fenster(), *m_verbinden, true, eingabeZeigen))
         return;
+    // No box about reading the file: a lost device comes here, and the button's own boxes have
+    // said what the operator must know. What cannot be read shows what it showed before.
+    const QScopedValueRollback<bool> leise(m_leseMeldung, false);
     // Connected: the races another station's steps made since the list was read join it.
     if (z.ZeiterfassungOnline) {
         try {
             listeNeuLesen();
         } catch (const Datenbankfehler& fehler) {
-            Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
+            qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
         }
     }
-    // The empty result cells default to " " while connected and "Zeit" while not.
-    for (int f = 1; f <= 2; ++f)
-        if (z.AktuellesRennen + f - 1 < z.AnzahlRennen)
-            heatAnzeigen(f, z.AktuellesRennen + f - 1);
+    // The empty result cells default to " " while connected and "Zeit" while not; a screen that
+    // goes shows nothing more.
+    if (m_bereit)
+        rahmenNeuZeigen(false);
     m_ereignisseAktiv = true;
     zeitfeldMarkieren(z.AktuellesRennen);
 }
@@ -272,13 +279,15 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
         bool& aktiv;
         ~Wieder() { aktiv = true; }
     } wieder{m_ereignisseAktiv};
+    // No box from a device event: a frame the file cannot give keeps what it showed.
+    const QScopedValueRollback<bool> leise(m_leseMeldung, false);
     // No target: the file may hold a race the list lacks (another station's final). Read, shown and
     // marked anew, the line looks again before it goes to the notice.
     if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || startnr == 0)) {
         listeNeuLesen();
-        rahmenNeuZeigen();
+        rahmenNeuZeigen(false);
     }
-    const Zeitablage ablage = OnlineZeitTeam(z, t);
+    const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, m_unterwegs);
     // The finish is dealt with: from now on the course's target may move on.
     if (kurs == u"r")
         z.ZeitAusstehendRot = false;
@@ -287,7 +296,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     if (!ablage.gespeichert())
         ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund); // no box from a device event
     if (ablage.gespeichert() || ablage.neuGelesen)
-        rahmenNeuZeigen();
+        rahmenNeuZeigen(false);
     else
         zeitfeldMarkieren(z.AktuellesRennen);
 }
@@ -297,6 +306,8 @@ void TeamZeiterfassungMaske::heatRennenKlick()
     Torvidazustand& z = zustand();
     if (!m_bereit)
         return;
+    // Both frames shown: a file that cannot give them says so once.
+    const QScopedValueRollback<bool> einmal(m_leseMeldung);
     m_ereignisseAktiv = false;
     const int gewaehlt = m_heatRennen->currentIndex();
     if (z.AnzahlRennen == 0 || gewaehlt < 0) {
@@ -378,14 +389,12 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
 void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
     const Torvidazustand& z = zustand();
-    const bool vorher = m_leseMeldung;
-    m_leseMeldung = melden && vorher;
+    const QScopedValueRollback<bool> einmal(m_leseMeldung, melden && m_leseMeldung);
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = z.AktuellesRennen + f - 1;
         if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
             heatAnzeigen(f, rennindex);
     }
-    m_leseMeldung = vorher;
     heatAnzahlAnzeigen();
 }
 
@@ -398,8 +407,9 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     try {
         a = RennanzeigeBerechnen(z, rennindex, f);
     } catch (const Datenbankfehler& fehler) {
-        // The frame keeps what it showed, typed times included.
-        if (m_leseMeldung)
+        // The frame keeps what it showed, typed times included. Said once for the frames of one act.
+        qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
+        if (std::exchange(m_leseMeldung, false))
             Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
         return;
     }
@@ -430,29 +440,19 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
 }
 
-bool TeamZeiterfassungMaske::listeVeraltet()
-{
-    Torvidazustand& z = zustand();
-    if (!z.ZeiterfassungOnline || z.UebernahmeModus != u"AUTOMATISCH" || !z.BewerbVerbindung)
-        return false;
-    try {
-        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
-    } catch (const Datenbankfehler&) {
-        return false; // the file cannot say: the list chooses as it is
-    }
-}
-
 void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
 {
     Torvidazustand& z = zustand();
     // The next target comes from the file as it is: once another station wrote, the races its
     // steps made join the list and the frames show what it stored, before any course chooses.
-    if (!m_neuLesen && listeVeraltet()) {
+    if (!m_neuLesen && TeamListeVeraltet(z)) {
         m_neuLesen = true;
+        // No box: this may come from a device line.
+        const QScopedValueRollback<bool> leise(m_leseMeldung, false);
         const bool aktiv = m_ereignisseAktiv;
         try {
             listeNeuLesen();
-            rahmenNeuZeigen(false); // no box: this may come from a device line
+            rahmenNeuZeigen(false);
         } catch (const Datenbankfehler&) {
             // The list stays as it was; the next marking tries again.
         }

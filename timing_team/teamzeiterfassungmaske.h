@@ -3,6 +3,7 @@
 // and winner. The frames show the rows the display logic computes; every change goes through the
 // store step and is shown from the stored rows again.
 #include "app/maske.h"
+#include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
@@ -66,9 +67,6 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
-    // Automatic mode while connected: another station wrote to the file since the list was read
-    // whole (or a list put back no longer says when it was read).
-    bool listeVeraltet();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
@@ -105,6 +103,9 @@ private:
     bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
-    bool m_leseMeldung = true;       // a frame the file cannot give says so
-    bool m_neuLesen = false;         // the list is read again for the marking
+    // A frame the file cannot give says so, once for the frames of one act; never from a device
+    // event or the connect button.
+    bool m_leseMeldung = true;
+    bool m_neuLesen = false; // the list is read again for the marking
+    Unterwegs m_unterwegs;   // as the last device line found the courses
 };

@@ -328,3 +328,151 @@ TEST_F(TeamGeraetZweiteStation, ZielzeitNurFuerDenGestartetenLaeuferAufSeinemKur
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// The other station holds the file whole (reading too) while a finish waits for it. The device lost
+// disconnects without a box and the time stays in the notice; the operator's disconnect or Esc lists
+// it in one box, and the frames the file cannot give keep what they showed without a box of their
+// own. A race picked while the file is held says so once, not once per frame.
+TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
+{
+    enum class Schluss { Kabel, Trennen, Esc };
+    const struct {
+        Schluss schluss;
+        const char* name;
+    } faelle[] = {{Schluss::Kabel, "Gerät weg"}, {Schluss::Trennen, "Trennen"}, {Schluss::Esc, "Esc"}};
+    const QString zeit = "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 21,01: Die Datei wurde noch von "
+                         "einem anderen Programm benutzt, als die Geräte getrennt wurden.";
+    const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                            "eintragen:\n\n"
+                            + zeit};
+    const QStringList gelesen{"KandarelP|Die Datei wird gerade von einem anderen Programm benutzt"};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        bewerbOeffnen(4, 6);
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        ASSERT_TRUE(c("FrameHeat2")->isVisible());
+        db().wartezeitSetzen(150);
+        const QString titel = text("Heat1Rennen");
+        auto andere = Verbindung::oeffnen(pfad);
+        andere->ausfuehren("begin exclusive");
+
+        ziel(u'r', 0, 21.01);
+        ASSERT_TRUE(G::wartenBis([&] { return f->geraete().wartendeZeit() != nullptr; }));
+        switch (fall.schluss) {
+        case Schluss::Kabel:
+            sim.beenden();
+            ASSERT_TRUE(G::wartenBis([&] { return !z().ZeiterfassungOnline; }));
+            EXPECT_EQ(meldungen(), QStringList{}) << "no box from a device event";
+            EXPECT_EQ(hinweis(), zeit);
+            break;
+        case Schluss::Trennen:
+            klicken("TeamVerbinden");
+            EXPECT_EQ(meldungen(), liste);
+            break;
+        case Schluss::Esc:
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            ASSERT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(meldungen(), liste);
+            break;
+        }
+        if (fall.schluss != Schluss::Esc) {
+            EXPECT_EQ(text("TeamVerbinden"), "Verbinden");
+            EXPECT_EQ(text("Heat1Rennen"), titel) << "the frames keep what they showed";
+            ausListeWaehlen("HeatRennen", "1/2 Finale - Rennen 2");
+            EXPECT_EQ(meldungen(), gelesen);
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            ASSERT_EQ(z().AktiveMaske, "");
+            EXPECT_EQ(meldungen(), fall.schluss == Schluss::Kabel ? liste : QStringList{});
+        }
+        andere->ausfuehren("rollback");
+        andere.reset();
+        f->menuepunkt("DateiSchliessen");
+    }
+}
+
+// "AUTOMATISCH", red armed on pair 1 of this list's first open race. The other station decides
+// that race; with eight teams it also makes a race that sorts before the semi-final, this list's
+// next open race. A finish with no start before it goes to pair 1's red racer of the file's first
+// open race, as a start would have chosen him, and the later race stays empty. A racer whose start
+// came keeps his target: his finish is refused to the notice and no other racer gets it.
+TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffenenRennen)
+{
+    const struct Fall {
+        const char* name;
+        int teams;
+        bool gestartet;
+        QStringList entscheiden; // by the other station, 1:0 in every pair
+        QString ziel;            // the race that takes the finish; empty: the notice
+        QString leer;            // a race that stays without it
+    } faelle[] = {
+        {"Rennen entschieden", 4, false, {"1/2 Finale - Rennen 1"}, "1/2 Finale - Rennen 2", ""},
+        {"Rennen davor",
+         8,
+         false,
+         {"1/2 Finale - Rennen 1 um Platz 5", "1/4 Finale - Rennen 3", "1/4 Finale - Rennen 4"},
+         "1/2 Finale - Rennen 2 um Platz 5",
+         "1/2 Finale - Rennen 1"},
+        {"gestartet", 4, true, {"1/2 Finale - Rennen 1"}, "", "1/2 Finale - Rennen 2"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        bewerbOeffnen(fall.teams, 6, false, fall.teams);
+        // Eight teams: this screen decides quarter-finals 1 and 2, its first open race is the third.
+        for (int rahmen = 1; fall.teams == 8 && rahmen <= 2; ++rahmen)
+            for (int k = 1; k <= 4; ++k)
+                ergebnisTippen(QString("Heat%1Auss%2l").arg(rahmen).arg(k), "1");
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        const TeamKursziel armiert = z().TeamZielRot;
+        ASSERT_TRUE(armiert.gesetzt());
+        ASSERT_EQ(RennindexVon(z(), armiert.ort), z().AutoRennen);
+        if (fall.gestartet) {
+            start(u'r', armiert.startnr);
+            ASSERT_TRUE(z().StreckeBelegtRot);
+        }
+        zweiteOeffnen();
+        for (const QString& rennen : fall.entscheiden)
+            for (int k = 1; k <= 4; ++k)
+                ASSERT_TRUE(LaeuferergebnisSpeichern(
+                                zweite, {zweiterIndex(rennen), 1, k, Eingabeart::Ergebniscode, ErgEinsNull, 0})
+                                .gespeichert)
+                    << rennen.toStdString();
+        RennlisteLaden(zweite);
+        // The rows of a race with the finish's time: the racer of each.
+        const auto mitZeit = [&](const QString& rennen) {
+            const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(rennen)));
+            QList<int> l;
+            for (const Zeile& zeile : db().lesen("select id_teilnehmer from teamzeiten where zeit_el=33.33 and "
+                                                 "id_gruppe=? and rundederletzten=? and umplatz=? and rennen=?",
+                                                 {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}))
+                l << zeile[0].alsInt();
+            return l;
+        };
+
+        ziel(u'r', armiert.startnr, 33.33);
+        if (fall.ziel.isEmpty()) {
+            EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit_el=33.33"), 0);
+            EXPECT_TRUE(hinweis().startsWith(
+                QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 33,33: Das Rennen \"%2\" wurde "
+                        "inzwischen an anderer Stelle geändert")
+                    .arg(armiert.startnr)
+                    .arg(fall.entscheiden[0])))
+                << hinweis().toStdString();
+        } else {
+            const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(fall.ziel)));
+            const int rot = SlotKurs(r.lauf, zweite.Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+            ASSERT_NE(SlotLaeufer(r, rot, 1), 0);
+            EXPECT_EQ(mitZeit(fall.ziel), QList<int>{SlotLaeufer(r, rot, 1)});
+            EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
+        }
+        if (!fall.leer.isEmpty()) {
+            EXPECT_EQ(mitZeit(fall.leer), QList<int>{});
+        }
+        EXPECT_EQ(meldungen(), QStringList{});
+        if (c("TeamZeitVerworfen")->isVisible())
+            klicken("TeamZeitVerworfenGesehen");
+        f->menuepunkt("DateiSchliessen");
+    }
+}
