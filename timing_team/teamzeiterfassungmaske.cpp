@@ -542,7 +542,8 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
         nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
         fehlgeschlagen = true;
     }
-    rahmenNeuZeigen();
+    // Said once: the frames drawn again add no box of their own.
+    rahmenNeuZeigen(!fehlgeschlagen);
     // Not placed: the keys typed next choose for the slot only while it shows the racer it showed.
     if (abgelehnt || fehlgeschlagen)
         cursorZurueck(ort, f, TeamFeld::Laeufer);
@@ -563,7 +564,7 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     const TeamRennen bild = m_rahmen[static_cast<size_t>(f - 1)].anzeige.bild;
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0, &bild};
     QString hinweis;
-    bool abgelehnt = false;
+    bool abgelehnt = false, fehlgeschlagen = false;
     try {
         if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
             && Sicherheitsfrage(QStringLiteral("Zeit löschen"),
@@ -586,10 +587,11 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
         abgelehnt = !erg.abgelehnt.isEmpty();
     } catch (const Datenbankfehler& fehler) {
         nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
+        fehlgeschlagen = true;
     }
     // Refused for a racer who left his place, the redraw takes the cursor out of the box, which
     // now shows the racer who took it.
-    rahmenNeuZeigen();
+    rahmenNeuZeigen(!fehlgeschlagen);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
 }

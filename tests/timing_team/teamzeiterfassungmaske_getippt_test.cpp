@@ -156,3 +156,28 @@ TEST_F(TeamZweiStationenTest, DateiFaelltAusUndDieGetippteZeitBleibt)
     EXPECT_EQ(box->text(), "41,50");
     EXPECT_FALSE(box->isModified());
 }
+
+// The same failing file under an outcome picked and a racer chosen: one message for the step, not a
+// second one from the frames drawn again after it.
+TEST_F(TeamZweiStationenTest, DateiFaelltAusEineMeldungJeSchritt)
+{
+    bewerbOeffnen(2, 1, true);
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    const QByteArray inhalt = datei.readAll();
+    ASSERT_TRUE(datei.seek(0));
+    ASSERT_EQ(datei.write(QByteArray(inhalt.size(), 'x')), inhalt.size());
+    ASSERT_TRUE(datei.flush());
+
+    ergebnisTippen("Heat1Auss1l", "n");
+    QStringList m = meldungen();
+    ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].startsWith(Titel + "Das Ergebnis wurde nicht gespeichert")) << m[0].toStdString();
+
+    waehlen("Heat1Teilnehmer1l", " ");
+    m = meldungen();
+    ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].startsWith(Titel + "Die Läuferwahl wurde nicht gespeichert")) << m[0].toStdString();
+    ASSERT_TRUE(datei.seek(0));
+    ASSERT_EQ(datei.write(inhalt), inhalt.size());
+}
