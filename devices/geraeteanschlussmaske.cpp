@@ -232,10 +232,9 @@ void Zeitverworfenanzeige::platzGeben()
 
 QString Zeitverworfenanzeige::text() const { return m_text->text(); }
 
-void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund)
+void ZeitVerworfenMelden(Torvida& fenster, const Geraetezeit& t, const QString& grund)
 {
     fenster.geraete().zeitVerworfen(ZeitablageText(t, grund));
-    anzeige.auffrischen();
 }
 
 void HinweisSchliessen(Torvida& fenster)

@@ -44,8 +44,9 @@ private:
     int m_maskeVorher = 0, m_flaecheVorher = 0, m_fensterGewachsen = 0;
 };
 
-// A device time without a place: into the COM log and onto the screen.
-void ZeitVerworfenMelden(Torvida& fenster, Zeitverworfenanzeige& anzeige, const Geraetezeit& t, const QString& grund);
+// A device time without a place: into the COM log and onto the screen (the notice on show follows
+// the device road's list by itself).
+void ZeitVerworfenMelden(Torvida& fenster, const Geraetezeit& t, const QString& grund);
 
 // The timing screen goes (Esc, its close button, closing all screens): the times its notice still
 // lists are shown in one box, which counts as seeing them, and the notice goes with the screen.

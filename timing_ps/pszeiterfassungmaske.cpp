@@ -85,7 +85,9 @@ void PSZeiterfassungsmaske::aufbauen()
         rahmenBauen(n);
     m_anzahl = PSBeschriftung(this, QStringLiteral("PSHeatAnzahl"), 5088, 8745, 4000, 375, Arial(9, true),
                               Qt::AlignHCenter | Qt::AlignTop);
-    m_verworfen = new Zeitverworfenanzeige(fenster(), this, QStringLiteral("PSZeitVerworfen"), 240, 13695);
+    // The notice of device times without a place, and of typed ones given up; it follows the
+    // device road's list by itself.
+    new Zeitverworfenanzeige(fenster(), this, QStringLiteral("PSZeitVerworfen"), 240, 13695);
 
     z.AktuellesRennen = -1;
     z.Heatliste = std::move(m_liste.heats);
@@ -220,7 +222,7 @@ void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const QSt
     gespeichertZeigen(1);
     zeitfeldMarkieren();
     verwaisteMelden();
-    ZeitVerworfenMelden(fenster(), *m_verworfen, t, grund);
+    ZeitVerworfenMelden(fenster(), t, grund);
 }
 
 void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
@@ -576,11 +578,8 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 void PSZeiterfassungsmaske::verwaisteMelden()
 {
     // No box: this comes from device lines too. The notice keeps it until seen.
-    const QStringList verloren = m_getippt.verwaisteVergessen();
-    for (const QString& text : verloren)
+    for (const QString& text : m_getippt.verwaisteVergessen())
         fenster().geraete().zeitVerworfen(text);
-    if (!verloren.isEmpty())
-        m_verworfen->auffrischen();
 }
 
 void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)

@@ -22,7 +22,6 @@ class QLabel;
 class QPushButton;
 struct PSEingabe;
 class Datenbankfehler;
-class Zeitverworfenanzeige;
 
 // Builder of "PSZeiterfassung" (menu item "Zeiterfassung" of a "PS" or "KDL" file).
 void PSZeiterfassungAnzeigen(Torvida& f);
@@ -159,7 +158,6 @@ private:
     std::array<PSRahmenwidgets, 4> m_rahmen{};
     PSRennbild m_bild;
     PSGetippteZeiten m_getippt{m_bild, m_rahmen};
-    Zeitverworfenanzeige* m_verworfen = nullptr; // device times without a place
     int m_speichertiefe = 0;
     bool m_neuFuellen = false;
     bool m_rahmenZeigen = false;

@@ -156,7 +156,7 @@ void TeamZeiterfassungMaske::aufbauen()
     m_heatAnzahl = Beschriftung(this, QStringLiteral("HeatAnzahl"), QString(), 5088, 8760, 4000, 375);
     m_heatAnzahl->setFont(Arial(9, true));
     m_heatAnzahl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_verworfen = new Zeitverworfenanzeige(fenster(), this, QStringLiteral("TeamZeitVerworfen"), 240, 13695);
+    new Zeitverworfenanzeige(fenster(), this, QStringLiteral("TeamZeitVerworfen"), 240, 13695);
 
     try {
         RennlisteLaden(z);
@@ -294,7 +294,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     else if (kurs == u"b")
         z.ZeitAusstehendBlau = false;
     if (!ablage.gespeichert())
-        ZeitVerworfenMelden(fenster(), *m_verworfen, t, ablage.grund); // no box from a device event
+        ZeitVerworfenMelden(fenster(), t, ablage.grund); // no box from a device event
     if (ablage.gespeichert() || ablage.neuGelesen)
         rahmenNeuZeigen(false);
     else

@@ -15,7 +15,6 @@ class Auswahlbox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Zeitverworfenanzeige;
 
 // Menu item "Zeiterfassung" of a team file.
 void TeamZeiterfassungAnzeigen(Torvida& f);
@@ -98,7 +97,6 @@ private:
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
     // Device times that found no place, until the operator has seen them.
-    Zeitverworfenanzeige* m_verworfen = nullptr;
     bool m_bereit = false;           // built: the race picker may show races
     bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
     bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)

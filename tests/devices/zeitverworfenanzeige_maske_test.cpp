@@ -175,12 +175,10 @@ TEST_F(Verworfenhinweis, LangerGrundUmbrichtUndDasBandWaechst)
     const int eineZeile = hinweis->height();
     c<QPushButton>(name + QStringLiteral("Gesehen"))->click();
 
-    auto* anzeige = f->aktiveMaske()->findChild<Zeitverworfenanzeige*>(name);
-    ASSERT_TRUE(anzeige);
     QString grund = QStringLiteral("Der Heat wurde an einer anderen Station geändert;");
     for (int i = 0; i < 8; ++i)
         grund += QStringLiteral(" jetzt fahren HUBERMAIR-LEITNER Anna (%1) und PICHLER-WAGNER Maximilian").arg(i);
-    ZeitVerworfenMelden(*f, *anzeige, Geraetezeit{QStringLiteral("r"), 5, 25.12}, grund);
+    ZeitVerworfenMelden(*f, Geraetezeit{QStringLiteral("r"), 5, 25.12}, grund);
     ASSERT_TRUE(hinweis->isVisible());
     EXPECT_TRUE(text->text().endsWith(grund));
     EXPECT_GE(text->heightForWidth(text->width()), 4 * text->fontMetrics().lineSpacing()) << "wraps";
