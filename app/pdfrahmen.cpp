@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // Page geometry of the two orientations.
@@ -55,6 +57,93 @@ bool doppellinie(PdfBox box, int y, int rechts)
 {
     return PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y, rechts, y)
            && PdfZahlSetzen(box, PdfStiftbreite, 1) && linie(box, 100, y + 5, rechts, y + 5);
+}
+
+// The title's lines, centred on the middle of its space (130 to the title's right end) and kept clear
+// of the logos on either side, so the band it may use is twice the smaller distance to them.
+constexpr int LogoLinksRechts = 480;
+constexpr int LogoAbstand = 20;
+constexpr int TitelOben = 110;
+constexpr int UntertitelOben = 245;
+
+int titelbandbreite(const Seitenmasse& m)
+{
+    const int mitte = (130 + m.titelRechts) / 2;
+    const int rechtesBild = m.rechts - 210;
+    return 2 * std::min(mitte - LogoLinksRechts - LogoAbstand, rechtesBild - LogoAbstand - mitte);
+}
+
+// The words of `text` in lines no wider than `breite` at the box's current type; a word wider than
+// that is broken where it must be.
+QStringList zeilenumbruch(PdfBox box, const QString& text, int breite)
+{
+    QStringList zeilen;
+    QString zeile;
+    for (QString wort : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString laenger = zeile.isEmpty() ? wort : zeile + QLatin1Char(' ') + wort;
+        if (TextWidth(box, laenger) <= breite) {
+            zeile = laenger;
+            continue;
+        }
+        if (!zeile.isEmpty())
+            zeilen << zeile;
+        zeile.clear();
+        while (TextWidth(box, wort) > breite && wort.size() > 1) {
+            qsizetype n = wort.size() - 1;
+            while (n > 1 && TextWidth(box, wort.left(n)) > breite)
+                --n;
+            zeilen << wort.left(n);
+            wort = wort.mid(n);
+        }
+        zeile = wort;
+    }
+    if (!zeile.isEmpty())
+        zeilen << zeile;
+    return zeilen;
+}
+
+// The competition title in Arial bold: 16 pt on one line when it fits between the logos; else the
+// largest type that keeps it on one line down to 12 pt, then on two lines, then on three, always
+// above the subtitle. Leaves the type at 16 pt.
+bool titelZeichnen(PdfBox box, const Seitenmasse& m, const QString& titel)
+{
+    const int breite = titelbandbreite(m);
+    // Line height of Arial: about 1.15 em, a point being 3.53 tenths of a millimetre.
+    const auto unterhalb = [](int zeilen, int punkt) { return TitelOben + zeilen * punkt * 406 / 100; };
+    struct Versuch {
+        int zeilen;
+        int kleinste;
+    };
+    if (!PdfZahlSetzen(box, PdfSchriftgroesse, 16))
+        return false;
+    if (TextWidth(box, titel) <= breite)
+        return PdfFehlerPruefen(DrawText(box, 130, TitelOben, m.titelRechts, 0, PdfZentriert, 0, titel));
+    QStringList teile;
+    int punkt = 8;
+    for (const Versuch v : {Versuch{1, 12}, Versuch{2, 9}, Versuch{3, 8}}) {
+        for (int p = 16; p >= v.kleinste; --p) {
+            if (unterhalb(v.zeilen, p) > UntertitelOben - 10)
+                continue;
+            if (!PdfZahlSetzen(box, PdfSchriftgroesse, p))
+                return false;
+            teile = zeilenumbruch(box, titel, breite);
+            if (teile.size() <= v.zeilen) {
+                punkt = p;
+                break;
+            }
+        }
+        if (teile.size() <= v.zeilen)
+            break;
+    }
+    // Longer than three lines of the smallest type (the box takes 160 characters): the rest is cut.
+    if (teile.size() > 3) {
+        teile = teile.mid(0, 3);
+        teile.last() += QStringLiteral(" …");
+    }
+    return PdfZahlSetzen(box, PdfSchriftgroesse, punkt)
+           && PdfFehlerPruefen(
+               DrawText(box, 130, TitelOben, m.titelRechts, 0, PdfZentriert, 0, teile.join(QStringLiteral("\r\n"))))
+           && PdfZahlSetzen(box, PdfSchriftgroesse, 16);
 }
 
 } // namespace
@@ -159,8 +248,8 @@ bool PdfSeitenrahmen(PdfBox box, const Torvidazustand& z, const QString& unterti
     // Title, subtitle and the double rule.
     if (!(PdfTextSetzen(box, PdfSchriftart, QStringLiteral("Arial")) && PdfZahlSetzen(box, PdfSchriftgroesse, 16)
           && PdfZahlSetzen(box, PdfFett, 1) && PdfZahlSetzen(box, PdfStiftfarbe, 0)
-          && PdfFehlerPruefen(DrawText(box, 130, 110, m.titelRechts, 0, PdfZentriert, 0, z.Bewerbsbezeichnung))
-          && PdfFehlerPruefen(DrawText(box, 130, 245, m.titelRechts, 0, PdfZentriert, 0, untertitel))
+          && titelZeichnen(box, m, z.Bewerbsbezeichnung)
+          && PdfFehlerPruefen(DrawText(box, 130, UntertitelOben, m.titelRechts, 0, PdfZentriert, 0, untertitel))
           && doppellinie(box, 315, m.rechts) && PdfZahlSetzen(box, PdfSchriftgroesse, 10)))
         return false;
 

@@ -190,6 +190,67 @@ TEST_F(PdfRahmenTest, PortraitFrameWithoutBand)
     EXPECT_TRUE(schriften.contains(QStringLiteral("LiberationSans")));
 }
 
+// A long competition title keeps to the page and clear of the logos: smaller type, then more lines,
+// every word still there and above the subtitle; a short one keeps its line and type.
+TEST_F(PdfRahmenTest, LongTitlesStayBetweenTheLogosAndAboveTheSubtitle)
+{
+    bildAblegen(QStringLiteral("logo2.bmp"));
+    const QString kurz = z.Bewerbsbezeichnung;
+    const QString lang160 = QStringLiteral("Offene Landesmeisterschaft im Parallelslalom und Teambewerb der "
+                                           "Schülerinnen, Schüler, Jugend und Allgemeinen Klasse – Bezirkscup "
+                                           "Öblarn 2026 Lauf 17 Finalrunde");
+    ASSERT_EQ(lang160.size(), 160);
+    const QString titel[] = {
+        kurz,
+        QStringLiteral("Vereinsmeisterschaft Parallelslalom der Schülerinnen und Schüler – Bezirkscup Öblarn 2026"),
+        QStringLiteral("Mannschaftswettbewerb der Vereine des Bezirks Liezen – Bezirkscup Öblarn 2026"),
+        lang160,
+    };
+    for (const bool quer : {false, true}) {
+        for (const QString& t : titel) {
+            SCOPED_TRACE(t.toStdString() + (quer ? " quer" : " hoch"));
+            z.Bewerbsbezeichnung = t;
+            QString pdf;
+            v = PdfVerkettung{};
+            v.uhr = uhr;
+            if (quer) {
+                z.Hochformat = false;
+                ASSERT_EQ(BaumDrucken(z, v, 1), 0);
+                pdf = pfad(QStringLiteral("Bezirkscup-Baumansicht.pdf"));
+            } else {
+                ASSERT_EQ(drucken(zeilen(0, 1)), 0);
+                pdf = rangliste();
+            }
+            const double links = 480, rechts = quer ? 2680 : 1810, mitte = quer ? 1485 : 1050;
+            QStringList woerter;
+            double hoehe = 0;
+            for (const pp::Wort& w : pp::Woerter(pdf)) {
+                if (w.seite != 1 || w.oben >= 240)
+                    continue;
+                woerter << w.text;
+                hoehe = std::max(hoehe, w.unten - w.oben);
+                EXPECT_GE(w.links, links) << w.text.toStdString();
+                EXPECT_LE(w.rechts, rechts) << w.text.toStdString();
+                EXPECT_LE(w.unten, 245) << w.text.toStdString();
+            }
+            EXPECT_EQ(woerter.join(QLatin1Char(' ')), t);
+            const pp::Wort untertitel =
+                pp::Finden(pdf, 1, quer ? QStringLiteral("Teilnehmer-Baum") : QStringLiteral("Rangliste"));
+            EXPECT_NEAR(untertitel.oben, 245, Toleranz);
+            if (t == kurz) {
+                const pp::Wort w = pp::Finden(pdf, 1, kurz);
+                EXPECT_NEAR(w.oben, 110, Toleranz);
+                EXPECT_NEAR((w.links + w.rechts) / 2, mitte, Toleranz);
+                EXPECT_NEAR(w.unten - w.oben, untertitel.unten - untertitel.oben, 0.5); // still 16 pt
+            } else {
+                EXPECT_LT(hoehe, untertitel.unten - untertitel.oben); // smaller type
+            }
+            QFile::remove(pdf);
+        }
+    }
+    EXPECT_TRUE(abfang.meldungen().empty());
+}
+
 TEST_F(PdfRahmenTest, PictureBandMovesTheFooterOnlyWhereItIsShownAndAlwaysTightensTheLimits)
 {
     z.Logo3Ausgeben = true;
