@@ -72,11 +72,13 @@ TEST_F(PSSchliessenTest, HalbGetippteZeitWirdNichtGespeichertSondernGenannt)
         w.gehen();
         auto v = Verbindung::oeffnen(pfad);
         EXPECT_EQ(stand(*v, heat), vorher);
-        if (f->isVisible() && z().AktiveMaske == "PSZeiterfassung")
+        if (f->isVisible() && z().AktiveMaske == "PSZeiterfassung") {
             EXPECT_EQ(text("PSHeat1Zeit1r"), "21,00") << "a new screen shows what is stored";
-        if (w.benannt)
+        }
+        if (w.benannt) {
             EXPECT_EQ(meldungen(), QStringList{GetipptGenannt(
                                        heat.bezeichnung + ", Lauf 1, Startnummer " + heat.startnr2, w.getippt)});
+        }
         abfang.leeren();
         if (f->isVisible() && z().DateiOffen)
             f->menuepunkt("DateiSchliessen");

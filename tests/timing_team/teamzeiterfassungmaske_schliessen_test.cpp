@@ -31,16 +31,19 @@ TEST_F(TeamZweiStationenTest, HalbGetippteZeitWirdBeimSchliessenNichtGespeichert
         ASSERT_TRUE(box->hasFocus());
         QTest::keyClicks(box, w.getippt);
         w.gehen();
-        if (z().DateiOffen)
+        if (z().DateiOffen) {
             EXPECT_EQ(inhalt(), vorher);
+        }
         auto v = Verbindung::oeffnen(pfad);
         EXPECT_EQ(v->wert("select zeit from teamzeiten where id_teilnehmer=?", {rechts}).alsDouble(), 21.0);
-        if (f->isVisible() && z().AktiveMaske == "TeamZeiterfassung")
+        if (f->isVisible() && z().AktiveMaske == "TeamZeiterfassung") {
             EXPECT_EQ(text("Heat1Zeit1r"), "21,00") << "a new screen shows what is stored";
-        if (w.benannt)
+        }
+        if (w.benannt) {
             EXPECT_EQ(meldungen(),
                       QStringList{GetipptGenannt(
                           rennen.bezeichnung + ", Paar 1, Startnummer " + SlotStartnr(rennen, 2, 1), w.getippt)});
+        }
         abfang.leeren();
         if (f->isVisible() && z().DateiOffen)
             f->menuepunkt("DateiSchliessen");
