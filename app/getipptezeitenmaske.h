@@ -8,6 +8,7 @@
 #include "platform/maskeneingabefeld.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -68,6 +69,22 @@ public:
             m_eintraege.end());
     }
     void leeren() { m_eintraege.clear(); }
+    // The screen goes (Esc, its close button, another screen, the file or the program closing):
+    // only the operator's Tab or click stores a typed time, so none is stored now, and none goes
+    // unseen either: one line each for the notice, `wo` naming the racer's race, run or pair and
+    // start number (empty: the box shows what the file holds, nothing to name). None is kept.
+    template <class Wo>
+    QStringList abgeben(const Wo& wo)
+    {
+        QStringList zeilen;
+        for (const Eintrag& e : m_eintraege)
+            if (const QString w = wo(e); !w.isEmpty())
+                zeilen << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Eingabe „%2“: Die Zeiterfassung wurde "
+                                         "geschlossen, ohne dass die Zeit übernommen wurde.")
+                              .arg(w, e.text.trimmed());
+        m_eintraege.clear();
+        return zeilen;
+    }
     bool leer() const { return m_eintraege.empty(); }
     std::vector<Eintrag>& eintraege() { return m_eintraege; }
     const std::vector<Eintrag>& eintraege() const { return m_eintraege; }

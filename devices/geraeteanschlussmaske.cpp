@@ -242,3 +242,9 @@ void HinweisSchliessen(Torvida& fenster)
     UngeseheneZeitenMelden(fenster);
     fenster.geraete().verworfenGesehen();
 }
+
+void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt)
+{
+    for (const QString& zeile : getippt)
+        fenster.geraete().zeitVerworfen(zeile);
+}

@@ -3,6 +3,7 @@
 // device controls so that the running times and the navigation lock show on it.
 #include <QFrame>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -52,6 +53,10 @@ void ZeitVerworfenMelden(Torvida& fenster, const Geraetezeit& t, const QString& 
 // lists are shown in one box, which counts as seeing them, and the notice goes with the screen.
 // Only from the operator's own act; the screen's discard calls it once its devices are disconnected.
 void HinweisSchliessen(Torvida& fenster);
+// The timing screen goes: the times typed on it and not stored (`getippt`, one line each) join the
+// notice before its devices are disconnected, so that the one box of closing names them beside
+// the device times.
+void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt);
 
 // The connect button of a timing screen: connects or disconnects as its caption says, shows
 // warnings and refusals, and afterwards sets the title and the caption. False after a refusal.

@@ -35,6 +35,12 @@ public:
     void vergessen(const PSLaufort& ort) { m_zeiten.vergessen(ort); }
     bool leer() const { return m_zeiten.leer(); }
     std::vector<PSLaufort> orte() const;
+    // The screen goes: see GetippteZeiten::abgeben.
+    template <class Wo>
+    QStringList abgeben(const Wo& wo)
+    {
+        return m_zeiten.abgeben(wo);
+    }
 
     // Frame `n` drawn by `zeichnen`: the runs typed for that it shows stay open, with their text
     // and the cursor as the operator left them.

@@ -74,6 +74,8 @@ void PSZeiterfassungsmaske::aufbauen()
     connect(m_verbinden, &QPushButton::clicked, this, [this] { verbindenKlick(); });
     m_auswahl = Auswahl(this, QStringLiteral("PSHeatRennen"), {}, 4200, 140, 5415, 315, false);
     auto* schliessenKnopf = Knopf(this, "PSZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
+    // Clicked, it takes no focus: a time box left for it would store what was typed.
+    schliessenKnopf->setFocusPolicy(Qt::NoFocus);
     connect(schliessenKnopf, &QPushButton::clicked, this, [this] { verwerfen(); });
     m_hoch = Knopf(this, "PSHeatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615);
     m_runter = Knopf(this, "PSHeatnachunten", QStringLiteral("▼"), 14160, 8060, 615, 615);
@@ -732,7 +734,9 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    if (!m_ereignisseAktiv)
+    // A menu opened or the window left (another program, the program closing) is no move to another
+    // control of the screen: the text stays typed.
+    if (!m_ereignisseAktiv || QApplication::activePopupWidget() || !isActiveWindow())
         return;
     zeitUebernehmen(rahmen, lauf, seite, true);
     // Stored or thrown away: a move of the frames that waited for it follows.
@@ -779,15 +783,6 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
     }
     m_ereignisseAktiv = true;
     return gespeichert;
-}
-
-bool PSZeiterfassungsmaske::eingabeUebernehmen()
-{
-    if (!m_ereignisseAktiv)
-        return true;
-    OffeneAuswahlUebernehmen(*this);
-    const std::optional<PSZeitfeldort> ort = getippteZelle();
-    return !ort || zeitUebernehmen(ort->rahmen, ort->lauf, ort->seite, false);
 }
 
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
@@ -842,22 +837,31 @@ void PSZeiterfassungsmaske::fokusFolgt(const std::optional<Fokusort>& f)
         box->setFocus(Qt::OtherFocusReason);
 }
 
-void PSZeiterfassungsmaske::vorAllesSchliessen() { m_mussSchliessen = true; }
-
 void PSZeiterfassungsmaske::verwerfen()
 {
     Torvidazustand& z = zustand();
-    // Esc and the close button keep the screen while a typed time cannot be taken over; closing all
-    // screens has asked already and goes on.
-    if (!eingabeUebernehmen() && !m_mussSchliessen)
-        return;
+    // Leaving stores nothing typed, not even through the focus the boxes lose as the screen goes: what
+    // is left typed is named in the box of closing.
+    m_ereignisseAktiv = false;
+    if (const std::optional<PSZeitfeldort> f = getippteZelle())
+        if (const std::optional<PSLaufort> ort = m_bild.laufort(f->rahmen, f->lauf, f->seite);
+            ort && m_bild.eintrag(f->rahmen))
+            m_getippt.uebernehmen(*ort, *m_bild.eintrag(f->rahmen),
+                                  *m_rahmen[static_cast<size_t>(f->rahmen - 1)].zellwidgets(f->lauf, f->seite).zeit);
+    GetippteZeitenNennen(fenster(), m_getippt.abgeben([this](const PSGetippteZeiten::Eintrag& e) {
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort);
+            f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
+            return QString();
+        return QStringLiteral("%1, Lauf %2, Startnummer %3")
+            .arg(e.bild.bezeichnung)
+            .arg(e.ort.lauf)
+            .arg(e.ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2);
+    }));
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
     HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
-    // Focus leaving a time box while the screen goes stores nothing.
-    m_ereignisseAktiv = false;
     z.ZeiterfassungAnzeige = {};
     m_bereit = false;
     schliessen();

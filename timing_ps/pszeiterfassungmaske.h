@@ -33,11 +33,10 @@ public:
     ~PSZeiterfassungsmaske() override;
 
     void aufbauen() override;
-    void verwerfen() override; // PSZeiterfassung_verwerfen.Click, Esc, closing all screens
-    void vorAllesSchliessen() override;
-    // The time typed into the box with the cursor, stored before the screen makes way; false when
-    // it cannot be read or stored (said, and the box keeps the cursor).
-    bool eingabeUebernehmen() override;
+    // PSZeiterfassung_verwerfen.Click, Esc, closing all screens. A time typed and not stored is not
+    // stored on the way out: it is named in the box of closing. Nor does making way for another
+    // screen store one (the default eingabeUebernehmen).
+    void verwerfen() override;
 
     // PSHeatRennen.Click: the window of four follows the picker.
     void heatAuswahl();
@@ -163,7 +162,6 @@ private:
     bool m_rahmenZeigen = false;
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
-    bool m_mussSchliessen = false;  // closing all screens: the discard goes on whatever was typed
     bool m_neuLesen = false;        // the list is being read again for the marking
     int m_weiterGehalten = 0;       // moves of the frames held back
     int m_gehaltenAb = -1;          // the heat in frame 1 when they were held

@@ -1,14 +1,12 @@
 #include "timing_team/teamgetipptmaske.h"
 
 #include "platform/maskeneingabefeld.h"
-
-#include <algorithm>
+#include "timing_team/teamrennanzeige.h"
 
 void TeamGetippte::begonnen(const TeamRahmen& r, int k, int s)
 {
     const TeamLaeuferort ort = r.ortVon(k, s);
     m_zeiten.beginnen(ort, r.anzeige.bild);
-    std::erase(m_nichtGespeichert, ort);
 }
 
 void TeamGetippte::merken(const TeamRahmen& r)
@@ -44,18 +42,16 @@ std::vector<TeamLaeuferort> TeamGetippte::orte() const
 void TeamGetippte::erledigt(const TeamLaeuferort& ort, TeamZelle* box)
 {
     m_zeiten.vergessen(ort);
-    std::erase(m_nichtGespeichert, ort);
     if (box)
         box->zeit->setModified(false);
 }
 
-void TeamGetippte::nichtGespeichert(const TeamLaeuferort& ort)
+QStringList TeamGetippte::abgeben()
 {
-    if (m_zeiten.wiederAnbieten(ort) && !schonGemeldet(ort))
-        m_nichtGespeichert.push_back(ort);
-}
-
-bool TeamGetippte::schonGemeldet(const TeamLaeuferort& ort) const
-{
-    return std::find(m_nichtGespeichert.begin(), m_nichtGespeichert.end(), ort) != m_nichtGespeichert.end();
+    return m_zeiten.abgeben([](const Zeiten::Eintrag& e) {
+        return QStringLiteral("%1, Paar %2, Startnummer %3")
+            .arg(e.bild.bezeichnung)
+            .arg(e.ort.position)
+            .arg(SlotStartnr(e.bild, e.ort.seite, e.ort.position));
+    });
 }

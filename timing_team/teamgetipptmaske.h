@@ -28,11 +28,10 @@ public:
     // Stored or refused: the text goes, and `box` (the racer's box, if shown) shows the file again.
     void erledigt(const TeamLaeuferort& ort, TeamZelle* box);
     // The file did not take it: kept against the same picture, to come back whole and selected.
-    void nichtGespeichert(const TeamLaeuferort& ort);
-    // Not taken by the file before and left as it was since: leaving the screen may give it up.
-    bool schonGemeldet(const TeamLaeuferort& ort) const;
+    void nichtGespeichert(const TeamLaeuferort& ort) { m_zeiten.wiederAnbieten(ort); }
+    // The screen goes: every typed time, one line each (GetippteZeiten::abgeben), and none kept.
+    QStringList abgeben();
 
 private:
     Zeiten m_zeiten;
-    std::vector<TeamLaeuferort> m_nichtGespeichert;
 };

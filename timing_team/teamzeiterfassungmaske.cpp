@@ -16,7 +16,6 @@
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamgeraetezeit.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,25 +25,6 @@
 #include <utility>
 
 namespace {
-
-const QString Ungueltig = QStringLiteral("Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben");
-const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
-
-// A write that failed: the step was rolled back, the screen shows what is stored.
-void nichtGespeichert(const QString& was, const Datenbankfehler& fehler)
-{
-    Meldung(TitelNichtGespeichert,
-            was + QStringLiteral(" wurde nicht gespeichert, die Bewerbsdatei ist unverändert:\n") + fehler.text(),
-            Meldungssymbol::Fehler);
-}
-
-// Shown once the frames show the new state: a race open again whose team has raced on (stored),
-// or why a step stored nothing (a locked race, one changed elsewhere).
-void pruefenZeigen(const QString& hinweis, bool abgelehnt = false)
-{
-    if (!hinweis.isEmpty())
-        Meldung(abgelehnt ? TitelNichtGespeichert : Programmtitel, hinweis, Meldungssymbol::Ausrufezeichen);
-}
 
 // The picker takes the titles that changed between `alt`, what it holds, and `neu`: compared in
 // the lists, not item by item in the box, which costs more than the rest of a step with thousands
@@ -130,6 +110,8 @@ void TeamZeiterfassungMaske::aufbauen()
                 [this, timer = timer] { emit timer->zeileEmpfangen(m_comEingabe->text()); });
     }
     auto* schliessen = Knopf(this, "TeamZeiterfassung_verwerfen", QStringLiteral("Schließen (Esc)"), 12480, 140);
+    // Clicked, it takes no focus: a time box left for it would store what was typed.
+    schliessen->setFocusPolicy(Qt::NoFocus);
     m_hoch = Knopf(this, "Heatnachoben", QStringLiteral("▲"), 14160, 740, 615, 615, true);
     m_runter = Knopf(this, "Heatnachunten", QStringLiteral("▼"), 14160, 8080, 615, 615, true);
     for (QPushButton* k : {m_hoch, m_runter})
@@ -518,257 +500,6 @@ void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QStri
             }
 }
 
-void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
-{
-    Torvidazustand& z = zustand();
-    if (!m_ereignisseAktiv)
-        return;
-    m_ereignisseAktiv = false;
-    const int rennindex = z.AktuellesRennen + f - 1;
-    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    const QString text = zelle(f, k, s).laeufer->currentText();
-    int id = 0;
-    for (const TeamMitglied& m : s == 1 ? r.anzeige.mitglieder1 : r.anzeige.mitglieder2)
-        if (m.text == text) {
-            id = m.id_teilnehmer;
-            break;
-        }
-    const TeamLaeuferort ort = r.ortVon(k, s);
-    QString hinweis;
-    bool abgelehnt = false, fehlgeschlagen = false;
-    try {
-        hinweis = LaeuferSetzen(z, rennindex, s, k, id, &abgelehnt);
-    } catch (const Datenbankfehler& fehler) {
-        nichtGespeichert(QStringLiteral("Die Läuferwahl"), fehler);
-        fehlgeschlagen = true;
-    }
-    // Said once: the frames drawn again add no box of their own.
-    rahmenNeuZeigen(!fehlgeschlagen);
-    // Not placed: the keys typed next choose for the slot only while it shows the racer it showed.
-    if (abgelehnt || fehlgeschlagen)
-        cursorZurueck(ort, f, TeamFeld::Laeufer);
-    m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis, abgelehnt);
-}
-
-void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
-{
-    Torvidazustand& z = zustand();
-    if (!m_ereignisseAktiv)
-        return;
-    m_ereignisseAktiv = false;
-    const int rennindex = z.AktuellesRennen + f - 1;
-    TeamZelle& c = zelle(f, k, s);
-    const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
-    // Checked against the race as the frame shows it.
-    const TeamRennen bild = m_rahmen[static_cast<size_t>(f - 1)].anzeige.bild;
-    Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0, &bild};
-    QString hinweis;
-    bool abgelehnt = false, fehlgeschlagen = false;
-    try {
-        if (ein.index == ErgLoeschen && GeraetezeitLesen(*z.BewerbVerbindung, e, s, k) != 0
-            && Sicherheitsfrage(QStringLiteral("Zeit löschen"),
-                                QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
-                                               "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"))
-                   != Antwort::Ja) {
-            c.auss->auswahlSetzen(ErgGeraetezeit);
-            m_ereignisseAktiv = true;
-            return;
-        }
-        if (ein.index == z.ZeitIndex) {
-            // The box opens for typing; the display keeps it open while the racer has no row.
-            c.zeit->setReadOnly(false);
-            if (c.zeit->isEnabled())
-                c.zeit->setFocus();
-            z.Handeingabefeld = c.zeit->objectName();
-        }
-        const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
-        hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
-        abgelehnt = !erg.abgelehnt.isEmpty();
-    } catch (const Datenbankfehler& fehler) {
-        nichtGespeichert(QStringLiteral("Das Ergebnis"), fehler);
-        fehlgeschlagen = true;
-    }
-    // Refused for a racer who left his place, the redraw takes the cursor out of the box, which
-    // now shows the racer who took it.
-    rahmenNeuZeigen(!fehlgeschlagen);
-    m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis, abgelehnt);
-}
-
-TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
-{
-    TeamZelle& c = zelle(f, k, s);
-    // A box left as shown is no step: it would store the file's own value, or refuse it.
-    if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv)
-        return Uebernahme::Erledigt;
-    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    m_getippt.merken(r);
-    return getipptSpeichern(r.ortVon(k, s));
-}
-
-TeamZeiterfassungMaske::Uebernahme TeamZeiterfassungMaske::getipptSpeichern(const TeamLaeuferort& ort)
-{
-    Torvidazustand& z = zustand();
-    const TeamGetippte::Zeiten::Eintrag* e = m_getippt.finden(ort);
-    if (!e || !m_ereignisseAktiv)
-        return Uebernahme::Erledigt;
-    int f = 1;
-    const TeamZelle* c = zelleVon(ort, &f);
-    const auto zeit = e->text.trimmed().isEmpty() ? std::optional<double>(0.0) : ZeitLesen(e->text);
-    if (!zeit) {
-        // Nothing stored changes; the box keeps what was typed and gets the cursor back for a
-        // correction, so the typed time is not lost.
-        unlesbarMelden();
-        cursorZurueck(ort, f);
-        return Uebernahme::Unlesbar;
-    }
-    m_ereignisseAktiv = false;
-    // The race as the operator saw it at the first key, whatever was redrawn or read since.
-    const TeamRennen bild = e->bild;
-    const Laeufereingabe ein{RennindexVon(z, ort),
-                             ort.seite,
-                             ort.position,
-                             Eingabeart::GetippteZeit,
-                             c ? c->auss->currentIndex() : z.ZeitIndex,
-                             *zeit,
-                             &bild};
-    QString hinweis;
-    bool abgelehnt = false;
-    bool fehlgeschlagen = false;
-    try {
-        if (ein.rennindex < 0) {
-            abgelehnt = true;
-            hinweis = QStringLiteral("Das Rennen \"%1\" ist nicht mehr in der Liste. Es wurde nichts gespeichert.")
-                          .arg(bild.bezeichnung);
-        } else {
-            const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
-            abgelehnt = !erg.abgelehnt.isEmpty();
-            hinweis = abgelehnt ? erg.abgelehnt : erg.hinweis;
-        }
-    } catch (const Datenbankfehler& fehler) {
-        nichtGespeichert(QStringLiteral("Die Zeit"), fehler);
-        fehlgeschlagen = true;
-    }
-    // Not in the file, the time stays typed against the same picture, and Tab stores it once the
-    // file takes it; stored or refused, the box shows the file's value.
-    if (fehlgeschlagen)
-        m_getippt.nichtGespeichert(ort);
-    else
-        m_getippt.erledigt(ort, zelleVon(ort));
-    // The file that failed has been spoken of; a frame it cannot give keeps what it showed.
-    rahmenNeuZeigen(!fehlgeschlagen);
-    if (fehlgeschlagen || abgelehnt)
-        cursorZurueck(ort, f);
-    m_ereignisseAktiv = true;
-    pruefenZeigen(hinweis, abgelehnt);
-    return fehlgeschlagen ? Uebernahme::Fehlgeschlagen : Uebernahme::Erledigt;
-}
-
-TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahmen)
-{
-    const Torvidazustand& z = zustand();
-    for (int f = 1; f <= 2; ++f) {
-        TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-        const int rennindex = z.AktuellesRennen + f - 1;
-        if (rennindex < 0 || rennindex >= z.AnzahlRennen || !r.rahmen->isVisibleTo(this))
-            continue;
-        if (TeamZelle* c = r.zelleVon(ort)) {
-            if (rahmen)
-                *rahmen = f;
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld)
-{
-    if (TeamZelle* c = zelleVon(ort); c && FeldVon(*c, feld)->isEnabled()) {
-        FeldVon(*c, feld)->setFocus(Qt::OtherFocusReason);
-        if (feld == TeamFeld::Zeit)
-            c->zeit->ganzAuswaehlen();
-        else
-            (feld == TeamFeld::Auss ? c->auss : c->laeufer)->lineEdit()->selectAll();
-        return;
-    }
-    // The racer has left his place: what is typed next reaches no racer's box.
-    for (const int f : {rahmen, 1})
-        if (QWidget* r = m_rahmen[static_cast<size_t>(f - 1)].rahmen; r->isVisibleTo(this)) {
-            r->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-}
-
-void TeamZeiterfassungMaske::unlesbarMelden()
-{
-    // A click on another control both leaves the box and acts: one message for both.
-    if (m_unlesbarGemeldet)
-        return;
-    m_unlesbarGemeldet = true;
-    Meldung(Programmtitel, Ungueltig, Meldungssymbol::Ausrufezeichen);
-    QTimer::singleShot(0, this, [this] { m_unlesbarGemeldet = false; });
-}
-
-bool TeamZeiterfassungMaske::eingabeUebernehmen()
-{
-    for (const TeamRahmen& r : m_rahmen)
-        if (r.rahmen->isVisibleTo(this))
-            m_getippt.merken(r);
-    OffeneAuswahlUebernehmen(*this);
-    // Every typed time, the one with the cursor first; storing one redraws the frames, the others
-    // keep their texts.
-    for (const TeamLaeuferort& ort : m_getippt.orte()) {
-        // One the file did not take before, left as it was, is tried once more; failing again, it
-        // has been said twice, and the screen makes way.
-        const bool gesagt = m_getippt.schonGemeldet(ort);
-        if (getipptSpeichern(ort) == Uebernahme::Erledigt)
-            continue;
-        if (!gesagt)
-            return false;
-        m_getippt.erledigt(ort, zelleVon(ort));
-    }
-    return true;
-}
-
-void TeamZeiterfassungMaske::laufWechseln(int f)
-{
-    Torvidazustand& z = zustand();
-    const int rennindex = z.AktuellesRennen + f - 1;
-    TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    QString abgelehnt;
-    try {
-        abgelehnt = LaufWechseln(z, rennindex);
-    } catch (const Datenbankfehler& fehler) {
-        nichtGespeichert(QStringLiteral("Der Bahnwechsel"), fehler);
-        return;
-    }
-    if (!abgelehnt.isEmpty()) {
-        // Nothing stored: both frames show the races as the file holds them now.
-        const bool aktiv = m_ereignisseAktiv;
-        rahmenNeuZeigen();
-        m_ereignisseAktiv = aktiv;
-        pruefenZeigen(abgelehnt, true);
-        return;
-    }
-    // Only the colours follow; results and the frame stay as shown.
-    const QString& lauf = z.Rennliste[static_cast<size_t>(rennindex)].lauf;
-    r.kurseZeigen(lauf, z.Startreihenfolge);
-    r.anzeige.bild.lauf = lauf;
-    zeitfeldMarkieren(z.AktuellesRennen);
-}
-
-bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
-{
-    for (int f = 1; f <= 2; ++f)
-        if (ziel == m_rahmen[static_cast<size_t>(f - 1)].wechsel && ereignis->type() == QEvent::MouseButtonRelease) {
-            if (m_rahmen[static_cast<size_t>(f - 1)].wechsel->isEnabled())
-                laufWechseln(f);
-            return true;
-        }
-    return Maske::eventFilter(ziel, ereignis);
-}
-
 void TeamZeiterfassungMaske::verwerfen()
 {
     Torvidazustand& z = zustand();
@@ -776,13 +507,15 @@ void TeamZeiterfassungMaske::verwerfen()
         fenster().titelSetzen(QString());
         return;
     }
-    // A typed time is taken over before the screen goes. One that cannot be read or stored keeps
-    // the screen (Esc, the close button); closing everything goes on once it has been said.
-    if (!eingabeUebernehmen() && !m_allesSchliessen)
-        return;
+    // Leaving stores nothing typed, not even through the focus the boxes lose as the screen goes:
+    // what is left typed is named in the box of closing.
     fenster().titelSetzen(QString());
     m_ereignisseAktiv = false;
     m_bereit = false;
+    for (const TeamRahmen& r : m_rahmen)
+        if (r.rahmen->isVisibleTo(this))
+            m_getippt.merken(r);
+    GetippteZeitenNennen(fenster(), m_getippt.abgeben());
     z.ZeiterfassungAnzeige = {};
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")

@@ -1,7 +1,8 @@
 #pragma once
 // Screen "TeamZeiterfassung": two team races at a time, their racer cells, pair results, totals
 // and winner. The frames show the rows the display logic computes; every change goes through the
-// store step and is shown from the stored rows again.
+// store step and is shown from the stored rows again. The operator's entries are in
+// teameingabemaske.cpp.
 #include "app/maske.h"
 #include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamgetipptmaske.h"
@@ -29,11 +30,10 @@ public:
     ~TeamZeiterfassungMaske() override;
 
     void aufbauen() override;
-    void verwerfen() override; // TeamZeiterfassung_verwerfen
-    // Every time typed and not yet stored is stored first; false while one cannot be read or
-    // stored, its box then keeps the cursor and a message has said why.
-    bool eingabeUebernehmen() override;
-    void vorAllesSchliessen() override { m_allesSchliessen = true; }
+    // TeamZeiterfassung_verwerfen: Esc, the close button, closing all screens. A time typed and not
+    // stored is not stored on the way out: it is named in the box of closing. Nor does making way
+    // for another screen store one (the default eingabeUebernehmen).
+    void verwerfen() override;
 
     void heatRennenKlick();                       // HeatRennen.Click
     void hochKlick();                             // Heatnachoben
@@ -68,13 +68,12 @@ private:
     void listeNeuLesen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
-    void laeuferKlick(int f, int k, int s); // Heat<f>Teilnehmer<k><s>.Click
-    void aussKlick(int f, int k, int s);    // TeamAussUebernehmen
-    enum class Uebernahme { Erledigt, Unlesbar, Fehlgeschlagen };
-    Uebernahme zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
+    void laeuferKlick(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
+    void aussKlick(int f, int k, int s);     // TeamAussUebernehmen
+    void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
     // The typed time of the racer at `ort` stored, checked against what the frame showed at its
     // first key; refused or failed, the cursor goes back into his box.
-    Uebernahme getipptSpeichern(const TeamLaeuferort& ort);
+    void getipptSpeichern(const TeamLaeuferort& ort);
     // The racer's box, where a frame on show shows him; null when none does.
     TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
     // The cursor into the racer's box (`feld` of his cell), its whole text selected for what is
@@ -99,7 +98,6 @@ private:
     // Device times that found no place, until the operator has seen them.
     bool m_bereit = false;           // built: the race picker may show races
     bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
-    bool m_allesSchliessen = false;  // the screen goes whatever it holds (another screen, the file)
     bool m_unlesbarGemeldet = false; // said once for the one action that left the box
     // A frame the file cannot give says so, once for the frames of one act; never from a device
     // event or the connect button.

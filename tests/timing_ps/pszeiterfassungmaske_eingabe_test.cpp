@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Anzeigen, GanzeKlammer,
                          ::testing::Combine(::testing::Values("o", "b", "r"), ::testing::Values(1, 2)),
                          AnzeigeUndLaeufe);
 
-// Every way out of a time box takes the typed time over: the row is in the file afterwards.
+// The operator's own ways out of a time box take the typed time over: the row is in the file
+// afterwards. (Leaving the screen stores nothing.)
 TEST_F(PSEingabeTest, JederWegAusDemZeitfeldUebernimmt)
 {
     const struct {
@@ -205,21 +206,10 @@ TEST_F(PSEingabeTest, JederWegAusDemZeitfeldUebernimmt)
     } wege[] = {
         {"Tab", [] { tab(); }},
         {"Klick in ein anderes Feld", [&] { QTest::mouseClick(c<QLineEdit>("PSHeat2Zeit1l"), Qt::LeftButton); }},
-        {"Esc", [&] { taste(Qt::Key_Escape); }},
-        {"Schließen-Knopf", [&] { klicken("PSZeiterfassung_verwerfen"); }},
-        {"Baumansicht", [&] { f->aktion("Baumansicht")->trigger(); }},
-        {"Zeiterfassung", [&] { f->aktion("Zeiterfassung")->trigger(); }},
-        {"Datei schließen", [&] { f->aktion("DateiSchliessen")->trigger(); }},
-        {"Beenden", [&] { f->aktion("DateiBeenden")->trigger(); }},
-        {"Schließfeld des Fensters", [&] { f->close(); }},
     };
     int nr = 0;
     for (const auto& w : wege) {
         SCOPED_TRACE(w.weg);
-        if (!f || !f->isVisible()) {
-            f.reset();
-            programmStarten();
-        }
         const QString pfad = achterFeld(ordner.path(), 1, QStringLiteral("Weg%1").arg(++nr));
         psOeffnen(pfad);
         const HeatEintrag heat = z().Heatliste[0];
@@ -230,45 +220,6 @@ TEST_F(PSEingabeTest, JederWegAusDemZeitfeldUebernimmt)
         EXPECT_EQ(zeile(*v, heat, 1, l), std::make_pair(7, 25.50));
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     }
-}
-
-// A time that cannot be read keeps the screen, the box, the cursor and the typed text, and says why.
-TEST_F(PSEingabeTest, UnlesbareZeitHaeltDenWegAuf)
-{
-    psOeffnen(achterFeld(ordner.path(), 1));
-    const int l = links();
-    hineinTippen("PSHeat1Zeit1l", "1:2:3");
-    const QString warnung = "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben";
-    const struct {
-        const char* weg;
-        std::function<void()> tun;
-    } wege[] = {
-        {"Esc", [&] { taste(Qt::Key_Escape); }},
-        {"Baumansicht", [&] { f->aktion("Baumansicht")->trigger(); }},
-        {"Datei schließen", [&] { f->aktion("DateiSchliessen")->trigger(); }},
-        {"Schließfeld des Fensters", [&] { f->close(); }},
-    };
-    for (const auto& w : wege) {
-        SCOPED_TRACE(w.weg);
-        w.tun();
-        ASSERT_EQ(abfang.meldungen().size(), 1u);
-        EXPECT_EQ(abfang.meldungen()[0].text, warnung);
-        abfang.leeren();
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_TRUE(z().DateiOffen);
-        ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
-        EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
-        EXPECT_EQ(text("PSHeat1Zeit1l"), "1:2:3");
-    }
-    EXPECT_EQ(zeile(0, 1, l), std::nullopt);
-    // Mended, the same way out goes on and stores it.
-    c<QLineEdit>("PSHeat1Zeit1l")->selectAll();
-    weiterTippen("26,00");
-    const HeatEintrag heat = z().Heatliste[0];
-    taste(Qt::Key_Escape);
-    EXPECT_EQ(z().AktiveMaske, "");
-    EXPECT_EQ(zeile(db(), heat, 1, l), std::make_pair(7, 26.00));
-    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 // "LöZt" on a device time answered "Nein": nothing changes, the time box keeps the stored time, so
@@ -778,7 +729,8 @@ int naechsteRunde(Verbindung& v)
 
 // Heat 2, neither racer timed: Shift+Tab from the left time box into her outcome box, then the
 // arrows. A key pressed in passing only shows another entry; the heat is decided by the entry the
-// box is left with, stored once, whichever way the operator leaves. Esc puts "Zeit" back.
+// box is left with for another control, stored once, whichever way the operator leaves it. Leaving
+// the screen decides nothing. Esc puts "Zeit" back.
 TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
 {
     // One choice of "0:1" typed ahead: the writes of one store step.
@@ -810,6 +762,11 @@ TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
         {"Schließfeld des Fensters", [&] { f->close(); }},
         {"Esc", [&] { taste(Qt::Key_Escape); }},
     };
+    const auto nichtsEntschieden = [&](Verbindung& v, const HeatEintrag& heat, int l) {
+        EXPECT_EQ(schritte(v), 0);
+        EXPECT_EQ(zeile(v, heat, 1, l), std::nullopt);
+        EXPECT_EQ(naechsteRunde(v), 0);
+    };
     int nr = 0;
     for (const auto& w : wege) {
         SCOPED_TRACE(w.weg);
@@ -838,9 +795,10 @@ TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
             EXPECT_EQ(text("PSHeat2Auss1l"), "Zeit");
             taste(Qt::Key_Escape);
             EXPECT_EQ(z().AktiveMaske, "");
-            EXPECT_EQ(schritte(*v), 0);
-            EXPECT_EQ(zeile(*v, heat, 1, l), std::nullopt);
-            EXPECT_EQ(naechsteRunde(*v), 0);
+            nichtsEntschieden(*v, heat, l);
+        } else if (w.weg == std::string("Schließen-Knopf") || w.weg == std::string("Zeiterfassung")
+                   || w.weg == std::string("Schließfeld des Fensters")) {
+            nichtsEntschieden(*v, heat, l);
         } else {
             EXPECT_EQ(schritte(*v), einmal) << "one store step";
             ASSERT_TRUE(zeile(*v, heat, 1, l));

@@ -249,6 +249,44 @@ TEST_F(Laeuferergebnis, GescheiterterAbschlussNimmtDenNeuGelesenenEintragZurueck
     EXPECT_TRUE(b.z.Rennliste[0].erledigt);
 }
 
+// A step whose commit fails: every change it made to the race list goes back with the file, also
+// those of the list's own re-reads and flags, which go through the list's journal.
+TEST_F(Laeuferergebnis, GescheiterterAbschlussNimmtJedeListenaenderungZurueck)
+{
+    const auto abbild = [this] {
+        QString s = QString::number(b.z.AnzahlRennen);
+        for (const TeamRennen& r : b.z.Rennliste) {
+            s += QString(" %1|%2|%3").arg(r.lauf).arg(r.erledigt).arg(r.zeiten.size());
+            for (int k = 0; k < 4; ++k)
+                s += QString("|%1:%2").arg(r.id_teilnehmer1[k]).arg(r.startnr1[k]);
+        }
+        return s;
+    };
+    const struct {
+        const char* schritt;
+        std::function<void()> tun;
+        bool dateiGeaendert; // the other station swapped the courses under the list: a re-read brings it
+    } faelle[] = {
+        {"Liste ganz gelesen", [&] { TeamSchritt(b.z, [&] { RennlisteNeuLesen(b.z); }); }, true},
+        {"Eintrag aus der Datei", [&] { TeamSchritt(b.z, [&] { EintragNachDatei(b.z, 0); }); }, true},
+        {"Rennen erledigt", [&] { TeamSchritt(b.z, [&] { ErledigtSetzen(b.z, 0, true); }); }, false},
+        {"Läufer gesetzt", [&] { LaeuferSetzen(b.z, 0, 1, 1, 0); }, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.schritt);
+        RennlisteLaden(b.z);
+        if (f.dateiGeaendert)
+            b.v().ausfuehren("update teamaufstellung set lauf=case when lauf='b' then 'r' else 'b' end");
+        const QString vorher = abbild();
+        sqlite3* db = b.v().db().getHandle();
+        sqlite3_commit_hook(
+            db, [](void*) { return 1; }, nullptr);
+        EXPECT_THROW(f.tun(), Datenbankfehler);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        EXPECT_EQ(abbild(), vorher);
+    }
+}
+
 TEST(Laeuferwahl, LaeuferSiebenundfuenfzigVonTeamZwoelf)
 {
     Testbewerb b(true);

@@ -181,3 +181,39 @@ TEST_F(TeamZweiStationenTest, DateiFaelltAusEineMeldungJeSchritt)
     ASSERT_TRUE(datei.seek(0));
     ASSERT_EQ(datei.write(inhalt), inhalt.size());
 }
+
+// Three teams: the final (frame 2) joins once semi-final 1 is decided. A time typed in the final
+// while the other station opens semi-final 1 again, which takes its winner out of the final: Tab is
+// refused, the list and the frames lose the final, and frame 2 hides. The cursor rests on frame 1,
+// in no racer's box, so that what is typed next reaches none.
+TEST_F(TeamZweiStationenTest, VerschwundenesRennenLaesstDenCursorAufSichtbaremRahmen)
+{
+    bewerbOeffnen(3, 6, true, 2);
+    ASSERT_EQ(z().AnzahlRennen, 1) << "one semi-final, one team into the final by a bye";
+    for (int k = 1; k <= 4; ++k) {
+        zeitTippen(QString("Heat1Zeit%1l").arg(k), "20,00");
+        zeitTippen(QString("Heat1Zeit%1r").arg(k), "21,00");
+    }
+    ASSERT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    ASSERT_EQ(z().AnzahlRennen, 2);
+    ASSERT_TRUE(c("FrameHeat2")->isVisible());
+    zweiteOeffnen();
+    const QString vorher = inhalt();
+
+    auto* box = c<QLineEdit>("Heat2Zeit1l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "30,00");
+    // The other station takes semi-final 1's time of pair 1 back: open again, no winner.
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 0.0}).gespeichert);
+    const QString danach = inhalt();
+    ASSERT_NE(danach, vorher);
+    blindTaste(Qt::Key_Tab);
+    EXPECT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(inhalt(), danach);
+    EXPECT_EQ(z().AnzahlRennen, 1);
+    EXPECT_FALSE(c("FrameHeat2")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), c("FrameHeat1"));
+    blindTippen("2");
+    blindTaste(Qt::Key_Tab);
+    EXPECT_EQ(inhalt(), danach) << "nothing typed reached a racer";
+}

@@ -303,10 +303,11 @@ TEST_F(TeamZeiterfassungTest, EscAusJedemZustandLaesstDieDateiStimmig)
         EXPECT_EQ(f->titel(), "");
     };
 
-    // A time typed and not yet left is taken over, not lost.
+    // A time typed and left by Tab is stored; Esc then closes.
     zeiterfassungOeffnen();
     QTest::mouseClick(c("Heat1Zeit1l"), Qt::LeftButton);
     QTest::keyClicks(c("Heat1Zeit1l"), "40,1");
+    QTest::keyClick(c("Heat1Zeit1l"), Qt::Key_Tab);
     esc();
     EXPECT_EQ(db().wert("select zeit from teamzeiten").alsDouble(), 40.1);
 
@@ -497,33 +498,20 @@ TEST_F(TeamZeiterfassungTest, GanzerBewerbNurMitZeitUndTab)
     }
 }
 
-// Every way out of a time box takes the typed time over. An unreadable one is not lost either:
-// the box keeps it and the cursor, the screen (and the program) stays, a message says why.
+// Tab and a click into another box take the typed time over (leaving the screen does not). An
+// unreadable one is not lost either: the box keeps it and the cursor, a message says why.
 TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
 {
     const QString ungueltig = "Die Zeiteingabe ist ungültig, bitte in der Form s,zh oder m:ss,zh eingeben";
     const struct {
         const char* weg;
         std::function<void()> gehen;
-        bool bleibt; // the screen stays after a time that was taken over
     } wege[] = {
-        {"Tab", [&] { taste(Qt::Key_Tab); }, true},
-        {"Klick in eine andere Box", [&] { QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton); }, true},
-        {"Esc", [&] { taste(Qt::Key_Escape); }, false},
-        {"Schließen-Knopf", [&] { klicken("TeamZeiterfassung_verwerfen"); }, false},
-        {"Menüpunkt Baumansicht", [&] { f->menuepunkt("Baumansicht"); }, false},
-        {"Zeiterfassung neu geöffnet", [&] { f->menuepunkt("Zeiterfassung"); }, true},
-        {"Datei schließen", [&] { f->menuepunkt("DateiSchliessen"); }, false},
-        {"Beenden", [&] { f->menuepunkt("DateiBeenden"); }, false},
-        {"Fenster schließen", [&] { f->close(); }, false},
+        {"Tab", [&] { taste(Qt::Key_Tab); }},
+        {"Klick in eine andere Box", [&] { QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton); }},
     };
     for (const auto& w : wege) {
         SCOPED_TRACE(w.weg);
-        if (!f->isVisible()) {
-            f->show();
-            f->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        }
         bewerbOeffnen(2, 4, 6, neuerOrdner());
         zeiterfassungOeffnen();
         const int id = z().Rennliste.at(0).id_teilnehmer1[0];
@@ -550,12 +538,8 @@ TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
         w.gehen();
         EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
         EXPECT_EQ(gespeichert(), 40.1);
-        EXPECT_EQ(f->isVisible() && z().AktiveMaske == "TeamZeiterfassung", w.bleibt);
-        if (w.bleibt) {
-            EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "40,10");
-        }
-        if (z().DateiOffen)
-            f->menuepunkt("DateiSchliessen");
+        EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "40,10");
+        f->menuepunkt("DateiSchliessen");
     }
 }
 
@@ -664,20 +648,18 @@ TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
     EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
 
     platte.fuellen();
-    // A menu item after a time that could not be stored: the screen stays, the time kept in its box;
-    // asked again, it tries once more and makes way.
-    QTest::mouseClick(c("Heat1Zeit2l"), Qt::LeftButton);
-    QTest::keyClicks(c("Heat1Zeit2l"), "44");
-    for (const char* danach : {"TeamZeiterfassung", "Baumansicht"}) {
-        f->menuepunkt("Baumansicht");
-        m = meldungen();
-        ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
-        EXPECT_TRUE(m[0].startsWith(nichtGespeichert));
-        EXPECT_EQ(z().AktiveMaske, danach);
-        if (z().AktiveMaske == "TeamZeiterfassung") {
-            EXPECT_EQ(text("Heat1Zeit2l"), "44");
-        }
-    }
+    // A menu item after a time that could not be stored: nothing is tried again, the screen makes
+    // way, and its box of closing names the time.
+    tippen("Heat1Zeit2l", "44");
+    m = meldungen();
+    ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].startsWith(nichtGespeichert));
+    f->menuepunkt("Baumansicht");
+    m = meldungen();
+    ASSERT_EQ(m.size(), 1) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].contains("Paar 2, Startnummer")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(", Eingabe „44“: ")) << m[0].toStdString();
+    EXPECT_EQ(z().AktiveMaske, "Baumansicht");
     EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit=44"), 0);
     platte.freigeben();
     f->menuepunkt("DateiSchliessen");
@@ -794,8 +776,8 @@ TEST_F(TeamZeiterfassungTest, EnterAufDieLoeschfrageBehaeltDieGeraetezeit)
 }
 
 // Two boxes hold typed times, as when a change of the cursor went unnoticed: every way out of the
-// screen takes both over, not only the one with the cursor.
-TEST_F(TeamZeiterfassungTest, VerlassenUebernimmtJedeGetippteZeit)
+// screen names both in its box of closing and stores neither.
+TEST_F(TeamZeiterfassungTest, VerlassenNenntJedeGetippteZeit)
 {
     const struct {
         const char* weg;
@@ -803,15 +785,9 @@ TEST_F(TeamZeiterfassungTest, VerlassenUebernimmtJedeGetippteZeit)
     } wege[] = {
         {"Esc", [&] { taste(Qt::Key_Escape); }},
         {"Menüpunkt Zeiterfassung", [&] { f->menuepunkt("Zeiterfassung"); }},
-        {"Fenster schließen", [&] { f->close(); }},
     };
     for (const auto& w : wege) {
         SCOPED_TRACE(w.weg);
-        if (!f->isVisible()) {
-            f->show();
-            f->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        }
         bewerbOeffnen(2, 4, 6, neuerOrdner());
         zeiterfassungOeffnen();
         const TeamRennen r = z().Rennliste.at(0);
@@ -823,9 +799,15 @@ TEST_F(TeamZeiterfassungTest, VerlassenUebernimmtJedeGetippteZeit)
         zweite->setModified(true);
         w.gehen();
         auto v = Verbindung::oeffnen(pfad);
-        EXPECT_EQ(reihe(*v, r.id_teilnehmer1[0]), "7|40.1|0|0");
-        EXPECT_EQ(reihe(*v, r.id_teilnehmer2[1]), "7|41.2|0|0");
-        EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+        EXPECT_EQ(reihe(*v, r.id_teilnehmer1[0]), "-");
+        EXPECT_EQ(reihe(*v, r.id_teilnehmer2[1]), "-");
+        const QString grund = "“: Die Zeiterfassung wurde geschlossen, ohne dass die Zeit übernommen wurde.";
+        EXPECT_EQ(meldungen(),
+                  QStringList{"Speichern nicht möglich|Diese Zeiten wurden nicht gespeichert, bitte von "
+                              "Hand eintragen:\n\nGetippte Zeit nicht gespeichert – "
+                              + r.bezeichnung + ", Paar 1, Startnummer " + r.startnr1[0] + ", Eingabe „40,1" + grund
+                              + "\nGetippte Zeit nicht gespeichert – " + r.bezeichnung + ", Paar 2, Startnummer "
+                              + r.startnr2[1] + ", Eingabe „41,2" + grund});
         if (z().DateiOffen)
             f->menuepunkt("DateiSchliessen");
     }
