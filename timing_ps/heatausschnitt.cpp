@@ -43,7 +43,8 @@ int PSHeatausschnitt::folgen(const Torvidazustand& z, const std::array<Heatrahme
     // Only frames that showed their heat of the list.
     std::array<std::optional<Rennidentitaet>, 4> vorher;
     for (int n = 0; n < 4; ++n)
-        if (const Heatrahmenbild& b = gezeigt[static_cast<size_t>(n)]; b.heatindex >= 0 && b.heatindex == z.AktuellesRennen + n)
+        if (const Heatrahmenbild& b = gezeigt[static_cast<size_t>(n)];
+            b.heatindex >= 0 && b.heatindex == z.AktuellesRennen + n)
             vorher[static_cast<size_t>(n)] = b.identitaet;
     int a = z.AktuellesRennen;
     for (int n = 0; n < 4; ++n)

@@ -41,7 +41,8 @@ std::array<Heatrahmenbild, 4> gezeigt(const Torvidazustand& z)
     std::array<Heatrahmenbild, 4> b;
     for (int n = 0; n < 4 && z.AktuellesRennen + n < z.AnzahlRennen; ++n) {
         b[static_cast<size_t>(n)].heatindex = z.AktuellesRennen + n;
-        b[static_cast<size_t>(n)].identitaet = PSRennidentitaet(z.Heatliste[static_cast<size_t>(z.AktuellesRennen + n)]);
+        b[static_cast<size_t>(n)].identitaet =
+            PSRennidentitaet(z.Heatliste[static_cast<size_t>(z.AktuellesRennen + n)]);
     }
     return b;
 }

@@ -496,3 +496,26 @@ TEST_F(Blaettern, EinAnderesFensterBestaetigtNichts)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zeile(8, 1, 1, 1, l), "7/20.5");
 }
+
+// Eight racers with placement races, the quarter-finals decided, the frames from quarter-final 3 on.
+// The cursor rests in quarter-final 3's box of its winner, nothing typed. The other station stores a
+// time for its loser in the second race for place 5, so quarter-final 3 is locked; a finish in frame
+// 3 draws the frames anew. The box goes out of use, and the cursor rests on the frame, not in the
+// next racer's box of another heat: the key typed next stores nothing.
+TEST_F(Blaettern, GesperrterHeatNimmtDenCursorAuchAusDemLeerenFeld)
+{
+    ASSERT_NO_FATAL_FAILURE(abDemDrittenViertelfinale());
+    const HeatEintrag vf3 = z().Heatliste[2];
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
+    QTest::mouseClick(c<QLineEdit>("PSHeat1Zeit1l"), Qt::LeftButton);
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste[5].bezeichnung, vf3.id_teilnehmer2, 40.00), "");
+    const int vorher = zaehlen("select count(*) from pszeiten");
+    rotesZiel("30.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 1; });
+    ASSERT_FALSE(aktiv("PSHeat1Zeit1l")) << "quarter-final 3 is locked";
+    EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+    weiterTippen("5");
+    tab();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), vorher + 1) << "nothing stored";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
