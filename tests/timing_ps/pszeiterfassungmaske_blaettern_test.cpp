@@ -285,6 +285,7 @@ TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
                                     .arg(vf3.bezeichnung, vf3.startnr1)))
         << c<QLabel>("PSZeitVerworfenText")->text().toStdString();
     EXPECT_GT(z().AktuellesRennen, 2) << "moved on";
+    EXPECT_EQ(z().AutoRennen - z().AktuellesRennen, 2) << "caught up: the heat timed next in frame 3";
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
@@ -518,4 +519,34 @@ TEST_F(Blaettern, GesperrterHeatNimmtDenCursorAuchAusDemLeerenFeld)
     tab();
     EXPECT_EQ(zaehlen("select count(*) from pszeiten"), vorher + 1) << "nothing stored";
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Sixteen racers, heats 1 and 2 decided, heat 3's left racer in; the blue finish completes heat 3 and
+// the frames move on. Heat 4's left racer finishes (a device time). "LöZt" chosen for him asks
+// first; while the question is open his opponent's finish completes heat 4 in frame 3: the frames
+// wait for the step. "Nein" ends it, and the frames move on then.
+TEST_F(Blaettern, FrageZumErgebnisHaeltDieRahmenNurSolangeSieOffenIst)
+{
+    oeffnen(1, QStringLiteral("PS"), 2, 16);
+    links(1);
+    links(2);
+    eintragen("PSHeat3Zeit1l", "25,00");
+    const int h3rechts = z().Heatliste[2].id_teilnehmer2, h4links = z().Heatliste[3].id_teilnehmer1;
+    const int h4rechts = z().Heatliste[3].id_teilnehmer2;
+    algeVerbinden(sim);
+    blauesZiel("22.00", [&] { return !zeile(16, 1, 3, 1, h3rechts).isEmpty(); });
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    rotesZiel("30.00", [&] { return !zeile(16, 1, 4, 1, h4links).isEmpty(); });
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    Meldungsabfang frage([&](const Meldungsinhalt&) {
+        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:31.00")));
+        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(16, 1, 4, 1, h4rechts).isEmpty(); }));
+        Geraetesimulator::warten(50);
+        EXPECT_EQ(z().AktuellesRennen, 1) << "not while the question is open";
+        return Antwort::Nein;
+    });
+    tippen("PSHeat3Auss1l", "l");
+    ASSERT_EQ(frage.meldungen().size(), 1u);
+    EXPECT_EQ(zeile(16, 1, 4, 1, h4links), "0/30.0") << "kept";
+    EXPECT_EQ(z().AktuellesRennen, 2) << "moved on once the step ended";
 }
