@@ -550,3 +550,26 @@ TEST_F(Blaettern, FrageZumErgebnisHaeltDieRahmenNurSolangeSieOffenIst)
     EXPECT_EQ(zeile(16, 1, 4, 1, h4links), "0/30.0") << "kept";
     EXPECT_EQ(z().AktuellesRennen, 2) << "moved on once the step ended";
 }
+
+// Quarter-final 1's left racer at 20,00, the cursor in his box, its time selected, nothing typed.
+// The other station stores 24,00 for him, and a finish for his opponent draws the frame anew: the
+// box shows 24,00 whole and selected, as entering it does, so that the time typed next replaces it.
+TEST_F(Blaettern, NeuzeichnenZeigtEineAndereZeitAusgewaehlt)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    eintragen("PSHeat1Zeit1l", "20,00");
+    const HeatEintrag vf1 = z().Heatliste[0];
+    algeVerbinden(sim);
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_EQ(box->selectedText(), "20,00");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), vf1.bezeichnung, vf1.id_teilnehmer1, 24.00), "");
+    blauesZiel("26.00", [&] { return !zeile(8, 1, 1, 1, vf1.id_teilnehmer2).isEmpty(); });
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(box->selectedText(), "24,00");
+
+    weiterTippen("23,50");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/23.5");
+}
