@@ -80,6 +80,19 @@ protected:
         ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
         Geraetesimulator::warten(50);
     }
+    // Every box the screen shows next gets a blue finish while it is open, dealt with before it is
+    // answered `antwort`; the frames do not move meanwhile.
+    Meldungsabfang blauesZielUnterDerMeldung(const char* zeit, const std::function<bool()>& fertig, Antwort antwort)
+    {
+        return Meldungsabfang([this, zeit, fertig, antwort](const Meldungsinhalt&) {
+            const int erstes = z().AktuellesRennen;
+            EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:") + QLatin1String(zeit)));
+            EXPECT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
+            Geraetesimulator::warten(50);
+            EXPECT_EQ(z().AktuellesRennen, erstes) << "not while the box is open";
+            return antwort;
+        });
+    }
     // Racer `id`'s row of run `durchgang` in heat (rundederletzten, umplatz, rennen): "ergcode/zeit".
     QString zeile(int rundederletzten, int umplatz, int rennen, int durchgang, int id)
     {
@@ -104,6 +117,14 @@ protected:
                 return i;
         }
         return -1;
+    }
+    // `laeufer` racers, one run, no placement races: heats 1 and 2 decided, heat 3's left racer in.
+    void dritterLinksIm(int laeufer)
+    {
+        oeffnen(1, QStringLiteral("PS_%1").arg(laeufer), 2, laeufer);
+        links(1);
+        links(2);
+        eintragen("PSHeat3Zeit1l", "25,00");
     }
     // Eight racers with placement races, one run, the quarter-finals decided for their left racers;
     // the frames from quarter-final 3 on, the two races for place 5 in frames 3 and 4.
@@ -296,21 +317,13 @@ TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
 // on, the cursor going up with him. The time typed next is his.
 TEST_F(Blaettern, KeinWeiterblaetternUnterEinerMeldung)
 {
-    oeffnen(1, QStringLiteral("PS"));
-    links(1);
-    links(2);
-    eintragen("PSHeat3Zeit1l", "25,00");
+    ASSERT_NO_FATAL_FAILURE(dritterLinksIm(8));
     const int vf2links = z().Heatliste[1].id_teilnehmer1, vf3links = z().Heatliste[2].id_teilnehmer1;
     const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
     algeVerbinden(sim);
     ASSERT_EQ(z().ZielfeldBlau, "31r");
-    Meldungsabfang box([&](const Meldungsinhalt&) {
-        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
-        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }));
-        Geraetesimulator::warten(50);
-        EXPECT_EQ(z().AktuellesRennen, 0) << "not while the box is open";
-        return Antwort::Ok;
-    });
+    Meldungsabfang box = blauesZielUnterDerMeldung(
+        "22.00", [&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }, Antwort::Ok);
     hineinTippen("PSHeat2Zeit1l", "20,6,5");
     tab();
     ASSERT_EQ(box.meldungen().size(), 1u);
@@ -527,10 +540,7 @@ TEST_F(Blaettern, GesperrterHeatNimmtDenCursorAuchAusDemLeerenFeld)
 // wait for the step. "Nein" ends it, and the frames move on then.
 TEST_F(Blaettern, FrageZumErgebnisHaeltDieRahmenNurSolangeSieOffenIst)
 {
-    oeffnen(1, QStringLiteral("PS"), 2, 16);
-    links(1);
-    links(2);
-    eintragen("PSHeat3Zeit1l", "25,00");
+    ASSERT_NO_FATAL_FAILURE(dritterLinksIm(16));
     const int h3rechts = z().Heatliste[2].id_teilnehmer2, h4links = z().Heatliste[3].id_teilnehmer1;
     const int h4rechts = z().Heatliste[3].id_teilnehmer2;
     algeVerbinden(sim);
@@ -538,13 +548,8 @@ TEST_F(Blaettern, FrageZumErgebnisHaeltDieRahmenNurSolangeSieOffenIst)
     ASSERT_EQ(z().AktuellesRennen, 1);
     rotesZiel("30.00", [&] { return !zeile(16, 1, 4, 1, h4links).isEmpty(); });
     ASSERT_EQ(z().AktuellesRennen, 1);
-    Meldungsabfang frage([&](const Meldungsinhalt&) {
-        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:31.00")));
-        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(16, 1, 4, 1, h4rechts).isEmpty(); }));
-        Geraetesimulator::warten(50);
-        EXPECT_EQ(z().AktuellesRennen, 1) << "not while the question is open";
-        return Antwort::Nein;
-    });
+    Meldungsabfang frage = blauesZielUnterDerMeldung(
+        "31.00", [&] { return !zeile(16, 1, 4, 1, h4rechts).isEmpty(); }, Antwort::Nein);
     tippen("PSHeat3Auss1l", "l");
     ASSERT_EQ(frage.meldungen().size(), 1u);
     EXPECT_EQ(zeile(16, 1, 4, 1, h4links), "0/30.0") << "kept";
