@@ -17,11 +17,31 @@
 
 Zeitfeld::Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) { ganzAuswaehlenBeimBetreten(true); }
 
+void Zeitfeld::focusInEvent(QFocusEvent* e)
+{
+    // Back from another window or a menu: the text is where the operator left it, not selected to
+    // be typed over.
+    const bool zurueck = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    const int cursor = cursorPosition(), anfang = selectionStart(), laenge = selectionLength();
+    Textfeld::focusInEvent(e);
+    if (!zurueck)
+        return;
+    if (laenge > 0)
+        setSelection(anfang, laenge);
+    else
+        setCursorPosition(cursor);
+}
+
 void Zeitfeld::focusOutEvent(QFocusEvent* e)
 {
     Textfeld::focusOutEvent(e);
-    if (beiJedemFokusverlust)
-        beiJedemFokusverlust();
+    // Only the operator's own act confirms a typed time: the program moving the cursor (a redraw,
+    // the frames moving on), another window or a menu opening leave it typed.
+    const Qt::FocusReason r = e->reason();
+    const bool bestaetigt = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+                            || r == Qt::ShortcutFocusReason;
+    if (bestaetigt && beiVerlassen)
+        beiVerlassen();
 }
 
 void Bildknopf::mousePressEvent(QMouseEvent* e)
@@ -187,7 +207,7 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
             Platzieren(c.zeit, QStringLiteral("%1Zeit%2").arg(h).arg(lauf) + seitenbuchstabe(s), s == 0 ? 6000 : 6960,
                        oben, 735, 285, Arial(9));
             c.zeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            c.zeit->beiJedemFokusverlust = [verlassen = ereignisse.verlassen, lauf, s] { verlassen(lauf, s); };
+            c.zeit->beiVerlassen = [verlassen = ereignisse.verlassen, lauf, s] { verlassen(lauf, s); };
             if (const auto bearbeitet = ereignisse.bearbeitet) {
                 QObject::connect(c.zeit, &QLineEdit::textEdited, c.zeit,
                                  [bearbeitet, lauf, s] { bearbeitet(lauf, s, true); });

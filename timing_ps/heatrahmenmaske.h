@@ -12,14 +12,16 @@ class Auswahlbox;
 class QFrame;
 
 // A time box: selects its text on entry, lets only the characters of a time through, and reports
-// losing the focus.
+// the operator leaving it.
 class Zeitfeld : public Textfeld {
 public:
     explicit Zeitfeld(QWidget* eltern);
-    // On every loss of the focus, whatever took it (Textfeld's beiFokusverlust skips boxes and menus).
-    std::function<void()> beiJedemFokusverlust;
+    // The operator left the box: Tab, Shift+Tab, a click or a shortcut elsewhere, whatever took the
+    // focus (Textfeld's beiFokusverlust skips boxes and menus).
+    std::function<void()> beiVerlassen;
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
 

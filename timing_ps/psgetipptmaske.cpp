@@ -1,8 +1,14 @@
 #include "timing_ps/psgetipptmaske.h"
 
+#include "platform/maskenauswahlbox.h"
+#include "timing_ps/heatausschnitt.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QPointer>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 Zeitfeld* PSGetippteZeiten::feld(const PSZeitfeldort& f) const
 {
@@ -53,6 +59,15 @@ std::vector<PSLaufort> PSGetippteZeiten::orte() const
     for (const Eintrag& e : m_zeiten.eintraege())
         orte.push_back(e.ort);
     return orte;
+}
+
+int PSGetippteZeiten::grenze(int anfang) const
+{
+    int g = PSHeatausschnitt::Unbegrenzt;
+    for (const Eintrag& e : m_zeiten.eintraege())
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort))
+            g = std::min(g, anfang + f->rahmen - 1);
+    return g;
 }
 
 void PSGetippteZeiten::rahmenZeichnen(int n, const std::function<void()>& zeichnenMit)
@@ -106,12 +121,18 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
         Zeitfeld* box = f ? feld(*f) : nullptr;
         if (box && box->isEnabled())
             continue;
-        const Eintrag& e = *m_zeiten.finden(ort);
+        Eintrag& e = *m_zeiten.finden(ort);
         // His box is gone with him: what is typed next reaches no other racer.
         if (e.fokus)
             for (const PSRahmenwidgets& r : m_rahmen)
                 if (fokus && r.rahmen && r.rahmen->isAncestorOf(fokus))
                     aufRahmen(1);
+        // Off the frames while the file still has him in the heat: the text goes with him and
+        // comes back with his heat, without the cursor.
+        if (!box && m_bild.imHeat(ort)) {
+            e.fokus = false;
+            continue;
+        }
         if (!e.text.trimmed().isEmpty())
             gemeldet << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf %2, Startnummer %3, Eingabe "
                                        "„%4“: %5")
@@ -119,9 +140,7 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
                             .arg(ort.lauf)
                             .arg(ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2)
                             .arg(e.text.trimmed())
-                            .arg(box ? QStringLiteral("Der Heat ist inzwischen gesperrt, ein Läufer hat schon ein "
-                                                      "Ergebnis in der nächsten Runde.")
-                                     : QStringLiteral("Der Läufer fährt in diesem Rennen nicht mehr."));
+                            .arg(grund(box != nullptr));
         m_zeiten.vergessen(ort);
         if (box) {
             // A locked heat's box shows what is stored.
@@ -134,6 +153,17 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
     return gemeldet;
 }
 
+QString PSGetippteZeiten::grund(bool gesperrt) const
+{
+    if (!gesperrt)
+        return QStringLiteral("Der Läufer fährt in diesem Rennen nicht mehr.");
+    // The other program's file has no next round: there only a run 1 without a time closes run 2.
+    return m_bild.kandarel() ? QStringLiteral("Der Läufer ist inzwischen im 1. Lauf ausgeschieden und hat keinen "
+                                              "2. Lauf.")
+                             : QStringLiteral("Der Heat ist inzwischen gesperrt, ein Läufer hat schon ein Ergebnis "
+                                              "in der nächsten Runde.");
+}
+
 void PSGetippteZeiten::aufRahmen(int rahmen)
 {
     for (int n : {rahmen, 1})
@@ -141,4 +171,95 @@ void PSGetippteZeiten::aufRahmen(int rahmen)
             r->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+void PSGetippteZeiten::laufzeitZeigen(const QString& feldname, const QString& text)
+{
+    const std::optional<PSZeitfeldort> ort = PSZeitfeldOrt(feldname);
+    Zeitfeld* feld =
+        ort ? m_rahmen[static_cast<size_t>(ort->rahmen - 1)].zellwidgets(ort->lauf, ort->seite).zeit : nullptr;
+    // A time typed there stays as typed.
+    if (!feld || in(ort->rahmen, ort->lauf, ort->seite))
+        return;
+    const QScopedValueRollback<bool> zeichnend(zeichnen, true);
+    // Cleared, the running time gives way to what is stored; a typed time stays.
+    if (!text.isEmpty())
+        feld->setText(text);
+    else if (laufzeitGezeigt(ort->rahmen, ort->lauf, ort->seite) || feld->text().isEmpty())
+        feld->setText(m_bild.zelle(ort->rahmen, ort->lauf, ort->seite).text);
+    m_bild.laufzeitSetzen(ort->rahmen, ort->lauf, ort->seite, text);
+}
+
+bool PSGetippteZeiten::laufzeitGezeigt(int n, int lauf, int s) const
+{
+    const QString& laufzeit = m_bild.laufzeit(n, lauf, s);
+    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
+    return !laufzeit.isEmpty() && feld && feld->text() == laufzeit;
+}
+
+QString PSGetippteZeiten::zelltext(int n, int lauf, int s) const
+{
+    if (const PSGetippteZeiten::Eintrag* e = in(n, lauf, s))
+        return e->text;
+    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
+    return feld ? m_bild.zelltext(n, lauf, s, feld->text()) : m_bild.zelle(n, lauf, s).text;
+}
+
+std::optional<PSGetippteZeiten::Fokusort> PSGetippteZeiten::fokusort() const
+{
+    const QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return std::nullopt;
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const PSZellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s);
+                const bool zeit = c.zeit && w == c.zeit;
+                if (!zeit && !(c.auss && (w == c.auss || w == c.auss->lineEdit())))
+                    continue;
+                const std::optional<PSLaufort> ort = m_bild.laufort(n, lauf, s);
+                return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, n}) : std::nullopt;
+            }
+    return std::nullopt;
+}
+
+void PSGetippteZeiten::fokusFolgt(const std::optional<Fokusort>& f, int anfang)
+{
+    if (!f)
+        return;
+    // The same heat in the frame: a box whose racers changed sides for run 2 keeps the cursor, so
+    // that "time, Tab, time, Tab" goes on along the row (an outcome step takes its racer's box itself).
+    const Heatrahmenbild& jetzt = m_bild.bilder[static_cast<size_t>(f->rahmen - 1)];
+    if (jetzt.heatindex == anfang + f->rahmen - 1 && jetzt.identitaet == f->ort.heat)
+        return;
+    QWidget* box = nullptr;
+    if (const std::optional<PSZeitfeldort> feld = m_bild.feldVon(f->ort)) {
+        const PSZellwidgets& c = m_rahmen[static_cast<size_t>(feld->rahmen - 1)].zellwidgets(feld->lauf, feld->seite);
+        box = f->zeit ? static_cast<QWidget*>(c.zeit) : static_cast<QWidget*>(c.auss);
+    }
+    if (!box || !box->isEnabled() || !box->isVisible()) {
+        aufRahmen(f->rahmen);
+        return;
+    }
+    const QWidget* fokus = QApplication::focusWidget();
+    const auto* auswahl = qobject_cast<const Auswahlbox*>(box);
+    if (fokus != box && !(auswahl && fokus && fokus == auswahl->lineEdit()))
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<PSZeitfeldort> PSGetippteZeiten::getippteZelle(const QWidget* fokus) const
+{
+    // Only the box with the cursor can hold typed text; the others show what is stored or a
+    // running time.
+    for (int n = 1; n <= 4; ++n)
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
+                if (feld && feld == fokus)
+                    return feld->isReadOnly() || !feld->isEnabled() || feld->text() == m_bild.zelle(n, lauf, s).text
+                                   || laufzeitGezeigt(n, lauf, s)
+                               ? std::nullopt
+                               : std::optional<PSZeitfeldort>(PSZeitfeldort{n, lauf, s});
+            }
+    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class PSGetippteZeiten {
@@ -41,26 +42,55 @@ public:
     {
         return m_zeiten.abgeben(wo);
     }
+    // The farthest list place frame 1 (now on `anfang`) may go with every time typed on the frames
+    // still in sight.
+    int grenze(int anfang) const;
 
     // Frame `n` drawn by `zeichnen`: the runs typed for that it shows stay open, with their text
     // and the cursor as the operator left them.
     void rahmenZeichnen(int n, const std::function<void()>& zeichnen);
-    // The file did not take the write: offered again, its whole text selected, with the cursor.
-    void wiederAnbieten(const PSLaufort& ort) { m_zeiten.wiederAnbieten(ort); }
+    // The file did not take the write: offered again, its whole text selected, with the cursor;
+    // false when none is typed.
+    bool wiederAnbieten(const PSLaufort& ort) { return m_zeiten.wiederAnbieten(ort); }
     // The cursor into the box of the racer `ort` was typed for, its text selected to be typed over;
     // when no frame shows him there (he left the heat, it is locked), into no racer's box: onto
     // frame `rahmen`.
     void cursorZurueck(const PSLaufort& ort, int rahmen);
-    // A run typed for that no frame shows any more (its racer left the heat, the heat the list) or
-    // that can no longer be stored (its heat became locked): its text goes with it, the box shows
-    // what is stored, and the cursor, had it the box, rests in no racer's box. What was
-    // typed, one line each for the notice, so that nothing typed goes unseen.
+    // A run typed for whose racer the file no longer has in the heat (he left it, the heat the
+    // list) or that can no longer be stored (its heat became locked): its text goes with it, the
+    // box shows what is stored, and the cursor, had it the box, rests in no racer's box. What was
+    // typed, one line each for the notice, so that nothing typed goes unseen. One whose heat is
+    // only off the frames stays, without the cursor, for his heat to come back.
     QStringList verwaisteVergessen();
     // The cursor on frame `rahmen` (frame 1 if that one is hidden): in no racer's box.
     void aufRahmen(int rahmen);
 
+    // The racer's box (time or outcome) with the cursor, before the frames are drawn anew.
+    struct Fokusort {
+        PSLaufort ort;
+        bool zeit = true;
+        int rahmen = 1;
+    };
+    std::optional<Fokusort> fokusort() const;
+    // After the redraw (frame 1 on heat `anfang`) the cursor is in that racer's box wherever a frame
+    // shows him; where none does, or his box is greyed, it rests on the frame, so that no key
+    // reaches another racer.
+    void fokusFolgt(const std::optional<Fokusort>& f, int anfang);
+
+    // The time box `fokus` (the one with the cursor) when its text differs from what the frame shows.
+    std::optional<PSZeitfeldort> getippteZelle(const QWidget* fokus) const;
+    // The tick's running time into a box, or (empty) the box back to what is stored.
+    void laufzeitZeigen(const QString& feldname, const QString& text);
+    // The box shows the running time the tick last wrote into it.
+    bool laufzeitGezeigt(int rahmen, int lauf, int seite) const;
+    // What a box holds for the store step and the marking: the stored text while a running time
+    // shows, else the box's text (a time being typed).
+    QString zelltext(int rahmen, int lauf, int seite) const;
+
 private:
     Zeitfeld* feld(const PSZeitfeldort& f) const;
+    // Why a typed time went: its box is out of use (`gesperrt`), or its racer left the heat.
+    QString grund(bool gesperrt) const;
 
     PSRennbild& m_bild;
     std::array<PSRahmenwidgets, 4>& m_rahmen;

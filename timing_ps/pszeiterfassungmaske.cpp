@@ -99,16 +99,15 @@ void PSZeiterfassungsmaske::aufbauen()
         titel << h.bezeichnung;
     m_auswahl->addItems(titel); // at once: one by one, thousands of heats take long
     m_auswahl->beiAuswahl = [this] { heatAuswahl(); };
-    z.ZeiterfassungAnzeige.auswahlNeuFuellen = [this] {
-        m_neuFuellen = true;
-        if (m_speichertiefe == 0)
-            nachAnzeige();
+    // The bracket engine's call-backs: shown at once, or once the store step under way has ended.
+    const auto spaeter = [this](bool& faellig) {
+        return [this, &faellig] {
+            faellig = true;
+            if (m_speichertiefe == 0)
+                nachAnzeige();
+        };
     };
-    z.ZeiterfassungAnzeige.rahmenZeigen = [this] {
-        m_rahmenZeigen = true;
-        if (m_speichertiefe == 0)
-            nachAnzeige();
-    };
+    z.ZeiterfassungAnzeige = {spaeter(m_neuFuellen), spaeter(m_rahmenZeigen)};
 
     // Every outcome box starts at " " online, at "Zeit" offline; nothing is stored while filling.
     m_ereignisseAktiv = false;
@@ -149,7 +148,9 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
 {
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
     a.zeitfeldMarkieren = [this] { zeitfeldMarkierenOderWerfen(); };
-    a.laufzeitZeigen = [this](const QString& feldname, const QString& text) { laufzeitZeigen(feldname, text); };
+    a.laufzeitZeigen = [this](const QString& feldname, const QString& text) {
+        m_getippt.laufzeitZeigen(feldname, text);
+    };
     NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
         geraetezeitAblegen(kurs, startnr, zeit);
@@ -236,17 +237,10 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
         // The redisplay reads under one shared lock and shows each frame once: moving on shows all
         // four, so a picker refilled for new heats does not show them before.
         Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
-        bool weiter = m_bild.weiterblaettern(h);
-        if (weiter && (!aktiv || weiterblaetternHalten())) {
-            // Nothing the operator has not confirmed is stored by a move, and no frame moves under
-            // his step: a heat with a time being typed stays in sight until it is stored or thrown
-            // away, then the frames move on.
-            if (m_gehaltenAb != z.AktuellesRennen)
-                m_weiterGehalten = 0;
-            m_gehaltenAb = z.AktuellesRennen;
-            ++m_weiterGehalten;
-            weiter = false;
-        }
+        // Nothing the operator has not confirmed is stored by a move, and no frame moves under his
+        // step: a heat with a time being typed stays in sight until it is stored or thrown away.
+        const bool weiter =
+            m_ausschnitt.weiterblaettern(z, m_bild.weiterblaettern(h), aktiv, m_getippt.grenze(z.AktuellesRennen));
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;
         nachAnzeige();
@@ -273,49 +267,13 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
     verwaisteMelden();
 }
 
-bool PSZeiterfassungsmaske::weiterblaetternHalten() const
-{
-    for (const PSLaufort& ort : m_getippt.orte()) {
-        const std::optional<PSZeitfeldort> feld = m_bild.feldVon(ort);
-        if (!feld || feld->rahmen == 1)
-            return true;
-    }
-    return false;
-}
-
 void PSZeiterfassungsmaske::gehaltenesWeiterblaettern()
 {
+    if (!m_bereit || !m_ereignisseAktiv || !m_ausschnitt.wartet())
+        return;
     const Torvidazustand& z = zustand();
-    while (m_weiterGehalten > 0 && m_bereit && m_ereignisseAktiv && m_gehaltenAb == z.AktuellesRennen
-           && !weiterblaetternHalten()) {
-        --m_weiterGehalten;
-        nachUnten();
-        if (z.AktuellesRennen == m_gehaltenAb) {
-            m_weiterGehalten = 0; // the last four heats are on show
-            break;
-        }
-        m_gehaltenAb = z.AktuellesRennen;
-    }
-    if (m_gehaltenAb != z.AktuellesRennen)
-        m_weiterGehalten = 0;
-}
-
-std::optional<PSZeitfeldort> PSZeiterfassungsmaske::getippteZelle() const
-{
-    // Only the box with the cursor can hold typed text; the others show what is stored or a
-    // running time.
-    const QWidget* fokus = focusWidget();
-    for (int n = 1; n <= 4; ++n)
-        for (int lauf = 1; lauf <= 2; ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-                if (feld && feld == fokus)
-                    return feld->isReadOnly() || !feld->isEnabled() || feld->text() == m_bild.zelle(n, lauf, s).text
-                                   || laufzeitGezeigt(n, lauf, s)
-                               ? std::nullopt
-                               : std::optional<PSZeitfeldort>(PSZeitfeldort{n, lauf, s});
-            }
-    return std::nullopt;
+    if (const std::optional<int> anfang = m_ausschnitt.nachholen(z, m_getippt.grenze(z.AktuellesRennen)))
+        m_auswahl->auswahlSetzen(*anfang);
 }
 
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::getipptAblegen(const PSLaufort& ort, const PSEingabe& e,
@@ -388,6 +346,13 @@ void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
     zeitfeldMarkieren();
 }
 
+void PSZeiterfassungsmaske::bilderZeigen(int ab)
+{
+    for (int n = ab; n <= 4; ++n)
+        if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == zustand().AktuellesRennen + n - 1)
+            bildZeigen(n);
+}
+
 void PSZeiterfassungsmaske::bildZeigen(int n)
 {
     // The boxes show what is stored again; the next tick writes a running time anew. A time typed
@@ -395,38 +360,6 @@ void PSZeiterfassungsmaske::bildZeigen(int n)
     m_bild.laufzeitenVergessen(n);
     m_getippt.rahmenZeichnen(
         n, [&] { PSBildZeichnen(m_rahmen[static_cast<size_t>(n - 1)], m_bild.bilder[static_cast<size_t>(n - 1)]); });
-}
-
-void PSZeiterfassungsmaske::laufzeitZeigen(const QString& feldname, const QString& text)
-{
-    const std::optional<PSZeitfeldort> ort = PSZeitfeldOrt(feldname);
-    Zeitfeld* feld =
-        ort ? m_rahmen[static_cast<size_t>(ort->rahmen - 1)].zellwidgets(ort->lauf, ort->seite).zeit : nullptr;
-    // A time typed there stays as typed.
-    if (!feld || m_getippt.in(ort->rahmen, ort->lauf, ort->seite))
-        return;
-    const QScopedValueRollback<bool> zeichnen(m_getippt.zeichnen, true);
-    // Cleared, the running time gives way to what is stored; a typed time stays.
-    if (!text.isEmpty())
-        feld->setText(text);
-    else if (laufzeitGezeigt(ort->rahmen, ort->lauf, ort->seite) || feld->text().isEmpty())
-        feld->setText(m_bild.zelle(ort->rahmen, ort->lauf, ort->seite).text);
-    m_bild.laufzeitSetzen(ort->rahmen, ort->lauf, ort->seite, text);
-}
-
-bool PSZeiterfassungsmaske::laufzeitGezeigt(int n, int lauf, int s) const
-{
-    const QString& laufzeit = m_bild.laufzeit(n, lauf, s);
-    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-    return !laufzeit.isEmpty() && feld && feld->text() == laufzeit;
-}
-
-QString PSZeiterfassungsmaske::zelltext(int n, int lauf, int s) const
-{
-    if (const PSGetippteZeiten::Eintrag* e = m_getippt.in(n, lauf, s))
-        return e->text;
-    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-    return feld ? m_bild.zelltext(n, lauf, s, feld->text()) : m_bild.zelle(n, lauf, s).text;
 }
 
 void PSZeiterfassungsmaske::zeitfeldMarkieren()
@@ -445,7 +378,7 @@ void PSZeiterfassungsmaske::zeitfeldMarkierenOderWerfen()
     // The redraw of the list read again marks once more; it does not read again.
     if (m_bereit && !m_neuLesen && m_bild.listeVeraltet())
         listeAuffrischen();
-    m_bild.markieren([this](int n, int lauf, int s) { return zelltext(n, lauf, s); });
+    m_bild.markieren([this](int n, int lauf, int s) { return m_getippt.zelltext(n, lauf, s); });
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
             PSMarkierungZeichnen(m_rahmen[static_cast<size_t>(n)], m_bild.bilder[static_cast<size_t>(n)]);
@@ -466,12 +399,14 @@ void PSZeiterfassungsmaske::rahmenSichtbarkeit()
 
 void PSZeiterfassungsmaske::auswahlNeuFuellen()
 {
-    const int vorher = m_auswahl->currentIndex();
+    // The frames keep the heats they showed, and a heat with a time typed stays in sight.
+    const Torvidazustand& z = zustand();
+    const int anfang = m_ausschnitt.folgen(z, m_bild.bilder, m_getippt.orte());
     {
         const QSignalBlocker sperre(m_auswahl);
-        m_auswahl->eintraegeAngleichen(PSHeattitel(zustand()));
+        m_auswahl->eintraegeAngleichen(PSHeattitel(z));
     }
-    m_auswahl->auswahlSetzen(vorher);
+    m_auswahl->auswahlSetzen(anfang);
 }
 
 void PSZeiterfassungsmaske::nachAnzeige()
@@ -484,11 +419,6 @@ void PSZeiterfassungsmaske::nachAnzeige()
         m_rahmenZeigen = false;
         rahmenSichtbarkeit();
     }
-}
-
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag)
-{
-    return laufSpeichern(auftrag, true);
 }
 
 std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
@@ -516,9 +446,7 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
     if (fehler) {
         // Another station held the file past the wait, or it cannot be written: nothing is stored,
         // and the typed time stays in its box, selected, to be taken over again.
-        const bool behalten = getippt && m_getippt.finden(*getippt);
-        if (behalten)
-            m_getippt.wiederAnbieten(*getippt);
+        const bool behalten = getippt && m_getippt.wiederAnbieten(*getippt);
         bool gelesen = false;
         {
             // What the redisplay changed of the list goes back, with the frames, when it cannot read.
@@ -567,10 +495,7 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
         // showed of the file before, never what was typed into them.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
         gelesen = false;
-        const Torvidazustand& z = zustand();
-        for (int n = rahmen; n <= 4; ++n)
-            if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
-                bildZeigen(n);
+        bilderZeigen(rahmen);
     }
     nachAnzeige();
     verwaisteMelden();
@@ -586,14 +511,11 @@ void PSZeiterfassungsmaske::verwaisteMelden()
 
 void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
 {
-    const Torvidazustand& z = zustand();
     // Painting the outcome boxes stores nothing.
     m_ereignisseAktiv = false;
     m_bild.bilder = vorher.bild.bilder;
     m_bild.zieleSetzen(vorher.bild.ziele);
-    for (int n = 1; n <= 4; ++n)
-        if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == z.AktuellesRennen + n - 1)
-            bildZeigen(n);
+    bilderZeigen(1);
     m_anzahl->setText(vorher.anzahl);
 }
 
@@ -657,16 +579,16 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
         return;
     }
     // With the racers arranged by course the two change sides: the cursor goes with its racer.
-    const std::optional<Fokusort> fokus = fokusort();
+    const std::optional<PSGetippteZeiten::Fokusort> fokus = m_getippt.fokusort();
     rahmenAnzeigen(rahmen);
-    fokusFolgt(fokus);
+    m_getippt.fokusFolgt(fokus, zustand().AktuellesRennen);
     m_ereignisseAktiv = true;
 }
 
 std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lauf, int seite)
 {
     const PSRahmenwidgets& r = m_rahmen[static_cast<size_t>(rahmen - 1)];
-    return m_bild.eingabe(rahmen, lauf, seite, zelltext(rahmen, lauf, seite),
+    return m_bild.eingabe(rahmen, lauf, seite, m_getippt.zelltext(rahmen, lauf, seite),
                           r.zellwidgets(lauf, seite).auss->currentIndex(),
                           r.zellwidgets(lauf, 1 - seite).auss->currentIndex());
 }
@@ -750,7 +672,7 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
     const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
     // A running time in the box is nobody's typing, and a box left as the frame showed it holds
     // nothing to store: the step would take the other racer's result from an older picture.
-    if (eigen.zeit->isReadOnly() || laufzeitGezeigt(rahmen, lauf, seite)
+    if (eigen.zeit->isReadOnly() || m_getippt.laufzeitGezeigt(rahmen, lauf, seite)
         || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text) {
         if (ort)
             m_getippt.vergessen(*ort);
@@ -788,53 +710,11 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
 {
     const Torvidazustand& z = zustand();
-    const std::optional<Fokusort> fokus = fokusort();
+    const std::optional<PSGetippteZeiten::Fokusort> fokus = m_getippt.fokusort();
     for (int n = ab; n <= 4; ++n)
         if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
             rahmenAnzeigen(n);
-    fokusFolgt(fokus);
-}
-
-std::optional<PSZeiterfassungsmaske::Fokusort> PSZeiterfassungsmaske::fokusort() const
-{
-    const QWidget* w = QApplication::focusWidget();
-    if (!w)
-        return std::nullopt;
-    for (int n = 1; n <= 4; ++n)
-        for (int lauf = 1; lauf <= 2; ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const PSZellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s);
-                const bool zeit = c.zeit && w == c.zeit;
-                if (!zeit && !(c.auss && (w == c.auss || w == c.auss->lineEdit())))
-                    continue;
-                const std::optional<PSLaufort> ort = m_bild.laufort(n, lauf, s);
-                return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, n}) : std::nullopt;
-            }
-    return std::nullopt;
-}
-
-void PSZeiterfassungsmaske::fokusFolgt(const std::optional<Fokusort>& f)
-{
-    if (!f)
-        return;
-    // The same heat in the frame: a box whose racers changed sides for run 2 keeps the cursor, so
-    // that "time, Tab, time, Tab" goes on along the row (an outcome step takes its racer's box itself).
-    const Heatrahmenbild& jetzt = m_bild.bilder[static_cast<size_t>(f->rahmen - 1)];
-    if (jetzt.heatindex == zustand().AktuellesRennen + f->rahmen - 1 && jetzt.identitaet == f->ort.heat)
-        return;
-    QWidget* box = nullptr;
-    if (const std::optional<PSZeitfeldort> feld = m_bild.feldVon(f->ort)) {
-        const PSZellwidgets& c = m_rahmen[static_cast<size_t>(feld->rahmen - 1)].zellwidgets(feld->lauf, feld->seite);
-        box = f->zeit ? static_cast<QWidget*>(c.zeit) : static_cast<QWidget*>(c.auss);
-    }
-    if (!box || !box->isEnabled() || !box->isVisible()) {
-        m_getippt.aufRahmen(f->rahmen);
-        return;
-    }
-    const QWidget* fokus = QApplication::focusWidget();
-    const auto* auswahl = qobject_cast<const Auswahlbox*>(box);
-    if (fokus != box && !(auswahl && fokus && fokus == auswahl->lineEdit()))
-        box->setFocus(Qt::OtherFocusReason);
+    m_getippt.fokusFolgt(fokus, zustand().AktuellesRennen);
 }
 
 void PSZeiterfassungsmaske::verwerfen()

@@ -5,6 +5,7 @@
 // typed) is the logic's PSRennbild, which follows the file after every store step; the frame
 // widgets (heatrahmenmaske) only draw it.
 #include "app/maske.h"
+#include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/laufspeichern.h"
@@ -61,14 +62,18 @@ public:
 
     // The store step of one run result, then every frame shown again and the counter refreshed: the
     // road of the result cells. A file that refuses the write, or a locked heat, is said, rolled back
-    // and shown as it is (nothing then).
-    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag);
+    // and shown as it is (nothing then); not said unless `melden`. `getippt`: the typed time the step
+    // is for; it stays typed when the file refuses the write.
+    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, bool melden = true,
+                                                const std::optional<PSLaufort>& getippt = std::nullopt);
 
     const Heatrahmenbild& bild(int rahmen) const { return m_bild.bilder[static_cast<size_t>(rahmen - 1)]; }
 
 private:
     void rahmenBauen(int n);
     void bildZeigen(int rahmen);
+    // The frames from `ab` on that show their heat of the list, drawn from their pictures as they are.
+    void bilderZeigen(int ab);
     void rahmenSichtbarkeit();
     void auswahlNeuFuellen();
     void nachAnzeige(); // call-backs of the bracket engine held back during a store
@@ -114,36 +119,12 @@ private:
     void geraetezeitAbgelehnt(const Geraetezeit& t, const QString& grund);
     // After a device time stored in heat `h`: every frame shows the file, and the frames move on by
     // one when `h` finished its run in frame 3 or 4, unless an operator's step is under way (its
-    // message box open) or weiterblaetternHalten(); then the move waits for the operator.
+    // message box open) or a typed time would leave them; then the move waits for the operator.
     void geraetezeitZeigen(int h);
-    // A time typed and not yet stored or thrown away would leave the frames with the heat in frame
-    // 1, or is on no frame: a move of the frames waits for it.
-    bool weiterblaetternHalten() const;
-    // The moves held back, once nothing holds them; dropped when the operator moved the frames.
+    // A move that waited, caught up once nothing holds it.
     void gehaltenesWeiterblaettern();
-    // The tick's running time into a box, or (empty) the box back to what is stored.
-    void laufzeitZeigen(const QString& feldname, const QString& text);
-    // The box shows the running time the tick last wrote into it.
-    bool laufzeitGezeigt(int rahmen, int lauf, int seite) const;
-    // What a box holds for the store step and the marking: the stored text while a running time
-    // shows, else the box's text (a time being typed).
-    QString zelltext(int rahmen, int lauf, int seite) const;
-
     // The time box with the cursor whose text differs from what the frame shows.
-    std::optional<PSZeitfeldort> getippteZelle() const;
-    // The racer's box (time or outcome) with the cursor, before the frames are drawn anew.
-    struct Fokusort {
-        PSLaufort ort;
-        bool zeit = true;
-        int rahmen = 1;
-    };
-    std::optional<Fokusort> fokusort() const;
-    // After the redraw the cursor is in that racer's box wherever a frame shows him; where none
-    // does, or his box is greyed, it rests on the frame, so that no key reaches another racer.
-    void fokusFolgt(const std::optional<Fokusort>& f);
-    // `getippt`: the typed time the step is for; it stays typed when the file refuses the write.
-    std::optional<PSLaufergebnis> laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
-                                                const std::optional<PSLaufort>& getippt = std::nullopt);
+    std::optional<PSZeitfeldort> getippteZelle() const { return m_getippt.getippteZelle(focusWidget()); }
 
     PSListenwache listenwache();
 
@@ -163,6 +144,5 @@ private:
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_neuLesen = false;        // the list is being read again for the marking
-    int m_weiterGehalten = 0;       // moves of the frames held back
-    int m_gehaltenAb = -1;          // the heat in frame 1 when they were held
+    PSHeatausschnitt m_ausschnitt;  // which heats the frames show, and when they move
 };

@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
 #include "timing_ps/geraetezeitablage.h"
+#include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/zielfelder.h"
@@ -170,6 +171,19 @@ std::optional<PSZeitfeldort> PSRennbild::feldVon(const PSLaufort& ort) const
     return std::nullopt;
 }
 
+bool PSRennbild::imHeat(const PSLaufort& ort) const
+{
+    const int anzahl = std::min(m_z.AnzahlRennen, static_cast<int>(m_z.Heatliste.size()));
+    for (int i = 0; i < anzahl; ++i) {
+        const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
+        if (PSRennidentitaet(h) == ort.heat)
+            return ort.id == h.id_teilnehmer1 || ort.id == h.id_teilnehmer2;
+    }
+    return false;
+}
+
+bool PSRennbild::kandarel() const { return m_z.Bewerbsart != BewerbsartPS; }
+
 const HeatEintrag* PSRennbild::eintrag(int rahmen) const
 {
     const Heatrahmenbild& b = bilder[static_cast<size_t>(rahmen - 1)];
@@ -178,7 +192,7 @@ const HeatEintrag* PSRennbild::eintrag(int rahmen) const
         if (i < 0 || i >= anzahl)
             continue;
         const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
-        if (Rennidentitaet{h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen} == b.identitaet)
+        if (PSRennidentitaet(h) == b.identitaet)
             return &h;
     }
     return nullptr;

@@ -95,6 +95,10 @@ public:
     std::optional<PSLaufort> laufort(int rahmen, int lauf, int seite) const;
     // The box that shows that racer's run now; nothing when no frame does.
     std::optional<PSZeitfeldort> feldVon(const PSLaufort& ort) const;
+    // The list holds the racer's heat with him in it, on the frames or not.
+    bool imHeat(const PSLaufort& ort) const;
+    // A file of the other program: no bracket, no next round.
+    bool kandarel() const;
     // The entry of the heat frame `rahmen` shows, as the list holds it now.
     const HeatEintrag* eintrag(int rahmen) const;
     // A box opened for typing, as "Zeit" opens it (a time typed there and not yet stored stays

@@ -153,6 +153,22 @@ void Maskentest::klicken(const QString& name)
     QTest::mouseClick(b, Qt::LeftButton, {}, knopf ? b->rect().center() : QPoint(6, b->height() / 2));
 }
 
+void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
+{
+    ASSERT_TRUE(b && b->isEnabled());
+    const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << eintrag.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
+    QAbstractItemView* liste = b->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
+    const QPoint stelle = liste->visualRect(b->model()->index(i, b->modelColumn())).center();
+    // The hand moves to the entry before it clicks: a release where the opening click was would
+    // count as part of that click.
+    QTest::mouseMove(liste->viewport(), stelle);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, stelle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));
+}
+
 void Maskentest::ausListeWaehlen(const QString& name, const QString& eintrag)
 {
     auto* b = c<Auswahlbox>(name);

@@ -52,6 +52,9 @@ void zeichenTippen(QWidget* w, const QString& text);
 // there while the last press is held and releases there.
 void mehrfachKlicken(QWidget* w, QPoint stelle, int klicks, std::optional<QPoint> los = std::nullopt);
 
+// The list of a selection box opened by a click on its arrow, and `eintrag` clicked there.
+void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag);
+
 // The menu item `name` can be reached: it is there, visible, and every menu above it is enabled.
 bool erreichbar(Torvida& f, const QString& name);
 

@@ -175,3 +175,39 @@ TEST_F(KandarelInhaltTest, EineStationFolgtIhremBild)
         EXPECT_EQ(*h.dateibild, PSDateibildLesen(v(), true, h)) << h.bezeichnung.toStdString();
     }
 }
+
+// The other station's time differs from this station's picture by less than the frame shows: a
+// change all the same, so a step for the racer is refused until the list holds the file again.
+TEST_F(KandarelInhaltTest, AenderungUnterEinerHundertstel)
+{
+    EXPECT_EQ(tippen(z, 1, 1, 25.00), "");
+    Verbindung::oeffnen(v().pfad())
+        ->ausfuehren("update tblZeit set netto=netto+0.004/86400.0 where teilnehmer=1 and durchgang=1");
+    EXPECT_EQ(
+        tippen(z, 1, 1, 25.40).toStdString(),
+        geaendert("für Läufer1 Max wurde im 1. Lauf das Ergebnis inzwischen neu gespeichert (25,00)").toStdString());
+    EXPECT_EQ(tippen(z, 1, 1, 25.40), "") << "against the new picture";
+    EXPECT_EQ(zeile(1, 1), "0/0.000293981481481");
+}
+
+// The course swap of a pair: refused once the other station stored a row of the pair since this
+// station read it, not when the file holds the same rows in another order.
+TEST_F(KandarelInhaltTest, KurstauschPrueftDieZeilenDerPaarung)
+{
+    PSRennbild bild(z);
+    EXPECT_EQ(tippen(z, 1, 1, 25.00), "");
+    EXPECT_EQ(tippen(z, 2, 1, 26.00), "");
+    {
+        // The same rows written again the other way round, as the other program may write them.
+        auto andere = Verbindung::oeffnen(v().pfad());
+        andere->ausfuehren("create temp table kopie as select * from tblZeit order by teilnehmer desc");
+        andere->ausfuehren("delete from tblZeit");
+        andere->ausfuehren("insert into tblZeit select * from kopie");
+    }
+    const QString lauf = z.Heatliste[0].lauf;
+    EXPECT_EQ(bild.kursTauschen(1), "") << "the same rows";
+    EXPECT_NE(z.Heatliste[0].lauf, lauf);
+    andereStationTippt(2, 2, 50.00);
+    EXPECT_EQ(bild.kursTauschen(1).toStdString(),
+              geaendert("für Läufer2 Max ist im 2. Lauf inzwischen 50,00 gespeichert").toStdString());
+}

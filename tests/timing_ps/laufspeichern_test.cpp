@@ -6,6 +6,7 @@
 #include "tests/hilfe/heatreihe.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
+#include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
 
 #include <QTemporaryDir>
@@ -307,6 +308,29 @@ TEST_F(LaufspeichernTest, DifferenzmodusSiegOhneEigeneZeileSperrt)
         EXPECT_EQ(wert("select sieger from psheats where rundederletzten=4 and rennen=2"), 3);
         EXPECT_EQ(wert("select id_teilnehmer1 from psheats where rundederletzten=1"), 3) << "the champion stays";
     }
+}
+
+// Timing mode "D": a device time for racer 1 in semi-final 1 writes his opponent's row with 0,00 and
+// no device time. Since this station read the heat, the other station's device marked racer 2's
+// row with the time it took: the step would clear that mark, so it is refused and the mark stays.
+TEST_F(LaufspeichernTest, DifferenzmodusBehaeltDieGeraetemarkeDesGegners)
+{
+    z.Moduszeiterfassung = "D";
+    v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el) values (0,4,1,1,1,2,0,0,0)");
+    HeatEintrag heat = Heat(4, 1, 1, 2);
+    heat.dateibild = PSDateibildLesen(v(), false, heat);
+    Verbindung::oeffnen(v().pfad())->ausfuehren("update pszeiten set zeit_el=31.5 where id_teilnehmer=2");
+    PSLaufauftrag a;
+    a.heat = heat;
+    a.fuerLaeufer = true;
+    a.durchgang = 1;
+    a.id = {1, 2};
+    a.ziel[0] = {PSZeilenziel::Art::Schreiben, 0, 0, 0.30, 0.30};
+    a.ziel[1] = {PSZeilenziel::Art::Schreiben, 0, 0, 0, 0.0};
+    EXPECT_FALSE(PSLaufSpeichern(z, a).abgelehnt().isEmpty());
+    EXPECT_EQ(wert("select zeit_el*10 from pszeiten where id_teilnehmer=2"), 315) << "the mark stays";
+    EXPECT_EQ(wert("select count(*) from pszeiten where id_teilnehmer=1"), 0) << "nothing stored";
 }
 
 namespace {

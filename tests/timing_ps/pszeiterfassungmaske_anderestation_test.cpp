@@ -5,6 +5,7 @@
 // stored, and typed again once seen the time stores.
 #include "app/bewerbsschema.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/psstationen.h"
 #include "timing_ps/ergebniseingabe.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,4 +126,40 @@ TEST_F(AndereStationMaske, DifferenzDerAnderenStationBleibt)
     EXPECT_EQ(zeile(l), "7/0.0");
     EXPECT_EQ(zeile(r), "7/0.4") << "the other station's difference stays";
     EXPECT_EQ(text("PSHeat1Zeit1r"), "0,40");
+}
+
+// A file of the other program, connected. "Zeit" chosen for Läufer1's run 2 and "3" typed; the other
+// station stores "Dis" for his run 1, so he has no run 2. A device time draws the frame anew: his
+// run-2 box goes out of use, and the notice says why the "3" went without speaking of a next round,
+// which that file does not have.
+TEST_F(AndereStationMaske, KandarelOhneZweitenLaufKeineNaechsteRunde)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
+    z().AnzeigeLaeufer = QStringLiteral("o");
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
+    algeVerbinden(sim);
+    tippen("PSHeat1Auss2l", "z");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Zeit2l");
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    {
+        Torvidazustand andere = PSAndereStation(z());
+        PSEingabe e;
+        e.kandarel = true;
+        e.durchgaenge = 2;
+        e.heat = andere.Heatliste[0];
+        e.durchgang = 1;
+        ASSERT_EQ(PSLaufSpeichern(andere, PSAussRegeln(e, 3).auftrag).abgelehnt(), "");
+    }
+    const int vorher = db().wert("select count(*) from tblZeit").alsInt();
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:31.00")));
+    ASSERT_TRUE(
+        Geraetesimulator::wartenBis([&] { return db().wert("select count(*) from tblZeit").alsInt() > vorher; }));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !aktiv("PSHeat1Zeit2l"); }));
+    EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(),
+              "Getippte Zeit nicht gespeichert – Startnummer 1 / 2, Lauf 2, Startnummer 1, Eingabe „3“: Der Läufer ist "
+              "inzwischen im 1. Lauf ausgeschieden und hat keinen 2. Lauf.");
+    EXPECT_EQ(db().wert("select count(*) from tblZeit where teilnehmer=1 and durchgang=2").alsInt(), 0);
 }

@@ -80,6 +80,19 @@ protected:
         ASSERT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
         Geraetesimulator::warten(50);
     }
+    // Every box the screen shows next gets a blue finish while it is open, dealt with before it is
+    // answered `antwort`; the frames do not move meanwhile.
+    Meldungsabfang blauesZielUnterDerMeldung(const char* zeit, const std::function<bool()>& fertig, Antwort antwort)
+    {
+        return Meldungsabfang([this, zeit, fertig, antwort](const Meldungsinhalt&) {
+            const int erstes = z().AktuellesRennen;
+            EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:") + QLatin1String(zeit)));
+            EXPECT_TRUE(Geraetesimulator::wartenBis(fertig)) << zeit;
+            Geraetesimulator::warten(50);
+            EXPECT_EQ(z().AktuellesRennen, erstes) << "not while the box is open";
+            return antwort;
+        });
+    }
     // Racer `id`'s row of run `durchgang` in heat (rundederletzten, umplatz, rennen): "ergcode/zeit".
     QString zeile(int rundederletzten, int umplatz, int rennen, int durchgang, int id)
     {
@@ -104,6 +117,14 @@ protected:
                 return i;
         }
         return -1;
+    }
+    // `laeufer` racers, one run, no placement races: heats 1 and 2 decided, heat 3's left racer in.
+    void dritterLinksIm(int laeufer)
+    {
+        oeffnen(1, QStringLiteral("PS_%1").arg(laeufer), 2, laeufer);
+        links(1);
+        links(2);
+        eintragen("PSHeat3Zeit1l", "25,00");
     }
     // Eight racers with placement races, one run, the quarter-finals decided for their left racers;
     // the frames from quarter-final 3 on, the two races for place 5 in frames 3 and 4.
@@ -132,12 +153,11 @@ protected:
 
 // Sixteen racers, connected, "AUTOMATISCH": heats 1 and 2 at 20,00 against 21,00, heat 3's left
 // racer in, heat 4's right one at 25,00. The operator has typed the first key of a time: a new one
-// for heat 4's left racer ("Zeit" chosen), or a correction of heat 2's or heat 1's right racer. The
-// blue finish completes run 1 of heat 3 in frame 3, where the frames move on by one. Nothing typed
-// is stored by that, and no heat is decided from it. A heat that stays on the frames goes up with
-// its text, the cursor behind the first key; heat 1 would leave them, so they wait. The rest of the
-// time and Tab store the whole of it for the operator's racer, and the frames that waited move on
-// then, the cursor in no racer's box.
+// for heat 4's left racer ("Zeit" chosen by its letter or from the list by the mouse), or a correction of heat 2's or
+// heat 1's right racer. The blue finish completes run 1 of heat 3 in frame 3, where the frames move on by one. Nothing
+// typed is stored by that, and no heat is decided from it. A heat that stays on the frames goes up with its text, the
+// cursor behind the first key; heat 1 would leave them, so they wait. The rest of the time and Tab store the whole of
+// it for the operator's racer, and the frames that waited move on then, the cursor in no racer's box.
 TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
 {
     const struct {
@@ -148,15 +168,17 @@ TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
         const char* erste;
         const char* rest;
         const char* gespeichert;
+        bool maus = false; // "Zeit" picked from the list by the mouse, not by its letter
     } faelle[] = {
         {"new time in frame 4", 4, 3, true, "2", "4,00", "7/24.0"},
+        {"new time in frame 4, \"Zeit\" by the mouse", 4, 3, true, "2", "4,00", "7/24.0", true},
         {"correction in frame 2", 2, 1, false, "1", "9,50", "7/19.5"},
         {"correction in frame 1", 1, 1, false, "1", "9,50", "7/19.5"},
     };
     for (const int durchgaenge : {1, 2})
         for (const auto& fall : faelle) {
             SCOPED_TRACE(QStringLiteral("%1, %2 run(s)").arg(QLatin1String(fall.name)).arg(durchgaenge).toStdString());
-            oeffnen(durchgaenge, QStringLiteral("%1_%2").arg(fall.rahmen).arg(durchgaenge), 2, 16);
+            oeffnen(durchgaenge, QStringLiteral("%1_%2_%3").arg(fall.rahmen).arg(durchgaenge).arg(fall.maus), 2, 16);
             links(1);
             links(2);
             eintragen("PSHeat3Zeit1l", "25,00");
@@ -172,8 +194,11 @@ TEST_F(Blaettern, NurDieBestaetigteZeitWirdGespeichert)
 
             const QString seite = QLatin1String(fall.links ? "l" : "r");
             const QString box = QStringLiteral("PSHeat%1Zeit1").arg(fall.rahmen) + seite;
-            if (vorher.isEmpty())
-                tippen(QStringLiteral("PSHeat%1Auss1").arg(fall.rahmen) + seite, "z");
+            const QString auss = QStringLiteral("PSHeat%1Auss1").arg(fall.rahmen) + seite;
+            if (fall.maus)
+                mitDerMausWaehlen(c<Auswahlbox>(auss), "Zeit");
+            else if (vorher.isEmpty())
+                tippen(auss, "z");
             else
                 QTest::mouseClick(c<QLineEdit>(box), Qt::LeftButton);
             ASSERT_EQ(fokus(), box);
@@ -281,6 +306,7 @@ TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
                                     .arg(vf3.bezeichnung, vf3.startnr1)))
         << c<QLabel>("PSZeitVerworfenText")->text().toStdString();
     EXPECT_GT(z().AktuellesRennen, 2) << "moved on";
+    EXPECT_EQ(z().AutoRennen - z().AktuellesRennen, 2) << "caught up: the heat timed next in frame 3";
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
@@ -291,21 +317,13 @@ TEST_F(Blaettern, GesperrterHeatGibtDenCursorKeinemAnderen)
 // on, the cursor going up with him. The time typed next is his.
 TEST_F(Blaettern, KeinWeiterblaetternUnterEinerMeldung)
 {
-    oeffnen(1, QStringLiteral("PS"));
-    links(1);
-    links(2);
-    eintragen("PSHeat3Zeit1l", "25,00");
+    ASSERT_NO_FATAL_FAILURE(dritterLinksIm(8));
     const int vf2links = z().Heatliste[1].id_teilnehmer1, vf3links = z().Heatliste[2].id_teilnehmer1;
     const int vf3rechts = z().Heatliste[2].id_teilnehmer2;
     algeVerbinden(sim);
     ASSERT_EQ(z().ZielfeldBlau, "31r");
-    Meldungsabfang box([&](const Meldungsinhalt&) {
-        EXPECT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
-        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }));
-        Geraetesimulator::warten(50);
-        EXPECT_EQ(z().AktuellesRennen, 0) << "not while the box is open";
-        return Antwort::Ok;
-    });
+    Meldungsabfang box = blauesZielUnterDerMeldung(
+        "22.00", [&] { return !zeile(8, 1, 3, 1, vf3rechts).isEmpty(); }, Antwort::Ok);
     hineinTippen("PSHeat2Zeit1l", "20,6,5");
     tab();
     ASSERT_EQ(box.meldungen().size(), 1u);
@@ -382,4 +400,181 @@ TEST_F(Blaettern, SpaetereTastenErneuernDasBildNicht)
                                                       "eingeben.")
                                            .arg(vf1.name1)});
     EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/24.0");
+}
+
+// Eight racers with placement races, quarter-finals 1 to 3 decided, paged to quarter-final 3: the
+// frames show it, quarter-final 4, the first race for place 5 and semi-final 1. "Zeit" chosen for
+// semi-final 1's left racer and "2" typed. Quarter-final 4 is decided, by this station's device or
+// by the other station (the next finish reads the list again): the second race for place 5 joins
+// the list ahead of semi-final 1. The frames follow the heats: semi-final 1 stays in frame 4 with
+// the "2", nothing goes to the notice, and the rest of the time with Tab is stored for him.
+TEST_F(Blaettern, HinzugekommenerHeatNimmtDieGetippteZeitNichtWeg)
+{
+    for (const bool andere : {false, true}) {
+        SCOPED_TRACE(andere ? "the other station" : "this station's device");
+        oeffnen(1, QStringLiteral("PS_%1").arg(andere), 8);
+        for (int n = 1; n <= 3; ++n)
+            links(n);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(c<QPushButton>("PSHeatnachunten"), Qt::LeftButton);
+        ASSERT_EQ(z().AktuellesRennen, 2);
+        ASSERT_EQ(heatIndex(4, 1, 1), 5) << "semi-final 1 in frame 4";
+        const HeatEintrag vf4 = z().Heatliste[3];
+        const int hf1links = z().Heatliste[5].id_teilnehmer1;
+        algeVerbinden(sim);
+        abfang.leeren();
+        tippen("PSHeat4Auss1l", "z");
+        ASSERT_EQ(fokus(), "PSHeat4Zeit1l");
+        weiterTippen("2");
+
+        const int vorher = zaehlen("select count(*) from pszeiten");
+        if (andere) {
+            ASSERT_EQ(PSAndereStationSpeichert(z(), vf4.bezeichnung, vf4.id_teilnehmer1, 20.00), "");
+            ASSERT_EQ(PSAndereStationSpeichert(z(), vf4.bezeichnung, vf4.id_teilnehmer2, 21.00), "");
+            rotesZiel("30.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 3; });
+        } else {
+            ASSERT_EQ(z().ZielfeldRot, "21l");
+            rotesZiel("20.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 1; });
+            blauesZiel("21.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 2; });
+        }
+        ASSERT_EQ(sieger(8, 4), vf4.id_teilnehmer1);
+        ASSERT_GE(heatIndex(4, 5, 2), 0) << "the second race for place 5 joined";
+        EXPECT_LT(heatIndex(4, 5, 2), heatIndex(4, 1, 1));
+        EXPECT_EQ(z().AktuellesRennen, heatIndex(4, 1, 1) - 3) << "semi-final 1 in frame 4";
+        EXPECT_EQ(fokus(), "PSHeat4Zeit1l");
+        EXPECT_EQ(text("PSHeat4Zeit1l"), "2");
+        EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(), "") << "nothing given up";
+
+        weiterTippen("4,00");
+        tab();
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        EXPECT_EQ(zeile(4, 1, 1, 1, hf1links), "7/24.0");
+        neuStarten();
+    }
+}
+
+// Sixteen racers, heats 1 and 2 decided. A correction of heat 1's right racer half-typed in frame 1
+// while the device times heats 3 to 6: all stored, the frames waiting for the correction. Once it is
+// stored with Tab the frames are where they would be without the wait: heat 7, timed next, in
+// frame 3, so that its running time shows.
+TEST_F(Blaettern, NachDemWartenFolgenDieRahmenDemRennen)
+{
+    oeffnen(1, QStringLiteral("PS"), 2, 16);
+    links(1);
+    links(2);
+    const int rechts1 = z().Heatliste[0].id_teilnehmer2;
+    algeVerbinden(sim);
+    hineinTippen("PSHeat1Zeit1r", "1");
+    for (int heat = 3; heat <= 6; ++heat) {
+        SCOPED_TRACE(heat);
+        const int vorher = zaehlen("select count(*) from pszeiten");
+        rotesZiel("30.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 1; });
+        blauesZiel("31.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 2; });
+        ASSERT_EQ(sieger(16, heat), z().Heatliste[static_cast<size_t>(heat - 1)].id_teilnehmer1);
+        ASSERT_EQ(z().AktuellesRennen, 0) << "the frames wait";
+    }
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1r");
+    weiterTippen("9,50");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(16, 1, 1, 1, rechts1), "7/19.5");
+    EXPECT_EQ(z().AutoRennen, 6) << "heat 7 is timed next";
+    EXPECT_EQ(z().AktuellesRennen, 4) << "heat 7 in frame 3";
+    EXPECT_EQ(text("PSHeat3Rennen"), z().Heatliste[6].bezeichnung);
+}
+
+// A correction half-typed for quarter-final 1's left racer, then another window takes over (the
+// operator switches, or a window of the program opens on its own): that confirms nothing, the file
+// keeps 20,00. Back in the screen the box holds the "2" with the cursor; the rest of the time and Tab
+// store it.
+TEST_F(Blaettern, EinAnderesFensterBestaetigtNichts)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    links(1);
+    const int l = z().Heatliste[0].id_teilnehmer1;
+    hineinTippen("PSHeat1Zeit1l", "2");
+    {
+        QWidget anderes;
+        anderes.setWindowTitle(QStringLiteral("anderes"));
+        anderes.show();
+        anderes.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+        EXPECT_EQ(zeile(8, 1, 1, 1, l), "7/20.0") << "nothing stored";
+    }
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    EXPECT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "2");
+    weiterTippen("0,50");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(8, 1, 1, 1, l), "7/20.5");
+}
+
+// Eight racers with placement races, the quarter-finals decided, the frames from quarter-final 3 on.
+// The cursor rests in quarter-final 3's box of its winner, nothing typed. The other station stores a
+// time for its loser in the second race for place 5, so quarter-final 3 is locked; a finish in frame
+// 3 draws the frames anew. The box goes out of use, and the cursor rests on the frame, not in the
+// next racer's box of another heat: the key typed next stores nothing.
+TEST_F(Blaettern, GesperrterHeatNimmtDenCursorAuchAusDemLeerenFeld)
+{
+    ASSERT_NO_FATAL_FAILURE(abDemDrittenViertelfinale());
+    const HeatEintrag vf3 = z().Heatliste[2];
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
+    QTest::mouseClick(c<QLineEdit>("PSHeat1Zeit1l"), Qt::LeftButton);
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste[5].bezeichnung, vf3.id_teilnehmer2, 40.00), "");
+    const int vorher = zaehlen("select count(*) from pszeiten");
+    rotesZiel("30.00", [&] { return zaehlen("select count(*) from pszeiten") == vorher + 1; });
+    ASSERT_FALSE(aktiv("PSHeat1Zeit1l")) << "quarter-final 3 is locked";
+    EXPECT_TRUE(fokus().startsWith("FramePSHeat")) << "in no racer's box, not in " << fokus().toStdString();
+    weiterTippen("5");
+    tab();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), vorher + 1) << "nothing stored";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// Sixteen racers, heats 1 and 2 decided, heat 3's left racer in; the blue finish completes heat 3 and
+// the frames move on. Heat 4's left racer finishes (a device time). "LöZt" chosen for him asks
+// first; while the question is open his opponent's finish completes heat 4 in frame 3: the frames
+// wait for the step. "Nein" ends it, and the frames move on then.
+TEST_F(Blaettern, FrageZumErgebnisHaeltDieRahmenNurSolangeSieOffenIst)
+{
+    ASSERT_NO_FATAL_FAILURE(dritterLinksIm(16));
+    const int h3rechts = z().Heatliste[2].id_teilnehmer2, h4links = z().Heatliste[3].id_teilnehmer1;
+    const int h4rechts = z().Heatliste[3].id_teilnehmer2;
+    algeVerbinden(sim);
+    blauesZiel("22.00", [&] { return !zeile(16, 1, 3, 1, h3rechts).isEmpty(); });
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    rotesZiel("30.00", [&] { return !zeile(16, 1, 4, 1, h4links).isEmpty(); });
+    ASSERT_EQ(z().AktuellesRennen, 1);
+    Meldungsabfang frage = blauesZielUnterDerMeldung(
+        "31.00", [&] { return !zeile(16, 1, 4, 1, h4rechts).isEmpty(); }, Antwort::Nein);
+    tippen("PSHeat3Auss1l", "l");
+    ASSERT_EQ(frage.meldungen().size(), 1u);
+    EXPECT_EQ(zeile(16, 1, 4, 1, h4links), "0/30.0") << "kept";
+    EXPECT_EQ(z().AktuellesRennen, 2) << "moved on once the step ended";
+}
+
+// Quarter-final 1's left racer at 20,00, the cursor in his box, its time selected, nothing typed.
+// The other station stores 24,00 for him, and a finish for his opponent draws the frame anew: the
+// box shows 24,00 whole and selected, as entering it does, so that the time typed next replaces it.
+TEST_F(Blaettern, NeuzeichnenZeigtEineAndereZeitAusgewaehlt)
+{
+    oeffnen(1, QStringLiteral("PS"));
+    eintragen("PSHeat1Zeit1l", "20,00");
+    const HeatEintrag vf1 = z().Heatliste[0];
+    algeVerbinden(sim);
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_EQ(box->selectedText(), "20,00");
+    ASSERT_EQ(PSAndereStationSpeichert(z(), vf1.bezeichnung, vf1.id_teilnehmer1, 24.00), "");
+    blauesZiel("26.00", [&] { return !zeile(8, 1, 1, 1, vf1.id_teilnehmer2).isEmpty(); });
+    ASSERT_EQ(fokus(), "PSHeat1Zeit1l");
+    EXPECT_EQ(box->selectedText(), "24,00");
+
+    weiterTippen("23,50");
+    tab();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/23.5");
 }

@@ -312,23 +312,6 @@ void tasteImFokus(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier)
     QTest::keyClick(w, k, mit);
 }
 
-// The list of a selection box opened by a click on its arrow, and `eintrag` clicked there.
-void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
-{
-    ASSERT_TRUE(b && b->isEnabled());
-    const int i = b->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ASSERT_GE(i, 0) << eintrag.toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
-    QAbstractItemView* liste = b->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
-    const QPoint stelle = liste->visualRect(b->model()->index(i, b->modelColumn())).center();
-    // The hand moves to the entry before it clicks: a release where the opening click was would
-    // count as part of that click.
-    QTest::mouseMove(liste->viewport(), stelle);
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, stelle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));
-}
-
 } // namespace
 
 // The other station exchanged team 2's racers of pairs 1 and 3 in the final. A step on frame 1 for
