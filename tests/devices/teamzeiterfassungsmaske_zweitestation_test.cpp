@@ -476,3 +476,28 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// "AUTOMATISCH": pair 1's red racer is on course when the other station types 24,50 into his box. A
+// blue finish whose racer was not seen starting reads the race again; red keeps its racer, whose
+// finish goes to the notice, never to pair 2's red racer.
+TEST_F(TeamGeraetZweiteStation, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int rot1 = seite(0, 1, u'r'), blau1 = 3 - rot1, rot2 = seite(0, 2, u'r');
+    const int roter = laeufer(0, rot1, 1), naechster = laeufer(0, rot2, 2);
+    start(u'r', startnr(0, rot1, 1));
+    ASSERT_TRUE(z().StreckeBelegtRot);
+    zweiteOeffnen();
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+
+    ziel(u'b', startnr(0, blau1, 1), 30);
+    ASSERT_EQ(reihe(laeufer(0, blau1, 1)), "0|30|30|0");
+    EXPECT_EQ(z().TeamZielRot.ort.id_teilnehmer, roter);
+    ziel(u'r', startnr(0, rot1, 1), 31);
+    EXPECT_EQ(reihe(roter), "7|24.5|0|1") << "the other station's time stays";
+    EXPECT_EQ(reihe(naechster), "-") << "no time for a racer who did not run";
+    EXPECT_TRUE(hinweis().contains("Zeit 31,00")) << hinweis().toStdString();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}

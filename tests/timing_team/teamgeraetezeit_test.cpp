@@ -249,24 +249,3 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
     markieren();
     EXPECT_TRUE(z.VerbrauchteZiele.empty());
 }
-
-// "AUTOMATISCH": red runs for racer 101 when another connection stores his time. A blue finish whose
-// racer was not seen starting reads the list again; red keeps its racer, and his finish goes to no
-// one else.
-TEST_F(OnlinezeitTeam, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
-{
-    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
-    markieren();
-    ASSERT_EQ(z.TeamZielRot.ort.id_teilnehmer, 101);
-    z.RennlisteFremdstand = db->dateistand().fremd;
-    z.StreckeBelegtRot = true;
-    Verbindung::oeffnen(db->pfad())
-        ->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
-                     "zeit,zeit_el,punkt) values (1,2,1,1,10,101,7,21.0,0,0)");
-    ASSERT_TRUE(TeamListeVeraltet(z));
-    GeraetezeitTeamSpeichern(z, {QStringLiteral("b"), 0, 30.0}, {true, false});
-    EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 101);
-    z.StreckeBelegtRot = false; // the finish line ends the run
-    EXPECT_FALSE(GeraetezeitTeamSpeichern(z, {QStringLiteral("r"), 0, 31.0}, {true, false}).gespeichert());
-    EXPECT_FALSE(zeile(102));
-}
