@@ -337,12 +337,13 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
 // once: past the minute (the timer's try, driven here), or as the device is lost. Every one stays
 // in the notice, in order, with course, start number and time, also behind noise on the line, and
 // no box opens from the device event. The operator's own act lists those he has not seen in one
-// box, which counts as seeing them: disconnecting, or closing the screen, connected or not.
+// box, which counts as seeing them: disconnecting, closing the screen, connected or not, or closing
+// the program.
 // "Gesehen" takes them away, and closing then says nothing.
 TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
 {
     enum class Weg { Minute, Kabel };
-    enum class Schluss { Trennen, Esc, Gesehen };
+    enum class Schluss { Trennen, Esc, Gesehen, Programm };
     const struct {
         const char* name;
         bool team;
@@ -354,6 +355,7 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
         {"device lost then Esc", false, Weg::Kabel, Schluss::Esc},
         {"device lost then seen", false, Weg::Kabel, Schluss::Gesehen},
         {"team device lost then Esc", true, Weg::Kabel, Schluss::Esc},
+        {"minute then the program closed", false, Weg::Minute, Schluss::Programm},
     };
     const QString zuLange = QStringLiteral("Die Datei wird seit über einer Minute von einem anderen Programm benutzt.");
     const QString getrennt =
@@ -413,6 +415,10 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
             EXPECT_EQ(hinweis(), "");
             break;
         case Schluss::Esc: break;
+        case Schluss::Programm:
+            f->close();
+            EXPECT_EQ(MeldungstexteAbholen(abfang), QStringList{box});
+            break;
         }
         QTest::keyClick(f.get(), Qt::Key_Escape);
         ASSERT_EQ(z().AktiveMaske, "");
