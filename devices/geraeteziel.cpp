@@ -73,7 +73,8 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
     if (!Automatisch(z) || (t.kurs != u"r" && t.kurs != u"b"))
         return;
     const bool rot = t.kurs == u"r";
-    VerbrauchtesZiel v{dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau, rot ? z.TeamZielRot : z.TeamZielBlau};
+    VerbrauchtesZiel v{dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau,
+                       rot ? z.TeamZielRot : z.TeamZielBlau};
     if (!psGesetzt(v.ps))
         v.ps = {};
     if (!v.team.gesetzt())
@@ -104,7 +105,8 @@ bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel)
 void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel)
 {
     const QString datei = dateiVon(z);
-    std::erase_if(z.VerbrauchteZiele, [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.ps, ziel); });
+    std::erase_if(z.VerbrauchteZiele,
+                  [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.ps, ziel); });
 }
 
 void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel)
