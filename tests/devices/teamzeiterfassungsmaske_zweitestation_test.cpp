@@ -501,3 +501,31 @@ TEST_F(TeamGeraetZweiteStation, LaufenderKursBehaeltSeinZielWennDerAndereKursNeu
     EXPECT_TRUE(hinweis().contains("Zeit 31,00")) << hinweis().toStdString();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// "STARTNR": the other station moves team 1's racer of pair 1 to a later pair on the same course
+// (exchanged with its racer) before his start. The race is read again before his announced number
+// picks his box: his finish is stored for him in his place now, with no notice.
+TEST_F(TeamGeraetZweiteStation, StartnummerFindetDenPlatzDerDatei)
+{
+    bewerbOeffnen(2, 1, true);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("STARTNR")));
+    const TeamRennen vorher = z().Rennliste.at(0);
+    const QChar kurs = seite(0, 1, u'r') == 1 ? u'r' : u'b';
+    int k = 2;
+    while (k <= 4 && (seite(0, k, u'r') == 1 ? u'r' : u'b') != kurs)
+        ++k;
+    ASSERT_LE(k, 4);
+    const int nr = startnr(0, 1, 1);
+    zweiteOeffnen();
+    zweite.BewerbVerbindung->ausfuehren(
+        QStringLiteral("update teamaufstellung set id_teilnehmer11=?,id_teilnehmer1%1=?").arg(k),
+        {vorher.id_teilnehmer1[static_cast<size_t>(k - 1)], vorher.id_teilnehmer1[0]});
+
+    senden(QStringLiteral("n") + G::nullgefuellt(nr, 4) + (kurs == u'b' ? QStringLiteral("b") : QString()));
+    start(kurs, nr);
+    ziel(kurs, nr, 40.5);
+    EXPECT_EQ(reihe(vorher.id_teilnehmer1[0]), "0|40.5|40.5|0");
+    EXPECT_EQ(reihe(vorher.id_teilnehmer1[static_cast<size_t>(k - 1)]), "-");
+    EXPECT_EQ(hinweis(), "");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
