@@ -4,6 +4,7 @@
 #include "app/maskenbau.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteanschlussmaske.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldungsfenster.h"
@@ -392,6 +393,10 @@ void Torvida::closeEvent(QCloseEvent* ereignis)
         ereignis->ignore();
         return;
     }
+    // As closing the timing screen does: a time still waiting for the file is tried once more, and
+    // every time not stored that the operator has not seen is listed, to be typed by hand.
+    m_geraete->wartendeAufgeben();
+    HinweisSchliessen(*this);
     if (m_protokoll)
         m_protokoll->close();
     ereignis->accept();

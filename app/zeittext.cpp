@@ -81,6 +81,8 @@ std::int64_t Hundertstel(double sekunden)
     return sekunden < 0 ? -h : h;
 }
 
+double AufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
+
 bool ZeitLesbar(double sekunden) { return std::isfinite(sekunden) && std::fabs(sekunden) <= ZeitHoechstwert; }
 
 QString ZeitAlsText(double sekunden, const QString& /*modus: always "rnd"*/)

@@ -22,3 +22,6 @@ std::optional<double> ZeitLesen(const QString& text);
 
 // Time in whole hundredths, rounded half up as the decimal text of the time reads.
 std::int64_t Hundertstel(double sekunden);
+// A time as it is stored: rounded to hundredths (a device's third decimal is rounded away before
+// anything compares).
+double AufHundertstel(double sekunden);

@@ -40,6 +40,16 @@ struct Kursziel {
     bool operator==(const Kursziel&) const = default;
 };
 
+// A course's target whose device time was not stored, in the file it was measured in: automatic
+// mode passes the racer by until his time is typed (devices/geraeteziel.h).
+struct VerbrauchtesZiel {
+    QString datei;
+    QString kurs;
+    int startnr = 0; // as the line carried it
+    Kursziel ps;
+    TeamKursziel team;
+};
+
 struct Torvidazustand {
     // Program and screen
     QString Programmordner; // folder of the program: settings file, template, help file
@@ -121,6 +131,7 @@ struct Torvidazustand {
     // target has moved on meanwhile.
     QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
+    std::vector<VerbrauchtesZiel> VerbrauchteZiele;
     QString Handeingabefeld;
     bool ProtokollOffen = false;
 

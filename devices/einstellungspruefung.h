@@ -2,6 +2,8 @@
 // The save of the settings screen as logic: the checks in their order with their messages, the
 // settings fields it sets and the INI keys it writes, each by itself and in this order.
 
+#include "devices/geraeteziel.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -12,8 +14,6 @@ inline const QString GeraetPlatzhalter = QStringLiteral("-- bitte wählen --");
 inline const QString SchnittstellePlatzhalter = QStringLiteral("-- ??? --");
 inline const QString SchnittstelleTimyUsb = QStringLiteral("TimyUSB");
 inline const QString SchnittstelleEingabe = QStringLiteral("Eingabe");
-inline const QString UebernahmeAutomatisch = QStringLiteral("AUTOMATISCH");
-inline const QString UebernahmeStartnr = QStringLiteral("STARTNR");
 
 // The chosen entry of a list: entry 0 is the placeholder, -1 no entry at all; both mean nothing
 // is chosen.

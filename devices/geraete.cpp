@@ -2,6 +2,7 @@
 
 #include "app/zeittext.h"
 #include "app/zustand.h"
+#include "devices/geraeteziel.h"
 #include "devices/protokolleintrag.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
@@ -196,8 +197,19 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
 {
     ausstehendSetzen(t.kurs, false);
+    // The racer it was measured for keeps no target: the course's next finish is the next racer's.
+    ZielVerbrauchen(m_z, t);
     zeitVerworfen(ZeitablageText(t, grund));
     m_speicherfehler = grund;
+    if (anschluss.zeitfeldMarkieren) {
+        const Zeiterfassungsanschluss a = anschluss;
+        try {
+            const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            a.zeitfeldMarkieren();
+        } catch (const Datenbankfehler&) {
+            // The store step of the next time chooses its course's target anew all the same.
+        }
+    }
     titelAuffrischen();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/zustand.h"
 #include "devices/geraete.h"
+#include "devices/geraeteziel.h"
 #include "devices/telegramm.h"
 
 #include <QEventLoop>
@@ -75,7 +76,9 @@ void Pause(double sekunden)
     schleife.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString Zeiterfassungstitel(const Torvidazustand& z)
+namespace {
+
+QString grundtitel(const Torvidazustand& z)
 {
     if (!z.ZeiterfassungOnline)
         return QStringLiteral("Zeiterfassung");
@@ -84,10 +87,22 @@ QString Zeiterfassungstitel(const Torvidazustand& z)
                : QStringLiteral("Zeiterfassung online (%1)").arg(z.GeraetRot);
 }
 
+// Where the targets are shown: who automatic mode passes by.
+QString uebergangen(const Torvidazustand& z)
+{
+    const QString text = VerbrauchteZieleText(z);
+    return text.isEmpty() ? QString() : QStringLiteral(" – ") + text;
+}
+
+} // namespace
+
+QString Zeiterfassungstitel(const Torvidazustand& z) { return grundtitel(z) + uebergangen(z); }
+
 QString Zeiterfassungstitel(const Torvidazustand& z, const QString& speicherfehler)
 {
-    const QString titel = Zeiterfassungstitel(z);
-    return speicherfehler.isEmpty() ? titel : titel + QStringLiteral(" – Zeit nicht gespeichert: ") + speicherfehler;
+    const QString fehler =
+        speicherfehler.isEmpty() ? QString() : QStringLiteral(" – Zeit nicht gespeichert: ") + speicherfehler;
+    return grundtitel(z) + fehler + uebergangen(z);
 }
 
 Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g, const Verbindungsmaske& m)
@@ -130,7 +145,7 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
     }
 
     if (!m.team && z.Bewerbsart == u"PS" && z.Moduszeiterfassung == u"D") {
-        if (z.GeraetRot == GeraetAlgeTdc && z.UebernahmeModus != u"AUTOMATISCH")
+        if (z.GeraetRot == GeraetAlgeTdc && !Automatisch(z))
             warnen(
                 QStringLiteral("Bei der Alge TdC 8000/8001 kann bei Differenzzeitmessung die Zuordnung der "
                                "Zeiten nur automatisch erfolgen. Bitte vorab in den Optionen->Einstellungen ändern!"));

@@ -1,13 +1,7 @@
 #include "devices/onlinezeit.h"
 
 #include "app/zeittext.h"
-
-namespace {
-
-// Stored times are hundredths; a device's third decimal is rounded away before anything compares.
-double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
-
-} // namespace
+#include "devices/geraeteziel.h"
 
 QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
@@ -17,6 +11,6 @@ QString ZeitablageText(const Geraetezeit& t, const QString& grund)
     return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit %3: %4")
         .arg(kurs)
         .arg(t.startnr)
-        .arg(ZeitAlsText(aufHundertstel(t.zeit)))
+        .arg(ZeitAlsText(AufHundertstel(t.zeit)))
         .arg(grund);
 }

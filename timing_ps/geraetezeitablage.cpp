@@ -3,21 +3,13 @@
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 
 namespace {
-
-const QString Automatisch = QStringLiteral("AUTOMATISCH");
-// A line that names a racer but no course: his start was not seen, or his time is sent again. No
-// course is guessed for it, which could give his time to another racer or to his next run.
-const QString OhneKursGrund =
-    QStringLiteral("Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
-
-// Stored times are hundredths; a device's third decimal is rounded away before anything compares.
-double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
 
 int nummer(const QString& startnr) { return startnr.trimmed().toInt(); }
 
@@ -94,10 +86,10 @@ namespace {
 template <typename Vorhanden, typename Ablegen>
 Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vorhanden, Ablegen ablegen)
 {
-    const bool automatisch = z.UebernahmeModus == Automatisch;
+    const bool automatisch = Automatisch(z);
     QString kurs = t.kurs;
     if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
-        return {-1, OhneKursGrund};
+        return {-1, OhneKursGrund()};
     if (kurs != u"r" && kurs != u"b") {
         const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
                                                               : QStringLiteral("r");
@@ -117,7 +109,7 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
     if (heat < 0)
         return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
                         "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
-                    : !automatisch ? QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.")
+                    : !automatisch ? KeinZeitfeldGrund()
                     : imListenbereich(z, z.AutoRennen)
                         ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
                         : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
@@ -129,7 +121,7 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
     if (slot == 0)
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
     if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
-        return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(nummer(heatStartnr(h, slot)))};
+        return {-1, AndereStartnummerGrund(nummer(heatStartnr(h, slot)))};
     if (vorhanden(h, ziel.lauf, ziel.teilnehmer)) {
         // Filled elsewhere while the racer was on his way: his announced number is spent, so that it
         // arms no other box of his.
@@ -158,7 +150,7 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
     const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
     return heatzeitAblegen(z, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
         const bool differenz = z.Moduszeiterfassung == u"D";
-        const double zeit = aufHundertstel(t.zeit);
+        const double zeit = AufHundertstel(t.zeit);
         const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
         const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
         // The reported racer lost the run by his difference; the opponent won it, unless a
@@ -181,7 +173,7 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
                    != 0;
         },
         [&](const HeatEintrag& h, int lauf, int slot) {
-            return psLaufAblegen(z, h, lauf, slot, 0, aufHundertstel(t.zeit), false);
+            return psLaufAblegen(z, h, lauf, slot, 0, AufHundertstel(t.zeit), false);
         });
 }
 

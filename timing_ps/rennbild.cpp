@@ -234,11 +234,7 @@ bool PSRennbild::listeVeraltet() const { return PSListeVeraltet(m_z); }
 Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
 {
     Transaktion ablage(*m_z.BewerbVerbindung);
-    const bool unterwegs = t.kurs == u"r"   ? m_unterwegs[0]
-                           : t.kurs == u"b" ? m_unterwegs[1]
-                                            : m_unterwegs[0] || m_unterwegs[1];
-    if (!unterwegs)
-        PSKurszielAuffrischen(m_z, t.kurs);
+    PSKurszielAuffrischen(m_z, t, m_unterwegs);
     const Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t) : OnlineZeitKandarel(m_z, t);
     ablage.bestaetigen();
     // Dealt with: the course's target may move on with the marking that follows. A file that

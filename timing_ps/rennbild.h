@@ -6,6 +6,7 @@
 // (PSLaufSpeichern); after each step the picture is worked out from it again, the targets too when
 // the heat is not on the frames. The screen only draws it and reports what the operator does.
 #include "app/listenjournal.h"
+#include "devices/geraeteziel.h"
 #include "devices/onlinezeit.h"
 #include "devices/telegramm.h"
 #include "timing_ps/ergebniseingabe.h"
@@ -109,11 +110,11 @@ public:
     // target his start took.
     void zeileEmpfangen();
     // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share
-    // its transaction: one lock, and the commit comes before anything is shown. A finish whose racer
-    // was not on his way when it came takes its target from the file as it is now in automatic mode.
+    // its transaction: one lock, and the commit comes before anything is shown. The course's target
+    // is chosen anew from the file as it is now where PSKurszielAuffrischen says.
     // Once the finish is dealt with, stored or refused, its course no longer waits for the file.
     Zeitablage geraetezeit(const Geraetezeit& t);
-    // Automatic mode: another station wrote since the heat list was read (PSListeVeraltet).
+    // Another station wrote since the heat list was read (PSListeVeraltet).
     bool listeVeraltet() const;
     // The heat list as the file holds it now, read under one shared lock: with the heats another
     // station's steps made, each entry with its picture of the file.
@@ -151,5 +152,5 @@ public:
 private:
     Torvidazustand& m_z;
     std::array<std::array<std::array<QString, 2>, 2>, 4> m_laufzeit{}; // [frame][run][side]
-    std::array<bool, 2> m_unterwegs{};                                 // red, blue: racer on his way
+    Unterwegs m_unterwegs;                                             // as the last device line found the courses
 };

@@ -1,6 +1,7 @@
 #include "timing_ps/zielfelder.h"
 
 #include "app/bewerbsschema.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
@@ -29,11 +30,49 @@ int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
     return -1;
 }
 
+// Times of this heat (and of racer `id`, when not 0) not stored: in automatic mode the racer counts
+// as having run, so that the course's next finish goes to the next racer.
+int verbrauchtIm(const Torvidazustand& z, const HeatEintrag& h, int id)
+{
+    int anzahl = 0;
+    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
+        if (v.ps.id_gruppe == h.id_gruppe && v.ps.rundederletzten == h.rundederletzten && v.ps.umplatz == h.umplatz
+            && v.ps.rennen == h.rennen && (id == 0 || v.ps.teilnehmer == id) && Verbraucht(z, v.ps))
+            ++anzahl;
+    return anzahl;
+}
+
+bool psZeileVorhanden(Verbindung& v, bool eigeneDatei, const Kursziel& k)
+{
+    if (!eigeneDatei)
+        return v.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
+                      {KandarelDtypSlalom, k.lauf, k.teilnehmer})
+                   .alsInt()
+               != 0;
+    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and umplatz=? "
+                                 "and rennen=? and durchgang=? and id_teilnehmer=?"),
+                  {k.id_gruppe, k.rundederletzten, k.umplatz, k.rennen, k.lauf, k.teilnehmer})
+               .alsInt()
+           != 0;
+}
+
+// A time not stored that has since been typed by hand: its racer is a target like any other again.
+void verbrauchteVergessen(Torvidazustand& z)
+{
+    std::vector<Kursziel> erledigt;
+    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
+        if (Verbraucht(z, v.ps) && psZeileVorhanden(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartPS, v.ps))
+            erledigt.push_back(v.ps);
+    for (const Kursziel& k : erledigt)
+        VerbrauchtErledigt(z, k);
+}
+
 } // namespace
 
 PSZielheat PSZielheatSuchen(const Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
+    const bool automatisch = Automatisch(z);
     PSZielheat ziel;
     int stufe = 0;
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
@@ -42,10 +81,16 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
         if (h.erledigt)
             continue;
         if (z.Bewerbsart == BewerbsartPS) {
-            const int anz = v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
-                                                  "rundederletzten=? and umplatz=? and rennen=?"),
-                                   {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-                                .alsInt();
+            int anz = v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
+                                            "rundederletzten=? and umplatz=? and rennen=?"),
+                             {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                          .alsInt();
+            // A racer whose time was not stored counts as having run: a heat that lacks nothing else
+            // is passed by as if decided.
+            const int verbraucht = automatisch ? verbrauchtIm(z, h, 0) : 0;
+            if (verbraucht > 0 && anz + verbraucht >= 2 * z.Durchgaenge)
+                continue;
+            anz += verbraucht;
             if (ziel.heat < 0) {
                 ziel = {i, 1};
                 stufe = h.rundederletzten;
@@ -65,7 +110,7 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
         for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
             if (id == 0)
                 continue;
-            const int zeiten = KandarelLaeuferZeiten(v, id);
+            const int zeiten = KandarelLaeuferZeiten(v, id) + (automatisch ? verbrauchtIm(z, h, id) : 0);
             if (zeiten == 0)
                 return {i, 1};
             if (zeiten == 1 && ziel.heat < 0)
@@ -129,20 +174,25 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         return;
     }
 
-    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
-    const bool startnummer = z.UebernahmeModus == u"STARTNR";
+    const bool automatisch = Automatisch(z);
+    const bool startnummer = !automatisch;
+    if (automatisch && !z.VerbrauchteZiele.empty())
+        verbrauchteVergessen(z);
     // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
     // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
-    // station's step never moves his finish onto another run or another racer. Another start number
-    // announced on the course names the racer on his way now.
+    // station's step never moves his finish onto another run or another racer. In start-number mode
+    // only while the heat still holds him under the number announced last.
     const auto halten = [&](bool belegt, const Kursziel& k, int letzte) {
         if (!belegt || !hatZiel(k))
             return false;
         const int i = PSZielheatIndex(z, k);
-        if (!startnummer || letzte == 0 || i < 0)
-            return true;
-        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        return (h.id_teilnehmer1 == k.teilnehmer ? h.startnr1 : h.startnr2).toInt() == letzte;
+        bool imZiel = i >= 0;
+        if (imZiel) {
+            const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+            const int s = h.id_teilnehmer1 == k.teilnehmer ? 1 : h.id_teilnehmer2 == k.teilnehmer ? 2 : 0;
+            imZiel = s != 0 && (letzte == 0 || (s == 1 ? h.startnr1 : h.startnr2).toInt() == letzte);
+        }
+        return ZielBleibt(z, belegt, Verbraucht(z, k), imZiel);
     };
     const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.ZielRot, z.LetzteStartnrRot);
     const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.ZielBlau, z.LetzteStartnrBlau);
@@ -165,6 +215,8 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
     z.AutoRennen = ziel.heat;
     const int zielheat = z.AutoRennen;
     bool zielGezeigt = false;
+    // A course whose box in the target heat belongs to a racer whose time was not stored.
+    bool uebergangen[2] = {false, false};
 
     // One heat's boxes in the fixed order; `n` 0 is the target heat off the frames, whose boxes
     // show nothing but still say where each course's next time goes.
@@ -189,8 +241,13 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
                 const bool autoLauf = !eigeneDatei || lauf == ziel.lauf;
                 const bool dranLauf = !eigeneDatei || lauf == faelligerLauf(z, b);
                 const bool gehaltenKurs = rot ? haltenRot : haltenBlau;
+                bool naechster = automatisch && heatindex == zielheat && frei && autoLauf;
+                if (naechster && Verbraucht(z, zielVon(heat, heatindex, lauf, s))) {
+                    naechster = false;
+                    uebergangen[rot ? 0 : 1] = true;
+                }
                 const bool markieren =
-                    (automatisch && heatindex == zielheat && frei && autoLauf)
+                    naechster
                     || (startnummer && letzte != 0 && nr == letzte && !gehaltenKurs && (lauf == 1 || frei) && dranLauf);
                 if (!markieren) {
                     c.hintergrund = F::Fenster;
@@ -255,6 +312,46 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         z.AutoRennen = zielheat;
         z.AutoLauf = autoLauf;
     }
+    // A course passed by in the target heat takes the racer the file runs next on it: in the first
+    // open heat after it whose run now due has that course's box open.
+    for (int k = 0; k < 2; ++k) {
+        const bool rot = k == 0;
+        if (!uebergangen[k] || !(rot ? rotFrei : blauFrei))
+            continue;
+        const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
+        for (int i = zielheat + 1; i < anzahl && (rot ? rotFrei : blauFrei); ++i) {
+            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
+            if (heat.erledigt)
+                continue;
+            const int n = i - erstes + 1;
+            const bool gezeigt = n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i;
+            Heatrahmenbild berechnet;
+            if (!gezeigt) {
+                const QString offen = z.Handeingabefeld;
+                berechnet = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+                z.Handeingabefeld = offen;
+            }
+            Heatrahmenbild& b = gezeigt ? bilder[static_cast<size_t>(n - 1)] : berechnet;
+            const int lauf = eigeneDatei ? faelligerLauf(z, b) : ziel.lauf;
+            for (int s = 0; s < 2; ++s) {
+                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                const QString text = gezeigt ? texte(n, lauf, s) : c.text;
+                const Kursziel kandidat = zielVon(heat, i, lauf, s);
+                if (b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau) || c.index != 0
+                    || !text.isEmpty() || kandidat.teilnehmer == 0 || Verbraucht(z, kandidat))
+                    continue;
+                (rot ? z.ZielRot : z.ZielBlau) = kandidat;
+                (rot ? rotFrei : blauFrei) = false;
+                if (gezeigt) {
+                    c.hintergrund = rot ? F::HellRot : F::HellBlau;
+                    (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                } else {
+                    (rot ? z.ZielfeldRot : z.ZielfeldBlau).clear();
+                }
+                break;
+            }
+        }
+    }
     // A course held for its racer shows his running time in his box while the box takes it: on
     // the frames, and not filled meanwhile (by the other station: his finish then goes to the
     // notice).
@@ -302,22 +399,18 @@ void PSKurszieleSuchen(Torvidazustand& z)
     PSZeitfeldMarkieren(z, keine, -1, [](int, int, int) { return QString(); });
 }
 
-bool PSListeVeraltet(const Torvidazustand& z)
-{
-    return z.UebernahmeModus == u"AUTOMATISCH" && z.BewerbVerbindung
-           && z.BewerbVerbindung->dateistand().fremd != z.HeatlisteFremdstand;
-}
+bool PSListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.HeatlisteFremdstand); }
 
-void PSKurszielAuffrischen(Torvidazustand& z, const QString& kurs)
+void PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
-    if (!PSListeVeraltet(z))
+    const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.HeatlisteFremdstand);
+    const bool verbraucht =
+        (t.kurs == u"r" && Verbraucht(z, z.ZielRot)) || (t.kurs == u"b" && Verbraucht(z, z.ZielBlau));
+    if (!neuLesen && !verbraucht)
         return;
-    // A line without a course leaves a course whose racer is on his way as it is.
-    if (kurs != u"b" && !z.StreckeBelegtRot)
-        z.ZielRot = {};
-    if (kurs != u"r" && !z.StreckeBelegtBlau)
-        z.ZielBlau = {};
-    PSHeatlisteNeuLesen(z);
+    KurszieleFreigeben(z, t.kurs, z.ZielRot, z.ZielBlau);
+    if (neuLesen)
+        PSHeatlisteNeuLesen(z);
     PSKurszieleSuchen(z);
 }
 

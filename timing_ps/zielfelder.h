@@ -3,6 +3,7 @@
 // marks them light red / light blue in the frame images and sets `ZielfeldRot`, `ZielfeldBlau`,
 // `AutoRennen`, `AutoLauf` and each course's target `ZielRot` / `ZielBlau` for the device side,
 // which stores a course's time exactly where its box is armed. Offline it only removes the markings.
+#include "devices/geraeteziel.h"
 #include "devices/telegramm.h"
 #include "timing_ps/heatrahmen.h"
 
@@ -25,7 +26,9 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 // once run 1 of the heat is complete. A target heat off the frames is worked out from the file: no
 // box is marked, but the courses' targets are set; so is a racer announced in "STARTNR" whose heat
 // is off the frames. A course that is busy or whose finish is pending keeps its target (heat by its
-// place in the bracket, run, racer); its box shows the running time only while it is empty.
+// place in the bracket, run, racer; ZielBleibt); its box shows the running time only while it is
+// empty. Automatic mode passes by a racer whose time was not stored (Verbraucht): the heat counts as
+// run for him, and when his box is in the target heat his course takes the next open heat's racer.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte);
 
@@ -41,16 +44,13 @@ QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
 // The courses' targets as the marking sets them, without any frame on show.
 void PSKurszieleSuchen(Torvidazustand& z);
 
-// "AUTOMATISCH" takes its targets from the heat list: once another connection wrote to the file
-// since the list was last read whole (or a list put back after a refused commit), the list may lack
-// the heats the other station's steps made, or take a heat decided there for open. Start-number
-// mode finds its racer by his number and is not affected.
+// The heat list is out of date (ListeVeraltet): the targets come from the file as it is once read again.
 bool PSListeVeraltet(const Torvidazustand& z);
 
-// A finish on course `kurs` ("r", "b", or empty for either) whose racer was not seen on his way: in
-// automatic mode, with the list read again when it is out of date, its target chosen anew from the
-// file as it is now. A course whose racer is on his way keeps the target his start took.
-void PSKurszielAuffrischen(Torvidazustand& z, const QString& kurs);
+// Before a device time's store step, in its transaction: with the list out of date and the course's
+// target to be chosen anew (ZielNeuWaehlen), the list read again and the targets chosen from the file
+// as it is now; a target whose earlier time was not stored is chosen anew as well.
+void PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs);
 
 // The racers of the frames in the order a Microgate start looks for its start number (frames 1 to
 // 4, the left racer first), each on the course his half shows: the colour of the run now due,

@@ -2,6 +2,7 @@
 
 #include "app/zeittext.h"
 #include "app/zustand.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
@@ -11,20 +12,11 @@
 
 namespace {
 
-const QString Automatisch = QStringLiteral("AUTOMATISCH");
-// A line that names a racer but no course: his start was not seen, or his time is sent again. No
-// course is guessed for it, which could give his time to another racer or to his next run.
-const QString OhneKursGrund =
-    QStringLiteral("Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
-
-// Stored times are hundredths; a device's third decimal is rounded away before anything compares.
-double aufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
-
 // Why a course without a target takes no time.
 QString ohneTeamZiel(const Torvidazustand& z)
 {
-    if (z.UebernahmeModus != Automatisch)
-        return QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert.");
+    if (!Automatisch(z))
+        return KeinZeitfeldGrund();
     return z.AutoRennen < 0 ? QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")
                             : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
@@ -55,17 +47,13 @@ struct Ziele {
 // Inside the step's transaction: whether the course's target was chosen anew.
 bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
-    const bool rot = t.kurs == u"r", blau = t.kurs == u"b";
-    if (!rot && !blau && t.startnr != 0)
-        return false; // no course for it at all
-    if ((rot ? unterwegs.rot : blau ? unterwegs.blau : unterwegs.rot || unterwegs.blau) || !TeamListeVeraltet(z))
+    const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.RennlisteFremdstand);
+    const bool verbraucht =
+        (t.kurs == u"r" && Verbraucht(z, z.TeamZielRot)) || (t.kurs == u"b" && Verbraucht(z, z.TeamZielBlau));
+    if (!neuLesen && !verbraucht)
         return false;
-    // A line without a course leaves a course whose racer is on his way as it is.
-    if (!blau && !z.StreckeBelegtRot)
-        z.TeamZielRot = {};
-    if (!rot && !z.StreckeBelegtBlau)
-        z.TeamZielBlau = {};
-    if (RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+    KurszieleFreigeben(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
+    if (neuLesen && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
         z.ZeiterfassungAnzeige.auswahlNeuFuellen();
     // The boxes follow once the screen shows the file again; the targets come from the list.
     std::vector<Zeitfeldstand> keine;
@@ -75,16 +63,7 @@ bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unte
 
 } // namespace
 
-bool TeamListeVeraltet(const Torvidazustand& z)
-{
-    if (!z.ZeiterfassungOnline || z.UebernahmeModus != Automatisch || !z.BewerbVerbindung)
-        return false;
-    try {
-        return z.RennlisteFremdstand < 0 || z.BewerbVerbindung->dateistand().fremd != z.RennlisteFremdstand;
-    } catch (const Datenbankfehler&) {
-        return false; // the file cannot say: the list chooses as it is
-    }
-}
+bool TeamListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.RennlisteFremdstand); }
 
 Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
@@ -123,7 +102,7 @@ const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t)
 Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
 {
     if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
-        return {-1, OhneKursGrund};
+        return {-1, OhneKursGrund()};
     const TeamKursziel* gefunden = TeamZielFuer(z, t);
     if (!gefunden)
         return {-1, ohneTeamZiel(z)};
@@ -132,8 +111,8 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
     const int rennindex = RennindexVon(z, ziel.ort);
     if (rennindex < 0)
         return {-1, QStringLiteral("Das Rennen des markierten Läufers ist nicht mehr in der Liste.")};
-    if (z.UebernahmeModus != Automatisch && t.startnr != ziel.startnr)
-        return {-1, QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(ziel.startnr)};
+    if (!Automatisch(z) && t.startnr != ziel.startnr)
+        return {-1, AndereStartnummerGrund(ziel.startnr)};
     if (ziel.ort.id_teilnehmer == 0)
         return {-1, QStringLiteral("Auf dem nächsten Platz dieses Kurses steht kein Läufer.")};
     const TeamRennen& r = z.Rennliste[static_cast<size_t>(rennindex)];
@@ -146,7 +125,7 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
     e.seite = ziel.ort.seite;
     e.position = ziel.ort.position;
     e.art = Eingabeart::Geraetezeit;
-    e.zeit = aufHundertstel(t.zeit);
+    e.zeit = AufHundertstel(t.zeit);
     const Speicherergebnis erg = LaeuferergebnisSpeichern(z, e);
     if (!erg.gespeichert)
         return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis."),

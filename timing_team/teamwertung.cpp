@@ -50,8 +50,6 @@ QString Rennwertung::punktetext() const
     return QStringLiteral("%1  :  %2").arg(punkte1).arg(punkte2);
 }
 
-double AufHundertstel(double sekunden) { return static_cast<double>(Hundertstel(sekunden)) / 100.0; }
-
 Rennwertung RennenWerten(const std::vector<std::array<Laeuferwerte, 2>>& paare, int punktgleichheit, double penalty)
 {
     Rennwertung w;

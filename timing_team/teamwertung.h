@@ -65,6 +65,3 @@ struct Rennwertung {
 // plus best man's time, else the sum of the pair times with `penalty` for a missing one. Team
 // times are compared to the hundredth, as they are recorded and shown.
 Rennwertung RennenWerten(const std::vector<std::array<Laeuferwerte, 2>>& paare, int punktgleichheit, double penalty);
-
-// A time as it is stored: rounded to hundredths.
-double AufHundertstel(double sekunden);

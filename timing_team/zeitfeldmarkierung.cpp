@@ -1,6 +1,7 @@
 #include "timing_team/zeitfeldmarkierung.h"
 
 #include "app/zustand.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_team/teamrennanzeige.h"
 
@@ -13,15 +14,30 @@ bool aufDenRahmen(const std::vector<Zeitfeldstand>& felder, int rennindex)
     return std::any_of(felder.begin(), felder.end(), [&](const Zeitfeldstand& f) { return f.rennindex == rennindex; });
 }
 
+TeamKursziel zielVon(const TeamRennen& e, const Zeitfeldstand& f);
+
+// Racers of race `rennindex` whose device time was not stored: automatic mode counts them as timed.
+qsizetype verbrauchtIm(const Torvidazustand& z, int rennindex)
+{
+    qsizetype anzahl = 0;
+    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
+        if (Verbraucht(z, v.team) && RennindexVon(z, v.team.ort) == rennindex)
+            ++anzahl;
+    return anzahl;
+}
+
 // The first race that still lacks results, -1 when none does. One off the frames is read from the
 // file first, since no frame shows it anew: another station may have timed it meanwhile.
 int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder)
 {
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
-    const int vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
+    const qsizetype vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
     for (int i = 0; i < anzahl; ++i) {
         const auto ii = static_cast<size_t>(i);
         if (z.Rennliste[ii].erledigt)
+            continue;
+        if (const qsizetype verbraucht = verbrauchtIm(z, i);
+            verbraucht > 0 && z.Rennliste[ii].zeiten.size() + verbraucht >= vollzaehlig)
             continue;
         if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
             try {
@@ -83,12 +99,19 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
         return;
     }
     // Every value but "AUTOMATISCH" assigns by start number.
-    const bool automatisch = z.UebernahmeModus == u"AUTOMATISCH";
+    const bool automatisch = Automatisch(z);
     const bool startnr = !automatisch;
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
-    // whatever was stored or read since: a finish never moves on to the next racer.
-    const bool haltenRot = (z.StreckeBelegtRot || z.ZeitAusstehendRot) && z.TeamZielRot.gesetzt();
-    const bool haltenBlau = (z.StreckeBelegtBlau || z.ZeitAusstehendBlau) && z.TeamZielBlau.gesetzt();
+    // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt).
+    const auto halten = [&](bool belegt, const TeamKursziel& k) {
+        if (!k.gesetzt())
+            return false;
+        const int i = RennindexVon(z, k.ort);
+        const bool imZiel = i >= 0 && HaeltLaeufer(z.Rennliste[static_cast<size_t>(i)], k.ort);
+        return ZielBleibt(z, belegt, Verbraucht(z, k), imZiel);
+    };
+    const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.TeamZielRot);
+    const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.TeamZielBlau);
     if (!haltenRot)
         z.TeamZielRot = {};
     if (!haltenBlau)
@@ -118,19 +141,26 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
                 && (f.leer || f.nurLaufzeit
                     || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
                     || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldBlau && z.StreckeBelegtBlau));
-            if (!offen || (f.kurs != u'r' && f.kurs != u'b'))
+            if (f.kurs != u'r' && f.kurs != u'b')
                 continue;
+            const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
+            if (!offen) {
+                // Typed by hand since his device time was not stored: a target like any other again.
+                if (automatisch && !z.VerbrauchteZiele.empty() && !f.leer)
+                    VerbrauchtErledigt(z, zielVon(e, f));
+                continue;
+            }
             const bool rot = f.kurs == u'r';
             bool& gefunden = rot ? rotGefunden : blauGefunden;
             TeamKursziel& kursziel = rot ? z.TeamZielRot : z.TeamZielBlau;
-            const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
             bool ziel = false;
             if (rot ? haltenRot : haltenBlau) {
                 ziel = HaeltLaeufer(e, kursziel.ort) && kursziel.ort.seite == f.seite
                        && kursziel.ort.position == f.position;
             } else {
                 const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-                ziel = (automatisch && f.rennindex == ersterOffener && !gefunden)
+                // Automatic mode passes by a racer whose device time was not stored.
+                ziel = (automatisch && f.rennindex == ersterOffener && !gefunden && !Verbraucht(z, zielVon(e, f)))
                        || (startnr && letzte != 0 && f.startnr == letzte);
             }
             if (!ziel) {

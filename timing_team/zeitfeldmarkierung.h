@@ -26,7 +26,9 @@ struct Zeitfeldstand {
 // Online: sets `ZielfeldRot`, `ZielfeldBlau`, each course's target racer `TeamZielRot` /
 // `TeamZielBlau` and its race `AutoRennenRot` / `AutoRennenBlau`, `AutoRennen` (race of the last
 // target), and colours the open boxes. A course that is running, or whose finish waits for the
-// file, keeps the racer it was armed for; his box keeps the key while it still waits for a time.
+// file, keeps the racer it was armed for (ZielBleibt); his box keeps the key while it still waits
+// for a time. Automatic mode passes by a racer whose device time was not stored (Verbraucht), and a
+// race that lacks nothing else counts as timed.
 // "AUTOMATISCH" with the first open race off the frames: that race, as the file holds it, names
 // each course's racer, and no box is marked.
 // Offline: only takes the target colours away. `felder` holds the boxes of the races on show.

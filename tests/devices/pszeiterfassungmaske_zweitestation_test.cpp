@@ -583,9 +583,10 @@ TEST_F(ZweiteStation, FinaleDerAnderenStationWirdHierGemessen)
 }
 
 // A write the file refuses, from a device time (at its commit, after the list took the heat's new
-// picture) or the course swap: nothing is read anew, so the list with every picture, every frame
-// and the courses' targets are as they were, even where the other station has stored since; a
-// finish the file refuses goes to the notice with its time, and sent again it is stored.
+// picture) or the course swap. The course swap reads nothing anew: the list with every picture,
+// every frame and the courses' targets are as they were, even where the other station has stored
+// since. A finish the file refuses goes to the notice with its time and spends its racer's target:
+// sent again, it is stored for the next blue racer, and the racer it was measured for has no row.
 TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
 {
     for (const bool geraet : {true, false}) {
@@ -616,19 +617,23 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
             ASSERT_EQ(abfang.meldungen().size(), 1u);
             EXPECT_TRUE(abfang.meldungen()[0].text.startsWith("Die Kurse wurden nicht getauscht.")) << letzteMeldung();
         }
-        EXPECT_EQ(text("PSHeat2Zeit1l"), "") << "the frame as it was";
         EXPECT_EQ(text("PSHeat1Zeit1r"), "");
-        EXPECT_EQ(*z().Heatliste[0].dateibild, bild0) << "the pictures as they were";
-        EXPECT_EQ(*z().Heatliste[1].dateibild, bild);
-        EXPECT_EQ(z().ZielBlau, blau);
-        EXPECT_EQ(z().ZielfeldBlau, "11r");
+        if (!geraet) {
+            EXPECT_EQ(text("PSHeat2Zeit1l"), "") << "the frame as it was";
+            EXPECT_EQ(*z().Heatliste[0].dateibild, bild0) << "the pictures as they were";
+            EXPECT_EQ(*z().Heatliste[1].dateibild, bild);
+            EXPECT_EQ(z().ZielBlau, blau);
+            EXPECT_EQ(z().ZielfeldBlau, "11r");
+        }
 
         db().ausfuehren("drop trigger sperre");
         if (geraet) {
+            EXPECT_EQ(z().ZielfeldBlau, "21r") << "the next blue racer";
             ASSERT_NO_FATAL_FAILURE(geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] {
-                return !zeile(8, 1, z().Heatliste[0].id_teilnehmer2).isEmpty();
+                return !zeile(8, 2, z().Heatliste[1].id_teilnehmer2).isEmpty() || hinweis().count(u'\n') > 0;
             }));
-            EXPECT_EQ(zeile(8, 1, z().Heatliste[0].id_teilnehmer2), "0/22.0");
+            EXPECT_EQ(zeile(8, 2, z().Heatliste[1].id_teilnehmer2), "0/22.0");
+            EXPECT_EQ(zeile(8, 1, z().Heatliste[0].id_teilnehmer2), "");
         }
         sim.beenden();
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
@@ -732,4 +737,44 @@ TEST_F(ZweiteStation, NachAbgelehnterAuswahlKeinFremderLaeufer)
     tab();
     EXPECT_EQ(finalzeilen(), 0) << "nobody took the outcome typed again";
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// "STARTNR": the other station moves the red racer of quarter-final 1 into quarter-final 2 (it swaps
+// him with that heat's red racer), before his start or while he is on his way. The list is read
+// again before his start number picks his heat, and again before his finish is stored: the finish
+// goes to his run in the heat the file has him in now, with no notice.
+TEST_F(ZweiteStation, StartnummerFindetDenHeatDerDatei)
+{
+    for (const bool unterwegs : {false, true}) {
+        SCOPED_TRACE(unterwegs ? "moved while on his way" : "moved before his start");
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        oeffnen(8, 1, unterwegs ? QStringLiteral("PS2") : QStringLiteral("PS1"));
+        const HeatEintrag vf1 = z().Heatliste[0];
+        const HeatEintrag vf2 = z().Heatliste[1];
+        ASSERT_EQ(vf2.lauf, "r");
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("STARTNR")));
+        const auto verschieben = [&] {
+            andereStation({QStringLiteral("update psheats set id_teilnehmer1=case id_teilnehmer1 when %1 then %2 "
+                                          "else %1 end where rundederletzten=8 and rennen in (1,2)")
+                               .arg(vf1.id_teilnehmer1)
+                               .arg(vf2.id_teilnehmer1)});
+        };
+        if (!unterwegs)
+            verschieben();
+        ASSERT_TRUE(sim.zeilenSenden({ansage(true, vf1.startnr1), start(true, vf1.startnr1)}));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtRot; }));
+        if (unterwegs)
+            verschieben();
+        ASSERT_NO_FATAL_FAILURE(geraetezeile(ziel(true, vf1.startnr1, "30.50"), [&] {
+            return !lauf(8, 2, 1, vf1.id_teilnehmer1).isEmpty() || !hinweis().isEmpty();
+        }));
+        EXPECT_EQ(lauf(8, 2, 1, vf1.id_teilnehmer1), "0/30.5/30.5");
+        EXPECT_EQ(hinweis(), "");
+        EXPECT_EQ(zaehlen("select count(*) from pszeiten"), 1);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        sim.beenden();
+    }
 }

@@ -476,3 +476,56 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
         f->menuepunkt("DateiSchliessen");
     }
 }
+
+// "AUTOMATISCH": pair 1's red racer is on course when the other station types 24,50 into his box. A
+// blue finish whose racer was not seen starting reads the race again; red keeps its racer, whose
+// finish goes to the notice, never to pair 2's red racer.
+TEST_F(TeamGeraetZweiteStation, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int rot1 = seite(0, 1, u'r'), blau1 = 3 - rot1, rot2 = seite(0, 2, u'r');
+    const int roter = laeufer(0, rot1, 1), naechster = laeufer(0, rot2, 2);
+    start(u'r', startnr(0, rot1, 1));
+    ASSERT_TRUE(z().StreckeBelegtRot);
+    zweiteOeffnen();
+    ASSERT_TRUE(
+        LaeuferergebnisSpeichern(zweite, {0, rot1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+
+    ziel(u'b', startnr(0, blau1, 1), 30);
+    ASSERT_EQ(reihe(laeufer(0, blau1, 1)), "0|30|30|0");
+    EXPECT_EQ(z().TeamZielRot.ort.id_teilnehmer, roter);
+    ziel(u'r', startnr(0, rot1, 1), 31);
+    EXPECT_EQ(reihe(roter), "7|24.5|0|1") << "the other station's time stays";
+    EXPECT_EQ(reihe(naechster), "-") << "no time for a racer who did not run";
+    EXPECT_TRUE(hinweis().contains("Zeit 31,00")) << hinweis().toStdString();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+// "STARTNR": the other station moves team 1's racer of pair 1 to a later pair on the same course
+// (exchanged with its racer) before his start. The race is read again before his announced number
+// picks his box: his finish is stored for him in his place now, with no notice.
+TEST_F(TeamGeraetZweiteStation, StartnummerFindetDenPlatzDerDatei)
+{
+    bewerbOeffnen(2, 1, true);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("STARTNR")));
+    const TeamRennen vorher = z().Rennliste.at(0);
+    const QChar kurs = seite(0, 1, u'r') == 1 ? u'r' : u'b';
+    int k = 2;
+    while (k <= 4 && (seite(0, k, u'r') == 1 ? u'r' : u'b') != kurs)
+        ++k;
+    ASSERT_LE(k, 4);
+    const int nr = startnr(0, 1, 1);
+    zweiteOeffnen();
+    zweite.BewerbVerbindung->ausfuehren(
+        QStringLiteral("update teamaufstellung set id_teilnehmer11=?,id_teilnehmer1%1=?").arg(k),
+        {vorher.id_teilnehmer1[static_cast<size_t>(k - 1)], vorher.id_teilnehmer1[0]});
+
+    senden(QStringLiteral("n") + G::nullgefuellt(nr, 4) + (kurs == u'b' ? QStringLiteral("b") : QString()));
+    start(kurs, nr);
+    ziel(kurs, nr, 40.5);
+    EXPECT_EQ(reihe(vorher.id_teilnehmer1[0]), "0|40.5|40.5|0");
+    EXPECT_EQ(reihe(vorher.id_teilnehmer1[static_cast<size_t>(k - 1)]), "-");
+    EXPECT_EQ(hinweis(), "");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}

@@ -11,6 +11,7 @@
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/meldungstexte.h"
+#include "timing_team/teamrennanzeige.h"
 
 #include <QLabel>
 #include <QTest>
@@ -68,6 +69,21 @@ protected:
         ASSERT_EQ(z().AktiveMaske, "TeamZeiterfassung");
         ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("TeamVerbinden")));
         db().wartezeitSetzen(150);
+    }
+
+    // One case of a table: the device again, a file of its own named after the case, in "AUTOMATISCH",
+    // the COM log closed.
+    void automatischOeffnen(bool team, const char* fall)
+    {
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        const QString datei = QString::fromLatin1(fall).remove(u' ');
+        if (team) {
+            ASSERT_NO_FATAL_FAILURE(teamOeffnen(datei));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(psOeffnen(QStringLiteral("AUTOMATISCH"), datei, false));
+        }
     }
 
     // The other station takes the write lock and keeps it until `freigeben`.
@@ -168,8 +184,10 @@ TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
     laufzeit(h.startnr2, 'b', 26.02);
     ASSERT_TRUE(sim.zeileSenden(
         QStringLiteral(" %1 C0  12:00:01.2345 00").arg(naechster.startnr1.toInt(), 4, 10, QChar(u'0'))));
-    // Several tries pass while the file is held; the lines behind the time wait.
-    Geraetesimulator::warten(3 * Geraetesteuerung::WiederholungMs);
+    // Both lines are behind the time, and tries pass while the file is held; the lines wait.
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return g.wartendeZeilen() == 2; }));
+    g.wartendeZeitVersuchen();
+    g.wartendeZeitVersuchen();
     *stand += 7000;
     EXPECT_TRUE(wartet());
     EXPECT_EQ(z().LetzteStartnrRot, h.startnr1.toInt()) << "the start behind the time waits";
@@ -205,7 +223,8 @@ TEST_F(DateiBelegt, TeamzeitWartetAufDieDatei)
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
     EXPECT_TRUE(z().ZeitAusstehendRot);
     laufzeit(QStringLiteral("0"), 'b', 41.25);
-    Geraetesimulator::warten(2 * Geraetesteuerung::WiederholungMs);
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->geraete().wartendeZeilen() == 1; }));
+    f->geraete().wartendeZeitVersuchen();
     EXPECT_TRUE(zeilen("teamzeiten").isEmpty());
 
     freigeben();
@@ -318,12 +337,13 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
 // once: past the minute (the timer's try, driven here), or as the device is lost. Every one stays
 // in the notice, in order, with course, start number and time, also behind noise on the line, and
 // no box opens from the device event. The operator's own act lists those he has not seen in one
-// box, which counts as seeing them: disconnecting, or closing the screen, connected or not.
+// box, which counts as seeing them: disconnecting, closing the screen, connected or not, or closing
+// the program.
 // "Gesehen" takes them away, and closing then says nothing.
 TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
 {
     enum class Weg { Minute, Kabel };
-    enum class Schluss { Trennen, Esc, Gesehen };
+    enum class Schluss { Trennen, Esc, Gesehen, Programm };
     const struct {
         const char* name;
         bool team;
@@ -335,21 +355,14 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
         {"device lost then Esc", false, Weg::Kabel, Schluss::Esc},
         {"device lost then seen", false, Weg::Kabel, Schluss::Gesehen},
         {"team device lost then Esc", true, Weg::Kabel, Schluss::Esc},
+        {"minute then the program closed", false, Weg::Minute, Schluss::Programm},
     };
     const QString zuLange = QStringLiteral("Die Datei wird seit über einer Minute von einem anderen Programm benutzt.");
     const QString getrennt =
         QStringLiteral("Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.");
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        if (!sim.laeuft()) {
-            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-        }
-        const QString datei = QString::fromLatin1(fall.name).remove(u' ');
-        if (fall.team) {
-            ASSERT_NO_FATAL_FAILURE(teamOeffnen(datei));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(psOeffnen(QStringLiteral("AUTOMATISCH"), datei, false));
-        }
+        ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
         ASSERT_EQ(f->protokoll(), nullptr);
         const QString vorne = fall.team ? QStringLiteral("Team") : QStringLiteral("PS");
         const auto stand = zaehlerStellen();
@@ -402,11 +415,91 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
             EXPECT_EQ(hinweis(), "");
             break;
         case Schluss::Esc: break;
+        case Schluss::Programm:
+            f->close();
+            EXPECT_EQ(MeldungstexteAbholen(abfang), QStringList{box});
+            break;
         }
         QTest::keyClick(f.get(), Qt::Key_Escape);
         ASSERT_EQ(z().AktiveMaske, "");
         EXPECT_EQ(MeldungstexteAbholen(abfang), fall.schluss == Schluss::Esc ? QStringList{box} : QStringList{});
         freigeben();
+        sim.beenden();
+    }
+}
+
+// "AUTOMATISCH": the file refuses the first red racer's row (a write that fails, not a busy file: the
+// time is given up at once). His target is spent: the course's next finish goes to the racer the
+// file runs next on red, never to him, also once the file would take his row again and after a
+// reconnect reads the list again; the title names him until his time is typed by hand. Parallel
+// slalom (the next heat's red racer) and team races (the next pair's red racer).
+TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
+{
+    const struct {
+        const char* name;
+        bool team;
+        bool neuVerbinden;
+    } faelle[] = {{"PS", false, false}, {"PS neu verbunden", false, true}, {"Team", true, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
+        const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
+        // The red racer of the first heat or pair, and the one the file runs next on red.
+        int erster = 0, naechster = 0;
+        QString nrErster, nrNaechster;
+        if (fall.team) {
+            const TeamRennen& r = z().Rennliste[0];
+            for (int s = 1; s <= 2; ++s) {
+                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 1) == u'r') {
+                    erster = SlotLaeufer(r, s, 1);
+                    nrErster = SlotStartnr(r, s, 1);
+                }
+                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 2) == u'r') {
+                    naechster = SlotLaeufer(r, s, 2);
+                    nrNaechster = SlotStartnr(r, s, 2);
+                }
+            }
+        } else {
+            ASSERT_EQ(z().Heatliste[1].lauf, "r");
+            erster = z().Heatliste[0].id_teilnehmer1;
+            naechster = z().Heatliste[1].id_teilnehmer1;
+            nrErster = z().Heatliste[0].startnr1;
+            nrNaechster = z().Heatliste[1].startnr1;
+        }
+        ASSERT_NE(erster, 0);
+        ASSERT_NE(naechster, 0);
+        sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
+                                         "select raise(abort, 'kaputt'); end")
+                              .arg(tabelle)
+                              .arg(erster)});
+
+        laufzeit(nrErster, 'r', 30.01);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !hinweis().isEmpty(); }));
+        EXPECT_TRUE(hinweis().startsWith(
+            QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 30,01: ").arg(nrErster.toInt())))
+            << hinweis().toStdString();
+        EXPECT_TRUE(f->titel().contains(QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: "
+                                                       "Startnummer %1 (rot)")
+                                            .arg(nrErster.toInt())))
+            << f->titel().toStdString();
+        sql(db().pfad(), {QStringLiteral("drop trigger nein")});
+        if (fall.neuVerbinden) {
+            klicken("PSVerbinden");
+            EXPECT_EQ(MeldungstexteAbholen(abfang).size(), 1) << "the time not stored, listed";
+            ASSERT_FALSE(z().ZeiterfassungOnline);
+            ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH")));
+        }
+
+        laufzeit(nrNaechster, 'r', 30.02);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
+            << hinweis().toStdString();
+        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/30.02/30.02").arg(naechster)});
+        EXPECT_EQ(zaehlen(QStringLiteral("select count(*) from %1 where id_teilnehmer=%2").arg(tabelle).arg(erster)),
+                  0);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        ASSERT_EQ(z().AktiveMaske, "");
         sim.beenden();
     }
 }

@@ -477,7 +477,8 @@ TEST_F(PSEingabeTest, DateiUnterDerMaskeGeloescht)
     EXPECT_EQ(z().AktiveMaske, "PSZeiterfassung");
 }
 
-// A device time the file refuses: no box, the title says so until the next time is stored.
+// A device time the file refuses: no box, the title says so until the next time is stored, and names
+// the racer passed by since.
 TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
 {
     Geraetesimulator sim;
@@ -496,9 +497,15 @@ TEST_F(PSEingabeTest, GeraetezeitNichtGespeichertImTitel)
     EXPECT_EQ(zaehlen("select count(*) from pszeiten"), 0);
 
     db().ausfuehren("drop trigger sperre");
+    const HeatEintrag& h = z().Heatliste[0];
+    const QString blau = h.lauf == u"b" ? h.startnr1 : h.startnr2;
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:21.00")));
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen("select count(*) from pszeiten") == 1; }));
-    EXPECT_EQ(f->titel(), online);
+    // The racer the refused time was measured for is passed by until his time is typed.
+    EXPECT_EQ(f->titel(), online
+                              + QStringLiteral(" – übergangen, bis die Zeit von Hand eingetragen ist: Startnummer %1 "
+                                               "(blau)")
+                                    .arg(blau.toInt()));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 

@@ -412,3 +412,59 @@ TEST_F(PSKursziele, NeueStartnummerNenntDenLaufendenLaeufer)
     PSKurszieleSuchen(z);
     EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
 }
+
+// "AUTOMATISCH": red runs for racer 3 of the second heat, the first decided. Another connection
+// opens the first heat again (racer 1's row deleted). A blue finish whose racer was not seen
+// starting reads the list again and takes the file's first open heat; the red course keeps the
+// racer on his way, and his finish is his.
+TEST_F(PSKursziele, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    andereStation(1, 1, 1);
+    andereStation(1, 1, 2);
+    v().ausfuehren("update psheats set sieger=1 where rennen=1");
+    lesen();
+    PSKurszieleSuchen(z);
+    ASSERT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
+    PSRennbild bild(z);
+    z.StreckeBelegtRot = true;
+    bild.zeileEmpfangen();
+    Verbindung::oeffnen(v().pfad())->ausfuehren("delete from pszeiten where id_teilnehmer=1");
+
+    EXPECT_FALSE(bild.geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert()) << "heat 1's blue run is stored";
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
+    z.StreckeBelegtRot = false; // the finish line ends the run
+    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("r"), 0, 31.0}).gespeichert());
+    EXPECT_EQ(zeilen(3, 1), 1);
+    EXPECT_EQ(zeilen(1, 1), 0);
+}
+
+// "AUTOMATISCH": red's time for racer 1 of the first heat was not stored. Red passes him by and
+// takes the next heat's red racer, while blue stays with his opponent; once the first heat counts
+// as run, both courses go on to the second. Racer 1's time typed by hand makes him a target like
+// any other again.
+TEST_F(PSKursziele, NichtGespeicherteZeitGibtDenKursWeiter)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    PSKurszieleSuchen(z);
+    ASSERT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
+    ZielVerbrauchen(z, {QStringLiteral("r"), 1, 30.01});
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+    EXPECT_EQ(VerbrauchteZieleText(z), "übergangen, bis die Zeit von Hand eingetragen ist: Startnummer 1 (rot)");
+
+    PSRennbild bild(z);
+    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("b"), 0, 30.02}).gespeichert());
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{1, 1, 4}));
+    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("r"), 0, 30.03}).gespeichert());
+    EXPECT_EQ(zeilen(3, 1), 1);
+    EXPECT_EQ(zeilen(1, 1), 0);
+
+    andereStation(1, 1, 1);
+    PSKurszieleSuchen(z);
+    EXPECT_TRUE(z.VerbrauchteZiele.empty());
+    EXPECT_EQ(VerbrauchteZieleText(z), "");
+}

@@ -225,3 +225,27 @@ TEST_F(OnlinezeitTeam, KursmusterWieDieAnzeigeAuchOhneGueltigeStartreihenfolge)
         }
     }
 }
+
+// "AUTOMATISCH": red's time for racer 101 was not stored. Red passes him by: its next finish is the
+// next red racer's, 102, never his, also once the marking looks at the frames again; his time typed
+// by hand makes him a target like any other again.
+TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    markieren();
+    ASSERT_EQ(z.TeamZielRot.ort.id_teilnehmer, 101);
+    ZielVerbrauchen(z, {QStringLiteral("r"), 11, 20.0});
+    markieren();
+    EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 102);
+    EXPECT_EQ(z.TeamZielBlau.ort.id_teilnehmer, 201);
+    ASSERT_EQ(zeit("r", 0, 20.5), 0);
+    EXPECT_TRUE(zeile(102));
+    EXPECT_FALSE(zeile(101));
+    markieren();
+    EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 203);
+
+    db->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el,punkt) values (1,2,1,1,10,101,7,21.0,0,0)");
+    markieren();
+    EXPECT_TRUE(z.VerbrauchteZiele.empty());
+}

@@ -1,3 +1,4 @@
+#include "app/zeittext.h"
 #include "timing_team/teamwertung.h"
 
 #include <gtest/gtest.h>

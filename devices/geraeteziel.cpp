@@ -1,0 +1,151 @@
+#include "devices/geraeteziel.h"
+
+#include "platform/datenbank.h"
+
+#include <algorithm>
+
+bool Automatisch(const Torvidazustand& z) { return z.UebernahmeModus == UebernahmeAutomatisch; }
+
+bool KursUnterwegs(Unterwegs u, const QString& kurs)
+{
+    return kurs == u"r" ? u.rot : kurs == u"b" ? u.blau : u.rot || u.blau;
+}
+
+bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei)
+{
+    if (!z.ZeiterfassungOnline || !z.BewerbVerbindung)
+        return false;
+    try {
+        return gelesenBei < 0 || z.BewerbVerbindung->dateistand().fremd != gelesenBei;
+    } catch (const Datenbankfehler&) {
+        return false;
+    }
+}
+
+bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei)
+{
+    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
+        return false; // no course for it at all
+    if (Automatisch(z) && KursUnterwegs(u, t.kurs))
+        return false;
+    return ListeVeraltet(z, gelesenBei);
+}
+
+bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZiel)
+{
+    return belegt && !verbraucht && (Automatisch(z) || imZiel);
+}
+
+namespace {
+
+QString dateiVon(const Torvidazustand& z) { return z.BewerbVerbindung ? z.BewerbVerbindung->pfad() : QString(); }
+
+bool gleich(const Kursziel& a, const Kursziel& b)
+{
+    // The heat by its place in the bracket: the list may have been read again and sorted anew.
+    return a.lauf == b.lauf && a.teilnehmer == b.teilnehmer && a.id_gruppe == b.id_gruppe
+           && a.rundederletzten == b.rundederletzten && a.umplatz == b.umplatz && a.rennen == b.rennen
+           && (a.rennen != 0 || a.heat == b.heat);
+}
+
+bool gleich(const TeamKursziel& a, const TeamKursziel& b) { return a.ort == b.ort && a.id_team == b.id_team; }
+
+bool psGesetzt(const Kursziel& k) { return k.teilnehmer != 0 && (k.heat >= 0 || k.rennen != 0); }
+
+// The racer's start number as the heat list has him, else as the line carried it.
+int psStartnr(const Torvidazustand& z, const Kursziel& k, int sonst)
+{
+    for (size_t i = 0; i < z.Heatliste.size(); ++i) {
+        const HeatEintrag& h = z.Heatliste[i];
+        const bool heat = k.rennen != 0 ? h.id_gruppe == k.id_gruppe && h.rundederletzten == k.rundederletzten
+                                              && h.umplatz == k.umplatz && h.rennen == k.rennen
+                                        : static_cast<int>(i) == k.heat;
+        if (heat && (h.id_teilnehmer1 == k.teilnehmer || h.id_teilnehmer2 == k.teilnehmer))
+            return (h.id_teilnehmer1 == k.teilnehmer ? h.startnr1 : h.startnr2).trimmed().toInt();
+    }
+    return sonst;
+}
+
+} // namespace
+
+void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
+{
+    if (!Automatisch(z) || (t.kurs != u"r" && t.kurs != u"b"))
+        return;
+    const bool rot = t.kurs == u"r";
+    VerbrauchtesZiel v{dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau,
+                       rot ? z.TeamZielRot : z.TeamZielBlau};
+    if (!psGesetzt(v.ps))
+        v.ps = {};
+    if (!v.team.gesetzt())
+        v.team = {};
+    if (!psGesetzt(v.ps) && !v.team.gesetzt())
+        return;
+    if ((psGesetzt(v.ps) && Verbraucht(z, v.ps)) || (v.team.gesetzt() && Verbraucht(z, v.team)))
+        return;
+    z.VerbrauchteZiele.push_back(std::move(v));
+}
+
+bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel)
+{
+    const QString datei = dateiVon(z);
+    return psGesetzt(ziel) && std::any_of(z.VerbrauchteZiele.begin(), z.VerbrauchteZiele.end(), [&](const auto& v) {
+               return v.datei == datei && gleich(v.ps, ziel);
+           });
+}
+
+bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel)
+{
+    const QString datei = dateiVon(z);
+    return ziel.gesetzt() && std::any_of(z.VerbrauchteZiele.begin(), z.VerbrauchteZiele.end(), [&](const auto& v) {
+               return v.datei == datei && gleich(v.team, ziel);
+           });
+}
+
+void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel)
+{
+    const QString datei = dateiVon(z);
+    std::erase_if(z.VerbrauchteZiele,
+                  [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.ps, ziel); });
+}
+
+void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel)
+{
+    const QString datei = dateiVon(z);
+    std::erase_if(z.VerbrauchteZiele,
+                  [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.team, ziel); });
+}
+
+QString VerbrauchteZieleText(const Torvidazustand& z)
+{
+    if (!Automatisch(z) || !z.ZeiterfassungOnline)
+        return {};
+    const QString datei = dateiVon(z);
+    QStringList namen;
+    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele) {
+        if (v.datei != datei)
+            continue;
+        const int nr = v.team.gesetzt() ? v.team.startnr : psStartnr(z, v.ps, v.startnr);
+        const QString kurs = v.kurs == u"r" ? QStringLiteral("rot") : QStringLiteral("blau");
+        namen << (nr != 0 ? QStringLiteral("Startnummer %1 (%2)").arg(nr).arg(kurs)
+                          : QStringLiteral("ein Läufer (%1)").arg(kurs));
+    }
+    if (namen.isEmpty())
+        return {};
+    return QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ") + namen.join(QStringLiteral(", "));
+}
+
+QString OhneKursGrund()
+{
+    // A line that names a racer but no course: his start was not seen, or his time is sent again. No
+    // course is guessed for it, which could give his time to another racer or to his next run.
+    return QStringLiteral(
+        "Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon gespeichert).");
+}
+
+QString KeinZeitfeldGrund() { return QStringLiteral("Für diesen Kurs ist kein Zeitfeld markiert."); }
+
+QString AndereStartnummerGrund(int markiert)
+{
+    return QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(markiert);
+}

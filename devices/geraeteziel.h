@@ -1,0 +1,73 @@
+#pragma once
+// What decides which racer a device time is for, for both kinds of competition: the modes, when
+// the list the targets come from is out of date, which course keeps its target while its racer is
+// on his way, the targets of times not stored that automatic mode passes by, and the reasons a
+// time finds no place. The timing folders' markings and store steps ask here.
+#include "app/zustand.h"
+#include "devices/onlinezeit.h"
+
+#include <QString>
+#include <cstdint>
+
+// The values of `UebernahmeModus`: the next open race or heat takes the times, or the racer whose
+// start number a line announced. Any other value counts as start-number mode.
+inline const QString UebernahmeAutomatisch = QStringLiteral("AUTOMATISCH");
+inline const QString UebernahmeStartnr = QStringLiteral("STARTNR");
+bool Automatisch(const Torvidazustand& z);
+
+// The courses whose racer was on his way (started, his finish not yet come) when a device line came.
+struct Unterwegs {
+    bool rot = false;
+    bool blau = false;
+};
+// A line for course `kurs` ("r", "b", empty: either) finds its racer on his way.
+bool KursUnterwegs(Unterwegs u, const QString& kurs);
+
+// While connected: another connection wrote to the file since the list was read whole at
+// `gelesenBei` (-1: not known, as a list put back after a refused commit). The list may then lack
+// the races or heats the other station's steps made, hold a racer where he no longer is, or take a
+// race decided there for open. False when the file cannot say: the list is taken as it is.
+bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei);
+
+// Whether a device time's store step reads the list again and chooses its course's target anew:
+// the list is out of date, and the course's racer was not on his way (automatic mode: a started
+// racer keeps the run his start took) or the racer is found by his start number, whose heat the
+// file may have changed. A course that keeps its target keeps it also when the other course's line
+// reads the list: only the course's own target is given up for the new choice.
+bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei);
+// The targets of the courses the line may be for, given up for the new choice, unless the course's
+// racer is on his way now.
+template <typename Ziel>
+void KurszieleFreigeben(const Torvidazustand& z, const QString& kurs, Ziel& rot, Ziel& blau)
+{
+    if (kurs != u"b" && !z.StreckeBelegtRot)
+        rot = {};
+    if (kurs != u"r" && !z.StreckeBelegtBlau)
+        blau = {};
+}
+
+// Whether a course keeps its target through a new marking: its racer is on his way, or his finish
+// waits for the file (`belegt`), and the target was not spent. In start-number mode only while the
+// file still has him there: `imZiel` says whether the target's race or heat, as the list holds it
+// now, still holds him on that place; else his start number finds where he is now. Automatic mode
+// keeps it whatever the list says: his finish then goes to the notice with the reason.
+bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZiel);
+
+// A time measured for a course's target and not stored (the file busy past the wait, a failed
+// write, the devices disconnected or lost while it waited) spends that target: automatic mode
+// passes the racer by until his time is typed by hand, so that the course's next finish goes to
+// the racer the file runs next there, never to him. Kept in this station's memory, for the file it
+// was measured in, over a re-read of the list and a reconnect; nothing is written.
+void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t);
+bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel);
+bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel);
+// The racer's time is in the file now (typed by hand): he is a target like any other again.
+void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel);
+void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel);
+// Where the targets are shown (the timing screen's title): who automatic mode passes by.
+QString VerbrauchteZieleText(const Torvidazustand& z);
+
+// The reasons a time finds no place, for the notice and the COM log.
+QString OhneKursGrund();
+QString KeinZeitfeldGrund();
+QString AndereStartnummerGrund(int markiert);
