@@ -393,6 +393,10 @@ void Torvida::closeEvent(QCloseEvent* ereignis)
         ereignis->ignore();
         return;
     }
+    // The screens go as by "Beenden": a time typed and not stored on a timing screen is named, not
+    // stored and not dropped unseen.
+    if (m_maske)
+        alleMaskenSchliessen();
     // As closing the timing screen does: a time still waiting for the file is tried once more, and
     // every time not stored that the operator has not seen is listed, to be typed by hand.
     m_geraete->wartendeAufgeben();

@@ -55,8 +55,7 @@ inline std::vector<Schliessweg> Schliesswege(std::unique_ptr<Torvida>& f, const 
         {"Menü Zeiterfassung", "1", [&f] { MenueKlicken(*f, "Zeiterfassung"); }},
         {"Menü Datei schließen", "1", [&f] { MenueKlicken(*f, "DateiSchliessen"); }},
         {"Menü Beenden", "1", [&f] { MenueKlicken(*f, "DateiBeenden"); }},
-        // The main window's closing speaks for itself.
-        {"Schließfeld des Fensters", "1", [&f] { f->close(); }, false},
+        {"Schließfeld des Fensters", "1", [&f] { f->close(); }},
     };
 }
 
