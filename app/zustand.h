@@ -50,6 +50,16 @@ struct VerbrauchtesZiel {
     TeamKursziel team;
 };
 
+// A time this station's device stored, in the file it was stored in: a step refused because of it
+// names the device, not another station (devices/geraeteziel.h).
+struct EigeneGeraetezeit {
+    QString datei;
+    QString rennen; // the heat or race by its place in the bracket
+    int lauf = 0;
+    int id_teilnehmer = 0;
+    double zeit = 0;
+};
+
 struct Torvidazustand {
     // Program and screen
     QString Programmordner; // folder of the program: settings file, template, help file
@@ -132,6 +142,7 @@ struct Torvidazustand {
     QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     std::vector<VerbrauchtesZiel> VerbrauchteZiele;
+    std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
     QString Handeingabefeld;
     bool ProtokollOffen = false;
 

@@ -1,5 +1,6 @@
 #include "devices/geraeteziel.h"
 
+#include "app/zeittext.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -148,4 +149,33 @@ QString KeinZeitfeldGrund() { return QStringLiteral("Für diesen Kurs ist kein Z
 QString AndereStartnummerGrund(int markiert)
 {
     return QStringLiteral("Markiert ist auf diesem Kurs Startnummer %1.").arg(markiert);
+}
+
+void EigeneGeraetezeitMerken(Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit)
+{
+    const QString datei = dateiVon(z);
+    auto& l = z.EigeneGeraetezeiten;
+    // One entry a run: a later time of the same run replaces the earlier.
+    l.erase(std::remove_if(l.begin(), l.end(),
+                           [&](const EigeneGeraetezeit& e) {
+                               return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id;
+                           }),
+            l.end());
+    l.push_back({datei, rennen, lauf, id, zeit});
+}
+
+bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit)
+{
+    const QString datei = dateiVon(z);
+    const qint64 gerundet = Hundertstel(zeit);
+    return std::any_of(z.EigeneGeraetezeiten.begin(), z.EigeneGeraetezeiten.end(), [&](const EigeneGeraetezeit& e) {
+        return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id
+               && Hundertstel(e.zeit) == gerundet;
+    });
+}
+
+QString GeaendertVon(bool eigeneGeraetezeit)
+{
+    return eigeneGeraetezeit ? QStringLiteral("von der Zeitmessung an diesem Rechner")
+                             : QStringLiteral("an anderer Stelle");
 }

@@ -57,7 +57,10 @@ QString psLaufAblegen(Torvidazustand& z, const HeatEintrag& h, int lauf, int slo
         a.ziel[1].zeit = 0;
         a.ziel[1].zeit_el = 0.0;
     }
-    return PSLaufSpeichern(z, a).abgelehnt();
+    const QString abgelehnt = PSLaufSpeichern(z, a).abgelehnt();
+    if (abgelehnt.isEmpty())
+        EigeneGeraetezeitMerken(z, h.schluessel, lauf, a.id[0], zeit);
+    return abgelehnt;
 }
 
 void startnummerLoeschen(Torvidazustand& z, const QString& kurs)

@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "bracket/psbaum.h"
 #include "bracket/siegerweitergabe.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 
 #include <QStringList>
@@ -337,6 +338,9 @@ QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const 
                        [&](const auto& k) { return !gefragt(k.first, k.second) || gleich(k.first, k.second); }))
         return {};
     QStringList teile;
+    // Changes all made by this station's own device (a time it stored while the operator typed) are
+    // said to be its; anything else is another station's.
+    qsizetype eigene = 0;
     const auto name = [&](int id) { return kandarel ? kandarelName(v, id) : platzname(v, id); };
     if (nurLauf == 0) {
         if (!((jetzt.id_teilnehmer1 == alt.id_teilnehmer1 && jetzt.id_teilnehmer2 == alt.id_teilnehmer2)
@@ -355,6 +359,8 @@ QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const 
         const PSZeitbild* a = PSZeileVon(alt, durchgang, id);
         const PSZeitbild* j = PSZeileVon(jetzt, durchgang, id);
         const QString lauf = zweiLaeufe ? QStringLiteral("im %1. Lauf ").arg(durchgang) : QString();
+        if (j && j->zeit_el > 0 && EigeneGeraetezeitGespeichert(z, heat.schluessel, durchgang, id, j->zeit_el))
+            ++eigene;
         if (!j)
             teile << QStringLiteral("für %1 ist %2inzwischen nichts mehr gespeichert").arg(name(id), lauf);
         else if (a && ergebnistext(*a, alt) == ergebnistext(*j, jetzt))
@@ -374,9 +380,8 @@ QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const 
     const QString titel = kandarel
                               ? heat.bezeichnung
                               : Rennbezeichnung(v, {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
-    return QStringLiteral("Der Heat \"%1\" wurde inzwischen an anderer Stelle geändert: %2. Bitte prüfen und noch "
-                          "einmal eingeben.")
-        .arg(titel, teile.join(QStringLiteral("; ")));
+    return QStringLiteral("Der Heat \"%1\" wurde inzwischen %2 geändert: %3. Bitte prüfen und noch einmal eingeben.")
+        .arg(titel, GeaendertVon(eigene > 0 && eigene == teile.size()), teile.join(QStringLiteral("; ")));
 }
 
 } // namespace

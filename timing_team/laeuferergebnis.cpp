@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "bracket/teambaum.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_team/teamrennanzeige.h"
 #include "timing_team/teamwertung.h"
@@ -287,15 +288,19 @@ bool gleichFuer(const QList<TeamZeitzeile>& alt, const QList<TeamZeitzeile>& neu
 // empty while it may. The file must hold the race's teams, every racer of both sides and its
 // course as `r` has them, and the rows the step depends on (`umfang`); `veraltet` then tells that
 // it holds them otherwise. And no team of the race may have raced on.
-QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, const Pruefumfang& umfang, bool& veraltet)
+QString schrittPruefen(const Torvidazustand& z, const TeamRennen& r, int zeitIndex, const Pruefumfang& umfang,
+                       bool& veraltet)
 {
+    Verbindung& v = *z.BewerbVerbindung;
     const TeamRennstand stand = RennstandLesen(v, r);
     const QString rennen = QStringLiteral("Das Rennen \"%1\" ").arg(r.bezeichnung);
     const QString nichts = QStringLiteral(" Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.");
     veraltet = true;
     if (!stand.vorhanden)
         return rennen + QStringLiteral("gibt es in der Bewerbsdatei nicht mehr.") + nichts;
-    const QString geaendert = rennen + QStringLiteral("wurde inzwischen an anderer Stelle geändert: ");
+    const auto geaendert = [&rennen](bool eigen) {
+        return rennen + QStringLiteral("wurde inzwischen %1 geändert: ").arg(GeaendertVon(eigen));
+    };
     const int team1 = stand.id_team1;
     const int team2 = stand.id_team2;
     if (team1 != r.id_team1 || team2 != r.id_team2) {
@@ -306,7 +311,7 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, const 
             jetzt = QStringLiteral("jetzt ist darin nur %1 eingetragen.").arg(teamText(v, team1 > 0 ? team1 : team2));
         else
             jetzt = QStringLiteral("jetzt ist darin kein Team eingetragen.");
-        return geaendert + jetzt + nichts;
+        return geaendert(false) + jetzt + nichts;
     }
     QStringList anders;
     for (int k = 1; k <= MaxPaare; ++k)
@@ -323,10 +328,19 @@ QString schrittPruefen(Verbindung& v, const TeamRennen& r, int zeitIndex, const 
         anders << QStringLiteral("die Kurse wurden getauscht");
     const QList<TeamZeitzeile> alt = abhaengigeZeilen(r.zeiten, r, umfang);
     const QList<TeamZeitzeile> neu = abhaengigeZeilen(stand.zeiten, r, umfang);
-    if (!gleichFuer(alt, neu, umfang))
+    // Only rows this station's own device stored since (a time it took while the operator typed):
+    // said to be its, not another station's.
+    bool eigen = false;
+    if (!gleichFuer(alt, neu, umfang)) {
+        eigen = anders.isEmpty() && alt.size() <= neu.size();
+        for (const TeamZeitzeile& n : neu)
+            if (!alt.contains(n))
+                eigen = eigen && n.zeit_el > 0
+                        && EigeneGeraetezeitGespeichert(z, r.schluessel, 1, n.id_teilnehmer, n.zeit_el);
         anders << zeitenVergleichen(v, alt, neu, zeitIndex);
+    }
     if (!anders.isEmpty())
-        return geaendert + anders.join(QStringLiteral(", ")) + QLatin1Char('.') + nichts;
+        return geaendert(eigen) + anders.join(QStringLiteral(", ")) + QLatin1Char('.') + nichts;
     veraltet = false;
     return TeamRennenGesperrt(v, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}, r.id_team1, r.id_team2);
 }
@@ -405,7 +419,7 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
     const Pruefumfang umfang = paarschritt ? Pruefumfang{} : Pruefumfang{e.seite, e.position};
     const auto sieger = imSchritt(z, e.rennindex, erg.hinweis, [&]() -> bool {
         const TeamRennen& r = e.bild ? *e.bild : z.Rennliste.at(static_cast<size_t>(e.rennindex));
-        erg.abgelehnt = schrittPruefen(v, r, zeitIndex, umfang, erg.neuGelesen);
+        erg.abgelehnt = schrittPruefen(z, r, zeitIndex, umfang, erg.neuGelesen);
         if (!erg.abgelehnt.isEmpty())
             return false;
         const int gegnerSeite = e.seite == 1 ? 2 : 1;
@@ -520,7 +534,7 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
     imSchritt(z, rennindex, hinweis, [&] {
         Verbindung& v = *z.BewerbVerbindung;
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), {}, neuLesen);
+        abgelehnt = schrittPruefen(z, r, zeitIndexVon(z), {}, neuLesen);
         if (!abgelehnt.isEmpty())
             return false;
         // A racer with a result keeps his place: his row would stay under a racer who does not show it.
@@ -563,7 +577,7 @@ QString LaufWechseln(Torvidazustand& z, int rennindex)
     {
         Transaktion t(v);
         TeamRennen& r = z.Rennliste.at(static_cast<size_t>(rennindex));
-        abgelehnt = schrittPruefen(v, r, zeitIndexVon(z), {}, neuLesen);
+        abgelehnt = schrittPruefen(z, r, zeitIndexVon(z), {}, neuLesen);
         if (abgelehnt.isEmpty()) {
             const QString neu = r.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
             v.ausfuehren(QStringLiteral("update teamaufstellung set lauf=?") + Rennbedingung,

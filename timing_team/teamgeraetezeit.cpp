@@ -126,10 +126,12 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
     e.position = ziel.ort.position;
     e.art = Eingabeart::Geraetezeit;
     e.zeit = AufHundertstel(t.zeit);
+    const QString schluessel = r.schluessel;
     const Speicherergebnis erg = LaeuferergebnisSpeichern(z, e);
     if (!erg.gespeichert)
         return {-1, !erg.abgelehnt.isEmpty() ? erg.abgelehnt : QStringLiteral("Der Läufer hat schon ein Ergebnis."),
                 erg.neuGelesen};
+    EigeneGeraetezeitMerken(z, schluessel, 1, ziel.ort.id_teilnehmer, e.zeit);
     // The race's place now: the bracket engine may have sorted new races in before it.
     const int jetzt = RennindexVon(z, ziel.ort);
     return {jetzt >= 0 ? jetzt : rennindex, {}};

@@ -534,3 +534,24 @@ TEST_F(HeatinhaltTest, BildNachBaumUndEigenemKurstausch)
     EXPECT_EQ(PSRennbild(z).kursTauschen(1), "");
     EXPECT_EQ(tippen(1, 24.80), "");
 }
+
+// This station's own device stored Eins Max's time after the picture his typed time was begun on:
+// the refusal names that device, not another station. The same time stored by the other station is
+// said to come from elsewhere.
+TEST_F(HeatinhaltTest, EigeneGeraetezeitWirdAlsSolcheGenannt)
+{
+    const QString text = "Der Heat \"1/2 Finale  \u2013  Rennen 1\" wurde inzwischen %1 geändert: für Eins Max ist "
+                         "inzwischen 24,00 gespeichert. Bitte prüfen und noch einmal eingeben.";
+    const PSEingabe getippt = zellen(1, 26.00);
+    z.ZielRot = {0, 1, 1};
+    ASSERT_EQ(OnlineZeitPS(z, {QStringLiteral("r"), 1, 24.00}).grund, "");
+    EXPECT_EQ(PSLaufSpeichern(z, PSZeitRegeln(getippt).auftrag).abgelehnt(),
+              text.arg("von der Zeitmessung an diesem Rechner"));
+
+    Torvidazustand andere = PSAndereStation(z);
+    andere.ZielRot = {1, 1, 3};
+    andere.ZielBlau = {1, 1, 4};
+    ASSERT_EQ(OnlineZeitPS(andere, {QStringLiteral("b"), 4, 24.00}).grund, "");
+    EXPECT_TRUE(
+        PSLaufSpeichern(z, PSZeitRegeln(zellen(4, 25.00, 1, 1)).auftrag).abgelehnt().contains("an anderer Stelle"));
+}

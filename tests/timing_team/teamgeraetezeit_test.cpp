@@ -249,3 +249,20 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
     markieren();
     EXPECT_TRUE(z.VerbrauchteZiele.empty());
 }
+
+// A device time this station stored while the operator was typing that racer's time: his typed
+// step, checked against the race as he saw it at his first key, is refused naming this station's
+// device, not another station.
+TEST_F(OnlinezeitTeam, EigeneGeraetezeitWirdAlsSolcheGenannt)
+{
+    markieren(11, 21);
+    const TeamRennen bild = z.Rennliste[0];
+    ASSERT_EQ(zeit("r", 11, 30.25), 0);
+    const Speicherergebnis erg =
+        LaeuferergebnisSpeichern(z, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 31.0, &bild});
+    EXPECT_FALSE(erg.gespeichert);
+    EXPECT_TRUE(erg.abgelehnt.contains("wurde inzwischen von der Zeitmessung an diesem Rechner geändert: für "))
+        << erg.abgelehnt.toStdString();
+    EXPECT_TRUE(erg.abgelehnt.contains("ist inzwischen 30,25 gespeichert")) << erg.abgelehnt.toStdString();
+    EXPECT_EQ(zeile(101), std::make_pair(30.25, 0));
+}
