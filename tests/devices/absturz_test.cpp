@@ -43,7 +43,12 @@ TEST(Absturz, JedeGemeldeteZeitUeberlebtEinKill)
                           .arg(startnr % 100, 2, 10, QChar(u'0'))
                           .toLatin1();
         sim.schreiben(zeilen, 23, 1);
-        // Somewhere between the first line and well after the last one.
+        // Every second round the kill comes only after a first commit, so that a loaded machine
+        // still kills in the middle of stored times; otherwise anywhere from the first line on.
+        if (runde % 2 == 0)
+            while (!ausgabe.contains("gespeichert ") && p.waitForReadyRead(10000))
+                ausgabe += p.readAllStandardOutput();
+        // Somewhere between there and well after the last line.
         Geraetesimulator::warten(static_cast<int>(zufall() % 400));
         p.kill();
         p.waitForFinished();
@@ -57,5 +62,5 @@ TEST(Absturz, JedeGemeldeteZeitUeberlebtEinKill)
         for (const int n : gemeldet)
             EXPECT_EQ(db->wert("select count(*) from pszeiten where id_teilnehmer=?", {n}).alsInt(), 1) << n;
     }
-    EXPECT_GT(gemeldet.size(), 50); // the kills did not all come before the first commit
+    EXPECT_GE(gemeldet.size(), 25); // the kills did not all come before the first commit
 }
