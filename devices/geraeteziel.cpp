@@ -156,11 +156,9 @@ void EigeneGeraetezeitMerken(Torvidazustand& z, const QString& rennen, int lauf,
     const QString datei = dateiVon(z);
     auto& l = z.EigeneGeraetezeiten;
     // One entry a run: a later time of the same run replaces the earlier.
-    l.erase(std::remove_if(l.begin(), l.end(),
-                           [&](const EigeneGeraetezeit& e) {
-                               return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id;
-                           }),
-            l.end());
+    std::erase_if(l, [&](const EigeneGeraetezeit& e) {
+        return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id;
+    });
     l.push_back({datei, rennen, lauf, id, zeit});
 }
 
