@@ -15,7 +15,6 @@
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/heatstand.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -656,9 +655,9 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
 
 void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
 {
-    // A menu opened or the window left (another program, the program closing) is no move to another
-    // control of the screen: the text stays typed.
-    if (!m_ereignisseAktiv || QApplication::activePopupWidget() || !isActiveWindow())
+    // Called only for the operator's own move (the box's focus reason): a menu opening, another
+    // window or the program closing never get here.
+    if (!m_ereignisseAktiv)
         return;
     zeitUebernehmen(rahmen, lauf, seite, true);
     // Stored or thrown away: a move of the frames that waited for it follows.
