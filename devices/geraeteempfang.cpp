@@ -45,11 +45,11 @@ struct Ausfuehrung {
     {
         switch (t.familie) {
         case Geraetefamilie::Alge:
-            // "C3" carries no start number and leaves the marking as it is.
-            if (t.mitStartnummer) {
+            // "C3" carries no start number. Marked all the same: the marking is what it was unless
+            // the other station wrote since, and then the racer started is the file's, not a stale one.
+            if (t.mitStartnummer)
                 startnummerSetzen();
-                markieren();
-            }
+            markieren();
             if (zielfeldMarkiert())
                 loslaufen();
             break;

@@ -1,5 +1,6 @@
 #include "timing_team/teamgetipptmaske.h"
 
+#include "platform/maskenauswahlbox.h"
 #include "platform/maskeneingabefeld.h"
 #include "timing_team/teamrennanzeige.h"
 
@@ -19,14 +20,16 @@ void TeamGetippte::merken(const TeamRahmen& r)
         }
 }
 
-void TeamGetippte::zeigen(TeamRahmen& r) const
+void TeamGetippte::zeigen(TeamRahmen& r, int zeitIndex) const
 {
     for (const Zeiten::Eintrag& e : m_zeiten.eintraege()) {
         TeamZelle* c = r.zelleVon(e.ort);
         if (!c || !c->zeit->isEnabled())
             continue;
-        if (c->zeit->isReadOnly())
+        if (c->zeit->isReadOnly()) {
             TeamRahmen::zeitfeldOeffnen(*c);
+            c->auss->auswahlSetzen(zeitIndex);
+        }
         Zeiten::zurueck(e, *c->zeit);
     }
 }

@@ -19,7 +19,9 @@ public:
     void merken(const TeamRahmen& r);
     // Back into the boxes of their racers that frame `r` shows now. A box that shows the file's
     // value locked still takes the typed time: its step then says what the other station stored.
-    void zeigen(TeamRahmen& r) const;
+    // A box the file leaves closed shows "Zeit" (list position `zeitIndex`) again, as when it was
+    // opened, so that the time is stored as typed by hand.
+    void zeigen(TeamRahmen& r, int zeitIndex) const;
 
     const Zeiten::Eintrag* finden(const TeamLaeuferort& ort) const { return m_zeiten.finden(ort); }
     // Every typed time's racer, the one whose box had the cursor first.

@@ -408,7 +408,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
         m_getippt.merken(r);
     const auto fokus = r.laeuferfokus();
     r.zeigen(std::move(a));
-    m_getippt.zeigen(r);
+    m_getippt.zeigen(r, z.ZeitIndex);
     // The cursor stays with its racer: his outcome or time box that shows another racer now does not
     // keep it, so that the keys typed next (an outcome's letter, a time) reach no one else.
     if (fokus) {

@@ -397,7 +397,9 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
 // that race; with eight teams it also makes a race that sorts before the semi-final, this list's
 // next open race. A finish with no start before it goes to pair 1's red racer of the file's first
 // open race, as a start would have chosen him, and the later race stays empty. A racer whose start
-// came keeps his target: his finish is refused to the notice and no other racer gets it.
+// came keeps his target: his finish is refused to the notice and no other racer gets it. A start
+// after the other station's steps, on either course (ALGE's blue "C3" names no racer), starts the
+// racer of the file's first open race.
 TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffenenRennen)
 {
     const struct Fall {
@@ -407,6 +409,8 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
         QStringList entscheiden; // by the other station, 1:0 in every pair
         QString ziel;            // the race that takes the finish; empty: the notice
         QString leer;            // a race that stays without it
+        QChar kurs = u'r';
+        bool startDanach = false; // started once the other station has stored
     } faelle[] = {
         {"Rennen entschieden", 4, false, {"1/2 Finale - Rennen 1"}, "1/2 Finale - Rennen 2", ""},
         {"Rennen davor",
@@ -416,6 +420,8 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
          "1/2 Finale - Rennen 2 um Platz 5",
          "1/2 Finale - Rennen 1"},
         {"gestartet", 4, true, {"1/2 Finale - Rennen 1"}, "", "1/2 Finale - Rennen 2"},
+        {"rot danach gestartet", 4, false, {"1/2 Finale - Rennen 1"}, "1/2 Finale - Rennen 2", "", u'r', true},
+        {"blau danach gestartet", 4, false, {"1/2 Finale - Rennen 1"}, "1/2 Finale - Rennen 2", "", u'b', true},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -425,7 +431,7 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
             for (int k = 1; k <= 4; ++k)
                 ergebnisTippen(QString("Heat%1Auss%2l").arg(rahmen).arg(k), "1");
         ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
-        const TeamKursziel armiert = z().TeamZielRot;
+        const TeamKursziel armiert = fall.kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
         ASSERT_TRUE(armiert.gesetzt());
         ASSERT_EQ(RennindexVon(z(), armiert.ort), z().AutoRennen);
         if (fall.gestartet) {
@@ -440,6 +446,8 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
                                 .gespeichert)
                     << rennen.toStdString();
         RennlisteLaden(zweite);
+        if (fall.startDanach)
+            start(fall.kurs, armiert.startnr);
         // The rows of a race with the finish's time: the racer of each.
         const auto mitZeit = [&](const QString& rennen) {
             const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(rennen)));
@@ -451,7 +459,7 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
             return l;
         };
 
-        ziel(u'r', armiert.startnr, 33.33);
+        ziel(fall.kurs, armiert.startnr, 33.33);
         if (fall.ziel.isEmpty()) {
             EXPECT_EQ(zaehlen("select count(*) from teamzeiten where zeit_el=33.33"), 0);
             EXPECT_TRUE(hinweis().startsWith(
@@ -462,9 +470,9 @@ TEST_F(TeamGeraetZweiteStation, ZielOhneStartNachDerAnderenStationImErstenOffene
                 << hinweis().toStdString();
         } else {
             const TeamRennen& r = zweite.Rennliste.at(static_cast<size_t>(zweiterIndex(fall.ziel)));
-            const int rot = SlotKurs(r.lauf, zweite.Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
-            ASSERT_NE(SlotLaeufer(r, rot, 1), 0);
-            EXPECT_EQ(mitZeit(fall.ziel), QList<int>{SlotLaeufer(r, rot, 1)});
+            const int seite = SlotKurs(r.lauf, zweite.Startreihenfolge, 1, 1) == fall.kurs ? 1 : 2;
+            ASSERT_NE(SlotLaeufer(r, seite, 1), 0);
+            EXPECT_EQ(mitZeit(fall.ziel), QList<int>{SlotLaeufer(r, seite, 1)});
             EXPECT_FALSE(c("TeamZeitVerworfen")->isVisible()) << hinweis().toStdString();
         }
         if (!fall.leer.isEmpty()) {

@@ -715,6 +715,39 @@ TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstGetippteZeitStehen)
     EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
 }
 
+// Online, an empty cell waits at " ": "Zeit" picked for racer 2 opens his box, and a device time for
+// racer 1 redraws the frame while he types. The typed text keeps its "Zeit" beside it, and the time
+// stored by Tab is a hand time, not one that looks measured.
+TEST_F(TeamZeiterfassungTest, GeraetezeitLaesstDerGetipptenZeitIhrZeit)
+{
+    bewerbOeffnen(2);
+    z().UebernahmeModus = "AUTOMATISCH";
+    zeiterfassungOeffnen();
+    z().ZeiterfassungOnline = true;
+    c<Auswahlbox>("HeatRennen")->auswahlSetzen(0);
+    TeamZielSetzen(z(), 0, 1, 1); // red
+    const TeamRennen r = z().Rennliste.at(0);
+    auto* auss = c<Auswahlbox>("Heat1Auss2l");
+    ASSERT_EQ(auss->currentText(), " ");
+    QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(auss->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(auss->lineEdit(), "z");
+    auto* box = c<QLineEdit>("Heat1Zeit2l");
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "43,2");
+
+    f->geraete().anschluss.zeitSpeichern("r", 0, 39.5);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[0]), "0|39.5|39.5|0");
+    EXPECT_EQ(box->text(), "43,2");
+    EXPECT_EQ(auss->currentText(), "Zeit");
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[1]), "-") << "nothing stored before Tab";
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(reihe(db(), r.id_teilnehmer1[1]), "7|43.2|0|0");
+    EXPECT_EQ(text("Heat1Auss2l"), "Zeit");
+    EXPECT_TRUE(abfang.meldungen().empty()) << meldungen().join("\n").toStdString();
+}
+
 // The right racer of pair 1 waits at " " online, the left one has a typed 25,50. Walking the right
 // racer's outcome box down to "Zeit" only shows the entries: the opponent's time stays. Esc puts
 // " " back; the entry the box is left with is the one stored.
