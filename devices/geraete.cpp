@@ -197,9 +197,11 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
 {
     ausstehendSetzen(t.kurs, false);
+    Geraetezeit gezeigt = t;
+    gezeigt.startnr = ZielStartnummer(m_z, t);
     // The racer it was measured for keeps no target: the course's next finish is the next racer's.
     ZielVerbrauchen(m_z, t);
-    zeitVerworfen(ZeitablageText(t, grund));
+    zeitVerworfen(ZeitablageText(gezeigt, grund));
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;

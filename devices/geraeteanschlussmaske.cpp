@@ -4,6 +4,7 @@
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/geraeteziel.h"
 #include "devices/onlinezeit.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
@@ -25,9 +26,12 @@ namespace {
 QString titel(Torvida& fenster)
 {
     const Geraetesteuerung& g = fenster.geraete();
-    if (const Geraetezeit* t = g.wartendeZeit())
+    if (const Geraetezeit* t = g.wartendeZeit()) {
+        Geraetezeit gezeigt = *t;
+        gezeigt.startnr = ZielStartnummer(fenster.zustand(), *t);
         return Zeiterfassungstitel(fenster.zustand()) + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: ")
-               + Geraetezeitangabe(*t);
+               + Geraetezeitangabe(gezeigt);
+    }
     return Zeiterfassungstitel(fenster.zustand(), g.speicherfehler());
 }
 

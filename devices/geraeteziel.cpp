@@ -1,5 +1,6 @@
 #include "devices/geraeteziel.h"
 
+#include "app/bewerbsschema.h"
 #include "app/zeittext.h"
 #include "platform/datenbank.h"
 
@@ -76,15 +77,30 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
     const bool rot = t.kurs == u"r";
     VerbrauchtesZiel v{dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau,
                        rot ? z.TeamZielRot : z.TeamZielBlau};
-    if (!psGesetzt(v.ps))
+    // Only the target of the open file's kind: the other kind's may be left from a file timed before.
+    const bool team = z.Bewerbsart == BewerbsartTeam;
+    if (team || !psGesetzt(v.ps))
         v.ps = {};
-    if (!v.team.gesetzt())
+    if (!team || !v.team.gesetzt())
         v.team = {};
     if (!psGesetzt(v.ps) && !v.team.gesetzt())
         return;
     if ((psGesetzt(v.ps) && Verbraucht(z, v.ps)) || (v.team.gesetzt() && Verbraucht(z, v.team)))
         return;
     z.VerbrauchteZiele.push_back(std::move(v));
+}
+
+int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t)
+{
+    if (t.startnr != 0 || !Automatisch(z) || (t.kurs != u"r" && t.kurs != u"b"))
+        return t.startnr;
+    const bool rot = t.kurs == u"r";
+    if (z.Bewerbsart == BewerbsartTeam) {
+        const TeamKursziel& k = rot ? z.TeamZielRot : z.TeamZielBlau;
+        return k.gesetzt() && !Verbraucht(z, k) ? k.startnr : 0;
+    }
+    const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
+    return psGesetzt(k) && !Verbraucht(z, k) ? psStartnr(z, k, 0) : 0;
 }
 
 bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel)

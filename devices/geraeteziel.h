@@ -59,6 +59,9 @@ bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZi
 // the racer the file runs next there, never to him. Kept in this station's memory, for the file it
 // was measured in, over a re-read of the list and a reconnect; nothing is written.
 void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t);
+// The start number a time not stored is shown with: the line's, or where a device sends none in
+// automatic mode, that of the racer its course is armed for (0 when none), so it can be typed for him.
+int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel);
 bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel);
 // The racer's time is in the file now (typed by hand): he is a target like any other again.

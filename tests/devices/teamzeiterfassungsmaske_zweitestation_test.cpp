@@ -340,11 +340,6 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         Schluss schluss;
         const char* name;
     } faelle[] = {{Schluss::Kabel, "Gerät weg"}, {Schluss::Trennen, "Trennen"}, {Schluss::Esc, "Esc"}};
-    const QString zeit = "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 21,01: Die Datei wurde noch von "
-                         "einem anderen Programm benutzt, als die Geräte getrennt wurden.";
-    const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
-                            "eintragen:\n\n"
-                            + zeit};
     const QStringList gelesen{"KandarelP|Die Datei wird gerade von einem anderen Programm benutzt"};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -354,6 +349,14 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         bewerbOeffnen(4, 6);
         ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
         ASSERT_TRUE(c("FrameHeat2")->isVisible());
+        // The line carries no start number: the notice names the racer red was armed for.
+        ASSERT_TRUE(z().TeamZielRot.gesetzt());
+        const QString zeit = QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 21,01: Die Datei wurde "
+                                     "noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.")
+                                 .arg(z().TeamZielRot.startnr);
+        const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                                "eintragen:\n\n"
+                                + zeit};
         db().wartezeitSetzen(150);
         const QString titel = text("Heat1Rennen");
         auto andere = Verbindung::oeffnen(pfad);

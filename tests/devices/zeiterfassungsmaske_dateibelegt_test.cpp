@@ -368,6 +368,16 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
         const auto stand = zaehlerStellen();
         const QString rot = fall.team ? QStringLiteral("0") : z().Heatliste[0].startnr1;
         const QString blau = fall.team ? QStringLiteral("0") : z().Heatliste[0].startnr2;
+        // Where the line carries no start number, the notice names the racer each time was for: the
+        // first pair's, then, once their targets are spent, the second pair's.
+        QString genannt[2][2] = {{rot, blau}, {rot, blau}};
+        if (fall.team) {
+            const TeamRennen& r = z().Rennliste[0];
+            for (int k = 1; k <= 2; ++k)
+                for (int s = 1; s <= 2; ++s)
+                    genannt[k - 1][SlotKurs(r.lauf, z().Startreihenfolge, s, k) == u'r' ? 0 : 1] =
+                        SlotStartnr(r, s, k).trimmed();
+        }
 
         halten();
         laufzeit(rot, 'r', 21.01);
@@ -384,8 +394,8 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
         }
         const QString grund = fall.weg == Weg::Minute ? zuLange : getrennt;
         const QString zeile = QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: ") + grund;
-        const QStringList zeiten{zeile.arg("rot", rot, "21,01"), zeile.arg("blau", blau, "22,02"),
-                                 zeile.arg("rot", rot, "23,03"), zeile.arg("blau", blau, "24,04")};
+        const QStringList zeiten{zeile.arg("rot", genannt[0][0], "21,01"), zeile.arg("blau", genannt[0][1], "22,02"),
+                                 zeile.arg("rot", genannt[1][0], "23,03"), zeile.arg("blau", genannt[1][1], "24,04")};
         EXPECT_EQ(hinweis(), zeiten.join(u'\n'));
         EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event: " << letzteMeldung();
         EXPECT_FALSE(wartet());
@@ -432,14 +442,22 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
 // time is given up at once). His target is spent: the course's next finish goes to the racer the
 // file runs next on red, never to him, also once the file would take his row again and after a
 // reconnect reads the list again; the title names him until his time is typed by hand. Parallel
-// slalom (the next heat's red racer) and team races (the next pair's red racer).
+// slalom (the next heat's red racer) and team races (the next pair's red racer). A device that sends
+// no start number in this mode (ALGE: 0000): the notice names the racer the time was measured for,
+// so that it can be typed for him; the PS case after the team case: the team screen's target left
+// in the window's state is no target in the PS file, and names nobody there.
 TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
 {
     const struct {
         const char* name;
         bool team;
         bool neuVerbinden;
-    } faelle[] = {{"PS", false, false}, {"PS neu verbunden", false, true}, {"Team", true, false}};
+        bool ohneNummer;
+    } faelle[] = {{"PS", false, false, false},
+                  {"PS neu verbunden", false, true, false},
+                  {"Team", true, false, false},
+                  {"PS ohne Nummer", false, false, true},
+                  {"Team ohne Nummer", true, false, true}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
@@ -473,7 +491,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
                               .arg(tabelle)
                               .arg(erster)});
 
-        laufzeit(nrErster, 'r', 30.01);
+        laufzeit(fall.ohneNummer ? QStringLiteral("0") : nrErster, 'r', 30.01);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !hinweis().isEmpty(); }));
         EXPECT_TRUE(hinweis().startsWith(
             QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 30,01: ").arg(nrErster.toInt())))
@@ -490,7 +508,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
             ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH")));
         }
 
-        laufzeit(nrNaechster, 'r', 30.02);
+        laufzeit(fall.ohneNummer ? QStringLiteral("0") : nrNaechster, 'r', 30.02);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
             << hinweis().toStdString();
         EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/30.02/30.02").arg(naechster)});
