@@ -64,6 +64,12 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t);
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel);
 bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel);
+// The target of course `kurs` ("r", "b") is spent: its store step chooses anew, the list as it is.
+template <typename Ziel>
+bool KurszielVerbraucht(const Torvidazustand& z, const QString& kurs, const Ziel& rot, const Ziel& blau)
+{
+    return (kurs == u"r" && Verbraucht(z, rot)) || (kurs == u"b" && Verbraucht(z, blau));
+}
 // The racer's time is in the file now (typed by hand): he is a target like any other again.
 void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel);
 void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel);

@@ -5,6 +5,7 @@
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
@@ -22,18 +23,6 @@ Werte heatwerte(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, 
 int heatZeilen(Verbindung& db, const HeatEintrag& h)
 {
     return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung, heatwerte(h)).alsInt();
-}
-
-bool psZeileVorhanden(Verbindung& db, const HeatEintrag& h, int lauf, int teilnehmer)
-{
-    Werte w = heatwerte(h);
-    w.push_back(lauf);
-    w.push_back(teilnehmer);
-    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung
-                       + QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
-                   w)
-               .alsInt()
-           != 0;
 }
 
 // The racer's row of the run, and in timing mode "D" the opponent's, through the timing screen's
@@ -150,7 +139,9 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
 Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
-    const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) { return psZeileVorhanden(db, h, lauf, id); };
+    const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) {
+        return PSLaufzeileVorhanden(db, true, PSRennidentitaet(h), lauf, id);
+    };
     return heatzeitAblegen(z, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
         const bool differenz = z.Moduszeiterfassung == u"D";
         const double zeit = AufHundertstel(t.zeit);
@@ -167,14 +158,7 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
 {
     Verbindung& db = *z.BewerbVerbindung;
     return heatzeitAblegen(
-        z, t,
-        [&db](const HeatEintrag&, int lauf, int id) {
-            return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and "
-                                          "teilnehmer=?"),
-                           {KandarelDtypSlalom, lauf, id})
-                       .alsInt()
-                   != 0;
-        },
+        z, t, [&db](const HeatEintrag&, int lauf, int id) { return PSLaufzeileVorhanden(db, false, {}, lauf, id); },
         [&](const HeatEintrag& h, int lauf, int slot) {
             return psLaufAblegen(z, h, lauf, slot, 0, AufHundertstel(t.zeit), false);
         });
@@ -215,4 +199,19 @@ bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int
                      .alsInt();
     }
     return summe == 2;
+}
+
+bool PSLaufzeileVorhanden(Verbindung& db, bool eigeneDatei, const Rennidentitaet& heat, int lauf, int teilnehmer)
+{
+    if (!eigeneDatei)
+        return db.wert(
+                     QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
+                     {KandarelDtypSlalom, lauf, teilnehmer})
+                   .alsInt()
+               != 0;
+    return db.wert(QStringLiteral("select count(*) from pszeiten") + Heatbedingung
+                       + QStringLiteral(" and durchgang=? and id_teilnehmer=?"),
+                   {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, lauf, teilnehmer})
+               .alsInt()
+           != 0;
 }

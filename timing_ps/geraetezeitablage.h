@@ -4,6 +4,7 @@
 // with the heat's result and the bracket, as a typed time is. A time that belongs nowhere, or to a
 // racer who already has a result there, is not stored, and the result says why, for the screen
 // and the COM log: a device time never overwrites a result. Redisplaying is the screen's step.
+#include "bracket/baummodell.h"
 #include "devices/onlinezeit.h"
 
 class Verbindung;
@@ -18,6 +19,10 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t);
 
 // The same on a file of the other program: one tblZeit row of the slalom, netto a fraction of a day.
 Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t);
+
+// Whether the file holds racer `teilnehmer`'s row of run `lauf` in `heat`; a file of the other
+// program has no heats and is asked by racer and run alone.
+bool PSLaufzeileVorhanden(Verbindung& db, bool eigeneDatei, const Rennidentitaet& heat, int lauf, int teilnehmer);
 
 // After the heat `h` that took a time has been redisplayed: whether the four frames move on by one
 // heat (the heat is in frame 3 or 4 and has finished its run).

@@ -3,6 +3,7 @@
 #include "app/bewerbsschema.h"
 #include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
+#include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 
@@ -42,26 +43,15 @@ int verbrauchtIm(const Torvidazustand& z, const HeatEintrag& h, int id)
     return anzahl;
 }
 
-bool psZeileVorhanden(Verbindung& v, bool eigeneDatei, const Kursziel& k)
-{
-    if (!eigeneDatei)
-        return v.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
-                      {KandarelDtypSlalom, k.lauf, k.teilnehmer})
-                   .alsInt()
-               != 0;
-    return v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and umplatz=? "
-                                 "and rennen=? and durchgang=? and id_teilnehmer=?"),
-                  {k.id_gruppe, k.rundederletzten, k.umplatz, k.rennen, k.lauf, k.teilnehmer})
-               .alsInt()
-           != 0;
-}
-
 // A time not stored that has since been typed by hand: its racer is a target like any other again.
 void verbrauchteVergessen(Torvidazustand& z)
 {
     std::vector<Kursziel> erledigt;
     for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (Verbraucht(z, v.ps) && psZeileVorhanden(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartPS, v.ps))
+        if (Verbraucht(z, v.ps)
+            && PSLaufzeileVorhanden(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartPS,
+                                    {v.ps.id_gruppe, v.ps.rundederletzten, v.ps.umplatz, v.ps.rennen}, v.ps.lauf,
+                                    v.ps.teilnehmer))
             erledigt.push_back(v.ps);
     for (const Kursziel& k : erledigt)
         VerbrauchtErledigt(z, k);
@@ -404,8 +394,7 @@ bool PSListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.Heatli
 void PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.HeatlisteFremdstand);
-    const bool verbraucht =
-        (t.kurs == u"r" && Verbraucht(z, z.ZielRot)) || (t.kurs == u"b" && Verbraucht(z, z.ZielBlau));
+    const bool verbraucht = KurszielVerbraucht(z, t.kurs, z.ZielRot, z.ZielBlau);
     if (!neuLesen && !verbraucht)
         return;
     KurszieleFreigeben(z, t.kurs, z.ZielRot, z.ZielBlau);

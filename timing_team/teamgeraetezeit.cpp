@@ -48,8 +48,7 @@ struct Ziele {
 bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.RennlisteFremdstand);
-    const bool verbraucht =
-        (t.kurs == u"r" && Verbraucht(z, z.TeamZielRot)) || (t.kurs == u"b" && Verbraucht(z, z.TeamZielBlau));
+    const bool verbraucht = KurszielVerbraucht(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
     if (!neuLesen && !verbraucht)
         return false;
     KurszieleFreigeben(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
