@@ -79,11 +79,16 @@ public:
         QStringList zeilen;
         for (const Eintrag& e : m_eintraege)
             if (const QString w = wo(e); !w.isEmpty())
-                zeilen << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Eingabe „%2“: Die Zeiterfassung wurde "
-                                         "geschlossen, ohne dass die Zeit übernommen wurde.")
-                              .arg(w, e.text.trimmed());
+                zeilen << nichtGespeichert(
+                    w, e.text,
+                    QStringLiteral("Die Zeiterfassung wurde geschlossen, ohne dass die Zeit übernommen wurde."));
         m_eintraege.clear();
         return zeilen;
+    }
+    // One line of the notice for a time typed and not stored: where (`wo`), what was typed, why.
+    static QString nichtGespeichert(const QString& wo, const QString& text, const QString& grund)
+    {
+        return QStringLiteral("Getippte Zeit nicht gespeichert – %1, Eingabe „%2“: %3").arg(wo, text.trimmed(), grund);
     }
     bool leer() const { return m_eintraege.empty(); }
     std::vector<Eintrag>& eintraege() { return m_eintraege; }

@@ -134,13 +134,7 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
             continue;
         }
         if (!e.text.trimmed().isEmpty())
-            gemeldet << QStringLiteral("Getippte Zeit nicht gespeichert – %1, Lauf %2, Startnummer %3, Eingabe "
-                                       "„%4“: %5")
-                            .arg(e.bild.bezeichnung)
-                            .arg(ort.lauf)
-                            .arg(ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2)
-                            .arg(e.text.trimmed())
-                            .arg(grund(box != nullptr));
+            gemeldet << Zeiten::nichtGespeichert(wo(e), e.text, grund(box != nullptr));
         m_zeiten.vergessen(ort);
         if (box) {
             // A locked heat's box shows what is stored.
@@ -151,6 +145,14 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
         }
     }
     return gemeldet;
+}
+
+QString PSGetippteZeiten::wo(const Eintrag& e)
+{
+    return QStringLiteral("%1, Lauf %2, Startnummer %3")
+        .arg(e.bild.bezeichnung)
+        .arg(e.ort.lauf)
+        .arg(e.ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2);
 }
 
 QString PSGetippteZeiten::grund(bool gesperrt) const
@@ -176,38 +178,36 @@ void PSGetippteZeiten::aufRahmen(int rahmen)
 void PSGetippteZeiten::laufzeitZeigen(const QString& feldname, const QString& text)
 {
     const std::optional<PSZeitfeldort> ort = PSZeitfeldOrt(feldname);
-    Zeitfeld* feld =
-        ort ? m_rahmen[static_cast<size_t>(ort->rahmen - 1)].zellwidgets(ort->lauf, ort->seite).zeit : nullptr;
+    Zeitfeld* box = ort ? feld(*ort) : nullptr;
     // A time typed there stays as typed.
-    if (!feld || in(ort->rahmen, ort->lauf, ort->seite))
+    if (!box || in(ort->rahmen, ort->lauf, ort->seite))
         return;
     const QScopedValueRollback<bool> zeichnend(zeichnen, true);
     // Cleared, the running time gives way to what is stored; a typed time stays.
     if (!text.isEmpty())
-        feld->setText(text);
-    else if (laufzeitGezeigt(ort->rahmen, ort->lauf, ort->seite) || feld->text().isEmpty())
-        feld->setText(m_bild.zelle(ort->rahmen, ort->lauf, ort->seite).text);
+        box->setText(text);
+    else if (laufzeitGezeigt(ort->rahmen, ort->lauf, ort->seite) || box->text().isEmpty())
+        box->setText(m_bild.zelle(ort->rahmen, ort->lauf, ort->seite).text);
     m_bild.laufzeitSetzen(ort->rahmen, ort->lauf, ort->seite, text);
 }
 
 bool PSGetippteZeiten::laufzeitGezeigt(int n, int lauf, int s) const
 {
     const QString& laufzeit = m_bild.laufzeit(n, lauf, s);
-    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-    return !laufzeit.isEmpty() && feld && feld->text() == laufzeit;
+    const Zeitfeld* box = feld({n, lauf, s});
+    return !laufzeit.isEmpty() && box && box->text() == laufzeit;
 }
 
 QString PSGetippteZeiten::zelltext(int n, int lauf, int s) const
 {
     if (const PSGetippteZeiten::Eintrag* e = in(n, lauf, s))
         return e->text;
-    const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-    return feld ? m_bild.zelltext(n, lauf, s, feld->text()) : m_bild.zelle(n, lauf, s).text;
+    const Zeitfeld* box = feld({n, lauf, s});
+    return box ? m_bild.zelltext(n, lauf, s, box->text()) : m_bild.zelle(n, lauf, s).text;
 }
 
-std::optional<PSGetippteZeiten::Fokusort> PSGetippteZeiten::fokusort() const
+std::optional<std::pair<PSZeitfeldort, bool>> PSGetippteZeiten::zelleMit(const QWidget* w) const
 {
-    const QWidget* w = QApplication::focusWidget();
     if (!w)
         return std::nullopt;
     for (int n = 1; n <= 4; ++n)
@@ -215,12 +215,20 @@ std::optional<PSGetippteZeiten::Fokusort> PSGetippteZeiten::fokusort() const
             for (int s = 0; s < 2; ++s) {
                 const PSZellwidgets& c = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s);
                 const bool zeit = c.zeit && w == c.zeit;
-                if (!zeit && !(c.auss && (w == c.auss || w == c.auss->lineEdit())))
-                    continue;
-                const std::optional<PSLaufort> ort = m_bild.laufort(n, lauf, s);
-                return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, n}) : std::nullopt;
+                if (zeit || (c.auss && (w == c.auss || w == c.auss->lineEdit())))
+                    return std::pair(PSZeitfeldort{n, lauf, s}, zeit);
             }
     return std::nullopt;
+}
+
+std::optional<PSGetippteZeiten::Fokusort> PSGetippteZeiten::fokusort() const
+{
+    const auto zelle = zelleMit(QApplication::focusWidget());
+    if (!zelle)
+        return std::nullopt;
+    const auto& [f, zeit] = *zelle;
+    const std::optional<PSLaufort> ort = m_bild.laufort(f.rahmen, f.lauf, f.seite);
+    return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, f.rahmen}) : std::nullopt;
 }
 
 void PSGetippteZeiten::fokusFolgt(const std::optional<Fokusort>& f, int anfang)
@@ -251,15 +259,13 @@ std::optional<PSZeitfeldort> PSGetippteZeiten::getippteZelle(const QWidget* foku
 {
     // Only the box with the cursor can hold typed text; the others show what is stored or a
     // running time.
-    for (int n = 1; n <= 4; ++n)
-        for (int lauf = 1; lauf <= 2; ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const Zeitfeld* feld = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).zeit;
-                if (feld && feld == fokus)
-                    return feld->isReadOnly() || !feld->isEnabled() || feld->text() == m_bild.zelle(n, lauf, s).text
-                                   || laufzeitGezeigt(n, lauf, s)
-                               ? std::nullopt
-                               : std::optional<PSZeitfeldort>(PSZeitfeldort{n, lauf, s});
-            }
-    return std::nullopt;
+    const auto zelle = zelleMit(fokus);
+    if (!zelle || !zelle->second)
+        return std::nullopt;
+    const PSZeitfeldort& f = zelle->first;
+    const Zeitfeld* box = feld(f);
+    if (box->isReadOnly() || !box->isEnabled() || box->text() == m_bild.zelle(f.rahmen, f.lauf, f.seite).text
+        || laufzeitGezeigt(f.rahmen, f.lauf, f.seite))
+        return std::nullopt;
+    return f;
 }

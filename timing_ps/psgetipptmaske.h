@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PSGetippteZeiten {
@@ -45,6 +46,8 @@ public:
     // The farthest list place frame 1 (now on `anfang`) may go with every time typed on the frames
     // still in sight.
     int grenze(int anfang) const;
+    // The racer's heat, run and start number, as the notice names a typed time.
+    static QString wo(const Eintrag& e);
 
     // Frame `n` drawn by `zeichnen`: the runs typed for that it shows stay open, with their text
     // and the cursor as the operator left them.
@@ -89,6 +92,8 @@ public:
 
 private:
     Zeitfeld* feld(const PSZeitfeldort& f) const;
+    // The cell whose time box (second: true) or outcome box is `w`.
+    std::optional<std::pair<PSZeitfeldort, bool>> zelleMit(const QWidget* w) const;
     // Why a typed time went: its box is out of use (`gesperrt`), or its racer left the heat.
     QString grund(bool gesperrt) const;
 

@@ -731,10 +731,7 @@ void PSZeiterfassungsmaske::verwerfen()
         if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort);
             f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
             return QString();
-        return QStringLiteral("%1, Lauf %2, Startnummer %3")
-            .arg(e.bild.bezeichnung)
-            .arg(e.ort.lauf)
-            .arg(e.ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2);
+        return PSGetippteZeiten::wo(e);
     }));
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
