@@ -32,9 +32,6 @@ public:
     // First step of closing all screens: a screen that would otherwise go back to a choice
     // resets that choice here, so that its discard closes it.
     virtual void vorAllesSchliessen() {}
-    // Before the screen makes way (a menu item, closing the file or the program): takes over what
-    // was typed and not stored yet. False keeps everything as it is; the screen has said why.
-    virtual bool eingabeUebernehmen() { return true; }
     // The field the cursor starts in when the screen opens: by default the first control in the
     // order of creation that takes the focus.
     virtual QWidget* ersterFokus() const;

@@ -175,8 +175,6 @@ QAction* Torvida::aktion(const QString& name) const { return m_aktionen.value(na
 
 void Torvida::menuepunkt(const QString& name)
 {
-    if (m_maske && !m_maske->eingabeUebernehmen())
-        return;
     if (const Maskenzeile* zeile = MaskenzeileZumMenuepunkt(name, m_z.Bewerbsart))
         zeile->bauen(*this);
     else if (const Maskenbauer handler = MenuehandlerFuer(name))
@@ -389,10 +387,6 @@ void Torvida::resizeEvent(QResizeEvent* ereignis)
 
 void Torvida::closeEvent(QCloseEvent* ereignis)
 {
-    if (m_maske && !m_maske->eingabeUebernehmen()) {
-        ereignis->ignore();
-        return;
-    }
     // The screens go as by "Beenden": a time typed and not stored on a timing screen is named, not
     // stored and not dropped unseen.
     if (m_maske)

@@ -34,9 +34,8 @@ public:
     ~PSZeiterfassungsmaske() override;
 
     void aufbauen() override;
-    // PSZeiterfassung_verwerfen.Click, Esc, closing all screens. A time typed and not stored is not
-    // stored on the way out: it is named in the box of closing. Nor does making way for another
-    // screen store one (the default eingabeUebernehmen).
+    // PSZeiterfassung_verwerfen.Click, Esc, another screen, closing all screens. A time typed and not
+    // stored is not stored on the way out: it is named in the box of closing.
     void verwerfen() override;
 
     // PSHeatRennen.Click: the window of four follows the picker.

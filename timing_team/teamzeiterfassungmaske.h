@@ -30,9 +30,8 @@ public:
     ~TeamZeiterfassungMaske() override;
 
     void aufbauen() override;
-    // TeamZeiterfassung_verwerfen: Esc, the close button, closing all screens. A time typed and not
-    // stored is not stored on the way out: it is named in the box of closing. Nor does making way
-    // for another screen store one (the default eingabeUebernehmen).
+    // TeamZeiterfassung_verwerfen: Esc, the close button, another screen, closing all screens. A time
+    // typed and not stored is not stored on the way out: it is named in the box of closing.
     void verwerfen() override;
 
     void heatRennenKlick();                       // HeatRennen.Click
