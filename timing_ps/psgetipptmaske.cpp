@@ -101,6 +101,13 @@ void PSGetippteZeiten::cursorZurueck(const PSLaufort& ort, int rahmen)
 {
     if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort)) {
         Zeitfeld* box = feld(*f);
+        // A box the file's row left closed (a time shown with " ": a device's, or any on the other
+        // program's file) takes no keys: the cursor goes to his outcome box, where "Zeit" opens it.
+        Auswahlbox* auss = m_rahmen[static_cast<size_t>(f->rahmen - 1)].zellwidgets(f->lauf, f->seite).auss;
+        if (box && box->isReadOnly() && auss && auss->isVisible() && auss->isEnabled()) {
+            auss->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         if (box && box->isVisible() && box->isEnabled()) {
             box->setFocus(Qt::OtherFocusReason);
             box->ganzAuswaehlen();

@@ -55,9 +55,9 @@ public:
     // The file did not take the write: offered again, its whole text selected, with the cursor;
     // false when none is typed.
     bool wiederAnbieten(const PSLaufort& ort) { return m_zeiten.wiederAnbieten(ort); }
-    // The cursor into the box of the racer `ort` was typed for, its text selected to be typed over;
-    // when no frame shows him there (he left the heat, it is locked), into no racer's box: onto
-    // frame `rahmen`.
+    // The cursor into the box of the racer `ort` was typed for, its text selected to be typed over
+    // (into his outcome box when the stored row leaves the time box closed); when no frame shows him there (he left the
+    // heat, it is locked), into no racer's box: onto frame `rahmen`.
     void cursorZurueck(const PSLaufort& ort, int rahmen);
     // A run typed for whose racer the file no longer has in the heat (he left it, the heat the
     // list) or that can no longer be stored (its heat became locked): its text goes with it, the

@@ -163,3 +163,47 @@ TEST_F(AndereStationMaske, KandarelOhneZweitenLaufKeineNaechsteRunde)
               "inzwischen im 1. Lauf ausgeschieden und hat keinen 2. Lauf.");
     EXPECT_EQ(db().wert("select count(*) from tblZeit where teilnehmer=1 and durchgang=2").alsInt(), 0);
 }
+
+// The same while connected: the other station's time on the other program's file shows with " "
+// and leaves the time box closed. The refusal puts the cursor into Läufer1's outcome box, where
+// "z" opens the box again, so that the time typed once more reaches him and stores.
+TEST_F(AndereStationMaske, KandarelNachAblehnungOnlineWiederEintippbar)
+{
+    Geraetesimulator sim;
+    ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
+    z().AnzeigeLaeufer = QStringLiteral("o");
+    f->menuepunkt("Zeiterfassung");
+    ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
+    algeVerbinden(sim);
+    tippen("PSHeat1Auss1l", "z");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Zeit1l");
+    QTest::keyClicks(QApplication::focusWidget(), "25,40");
+    {
+        Torvidazustand andere = PSAndereStation(z());
+        PSEingabe e;
+        e.kandarel = true;
+        e.durchgaenge = 2;
+        e.heat = andere.Heatliste[0];
+        e.auss = z().ZeitIndex;
+        e.zeit = 25.00;
+        ASSERT_EQ(PSLaufSpeichern(andere, PSZeitRegeln(e).auftrag).abgelehnt(), "");
+    }
+    abfang.leeren();
+    tab();
+    EXPECT_EQ(meldungen(), QStringList{geaendert("Startnummer 1 / 2",
+                                                 "für Läufer1 Max ist im 1. Lauf inzwischen 25,00 gespeichert")});
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "25,00");
+    ASSERT_TRUE(c<QLineEdit>("PSHeat1Zeit1l")->isReadOnly());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Auss1l") << "no key lost in a closed box";
+
+    abfang.leeren();
+    QTest::keyClicks(QApplication::focusWidget(), "z");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Zeit1l");
+    QTest::keyClicks(QApplication::focusWidget(), "25,40");
+    tab();
+    EXPECT_EQ(db().wert("select printf('%.2f',netto*86400) from tblZeit where teilnehmer=1 and disziplin=3 and "
+                        "durchgang=1")
+                  .alsText(),
+              "25.40");
+}
