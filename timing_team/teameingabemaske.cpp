@@ -204,6 +204,10 @@ TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahm
 void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld)
 {
     if (TeamZelle* c = zelleVon(ort); c && FeldVon(*c, feld)->isEnabled()) {
+        // A time box the stored row left closed (a device time) takes no keys: the cursor goes to
+        // the racer's outcome box, where "Zeit" opens it.
+        if (feld == TeamFeld::Zeit && c->zeit->isReadOnly() && c->auss->isEnabled())
+            feld = TeamFeld::Auss;
         FeldVon(*c, feld)->setFocus(Qt::OtherFocusReason);
         if (feld == TeamFeld::Zeit)
             c->zeit->ganzAuswaehlen();

@@ -540,3 +540,40 @@ TEST_F(TeamGeraetZweiteStation, StartnummerFindetDenPlatzDerDatei)
     EXPECT_EQ(hinweis(), "");
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
+
+// The same, but what the other station stored for the racer is a device time: the box shows it
+// with " " and takes no keys. The refusal puts the cursor into his outcome box, where "z" (after
+// the question about the device time) opens the box, and the time typed again is stored for him.
+TEST_F(TeamGeraetZweiteStation, NachAblehnungDurchGeraetezeitWiederEintippbar)
+{
+    bewerbOeffnen(2, 6);
+    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    const int acht = laeufer(0, 2, 4);
+    ergebnisTippen("Heat1Auss4r", "z");
+    auto* box = c<QLineEdit>("Heat1Zeit4r");
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "25,40");
+
+    zweiteOeffnen();
+    ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {0, 2, 4, Eingabeart::Geraetezeit, 0, 25.15}).gespeichert);
+    ASSERT_EQ(reihe(acht), "0|25.15|25.15|0");
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(meldungen(), QStringList{Titel + "Das Rennen \"Finale\" wurde inzwischen an anderer Stelle geändert: für "
+                                       + name(acht) + " ist inzwischen 25,15 gespeichert." + Nichts});
+    EXPECT_EQ(reihe(acht), "0|25.15|25.15|0");
+    ASSERT_TRUE(box->isReadOnly());
+    ASSERT_TRUE(c<QWidget>("Heat1Auss4r")->hasFocus() || c<QComboBox>("Heat1Auss4r")->lineEdit()->hasFocus())
+        << "no key lost in a closed box";
+
+    abfang.antwortenVormerken({Antwort::Ja});
+    QTest::keyClicks(QApplication::focusWidget(), "z");
+    abfang.leeren();
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_FALSE(box->isReadOnly());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "25,40");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    EXPECT_EQ(reihe(acht), "7|25.4|25.15|0") << "typed by hand, his device time kept";
+}
