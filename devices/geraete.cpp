@@ -209,7 +209,10 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
             a.zeitfeldMarkieren();
         } catch (const Datenbankfehler&) {
-            // The store step of the next time chooses its course's target anew all the same.
+            // The file cannot say who runs next; this station's picture of the list can. Else the
+            // target stays spent, and the course's next time, given up too, would spend nobody.
+            if (a.zieleAusListe)
+                a.zieleAusListe();
         }
     }
     titelAuffrischen();

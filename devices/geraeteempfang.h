@@ -15,6 +15,9 @@ struct Torvidazustand;
 struct Zeiterfassungsanschluss {
     // Marks the boxes that take each course's next time (from the race or heat shown first).
     std::function<void()> zeitfeldMarkieren;
+    // The same without reading the file, from the picture of it the list keeps, for when it cannot
+    // be read; empty where the marking never reads it.
+    std::function<void()> zieleAusListe;
     // Stores a run time or a difference for the racer it belongs to: the team screen into its
     // race, the parallel-slalom screen into its heat or the other program's file. Course "r", "b"
     // or empty when the line named none.

@@ -5,6 +5,7 @@
 #include "platform/datenbank.h"
 
 #include <algorithm>
+#include <optional>
 
 bool Automatisch(const Torvidazustand& z) { return z.UebernahmeModus == UebernahmeAutomatisch; }
 
@@ -54,8 +55,8 @@ bool gleich(const TeamKursziel& a, const TeamKursziel& b) { return a.ort == b.or
 
 bool psGesetzt(const Kursziel& k) { return k.teilnehmer != 0 && (k.heat >= 0 || k.rennen != 0); }
 
-// The racer's start number as the heat list has him, else as the line carried it.
-int psStartnr(const Torvidazustand& z, const Kursziel& k, int sonst)
+// The heat of the list that holds the target's racer, by its place in the bracket.
+const HeatEintrag* psHeat(const Torvidazustand& z, const Kursziel& k)
 {
     for (size_t i = 0; i < z.Heatliste.size(); ++i) {
         const HeatEintrag& h = z.Heatliste[i];
@@ -63,9 +64,16 @@ int psStartnr(const Torvidazustand& z, const Kursziel& k, int sonst)
                                               && h.umplatz == k.umplatz && h.rennen == k.rennen
                                         : static_cast<int>(i) == k.heat;
         if (heat && (h.id_teilnehmer1 == k.teilnehmer || h.id_teilnehmer2 == k.teilnehmer))
-            return (h.id_teilnehmer1 == k.teilnehmer ? h.startnr1 : h.startnr2).trimmed().toInt();
+            return &h;
     }
-    return sonst;
+    return nullptr;
+}
+
+// The racer's start number as the heat list has him, else as the line carried it.
+int psStartnr(const Torvidazustand& z, const Kursziel& k, int sonst)
+{
+    const HeatEintrag* h = psHeat(z, k);
+    return !h ? sonst : (h->id_teilnehmer1 == k.teilnehmer ? h->startnr1 : h->startnr2).trimmed().toInt();
 }
 
 } // namespace
@@ -87,7 +95,20 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
         return;
     if ((psGesetzt(v.ps) && Verbraucht(z, v.ps)) || (v.team.gesetzt() && Verbraucht(z, v.team)))
         return;
+    // Timing mode "D": one line carries the whole run, the loser's difference and the winner's 0,00.
+    // The heat's run is spent for both courses, and the opponent's row waits with it.
+    std::optional<VerbrauchtesZiel> gegner;
+    if (!team && z.Bewerbsart == BewerbsartPS && z.Moduszeiterfassung == u"D")
+        if (const HeatEintrag* h = psHeat(z, v.ps)) {
+            const int id = h->id_teilnehmer1 == v.ps.teilnehmer ? h->id_teilnehmer2 : h->id_teilnehmer1;
+            Kursziel g = v.ps;
+            g.teilnehmer = id;
+            if (id != 0 && !Verbraucht(z, g))
+                gegner = VerbrauchtesZiel{v.datei, rot ? QStringLiteral("b") : QStringLiteral("r"), 0, g, {}};
+        }
     z.VerbrauchteZiele.push_back(std::move(v));
+    if (gegner)
+        z.VerbrauchteZiele.push_back(std::move(*gegner));
 }
 
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t)

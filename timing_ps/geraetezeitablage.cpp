@@ -7,6 +7,7 @@
 #include "platform/datenbank.h"
 #include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatrahmen.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 
@@ -148,9 +149,11 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
         const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
         const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
         // The reported racer lost the run by his difference; the opponent won it, unless a
-        // result was already entered for him (a typed "Dis" stays).
+        // result was already entered for him (a typed "Dis" stays) or his run waits in the notice
+        // with a line not stored: no 0,00 is written over a time the operator still has to type.
         return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
-                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId));
+                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId)
+                                 && !PSUebergangen(z, h, -1, lauf, gegnerId));
     });
 }
 

@@ -3,9 +3,11 @@
 #include "app/bewerbsschema.h"
 #include "app/listenjournal.h"
 #include "app/zeittext.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -14,12 +16,16 @@ using F = Rahmenfarbe;
 
 F gegenueber(F f) { return f == F::Rot ? F::Blau : F::Rot; }
 
+// A racer's stored row of a run, from the file or the list's picture of it.
+using Laufleser = std::function<PSLaufzeile(int id, int lauf)>;
+
 struct Fuellung {
     Torvidazustand& z;
     const HeatEintrag& heat;
     bool kandarel;
     int zeitIndex;
     int teilnehmer1; // psheats.id_teilnehmer1, for the score codes
+    const Laufleser& lesen;
 
     // One racer's cells of one run from its stored row; returns the official time.
     double operator()(PSZelle& c, const QString& name, int id, int lauf) const
@@ -28,7 +34,7 @@ struct Fuellung {
         c.text.clear();
         c.hintergrund = F::Fenster;
         double zeit = 0;
-        const PSLaufzeile r = PSLaufLesen(*z.BewerbVerbindung, kandarel, heat, id, lauf);
+        const PSLaufzeile r = lesen(id, lauf);
         const bool handeingabe = name == z.Handeingabefeld;
         if (!r.vorhanden) {
             if (handeingabe) {
@@ -103,25 +109,88 @@ PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PS
     return c;
 }
 
-Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty)
+bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, int lauf, int id)
+{
+    return id != 0 && !z.VerbrauchteZiele.empty()
+           && Verbraucht(
+               z, Kursziel{heatindex, lauf, id, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+}
+
+namespace {
+
+// Run 2 is due for the heat: run 1 complete by its results, or every racer still without one passed
+// by in automatic mode. His run counts as run for the courses, or his opponent's run-2 finish would
+// go to the course he rode in run 1, and so to him.
+bool lauf2Faellig(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, const HeatEingabe& e)
+{
+    if (e.durchgaenge != 2)
+        return false;
+    if (HeatAuswerten(e).lauf1Komplett)
+        return true;
+    if (!Automatisch(z) || z.VerbrauchteZiele.empty())
+        return false;
+    bool uebergangen = false;
+    for (int s = 0; s < 2; ++s) {
+        const int id = s == 0 ? e.id_links : e.id_rechts;
+        const HeatLauf& l = (s == 0 ? e.links : e.rechts)[0];
+        if (id <= 0 || l.zeit > 0 || (l.code > 0 && l.code < (e.kandarel ? 4 : 7)))
+            continue;
+        if (!PSUebergangen(z, heat, heatindex, 1, id))
+            return false;
+        uebergangen = true;
+    }
+    return uebergangen;
+}
+
+// The inputs of run 1 alone, for where the racers ride now.
+HeatEingabe lauf1Eingabe(const Torvidazustand& z, const HeatEintrag& heat, const Laufleser& lesen)
+{
+    HeatEingabe e;
+    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
+    e.id_links = heat.id_teilnehmer1;
+    e.id_rechts = heat.id_teilnehmer2;
+    for (int s = 0; s < 2; ++s) {
+        const int id = s == 0 ? e.id_links : e.id_rechts;
+        if (id <= 0)
+            continue;
+        const PSLaufzeile r = lesen(id, 1);
+        HeatLauf& l = (s == 0 ? e.links : e.rechts)[0];
+        l.code = r.ergcode;
+        l.zeit = r.zeit;
+    }
+    return e;
+}
+
+} // namespace
+
+Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty,
+                                     PSLesequelle quelle)
 {
     Verbindung& v = *z.BewerbVerbindung;
     HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
     const int durchgaenge = kandarel ? 2 : z.Durchgaenge;
     const bool differenz = !kandarel && z.Moduszeiterfassung == u"D";
+    const bool ausDatei = quelle == PSLesequelle::Datei;
+    // By the entry as it is when asked: the arranging below may exchange its racers.
+    const Laufleser lesen = [&](int id, int lauf) {
+        if (ausDatei)
+            return PSLaufLesen(v, kandarel, heat, id, lauf);
+        const PSZeitbild* r = heat.dateibild ? PSZeileVon(*heat.dateibild, lauf, id) : nullptr;
+        return r ? PSLaufzeile{true, r->ergcode, r->zeit, r->zeit_el} : PSLaufzeile{};
+    };
 
     Heatrahmenbild b;
     b.heatindex = heatindex;
     b.rennen = heat.bezeichnung;
 
     // The racer on the course of `AnzeigeLaeufer` in the run now due goes left; with two runs the
-    // racers change courses once run 1 is complete. A heat of one run has no run after it: its
+    // racers change courses once run 1 counts as run. A heat of one run has no run after it: its
     // racers keep the sides they ran on, so that a box clicked to correct a time stays theirs.
     if (z.AnzeigeLaeufer != u"o") {
-        const bool lauf2Faellig =
-            durchgaenge == 2 && HeatAuswerten(PSHeatEingabeLesen(z, v, heat, penalty)).lauf1Komplett;
-        const bool rot = (heat.lauf == u"r") != lauf2Faellig;
+        const bool rot = (heat.lauf == u"r") != lauf2Faellig(z, heat, heatindex, lauf1Eingabe(z, heat, lesen));
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);
@@ -156,7 +225,10 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     b.zelle[1][0].schrift = rechts;
     b.zelle[1][1].schrift = links;
 
-    const Fuellung fuellen{z, heat, kandarel, z.ZeitIndex, kandarel ? 0 : PSHeatTeilnehmer1(v, heat)};
+    const int teilnehmer1 = kandarel   ? 0
+                            : ausDatei ? PSHeatTeilnehmer1(v, heat)
+                                       : (heat.dateibild ? heat.dateibild->id_teilnehmer1 : heat.id_teilnehmer1);
+    const Fuellung fuellen{z, heat, kandarel, z.ZeitIndex, teilnehmer1, lesen};
     HeatEingabe e;
     e.modus = z.Moduszeiterfassung;
     e.durchgaenge = durchgaenge;
@@ -175,19 +247,18 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         }
     const HeatErgebnis erg = HeatAuswerten(e);
     b.ergebnis = erg;
+    b.lauf2Faellig = lauf2Faellig(z, heat, heatindex, e);
     auto ergebniscode = [&](int code) { return code > 0 && code < z.ZeitIndex; };
 
-    if (erg.lauf1Komplett) {
-        // The halves show the course of the run now due.
-        if (durchgaenge == 2) {
-            b.seite[0].haelfte = rechts;
-            b.seite[1].haelfte = links;
-        }
-        if (differenz)
-            for (PSZelle& c : b.zelle[0])
-                if (c.text.isEmpty())
-                    c.text = QStringLiteral("0,00");
+    // The halves show the course of the run now due.
+    if (b.lauf2Faellig) {
+        b.seite[0].haelfte = rechts;
+        b.seite[1].haelfte = links;
     }
+    if (erg.lauf1Komplett && differenz)
+        for (PSZelle& c : b.zelle[0])
+            if (c.text.isEmpty())
+                c.text = QStringLiteral("0,00");
     if (z.AnzeigeLaeufer == u"o")
         b.wechselBild = b.seite[0].haelfte == F::Rot ? 105 : 102;
     else
@@ -244,7 +315,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
             b.seite[static_cast<size_t>(s)].haelfte =
                 erg.gruen == (s == 0 ? HeatSeite::Links : HeatSeite::Rechts) ? F::Gruen : F::Knopfflaeche;
 
-    const bool frei = !PSHeatGesperrt(v, heat);
+    const bool frei = !ausDatei || !PSHeatGesperrt(v, heat);
     b.wechselAktiv = frei;
     for (auto& lauf : b.zelle)
         for (PSZelle& c : lauf)

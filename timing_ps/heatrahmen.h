@@ -41,8 +41,21 @@ struct Heatrahmenbild {
     bool wechselAktiv = false;
     int wechselBild = 102; // 102: red half left, 105: blue half left
     HeatErgebnis ergebnis;
+    // Run 2 is due (two runs): the racers ride the other courses and the halves show them. Run 1
+    // counts as run once its rows complete it, or once every racer still without a result in it is
+    // one automatic mode passes by (PSUebergangen).
+    bool lauf2Faellig = false;
     QString hinweis; // said beside a complete heat that nothing decides
 };
+
+// Automatic mode passes racer `id` by in run `lauf` of heat `heat` (index `heatindex`): his device
+// time there was not stored and not typed since, so the run counts as run for him.
+bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, int lauf, int id);
+
+// Where a frame's picture reads what is stored: the file, or the picture of it the heat list keeps
+// (`HeatEintrag::dateibild`: what this station read last, with its own steps since) while the file
+// cannot be read.
+enum class PSLesequelle { Datei, Liste };
 
 // Name of a time box: "PSHeat2Zeit1r".
 QString PSZeitfeldname(int rahmen, int lauf, int seite);
@@ -60,5 +73,6 @@ PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PS
 
 // Frame `rahmen` (1 to 4) showing heat `heatindex`. Arranges the entry in `z.Heatliste` so that the
 // racer on the course of `AnzeigeLaeufer` is left, sets its `erledigt`, and opens the time box named
-// in `Handeingabefeld` (emptying it).
-Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty);
+// in `Handeingabefeld` (emptying it). From the list's picture a heat is never shown locked.
+Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty,
+                                     PSLesequelle quelle = PSLesequelle::Datei);

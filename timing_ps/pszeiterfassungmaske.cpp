@@ -147,6 +147,10 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
 {
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
     a.zeitfeldMarkieren = [this] { zeitfeldMarkierenOderWerfen(); };
+    a.zieleAusListe = [this] {
+        m_bild.zieleAusListe();
+        markierungZeichnen();
+    };
     a.laufzeitZeigen = [this](const QString& feldname, const QString& text) {
         m_getippt.laufzeitZeigen(feldname, text);
     };
@@ -378,6 +382,11 @@ void PSZeiterfassungsmaske::zeitfeldMarkierenOderWerfen()
     if (m_bereit && !m_neuLesen && m_bild.listeVeraltet())
         listeAuffrischen();
     m_bild.markieren([this](int n, int lauf, int s) { return m_getippt.zelltext(n, lauf, s); });
+    markierungZeichnen();
+}
+
+void PSZeiterfassungsmaske::markierungZeichnen()
+{
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
             PSMarkierungZeichnen(m_rahmen[static_cast<size_t>(n)], m_bild.bilder[static_cast<size_t>(n)]);

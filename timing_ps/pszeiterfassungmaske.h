@@ -49,6 +49,7 @@ public:
     // the marking as it was; the device road's own call (`zeitfeldMarkierenOderWerfen`) says so.
     void zeitfeldMarkieren();
     void zeitfeldMarkierenOderWerfen();
+    void markierungZeichnen(); // the frames' target colours as the marking left them
     void heatAnzahlAnzeigen(); // PSHeatAnzahlAnzeigen
     // PSHeat<n>Color.Click
     void kursTauschen(int rahmen);

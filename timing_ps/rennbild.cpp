@@ -96,6 +96,8 @@ void PSRennbild::markieren(const std::function<QString(int, int, int)>& feldtext
     PSZeitfeldMarkieren(m_z, bilder, m_z.AktuellesRennen, feldtext);
 }
 
+void PSRennbild::zieleAusListe() { PSZieleAusListe(m_z, bilder, m_z.AktuellesRennen); }
+
 void PSRennbild::laufzeitSetzen(int rahmen, int lauf, int seite, const QString& text)
 {
     m_laufzeit[static_cast<size_t>(rahmen - 1)][static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)] = text;

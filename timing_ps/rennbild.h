@@ -74,6 +74,8 @@ public:
     bool rahmenBerechnen(int rahmen);
     // Both courses' targets and the frames' marking colours; `feldtext` gives what a box holds now.
     void markieren(const std::function<QString(int rahmen, int lauf, int seite)>& feldtext);
+    // The same from the list's pictures alone, where the file cannot be read (PSZieleAusListe).
+    void zieleAusListe();
 
     // The running time the tick last wrote into a box (empty: none); forgotten when the frame is
     // shown again.

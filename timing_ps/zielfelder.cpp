@@ -59,9 +59,20 @@ void verbrauchteVergessen(Torvidazustand& z)
 
 } // namespace
 
-PSZielheat PSZielheatSuchen(const Torvidazustand& z)
+namespace {
+
+// The target search, the heat runs in `gelaufen` counting as run whatever is stored of them.
+PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const std::vector<PSZielheat>& gelaufen)
 {
     Verbindung& v = *z.BewerbVerbindung;
+    const auto angenommen = [&](int i) {
+        int lauf = 0;
+        for (const PSZielheat& g : gelaufen)
+            if (g.heat == i)
+                lauf = std::max(lauf, g.lauf);
+        return lauf;
+    };
+    const bool ausDatei = quelle == PSLesequelle::Datei;
     const bool automatisch = Automatisch(z);
     PSZielheat ziel;
     int stufe = 0;
@@ -71,16 +82,18 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
         if (h.erledigt)
             continue;
         if (z.Bewerbsart == BewerbsartPS) {
-            int anz = v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
-                                            "rundederletzten=? and umplatz=? and rennen=?"),
-                             {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-                          .alsInt();
+            int anz = !ausDatei ? (h.dateibild ? static_cast<int>(h.dateibild->zeilen.size()) : 0)
+                                : v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
+                                                        "rundederletzten=? and umplatz=? and rennen=?"),
+                                         {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
+                                      .alsInt();
             // A racer whose time was not stored counts as having run: a heat that lacks nothing else
             // is passed by as if decided.
             const int verbraucht = automatisch ? verbrauchtIm(z, h, 0) : 0;
-            if (verbraucht > 0 && anz + verbraucht >= 2 * z.Durchgaenge)
+            const int laeufe = angenommen(i);
+            if ((verbraucht > 0 || laeufe > 0) && std::max(anz + verbraucht, 2 * laeufe) >= 2 * z.Durchgaenge)
                 continue;
-            anz += verbraucht;
+            anz = std::max(anz + verbraucht, 2 * laeufe);
             if (ziel.heat < 0) {
                 ziel = {i, 1};
                 stufe = h.rundederletzten;
@@ -100,7 +113,9 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
         for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
             if (id == 0)
                 continue;
-            const int zeiten = KandarelLaeuferZeiten(v, id) + (automatisch ? verbrauchtIm(z, h, id) : 0);
+            const int gespeichert = !ausDatei ? (h.dateibild ? KandarelZeitenVon(h.dateibild->zeilen, id) : 0)
+                                              : KandarelLaeuferZeiten(v, id);
+            const int zeiten = std::max(gespeichert + (automatisch ? verbrauchtIm(z, h, id) : 0), angenommen(i));
             if (zeiten == 0)
                 return {i, 1};
             if (zeiten == 1 && ziel.heat < 0)
@@ -109,6 +124,10 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z)
     }
     return ziel;
 }
+
+} // namespace
+
+PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle) { return zielheatSuchen(z, quelle, {}); }
 
 namespace {
 
@@ -120,11 +139,11 @@ Kursziel zielVon(const HeatEintrag& h, int heatindex, int lauf, int seite)
 
 bool hatZiel(const Kursziel& k) { return k.heat >= 0 || k.rennen != 0; }
 
-// The run a heat of an own file is due for: racers run a run together, so run 2 only once run 1 is
-// complete.
+// The run a heat of an own file is due for: racers run a run together, so run 2 only once run 1
+// counts as run.
 int faelligerLauf(const Torvidazustand& z, const Heatrahmenbild& b)
 {
-    return z.Durchgaenge == 2 && b.ergebnis.lauf1Komplett ? 2 : 1;
+    return z.Durchgaenge == 2 && b.lauf2Faellig ? 2 : 1;
 }
 
 } // namespace
@@ -147,8 +166,38 @@ int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k)
     return -1;
 }
 
+namespace {
+
+void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
+               const std::function<QString(int, int, int)>& texte, PSLesequelle quelle);
+
+} // namespace
+
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
-                         const std::function<QString(int, int, int)>& texte)
+                         const std::function<QString(int, int, int)>& texte, PSLesequelle quelle)
+{
+    // A file that fails half way leaves the targets as they were: the time given up next must spend
+    // the racer it was measured for, not nobody.
+    const Kursziel rot = z.ZielRot, blau = z.ZielBlau;
+    const QString feldRot = z.ZielfeldRot, feldBlau = z.ZielfeldBlau;
+    const int autoRennen = z.AutoRennen, autoLauf = z.AutoLauf;
+    try {
+        markieren(z, bilder, erstes, texte, quelle);
+    } catch (...) {
+        z.ZielRot = rot;
+        z.ZielBlau = blau;
+        z.ZielfeldRot = feldRot;
+        z.ZielfeldBlau = feldBlau;
+        z.AutoRennen = autoRennen;
+        z.AutoLauf = autoLauf;
+        throw;
+    }
+}
+
+namespace {
+
+void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
+               const std::function<QString(int, int, int)>& texte, PSLesequelle quelle)
 {
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
     const int laeufe = eigeneDatei ? z.Durchgaenge : 2;
@@ -166,7 +215,9 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
 
     const bool automatisch = Automatisch(z);
     const bool startnummer = !automatisch;
-    if (automatisch && !z.VerbrauchteZiele.empty())
+    const bool ausDatei = quelle == PSLesequelle::Datei;
+    // The list's picture cannot say that a time was typed since: only the file ends an entry.
+    if (automatisch && ausDatei && !z.VerbrauchteZiele.empty())
         verbrauchteVergessen(z);
     // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
     // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
@@ -201,7 +252,7 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
     }
     PSZielheat ziel;
     if (automatisch)
-        ziel = PSZielheatSuchen(z);
+        ziel = PSZielheatSuchen(z, quelle);
     z.AutoRennen = ziel.heat;
     const int zielheat = z.AutoRennen;
     bool zielGezeigt = false;
@@ -270,7 +321,7 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         if (i < 0)
             continue;
         const QString offen = z.Handeingabefeld;
-        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
         z.Handeingabefeld = offen;
         const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
         for (int lauf = 1; lauf <= laeufe && (rot ? rotFrei : blauFrei); ++lauf)
@@ -295,50 +346,58 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
     // worked out from the file as its frame would show them.
     if (automatisch && !zielGezeigt && zielheat >= 0 && zielheat < static_cast<int>(z.Heatliste.size())) {
         const QString offen = z.Handeingabefeld;
-        Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0));
+        Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0), quelle);
         z.Handeingabefeld = offen;
         const int autoLauf = z.AutoLauf;
         pruefen(b, 0, zielheat);
         z.AutoRennen = zielheat;
         z.AutoLauf = autoLauf;
     }
-    // A course passed by in the target heat takes the racer the file runs next on it: in the first
-    // open heat after it whose run now due has that course's box open.
+    // A course passed by in the target heat takes the racer the file runs next on it: the target
+    // search once the target heat's run counts as run, and so on past every racer who has his run or
+    // is passed by too. With two runs that is the next heat's run 1 within the round, and after the
+    // round's last heat run 2 of its first, where the racers ride the other courses.
     for (int k = 0; k < 2; ++k) {
         const bool rot = k == 0;
         if (!uebergangen[k] || !(rot ? rotFrei : blauFrei))
             continue;
-        const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
-        for (int i = zielheat + 1; i < anzahl && (rot ? rotFrei : blauFrei); ++i) {
-            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
-            if (heat.erledigt)
+        std::vector<PSZielheat> gelaufen{{zielheat, ziel.lauf}};
+        for (int schritt = 0; schritt < 2 * z.AnzahlRennen + 2 && (rot ? rotFrei : blauFrei); ++schritt) {
+            const PSZielheat weiter = zielheatSuchen(z, quelle, gelaufen);
+            if (weiter.heat < 0)
+                break;
+            gelaufen.push_back(weiter);
+            const int i = weiter.heat, lauf = weiter.lauf;
+            if (lauf > laeufe)
                 continue;
             const int n = i - erstes + 1;
             const bool gezeigt = n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i;
             Heatrahmenbild berechnet;
             if (!gezeigt) {
                 const QString offen = z.Handeingabefeld;
-                berechnet = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
+                berechnet = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
                 z.Handeingabefeld = offen;
             }
             Heatrahmenbild& b = gezeigt ? bilder[static_cast<size_t>(n - 1)] : berechnet;
-            const int lauf = eigeneDatei ? faelligerLauf(z, b) : ziel.lauf;
-            for (int s = 0; s < 2; ++s) {
-                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                const QString text = gezeigt ? texte(n, lauf, s) : c.text;
-                const Kursziel kandidat = zielVon(heat, i, lauf, s);
-                if (b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau) || c.index != 0
-                    || !text.isEmpty() || kandidat.teilnehmer == 0 || Verbraucht(z, kandidat))
-                    continue;
-                (rot ? z.ZielRot : z.ZielBlau) = kandidat;
-                (rot ? rotFrei : blauFrei) = false;
-                if (gezeigt) {
-                    c.hintergrund = rot ? F::HellRot : F::HellBlau;
-                    (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
-                } else {
-                    (rot ? z.ZielfeldRot : z.ZielfeldBlau).clear();
-                }
-                break;
+            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
+            // Racer 1 rides the heat's course in run 1 and the other in run 2.
+            const int s = ((heat.lauf == u"r") == rot) == (lauf == 1) ? 0 : 1;
+            PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+            const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+            const QString text = gezeigt ? texte(n, lauf, s) : c.text;
+            const Kursziel kandidat = zielVon(heat, i, lauf, s);
+            if ((haelfte != F::Rot && haelfte != F::Blau) || c.index != 0 || !text.isEmpty() || kandidat.teilnehmer == 0
+                || Verbraucht(z, kandidat))
+                continue;
+            (rot ? z.ZielRot : z.ZielBlau) = kandidat;
+            (rot ? rotFrei : blauFrei) = false;
+            // His box is marked where it shows the run now due; a run 2 that comes once his
+            // opponent's run 1 is in takes its time all the same.
+            if (gezeigt && (!eigeneDatei || lauf == faelligerLauf(z, b))) {
+                c.hintergrund = rot ? F::HellRot : F::HellBlau;
+                (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+            } else {
+                (rot ? z.ZielfeldRot : z.ZielfeldBlau).clear();
             }
         }
     }
@@ -369,6 +428,8 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
     }
 }
 
+} // namespace
+
 QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
 {
     const int i = heatAusserhalb(z, bilder, startnr);
@@ -383,10 +444,38 @@ QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
     return haelfte == F::Rot ? QStringLiteral("r") : haelfte == F::Blau ? QStringLiteral("b") : QString();
 }
 
-void PSKurszieleSuchen(Torvidazustand& z)
+void PSKurszieleSuchen(Torvidazustand& z, PSLesequelle quelle)
 {
     std::array<Heatrahmenbild, 4> keine{};
-    PSZeitfeldMarkieren(z, keine, -1, [](int, int, int) { return QString(); });
+    PSZeitfeldMarkieren(
+        z, keine, -1, [](int, int, int) { return QString(); }, quelle);
+}
+
+void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes)
+{
+    PSKurszieleSuchen(z, PSLesequelle::Liste);
+    z.ZielfeldRot.clear();
+    z.ZielfeldBlau.clear();
+    for (int n = 1; n <= 4; ++n) {
+        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        if (b.heatindex < 0 || b.heatindex != erstes + n - 1)
+            continue;
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
+                    c.hintergrund = F::Fenster;
+                const int id = b.teilnehmer[static_cast<size_t>(s)];
+                for (const bool rot : {true, false}) {
+                    const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
+                    if (id == 0 || k.teilnehmer != id || k.lauf != lauf || PSZielheatIndex(z, k) != b.heatindex
+                        || (z.Bewerbsart == BewerbsartPS && lauf != faelligerLauf(z, b)))
+                        continue;
+                    c.hintergrund = rot ? F::HellRot : F::HellBlau;
+                    (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
+                }
+            }
+    }
 }
 
 bool PSListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.HeatlisteFremdstand); }

@@ -18,7 +18,7 @@ struct PSZielheat {
     int heat = -1;
     int lauf = 1;
 };
-PSZielheat PSZielheatSuchen(const Torvidazustand& z);
+PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
 
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
 // none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
@@ -29,8 +29,14 @@ PSZielheat PSZielheatSuchen(const Torvidazustand& z);
 // place in the bracket, run, racer; ZielBleibt); its box shows the running time only while it is
 // empty. Automatic mode passes by a racer whose time was not stored (Verbraucht): the heat counts as
 // run for him, and when his box is in the target heat his course takes the next open heat's racer.
+// From `PSLesequelle::Liste` nothing is read: the heats off the frames come from the list's pictures.
+// A file that fails leaves the targets as they were.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
-                         const std::function<QString(int, int, int)>& texte);
+                         const std::function<QString(int, int, int)>& texte, PSLesequelle quelle = PSLesequelle::Datei);
+
+// The courses' targets from the list's pictures alone (the file cannot be read), and the frames'
+// marking colours after them: a box is marked where a frame shows the target's racer in the run due.
+void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes);
 
 // The index in Heatliste of a course's target heat, found by its place in the bracket once the list
 // was read again or sorted anew; -1 when the list no longer holds it. A target without a place
@@ -41,8 +47,10 @@ int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k);
 // holds him (a Microgate start of a racer not on show); empty for none.
 QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr);
 
-// The courses' targets as the marking sets them, without any frame on show.
-void PSKurszieleSuchen(Torvidazustand& z);
+// The courses' targets as the marking sets them, without any frame on show. From the list's
+// pictures where the file cannot be read: a time given up then still passes its racer by, and the
+// course's next time goes to the racer this station knows runs next there.
+void PSKurszieleSuchen(Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
 
 // The heat list is out of date (ListeVeraltet): the targets come from the file as it is once read again.
 bool PSListeVeraltet(const Torvidazustand& z);
