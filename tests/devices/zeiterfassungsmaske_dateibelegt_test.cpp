@@ -11,6 +11,7 @@
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/meldungstexte.h"
+#include "tests/hilfe/schreibschutz.h"
 #include "timing_team/teamrennanzeige.h"
 
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -515,6 +519,92 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
         EXPECT_EQ(zaehlen(QStringLiteral("select count(*) from %1 where id_teilnehmer=%2").arg(tabelle).arg(erster)),
                   0);
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        ASSERT_EQ(z().AktiveMaske, "");
+        sim.beenden();
+    }
+}
+
+// "AUTOMATISCH": three blue finishes in a row are given up, each spending its own racer and naming
+// him (notice and title), whether or not the file can be read meanwhile: a file that refuses writes
+// and reads (immutable), and a file held by the other station past the minute twice, its reads
+// blocked too. Once the file works again, the next blue finish goes to the fourth heat's blue racer,
+// never to one whose finish was given up. Parallel slalom and team races.
+TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
+{
+    enum class Weg { Unlesbar, MinuteZweimal };
+    const struct {
+        const char* name;
+        bool team;
+        Weg weg;
+    } faelle[] = {{"PS unlesbar", false, Weg::Unlesbar},
+                  {"PS Minute", false, Weg::MinuteZweimal},
+                  {"Team unlesbar", true, Weg::Unlesbar},
+                  {"Team Minute", true, Weg::MinuteZweimal}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
+        const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
+        // The blue racers in the order they ride: racer 2 of each heat, or the blue slot of each pair.
+        std::vector<std::pair<int, int>> blau; // id, start number
+        if (fall.team) {
+            const TeamRennen& r = z().Rennliste[0];
+            for (int k = 1; k <= 4; ++k)
+                for (int s = 1; s <= 2; ++s)
+                    if (SlotKurs(r.lauf, z().Startreihenfolge, s, k) == u'b')
+                        blau.emplace_back(SlotLaeufer(r, s, k), SlotStartnr(r, s, k).toInt());
+        } else {
+            for (const HeatEintrag& h : z().Heatliste)
+                blau.emplace_back(h.id_teilnehmer2, h.startnr2.toInt());
+        }
+        ASSERT_EQ(blau.size(), 4u);
+        const auto stand = zaehlerStellen();
+        std::optional<Unveraenderlich> fest;
+        if (fall.weg == Weg::Unlesbar) {
+            fest.emplace(db().pfad());
+            if (!fest->gesetzt())
+                GTEST_SKIP() << "no immutable flag here";
+        } else {
+            andere = Verbindung::oeffnen(db().pfad());
+            andere->ausfuehren("begin exclusive");
+        }
+        for (int i = 0; i < 3; ++i) {
+            laufzeit(QStringLiteral("0"), 'b', 21 + i);
+            if (fall.weg == Weg::MinuteZweimal) {
+                ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+                    return f->titel().contains(QStringLiteral(" – Zeit wartet, bis die Datei frei ist: "));
+                })) << f->titel().toStdString();
+                *stand += 1000 * Geraetesteuerung::HoechstwartezeitS + 1;
+                f->geraete().wartendeZeitVersuchen();
+            }
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+                return !hinweis().isEmpty() && hinweis().count(u'\n') == i;
+            })) << hinweis().toStdString();
+        }
+        const QStringList zeilen3 = hinweis().split(u'\n');
+        ASSERT_EQ(zeilen3.size(), 3) << hinweis().toStdString();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(
+                zeilen3[i].startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer %1, Zeit %2,00: ")
+                                          .arg(blau[static_cast<size_t>(i)].second)
+                                          .arg(21 + i)))
+                << zeilen3[i].toStdString();
+            EXPECT_TRUE(
+                f->titel().contains(QStringLiteral("Startnummer %1 (blau)").arg(blau[static_cast<size_t>(i)].second)))
+                << f->titel().toStdString();
+        }
+
+        fest.reset();
+        if (andere) {
+            andere->ausfuehren("commit");
+            andere.reset();
+        }
+        laufzeit(QStringLiteral("0"), 'b', 24);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
+            << hinweis().toStdString();
+        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/24/24").arg(blau[3].first)});
+        EXPECT_EQ(db().wert("pragma integrity_check").alsText(), "ok");
         klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
         QTest::keyClick(f.get(), Qt::Key_Escape);
         ASSERT_EQ(z().AktiveMaske, "");

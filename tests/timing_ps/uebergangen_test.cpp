@@ -89,8 +89,8 @@ protected:
     // The racer whose row of run `lauf` holds `zeit`; 0 for none.
     int mitZeit(double zeit, int lauf)
     {
-        const Ergebnis e = v().lesen("select id_teilnehmer from pszeiten where abs(zeit_el-?)<0.001 and durchgang=?",
-                                     {zeit, lauf});
+        const Ergebnis e =
+            v().lesen("select id_teilnehmer from pszeiten where abs(zeit_el-?)<0.001 and durchgang=?", {zeit, lauf});
         return e.leer() ? 0 : e.erste()["id_teilnehmer"].alsInt();
     }
     int zeilen(int id, int lauf)
@@ -157,7 +157,8 @@ TEST_F(Uebergangen, ZweiLaeufeNieUeberKreuz)
                     const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 1, index, 50);
                     EXPECT_TRUE(b.lauf2Faellig);
                     const int links = z.Heatliste[static_cast<size_t>(index)].id_teilnehmer1;
-                    EXPECT_EQ(b.seite[0].haelfte, faehrt(links, 'r', 2) == links ? Rahmenfarbe::Rot : Rahmenfarbe::Blau);
+                    EXPECT_EQ(b.seite[0].haelfte,
+                              faehrt(links, 'r', 2) == links ? Rahmenfarbe::Rot : Rahmenfarbe::Blau);
                 }
             }
         ASSERT_NE(verloren, 0);
