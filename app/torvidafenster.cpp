@@ -5,6 +5,7 @@
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
+#include "devices/zeitvermerk.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldungsfenster.h"
@@ -89,6 +90,8 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 
     // Loading
     EinstellungenLesen(m_z);
+    // Times this station could not store before it last went, and who automatic mode passes by.
+    ZeitvermerkLesen(m_z);
     dateiOffenSetzen(false);
     alleMaskenSchliessen();
     infoZeigen();

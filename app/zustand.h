@@ -48,6 +48,8 @@ struct VerbrauchtesZiel {
     int startnr = 0; // as the line carried it
     Kursziel ps;
     TeamKursziel team;
+    double zeit = 0; // the time not stored, seconds
+    QString grund;   // why not
 };
 
 // A time this station's device stored, in the file it was stored in: a step refused because of it

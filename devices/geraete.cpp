@@ -5,6 +5,7 @@
 #include "devices/geraeteziel.h"
 #include "devices/protokolleintrag.h"
 #include "devices/zeilenpuffer.h"
+#include "devices/zeitvermerk.h"
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
 
@@ -200,8 +201,8 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
     Geraetezeit gezeigt = t;
     gezeigt.startnr = ZielStartnummer(m_z, t);
     // The racer it was measured for keeps no target: the course's next finish is the next racer's.
-    ZielVerbrauchen(m_z, t);
-    zeitVerworfen(ZeitablageText(gezeigt, grund));
+    ZielVerbrauchen(m_z, t, grund);
+    geraetezeitVerworfen(ZeitablageText(gezeigt, grund));
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;
@@ -310,15 +311,34 @@ void Geraetesteuerung::zeitVerworfen(const QString& text)
     verworfenZeigen();
 }
 
+void Geraetesteuerung::geraetezeitVerworfen(const QString& text)
+{
+    // Noted first: a crash right after still shows it on the next start.
+    ZeitvermerkZeigen(m_z, datei(), text);
+    zeitVerworfen(text);
+}
+
+void Geraetesteuerung::ungeseheneLaden()
+{
+    const QStringList da = m_verworfen.zeiten();
+    for (const QString& text : ZeitvermerkUngesehen(m_z, datei()))
+        if (!da.contains(text))
+            m_verworfen.zeit(text);
+}
+
+QString Geraetesteuerung::datei() const { return m_z.BewerbVerbindung ? m_z.BewerbVerbindung->pfad() : QString(); }
+
 void Geraetesteuerung::zeitenGesehen()
 {
     m_verworfen.zeitenGesehen();
+    ZeitvermerkGesehen(m_z, datei());
     verworfenZeigen();
 }
 
 void Geraetesteuerung::verworfenGesehen()
 {
     m_verworfen.gesehen();
+    ZeitvermerkGesehen(m_z, datei());
     verworfenZeigen();
 }
 

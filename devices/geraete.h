@@ -50,9 +50,15 @@ public:
     // with the stopwatches' counter turned by `uhren.zaehlerstand`.
     void laufzeitTakt();
 
-    // A device time that found no place (ZeitablageText): in the COM log, and in the list the
-    // screen's notice shows until the operator has seen it.
+    // A text for the notice (ZeitablageText, or a typed time not stored): in the COM log, and in
+    // the list the screen's notice shows until the operator has seen it.
     void zeitVerworfen(const QString& text);
+    // A device time that found no place or was given up: noted beside the settings as well
+    // (devices/zeitvermerk.h), so that the notice shows it again after a crash until seen.
+    void geraetezeitVerworfen(const QString& text);
+    // A timing screen opens: the open file's times noted and not seen yet join the list (its
+    // notice draws them once it has its place).
+    void ungeseheneLaden();
     // Every time not stored and the unreadable lines, until seen; the timing screen on show draws it.
     const Verworfenliste& verworfen() const { return m_verworfen; }
     // The operator has seen the times the list holds (a box listed them); the unreadable lines stay.
@@ -120,6 +126,7 @@ private:
         std::int64_t empfangen = 0;
     };
 
+    QString datei() const; // the open competition file, as the note names it
     void serielleDaten(bool rot);
     void zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie);
     // The lines in order, until one leaves a time waiting.

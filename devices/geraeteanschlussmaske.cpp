@@ -146,6 +146,7 @@ Zeitverworfenanzeige::Zeitverworfenanzeige(Torvida& fenster, QWidget* maske, con
         if (anzeige)
             anzeige->auffrischen();
     };
+    fenster.geraete().ungeseheneLaden();
     if (!fenster.geraete().verworfen().leer())
         QTimer::singleShot(0, this, [this] { auffrischen(); });
 }
@@ -238,7 +239,7 @@ QString Zeitverworfenanzeige::text() const { return m_text->text(); }
 
 void ZeitVerworfenMelden(Torvida& fenster, const Geraetezeit& t, const QString& grund)
 {
-    fenster.geraete().zeitVerworfen(ZeitablageText(t, grund));
+    fenster.geraete().geraetezeitVerworfen(ZeitablageText(t, grund));
 }
 
 void HinweisSchliessen(Torvida& fenster)

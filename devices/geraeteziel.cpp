@@ -2,6 +2,7 @@
 
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
+#include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -78,13 +79,14 @@ int psStartnr(const Torvidazustand& z, const Kursziel& k, int sonst)
 
 } // namespace
 
-void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
+void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& grund)
 {
     if (!Automatisch(z) || (t.kurs != u"r" && t.kurs != u"b"))
         return;
     const bool rot = t.kurs == u"r";
-    VerbrauchtesZiel v{dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau,
-                       rot ? z.TeamZielRot : z.TeamZielBlau};
+    VerbrauchtesZiel v{
+        dateiVon(z), t.kurs, t.startnr, rot ? z.ZielRot : z.ZielBlau, rot ? z.TeamZielRot : z.TeamZielBlau,
+        t.zeit,      grund};
     // Only the target of the open file's kind: the other kind's may be left from a file timed before.
     const bool team = z.Bewerbsart == BewerbsartTeam;
     if (team || !psGesetzt(v.ps))
@@ -104,11 +106,15 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t)
             Kursziel g = v.ps;
             g.teilnehmer = id;
             if (id != 0 && !Verbraucht(z, g))
-                gegner = VerbrauchtesZiel{v.datei, rot ? QStringLiteral("b") : QStringLiteral("r"), 0, g, {}};
+                gegner = VerbrauchtesZiel{v.datei, rot ? QStringLiteral("b") : QStringLiteral("r"), 0, g, {}, 0, grund};
         }
+    // Noted beside the settings first: it survives the program, a crash too.
+    ZeitvermerkVerbraucht(z, v);
     z.VerbrauchteZiele.push_back(std::move(v));
-    if (gegner)
+    if (gegner) {
+        ZeitvermerkVerbraucht(z, *gegner);
         z.VerbrauchteZiele.push_back(std::move(*gegner));
+    }
 }
 
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t)
@@ -140,18 +146,31 @@ bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel)
            });
 }
 
-void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel)
+namespace {
+
+// The entries of the open file that `trifft` names go, from memory and from the note.
+template <typename Trifft>
+void erledigt(Torvidazustand& z, Trifft trifft)
 {
     const QString datei = dateiVon(z);
-    std::erase_if(z.VerbrauchteZiele,
-                  [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.ps, ziel); });
+    std::erase_if(z.VerbrauchteZiele, [&](const VerbrauchtesZiel& v) {
+        if (v.datei != datei || !trifft(v))
+            return false;
+        ZeitvermerkErledigt(z, v);
+        return true;
+    });
+}
+
+} // namespace
+
+void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel)
+{
+    erledigt(z, [&](const VerbrauchtesZiel& v) { return gleich(v.ps, ziel); });
 }
 
 void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel)
 {
-    const QString datei = dateiVon(z);
-    std::erase_if(z.VerbrauchteZiele,
-                  [&](const VerbrauchtesZiel& v) { return v.datei == datei && gleich(v.team, ziel); });
+    erledigt(z, [&](const VerbrauchtesZiel& v) { return gleich(v.team, ziel); });
 }
 
 QString VerbrauchteZieleText(const Torvidazustand& z)

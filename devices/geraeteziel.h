@@ -56,9 +56,11 @@ bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZi
 // A time measured for a course's target and not stored (the file busy past the wait, a failed
 // write, the devices disconnected or lost while it waited) spends that target: automatic mode
 // passes the racer by until his time is typed by hand, so that the course's next finish goes to
-// the racer the file runs next there, never to him. Kept in this station's memory, for the file it
-// was measured in, over a re-read of the list and a reconnect; nothing is written.
-void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t);
+// the racer the file runs next there, never to him. In timing mode "D" the line was the heat's whole
+// run: the opponent's run is spent with it. Kept for the file it was measured in, over a re-read of
+// the list and a reconnect, and noted beside the settings (devices/zeitvermerk.h) before anything
+// else, so that a new start passes him by too; nothing is written to the competition file.
+void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& grund = {});
 // The start number a time not stored is shown with: the line's, or where a device sends none in
 // automatic mode, that of the racer its course is armed for (0 when none), so it can be typed for him.
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t);

@@ -1,5 +1,7 @@
 // The program killed at random moments while times arrive: every time it reported as stored is
-// in the file, and the file is sound.
+// in the file, and the file is sound; every time it showed as not stored is in its note.
+#include "app/zustand.h"
+#include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
@@ -63,4 +65,47 @@ TEST(Absturz, JedeGemeldeteZeitUeberlebtEinKill)
             EXPECT_EQ(db->wert("select count(*) from pszeiten where id_teilnehmer=?", {n}).alsInt(), 1) << n;
     }
     EXPECT_GE(gemeldet.size(), 25); // the kills did not all come before the first commit
+}
+
+// A time the file refuses is given up, and the program is killed the moment it shows it: the note
+// beside the settings already holds it, with the target it spent and the text of the notice, so
+// that a new start passes the racer by and shows the time again. Sixteen rounds, one more time each.
+TEST(Absturz, AufgegebeneZeitIstVorDerAnzeigeNotiert)
+{
+    QTemporaryDir ordner;
+    const QString datei = PSDateiAnlegen(ordner.path());
+    const QString programm = QDir(ordner.path()).filePath(QStringLiteral("programm"));
+    ASSERT_TRUE(QDir().mkpath(programm));
+    const QString kind = QDir(QStringLiteral(KANDAREL_BAUORDNER)).filePath(QStringLiteral("geraetekind"));
+    for (int runde = 0; runde < 16; ++runde) {
+        SCOPED_TRACE(runde);
+        Geraetesimulator sim;
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        QProcess p;
+        p.start(kind, {datei, sim.programSeite(), programm});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(p.waitForReadyRead(10000));
+        QByteArray ausgabe = p.readAllStandardOutput();
+        const int startnr = 2 * runde + 1;
+        sim.schreiben(
+            QStringLiteral(" %1 RT  00:00:%2.50\r").arg(startnr, 4, 10, QChar(u'0')).arg(20 + runde).toLatin1(), 23, 1);
+        while (!ausgabe.contains("nicht zugeordnet: ") && p.waitForReadyRead(10000))
+            ausgabe += p.readAllStandardOutput();
+        p.kill();
+        p.waitForFinished();
+        ASSERT_TRUE(ausgabe.contains("nicht zugeordnet: ")) << ausgabe.toStdString();
+
+        Torvidazustand neu;
+        neu.Programmordner = programm;
+        ZeitvermerkLesen(neu);
+        ASSERT_EQ(neu.VerbrauchteZiele.size(), static_cast<size_t>(runde + 1));
+        const VerbrauchtesZiel& v = neu.VerbrauchteZiele.back();
+        EXPECT_EQ(v.datei, datei);
+        EXPECT_EQ(v.ps.teilnehmer, startnr);
+        EXPECT_DOUBLE_EQ(v.zeit, 20.5 + runde);
+        const QStringList gezeigt = ZeitvermerkUngesehen(neu, datei);
+        ASSERT_EQ(gezeigt.size(), runde + 1);
+        EXPECT_TRUE(gezeigt.back().contains(QStringLiteral("Startnummer %1, Zeit %2,50").arg(startnr).arg(20 + runde)))
+            << gezeigt.back().toStdString();
+    }
 }

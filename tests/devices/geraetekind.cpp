@@ -1,8 +1,14 @@
-// A child process for the crash test: takes ALGE run-time lines from a serial port, files each
+// A child process for the crash tests: takes ALGE run-time lines from a serial port, files each
 // one through the device road into a parallel-slalom file and prints "gespeichert <startnr>"
 // after the commit. The test kills it at random moments and checks the file.
 //   geraetekind <file> <port>
+// With a program folder, every time is refused by the file (as a failed write) and given up by the
+// device road in automatic mode; its entry of the COM log ("nicht zugeordnet: …") comes once the
+// time is shown, and the test kills the child right then.
+//   geraetekind <file> <port> <program folder>
 #include "app/zustand.h"
+#include "devices/geraete.h"
+#include "devices/geraeteziel.h"
 #include "devices/telegramm.h"
 #include "devices/zeilenpuffer.h"
 #include "platform/cp1252.h"
@@ -17,7 +23,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     auto db = Verbindung::oeffnen(QString::fromLocal8Bit(argv[1]));
     Torvidazustand z;
@@ -35,6 +41,27 @@ int main(int argc, char** argv)
     std::printf("bereit\n");
     std::fflush(stdout);
     QString puffer;
+    if (argc == 4) {
+        z.Programmordner = QString::fromLocal8Bit(argv[3]);
+        z.UebernahmeModus = UebernahmeAutomatisch;
+        z.AktiveMaske = QStringLiteral("PSZeiterfassung");
+        static Geraetesteuerung g(z, [](const QString& eintrag) {
+            std::printf("%s\n", qUtf8Printable(eintrag));
+            std::fflush(stdout);
+        });
+        g.anschluss.zeitSpeichern = [&z](const QString& kurs, int startnr, double) {
+            const HeatEintrag& h = z.Heatliste[static_cast<size_t>((startnr - 1) / 2)];
+            (kurs == u"r" ? z.ZielRot : z.ZielBlau) = {(startnr - 1) / 2, 1,         startnr, h.id_gruppe,
+                                                       h.rundederletzten, h.umplatz, h.rennen};
+            throw Datenbankfehler(Datenbankfehler::Art::Schreibgeschuetzt, QStringLiteral("schreibgeschützt"));
+        };
+        QObject::connect(&port, &SeriellerPort::datenEmpfangen, [&](int) {
+            puffer += Cp1252Lesen(port.lesen());
+            while (auto zeile = NaechsteZeile(puffer, Geraetefamilie::Alge))
+                g.usbZeile(true, *zeile);
+        });
+        return app.exec();
+    }
     QObject::connect(&port, &SeriellerPort::datenEmpfangen, [&](int) {
         puffer += Cp1252Lesen(port.lesen());
         while (auto zeile = NaechsteZeile(puffer, Geraetefamilie::Alge)) {

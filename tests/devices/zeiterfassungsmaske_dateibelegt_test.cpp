@@ -7,6 +7,7 @@
 #include "bracket/teamauslosung.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/zeitvermerk.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
@@ -609,5 +610,124 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         QTest::keyClick(f.get(), Qt::Key_Escape);
         ASSERT_EQ(z().AktiveMaske, "");
         sim.beenden();
+    }
+}
+
+// "AUTOMATISCH": the first red racer's row is refused and his time given up. The program goes, by
+// "Beenden" (its box lists the time, so it counts as seen) or by a crash (nothing more happens), and
+// is started again on the same file: the title still names him as passed by, the notice after a
+// crash shows his time again until "Gesehen", and the course's next finish goes to the next red
+// racer, not to him. Once his row is in the file (here from the other station), he is a racer like
+// any other again. Parallel slalom and team races.
+TEST_F(DateiBelegt, NichtGespeicherteZeitUeberlebtDasProgramm)
+{
+    const struct {
+        const char* name;
+        bool team;
+        bool beenden;
+    } faelle[] = {{"PS Absturz", false, false},
+                  {"PS Beenden", false, true},
+                  {"Team Absturz", true, false},
+                  {"Team Beenden", true, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (!f) {
+            ASSERT_NO_FATAL_FAILURE(programmStarten());
+        }
+        ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
+        const QString pfad = db().pfad();
+        const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
+        int erster = 0, naechster = 0, nrErster = 0;
+        if (fall.team) {
+            const TeamRennen& r = z().Rennliste[0];
+            for (int s = 1; s <= 2; ++s) {
+                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 1) == u'r') {
+                    erster = SlotLaeufer(r, s, 1);
+                    nrErster = SlotStartnr(r, s, 1).toInt();
+                }
+                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 2) == u'r')
+                    naechster = SlotLaeufer(r, s, 2);
+            }
+        } else {
+            erster = z().Heatliste[0].id_teilnehmer1;
+            nrErster = z().Heatliste[0].startnr1.toInt();
+            naechster = z().Heatliste[1].id_teilnehmer1;
+        }
+        sql(pfad, {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
+                                  "select raise(abort, 'kaputt'); end")
+                       .arg(tabelle)
+                       .arg(erster)});
+        laufzeit(QStringLiteral("0"), 'r', 30.01);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !hinweis().isEmpty(); }));
+        const QString gezeigt = hinweis();
+        ASSERT_TRUE(gezeigt.startsWith(
+            QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 30,01: ").arg(nrErster)))
+            << gezeigt.toStdString();
+        sql(pfad, {QStringLiteral("drop trigger nein")});
+
+        if (fall.beenden) {
+            f->menuepunkt("DateiBeenden");
+            EXPECT_EQ(MeldungstexteAbholen(abfang),
+                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                                  "eintragen:\n\n"
+                                  + gezeigt});
+        }
+        f.reset();
+        ASSERT_NO_FATAL_FAILURE(programmStarten());
+        ASSERT_TRUE(oeffnen(pfad));
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_NO_FATAL_FAILURE(
+            algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
+                          fall.team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
+        EXPECT_EQ(hinweis(), fall.beenden ? QString() : gezeigt);
+        EXPECT_TRUE(f->titel().contains(
+            QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer %1 (rot)").arg(nrErster)))
+            << f->titel().toStdString();
+
+        laufzeit(QStringLiteral("0"), 'r', 30.02);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
+            << hinweis().toStdString();
+        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/30.02/30.02").arg(naechster)});
+        if (!fall.beenden) {
+            klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
+            EXPECT_EQ(hinweis(), QString());
+        }
+
+        // Typed at the other station: his row ends the entry, also in the note.
+        if (fall.team) {
+            const TeamRennen& r = z().Rennliste[0];
+            int team = 0;
+            for (int s = 1; s <= 2; ++s)
+                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 1) == u'r')
+                    team = SlotTeam(r, s);
+            sql(pfad, {QStringLiteral("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,"
+                                      "id_teilnehmer,ergcode,zeit,zeit_el,punkt) values (%1,%2,%3,%4,%5,%6,7,31,0,0)")
+                           .arg(r.id_gruppe)
+                           .arg(r.rundederletzten)
+                           .arg(r.umplatz)
+                           .arg(r.rennen)
+                           .arg(team)
+                           .arg(erster)});
+        } else {
+            const HeatEintrag& h = z().Heatliste[0];
+            sql(pfad, {QStringLiteral("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,"
+                                      "id_teilnehmer,ergcode,zeit,zeit_el) values (%1,%2,%3,%4,1,%5,7,31,0)")
+                           .arg(h.id_gruppe)
+                           .arg(h.rundederletzten)
+                           .arg(h.umplatz)
+                           .arg(h.rennen)
+                           .arg(erster)});
+        }
+        laufzeit(QStringLiteral("0"), 'b', 30.03);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 3; }))
+            << hinweis().toStdString();
+        EXPECT_FALSE(f->titel().contains(QStringLiteral("übergangen"))) << f->titel().toStdString();
+        Torvidazustand neu;
+        neu.Programmordner = programm;
+        ZeitvermerkLesen(neu);
+        EXPECT_TRUE(neu.VerbrauchteZiele.empty());
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        abfang.leeren();
+        f->menuepunkt("DateiSchliessen");
     }
 }
