@@ -35,6 +35,27 @@ bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, 
     return ListeVeraltet(z, gelesenBei);
 }
 
+Zielstand::Zielstand(const Torvidazustand& z)
+    : m_rot(z.ZielRot), m_blau(z.ZielBlau), m_teamRot(z.TeamZielRot), m_teamBlau(z.TeamZielBlau),
+      m_feldRot(z.ZielfeldRot), m_feldBlau(z.ZielfeldBlau), m_rennen(z.AutoRennen), m_lauf(z.AutoLauf),
+      m_rennenRot(z.AutoRennenRot), m_rennenBlau(z.AutoRennenBlau)
+{
+}
+
+void Zielstand::zuruecksetzen(Torvidazustand& z) const
+{
+    z.ZielRot = m_rot;
+    z.ZielBlau = m_blau;
+    z.TeamZielRot = m_teamRot;
+    z.TeamZielBlau = m_teamBlau;
+    z.ZielfeldRot = m_feldRot;
+    z.ZielfeldBlau = m_feldBlau;
+    z.AutoRennen = m_rennen;
+    z.AutoLauf = m_lauf;
+    z.AutoRennenRot = m_rennenRot;
+    z.AutoRennenBlau = m_rennenBlau;
+}
+
 bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZiel)
 {
     return belegt && !verbraucht && (Automatisch(z) || imZiel);

@@ -46,6 +46,20 @@ void KurszieleFreigeben(const Torvidazustand& z, const QString& kurs, Ziel& rot,
         blau = {};
 }
 
+// Every course target of both kinds as a marking left them, to put back when a step or a marking
+// fails half way: the time given up next must spend the racer it was measured for, not nobody.
+class Zielstand {
+public:
+    explicit Zielstand(const Torvidazustand& z);
+    void zuruecksetzen(Torvidazustand& z) const;
+
+private:
+    Kursziel m_rot, m_blau;
+    TeamKursziel m_teamRot, m_teamBlau;
+    QString m_feldRot, m_feldBlau;
+    int m_rennen, m_lauf, m_rennenRot, m_rennenBlau;
+};
+
 // Whether a course keeps its target through a new marking: its racer is on his way, or his finish
 // waits for the file (`belegt`), and the target was not spent. In start-number mode only while the
 // file still has him there: `imZiel` says whether the target's race or heat, as the list holds it

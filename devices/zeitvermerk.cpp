@@ -57,10 +57,11 @@ VerbrauchtesZiel ausJson(const QJsonObject& o)
     v.grund = o.value(QStringLiteral("grund")).toString();
     const QJsonObject p = o.value(QStringLiteral("ps")).toObject();
     const auto zahl = [](const QJsonObject& j, const char* name) { return j.value(QLatin1String(name)).toInt(); };
-    v.ps = {zahl(p, "heat"),     zahl(p, "lauf"),    zahl(p, "teilnehmer"), zahl(p, "id_gruppe"),
-            zahl(p, "rundederletzten"), zahl(p, "umplatz"), zahl(p, "rennen")};
+    v.ps = {
+        zahl(p, "heat"),    zahl(p, "lauf"),  zahl(p, "teilnehmer"), zahl(p, "id_gruppe"), zahl(p, "rundederletzten"),
+        zahl(p, "umplatz"), zahl(p, "rennen")};
     const QJsonObject t = o.value(QStringLiteral("team")).toObject();
-    v.team.ort = {zahl(t, "id_gruppe"), zahl(t, "rundederletzten"), zahl(t, "umplatz"), zahl(t, "rennen"),
+    v.team.ort = {zahl(t, "id_gruppe"), zahl(t, "rundederletzten"), zahl(t, "umplatz"),      zahl(t, "rennen"),
                   zahl(t, "seite"),     zahl(t, "position"),        zahl(t, "id_teilnehmer")};
     v.team.id_team = zahl(t, "id_team");
     v.team.startnr = zahl(t, "startnr");

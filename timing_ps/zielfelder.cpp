@@ -176,20 +176,12 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte, PSLesequelle quelle)
 {
-    // A file that fails half way leaves the targets as they were: the time given up next must spend
-    // the racer it was measured for, not nobody.
-    const Kursziel rot = z.ZielRot, blau = z.ZielBlau;
-    const QString feldRot = z.ZielfeldRot, feldBlau = z.ZielfeldBlau;
-    const int autoRennen = z.AutoRennen, autoLauf = z.AutoLauf;
+    // A file that fails half way leaves the targets as they were.
+    const Zielstand vorher(z);
     try {
         markieren(z, bilder, erstes, texte, quelle);
     } catch (...) {
-        z.ZielRot = rot;
-        z.ZielBlau = blau;
-        z.ZielfeldRot = feldRot;
-        z.ZielfeldBlau = feldBlau;
-        z.AutoRennen = autoRennen;
-        z.AutoLauf = autoLauf;
+        vorher.zuruecksetzen(z);
         throw;
     }
 }

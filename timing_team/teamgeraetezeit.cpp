@@ -21,29 +21,6 @@ QString ohneTeamZiel(const Torvidazustand& z)
                             : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
 
-// The targets as the marking left them, to put back when the step fails.
-struct Ziele {
-    TeamKursziel rot, blau;
-    QString feldRot, feldBlau;
-    int rennen, rennenRot, rennenBlau;
-
-    explicit Ziele(const Torvidazustand& z)
-        : rot(z.TeamZielRot), blau(z.TeamZielBlau), feldRot(z.ZielfeldRot), feldBlau(z.ZielfeldBlau),
-          rennen(z.AutoRennen), rennenRot(z.AutoRennenRot), rennenBlau(z.AutoRennenBlau)
-    {
-    }
-    void zuruecksetzen(Torvidazustand& z) const
-    {
-        z.TeamZielRot = rot;
-        z.TeamZielBlau = blau;
-        z.ZielfeldRot = feldRot;
-        z.ZielfeldBlau = feldBlau;
-        z.AutoRennen = rennen;
-        z.AutoRennenRot = rennenRot;
-        z.AutoRennenBlau = rennenBlau;
-    }
-};
-
 // Inside the step's transaction: whether the course's target was chosen anew.
 bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
@@ -66,7 +43,8 @@ bool TeamListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.Renn
 
 Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
-    const Ziele vorher(z);
+    // The targets as the marking left them, to put back when the step fails.
+    const Zielstand vorher(z);
     Zeitablage ablage;
     bool neuGelesen = false;
     try {

@@ -91,6 +91,29 @@ protected:
         }
     }
 
+    // The racers of course `kurs` in the order they ride it: in each heat of the list the racer on it
+    // in run 1, or in the first race each pair's racer on it.
+    struct Kurslaeufer {
+        int id = 0;
+        int startnr = 0;
+    };
+    std::vector<Kurslaeufer> aufKurs(bool team, QChar kurs)
+    {
+        std::vector<Kurslaeufer> l;
+        if (team) {
+            const TeamRennen& r = z().Rennliste[0];
+            for (int k = 1; k <= 4; ++k)
+                for (int s = 1; s <= 2; ++s)
+                    if (SlotKurs(r.lauf, z().Startreihenfolge, s, k) == kurs)
+                        l.push_back({SlotLaeufer(r, s, k), SlotStartnr(r, s, k).toInt()});
+            return l;
+        }
+        for (const HeatEintrag& h : z().Heatliste)
+            l.push_back((h.lauf == QString(kurs)) ? Kurslaeufer{h.id_teilnehmer1, h.startnr1.toInt()}
+                                                  : Kurslaeufer{h.id_teilnehmer2, h.startnr2.toInt()});
+        return l;
+    }
+
     // The other station takes the write lock and keeps it until `freigeben`.
     void halten()
     {
@@ -468,27 +491,9 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
         ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
         const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
         // The red racer of the first heat or pair, and the one the file runs next on red.
-        int erster = 0, naechster = 0;
-        QString nrErster, nrNaechster;
-        if (fall.team) {
-            const TeamRennen& r = z().Rennliste[0];
-            for (int s = 1; s <= 2; ++s) {
-                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 1) == u'r') {
-                    erster = SlotLaeufer(r, s, 1);
-                    nrErster = SlotStartnr(r, s, 1);
-                }
-                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 2) == u'r') {
-                    naechster = SlotLaeufer(r, s, 2);
-                    nrNaechster = SlotStartnr(r, s, 2);
-                }
-            }
-        } else {
-            ASSERT_EQ(z().Heatliste[1].lauf, "r");
-            erster = z().Heatliste[0].id_teilnehmer1;
-            naechster = z().Heatliste[1].id_teilnehmer1;
-            nrErster = z().Heatliste[0].startnr1;
-            nrNaechster = z().Heatliste[1].startnr1;
-        }
+        const std::vector<Kurslaeufer> rot = aufKurs(fall.team, u'r');
+        const int erster = rot[0].id, naechster = rot[1].id;
+        const QString nrErster = QString::number(rot[0].startnr), nrNaechster = QString::number(rot[1].startnr);
         ASSERT_NE(erster, 0);
         ASSERT_NE(naechster, 0);
         sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
@@ -547,18 +552,7 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         SCOPED_TRACE(fall.name);
         ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
         const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
-        // The blue racers in the order they ride: racer 2 of each heat, or the blue slot of each pair.
-        std::vector<std::pair<int, int>> blau; // id, start number
-        if (fall.team) {
-            const TeamRennen& r = z().Rennliste[0];
-            for (int k = 1; k <= 4; ++k)
-                for (int s = 1; s <= 2; ++s)
-                    if (SlotKurs(r.lauf, z().Startreihenfolge, s, k) == u'b')
-                        blau.emplace_back(SlotLaeufer(r, s, k), SlotStartnr(r, s, k).toInt());
-        } else {
-            for (const HeatEintrag& h : z().Heatliste)
-                blau.emplace_back(h.id_teilnehmer2, h.startnr2.toInt());
-        }
+        const std::vector<Kurslaeufer> blau = aufKurs(fall.team, u'b');
         ASSERT_EQ(blau.size(), 4u);
         const auto stand = zaehlerStellen();
         std::optional<Unveraenderlich> fest;
@@ -588,11 +582,11 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(
                 zeilen3[i].startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer %1, Zeit %2,00: ")
-                                          .arg(blau[static_cast<size_t>(i)].second)
+                                          .arg(blau[static_cast<size_t>(i)].startnr)
                                           .arg(21 + i)))
                 << zeilen3[i].toStdString();
             EXPECT_TRUE(
-                f->titel().contains(QStringLiteral("Startnummer %1 (blau)").arg(blau[static_cast<size_t>(i)].second)))
+                f->titel().contains(QStringLiteral("Startnummer %1 (blau)").arg(blau[static_cast<size_t>(i)].startnr)))
                 << f->titel().toStdString();
         }
 
@@ -604,7 +598,7 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         laufzeit(QStringLiteral("0"), 'b', 24);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
             << hinweis().toStdString();
-        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/24/24").arg(blau[3].first)});
+        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/24/24").arg(blau[3].id)});
         EXPECT_EQ(db().wert("pragma integrity_check").alsText(), "ok");
         klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
         QTest::keyClick(f.get(), Qt::Key_Escape);
@@ -637,22 +631,8 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitUeberlebtDasProgramm)
         ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
         const QString pfad = db().pfad();
         const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
-        int erster = 0, naechster = 0, nrErster = 0;
-        if (fall.team) {
-            const TeamRennen& r = z().Rennliste[0];
-            for (int s = 1; s <= 2; ++s) {
-                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 1) == u'r') {
-                    erster = SlotLaeufer(r, s, 1);
-                    nrErster = SlotStartnr(r, s, 1).toInt();
-                }
-                if (SlotKurs(r.lauf, z().Startreihenfolge, s, 2) == u'r')
-                    naechster = SlotLaeufer(r, s, 2);
-            }
-        } else {
-            erster = z().Heatliste[0].id_teilnehmer1;
-            nrErster = z().Heatliste[0].startnr1.toInt();
-            naechster = z().Heatliste[1].id_teilnehmer1;
-        }
+        const std::vector<Kurslaeufer> rot = aufKurs(fall.team, u'r');
+        const int erster = rot[0].id, naechster = rot[1].id, nrErster = rot[0].startnr;
         sql(pfad, {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
                                   "select raise(abort, 'kaputt'); end")
                        .arg(tabelle)
