@@ -2,6 +2,7 @@
 // time, the course swap. Each is one store step, checked against the race as its frame showed it;
 // the frames then show the stored rows, and a step refused or failed gives the cursor back.
 #include "app/programm.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"

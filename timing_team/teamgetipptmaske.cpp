@@ -1,7 +1,7 @@
 #include "timing_team/teamgetipptmaske.h"
 
+#include "app/zeitfeldmaske.h"
 #include "platform/maskenauswahlbox.h"
-#include "platform/maskeneingabefeld.h"
 #include "timing_team/teamrennanzeige.h"
 
 void TeamGetippte::begonnen(const TeamRahmen& r, int k, int s)

@@ -1,6 +1,7 @@
 #include "timing_team/teamrahmenmaske.h"
 
 #include "app/maskenteile.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -131,12 +132,12 @@ void TeamRahmen::bauen(QWidget* eltern, int f, int paare, QObject* filter, const
                 c.auss->beiAuswahl = [e = ereignisse.ergebnisGewaehlt, k, s] { e(k, s); };
             };
             auto zeit = [&] {
-                c.zeit = Eingabe(rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
+                c.zeit = new Zeitfeld(rahmen);
+                Platzieren(c.zeit, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, Arial(9));
                 c.zeit->setAlignment(Qt::AlignRight);
-                c.zeit->ganzAuswaehlenBeimBetreten(true);
                 // After the box has handled its own loss of focus, so that one sent back to it
                 // (an unreadable time) gets a working cursor.
-                c.zeit->beiFokusverlust = [e = ereignisse.zeitVerlassen, k, s] { e(k, s); };
+                c.zeit->beiVerlassen = [e = ereignisse.zeitVerlassen, k, s] { e(k, s); };
                 QObject::connect(c.zeit, &QLineEdit::textEdited, rahmen,
                                  [e = ereignisse.zeitGetippt, k, s] { e(k, s); });
             };

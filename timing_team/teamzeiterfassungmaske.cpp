@@ -5,6 +5,7 @@
 #include "app/programm.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"

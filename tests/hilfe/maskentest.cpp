@@ -163,7 +163,9 @@ void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
     ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
     const QPoint stelle = liste->visualRect(b->model()->index(i, b->modelColumn())).center();
     // The hand moves to the entry before it clicks: a release where the opening click was would
-    // count as part of that click.
+    // count as part of that click. It comes from beside the entry: a hand already resting where the
+    // entry is (the same list opened again) moves nothing, and the list would not follow it.
+    QTest::mouseMove(liste->viewport(), stelle + QPoint(1, 0));
     QTest::mouseMove(liste->viewport(), stelle);
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, stelle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));
