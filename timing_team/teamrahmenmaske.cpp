@@ -178,7 +178,15 @@ void TeamRahmen::zeigen(Rennanzeige a)
             kursfarbe(c.laeufer, a.kurs[kk][static_cast<size_t>(s)]);
             c.auss->auswahlSetzen(lf.ergcode);
             c.auss->setEnabled(a.paarAktiv[kk]);
-            c.zeit->setText(lf.zeittext);
+            // Setting a text drops the selection and puts the caret at its end: a box the operator
+            // is in keeps the text as he left it when it shows the same, and shows another time
+            // whole and selected, as entering it does, so that the time typed next replaces it.
+            if (c.zeit->text() != lf.zeittext) {
+                c.zeit->setText(lf.zeittext);
+                if (c.zeit->hasFocus())
+                    c.zeit->ganzAuswaehlen();
+            }
+            c.zeit->setModified(false);
             c.laufzeit.clear();
             c.zeit->setReadOnly(lf.zeitGesperrt);
             c.zeit->setEnabled(a.paarAktiv[kk]);

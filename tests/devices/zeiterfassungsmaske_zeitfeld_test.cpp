@@ -1,7 +1,7 @@
 // One rule for the time box of both timing screens, checked with the same rows on each: a typed time
 // is taken over only when the operator leaves the box himself (Tab, a click elsewhere); the menu bar
 // taking the keys, a menu, another window, a message box and the program's own redraws store nothing
-// and leave the text with its cursor.
+// and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over.
 #include "app/torvidafenster.h"
 #include "devices/comprotokollfenster.h"
 #include "platform/meldungsfenster.h"
@@ -335,6 +335,45 @@ INSTANTIATE_TEST_SUITE_P(BeideMasken, JederWeg,
                          [](const ::testing::TestParamInfo<std::tuple<Schirm, size_t, Oeffnen>>& i) {
                              return Name(std::get<0>(i.param)) + "_" + Wege().at(std::get<1>(i.param)).name + "_"
                                     + Name(std::get<2>(i.param));
+                         });
+
+class UeberGespeicherter : public Zeitfeldregel,
+                           public ::testing::WithParamInterface<std::tuple<Schirm, Oeffnen, bool>> {};
+
+// "Zeit" over a stored time (typed, or a device's): the box offers it whole and selected, so that
+// the time typed next replaces it.
+TEST_P(UeberGespeicherter, ZeitBietetDieGespeicherteGanzAn)
+{
+    const auto [s, wie, geraet] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    if (geraet) {
+        ASSERT_NO_FATAL_FAILURE(start(kurs(1), startnr(1)));
+        ASSERT_NO_FATAL_FAILURE(ziel(kurs(1), startnr(1), 22.1));
+        ASSERT_EQ(zeile(id(1)), "0|22.1|22.1");
+        ASSERT_TRUE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(zeitOeffnen(Oeffnen::Taste));
+        tippen("22,1");
+        druecken(Qt::Key_Tab);
+        ASSERT_EQ(zeile(id(1)), "7|22.1|0");
+    }
+    ASSERT_EQ(text(feld("Zeit")), "22,10");
+
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie));
+    EXPECT_EQ(c<QLineEdit>(feld("Zeit"))->selectedText(), "22,10");
+    tippen("23,45");
+    EXPECT_EQ(text(feld("Zeit")), "23,45");
+    druecken(Qt::Key_Tab);
+    EXPECT_EQ(zeile(id(1)), geraet ? "7|23.45|22.1" : "7|23.45|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, UeberGespeicherter,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
+                                            ::testing::Values(Oeffnen::Taste, Oeffnen::Liste), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Oeffnen, bool>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param))
+                                    + (std::get<2>(i.param) ? "_Geraetezeit" : "_GetippteZeit");
                          });
 
 } // namespace
