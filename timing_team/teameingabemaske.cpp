@@ -272,8 +272,17 @@ void TeamEingaben::laufWechseln(int f)
 
 QStringList TeamEingaben::abgeben()
 {
+    QStringList zeilen;
     for (const TeamRahmen& r : m_rahmen)
-        if (r.rahmen->isVisibleTo(&m_maske))
+        if (r.rahmen->isVisibleTo(&m_maske)) {
             m_getippt.merken(r);
-    return m_getippt.abgeben();
+            // An outcome the arrows walked to and nothing took over: shown, not stored.
+            for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
+                for (int s = 1; s <= 2; ++s)
+                    if (const Auswahlbox* auss = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)].auss;
+                        auss && auss->offen())
+                        zeilen << AuswahlNichtUebernommen(TeamGetippte::wo(r.anzeige.bild, r.ortVon(k, s)),
+                                                          auss->currentIndex(), auss->currentText());
+        }
+    return m_getippt.abgeben() + zeilen;
 }

@@ -36,8 +36,8 @@ public:
 
     // The typed times, for the redraw to take out of the boxes and put back.
     TeamGetippte& getippt() { return m_getippt; }
-    // The screen goes: every time typed and not stored, one line each for the box of closing; none
-    // is stored, none kept.
+    // The screen goes: every time typed and not stored and every outcome walked to and not taken
+    // over, one line each for the box of closing; none is stored, none kept.
     QStringList abgeben();
 
 private:

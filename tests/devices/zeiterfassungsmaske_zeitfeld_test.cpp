@@ -1,7 +1,8 @@
 // One rule for the time box of both timing screens, checked with the same rows on each: a typed time
 // is taken over only when the operator leaves the box himself (Tab, a click elsewhere); the menu bar
 // taking the keys, a menu, another window, a message box and the program's own redraws store nothing
-// and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over.
+// and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over,
+// and an outcome walked to and not taken over is named when the screen goes.
 #include "app/torvidafenster.h"
 #include "devices/comprotokollfenster.h"
 #include "platform/meldungsfenster.h"
@@ -375,5 +376,70 @@ INSTANTIATE_TEST_SUITE_P(BeideMasken, UeberGespeicherter,
                              return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param))
                                     + (std::get<2>(i.param) ? "_Geraetezeit" : "_GetippteZeit");
                          });
+
+class OffeneAuswahl : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
+
+// Shift+Tab from the racer's empty time box into his outcome box, Up four times from "Zeit" to
+// "Dis", and the screen left: nothing is stored, and the box of closing names the "Dis" he saw. The
+// menu bar taking the keys on the way (Alt, Esc) takes nothing over either.
+TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
+{
+    const struct {
+        const char* weg;
+        bool alt; // Alt and Esc first
+        std::function<void(Zeitfeldregel&)> gehen;
+    } wege[] = {
+        {"Schließen-Knopf", false,
+         [](Zeitfeldregel& t) {
+             t.klicken(t.ps() ? QStringLiteral("PSZeiterfassung_verwerfen")
+                              : QStringLiteral("TeamZeiterfassung_verwerfen"));
+         }},
+        {"Menü Baumansicht", false, [](Zeitfeldregel& t) { MenueKlicken(*t.f, "Baumansicht"); }},
+        {"Menü Zeiterfassung", false, [](Zeitfeldregel& t) { MenueKlicken(*t.f, "Zeiterfassung"); }},
+        {"Alt, dann Schließfeld des Fensters", true, [](Zeitfeldregel& t) { t.f->close(); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f || !f->isVisible()) {
+            f.reset();
+            programmStarten();
+        }
+        ASSERT_NO_FATAL_FAILURE(oeffnen(GetParam(), false));
+        const int links = id(1);
+        const QString genannt = wo();
+        QTest::mouseClick(c<QLineEdit>(feld("Zeit")), Qt::LeftButton);
+        ASSERT_EQ(fokus(), feld("Zeit"));
+        druecken(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(fokus(), feld("Auss"));
+        ASSERT_EQ(text(feld("Auss")), "Zeit");
+        for (int i = 0; i < 4; ++i)
+            druecken(Qt::Key_Up);
+        ASSERT_EQ(text(feld("Auss")), "Dis");
+        if (w.alt) {
+            QWidget* fokusiert = QApplication::focusWidget();
+            QTest::keyPress(fokusiert, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(fokusiert, Qt::Key_Alt);
+            ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*f));
+            EXPECT_EQ(fokus(), feld("Auss"));
+            EXPECT_EQ(text(feld("Auss")), "Dis");
+        }
+        EXPECT_EQ(zeile(links), "-");
+
+        w.gehen(*this);
+        auto v = Verbindung::oeffnen(pfad);
+        EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
+        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                                           "eintragen:\n\nAusscheidung „Dis“ nicht übernommen – "
+                                           + genannt
+                                           + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen "
+                                             "wurde."});
+        if (f->isVisible() && z().DateiOffen)
+            f->menuepunkt("DateiSchliessen");
+        abfang.leeren();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, OffeneAuswahl, ::testing::Values(Schirm::PS, Schirm::Team),
+                         [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
 
 } // namespace

@@ -737,7 +737,7 @@ int naechsteRunde(Verbindung& v)
 // Heat 2, neither racer timed: Shift+Tab from the left time box into her outcome box, then the
 // arrows. A key pressed in passing only shows another entry; the heat is decided by the entry the
 // box is left with for another control, stored once, whichever way the operator leaves it. Leaving
-// the screen decides nothing. Esc puts "Zeit" back.
+// the screen decides nothing and names the entry shown in the box of closing. Esc puts "Zeit" back.
 TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
 {
     // One choice of "0:1" typed ahead: the writes of one store step.
@@ -806,6 +806,12 @@ TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
         } else if (w.weg == std::string("Schließen-Knopf") || w.weg == std::string("Zeiterfassung")
                    || w.weg == std::string("Schließfeld des Fensters")) {
             nichtsEntschieden(*v, heat, l);
+            EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von "
+                                               "Hand eintragen:\n\nErgebnis „0:1“ nicht übernommen – "
+                                               + heat.bezeichnung + ", Lauf 1, Startnummer " + heat.startnr1
+                                               + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl "
+                                                 "übernommen wurde."})
+                << "named in the box of closing";
         } else {
             EXPECT_EQ(schritte(*v), einmal) << "one store step";
             ASSERT_TRUE(zeile(*v, heat, 1, l));
