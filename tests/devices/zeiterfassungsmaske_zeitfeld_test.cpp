@@ -4,7 +4,6 @@
 // and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over,
 // and an outcome walked to and not taken over is named when the screen goes.
 #include "app/torvidafenster.h"
-#include "devices/comprotokollfenster.h"
 #include "platform/meldungsfenster.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
@@ -43,8 +42,7 @@ public:
     }
 
     // Eight racers or four teams: frame 1 shows quarter-final 1 or semi-final 1, frame 2 the next.
-    // The racer is its left one in pair or run 1; `verbunden`: an ALGE device in "AUTOMATISCH", its
-    // log open (it tells when a line has been acted on), the main window active again.
+    // The racer is its left one in pair or run 1; `verbunden`: an ALGE device in "AUTOMATISCH".
     void oeffnen(Schirm s, bool verbunden = true)
     {
         schirm = s;
@@ -60,9 +58,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(
             algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
                           s == Schirm::PS ? QStringLiteral("PSVerbinden") : QStringLiteral("TeamVerbinden")));
-        f->protokollZeigen();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         abfang.leeren();
     }
 
@@ -150,25 +145,20 @@ public:
         ASSERT_FALSE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
     }
 
-    // A device line, once the program has logged and acted on it.
-    void senden(const QString& zeile)
-    {
-        const auto gesehen = [&] { return f->protokoll()->text().count(zeile.trimmed()); };
-        const qsizetype vorher = gesehen();
-        ASSERT_TRUE(sim.zeileSenden(zeile));
-        ASSERT_TRUE(G::wartenBis([&] { return gesehen() > vorher; })) << zeile.toStdString();
-    }
-    // ALGE: the start of a course ("C0" red, "C3" blue) and a finish in seconds.
+    // ALGE lines: the start of a course ("C0" red, "C3" blue), acted on once the course is taken;
+    // a finish in seconds, acted on once `fertig` holds.
     void start(QChar k, int nr)
     {
-        ASSERT_NO_FATAL_FAILURE(senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4)
-                                       + (k == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3"))
-                                       + QStringLiteral("  12:00:00.00 00")));
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" ") + G::nullgefuellt(nr, 4)
+                                    + (k == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3"))
+                                    + QStringLiteral("  12:00:00.00 00")));
+        ASSERT_TRUE(G::wartenBis([&] { return k == u'r' ? z().StreckeBelegtRot : z().StreckeBelegtBlau; }));
     }
-    void ziel(QChar k, int nr, double sekunden)
+    void ziel(QChar k, int nr, double sekunden, const std::function<bool()>& fertig)
     {
-        ASSERT_NO_FATAL_FAILURE(senden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b')
-                                       + QStringLiteral("RT  ") + QString::asprintf("00:00:%05.2f", sekunden)));
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b')
+                                    + QStringLiteral("RT  ") + QString::asprintf("00:00:%05.2f", sekunden)));
+        ASSERT_TRUE(G::wartenBis(fertig));
     }
 
     // The other station stores 30,00 for the left racer of the race or heat in frame 2.
@@ -284,8 +274,8 @@ const std::vector<Weg>& Wege()
          [](Zeitfeldregel& t) {
              // The opponent's finish, stored for him: the frame is drawn again.
              ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
-             ASSERT_NO_FATAL_FAILURE(t.ziel(t.kurs(2), t.startnr(2), 21));
-             ASSERT_EQ(t.zeile(t.id(2)), "0|21|21");
+             ASSERT_NO_FATAL_FAILURE(
+                 t.ziel(t.kurs(2), t.startnr(2), 21, [&] { return t.zeile(t.id(2)) == "0|21|21"; }));
          }},
         {"NeuGelesenNachAndererStation",
          [](Zeitfeldregel& t) {
@@ -349,8 +339,7 @@ TEST_P(UeberGespeicherter, ZeitBietetDieGespeicherteGanzAn)
     ASSERT_NO_FATAL_FAILURE(oeffnen(s));
     if (geraet) {
         ASSERT_NO_FATAL_FAILURE(start(kurs(1), startnr(1)));
-        ASSERT_NO_FATAL_FAILURE(ziel(kurs(1), startnr(1), 22.1));
-        ASSERT_EQ(zeile(id(1)), "0|22.1|22.1");
+        ASSERT_NO_FATAL_FAILURE(ziel(kurs(1), startnr(1), 22.1, [&] { return zeile(id(1)) == "0|22.1|22.1"; }));
         ASSERT_TRUE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
     } else {
         ASSERT_NO_FATAL_FAILURE(zeitOeffnen(Oeffnen::Taste));
