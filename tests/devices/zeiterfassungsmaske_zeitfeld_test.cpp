@@ -113,16 +113,6 @@ public:
         return z().Rennliste.at(0).bezeichnung + ", Paar 1, Startnummer " + SlotStartnr(z().Rennliste.at(0), 1, 1);
     }
 
-    // The control with the cursor by its name; an outcome box's line edit counts as the box.
-    static QString fokus()
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            return QStringLiteral("<keiner>");
-        if (qobject_cast<Auswahlbox*>(w->parentWidget()))
-            return w->parentWidget()->objectName();
-        return w->objectName();
-    }
     static void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
     static void druecken(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier)
     {
@@ -141,7 +131,7 @@ public:
             ASSERT_NO_FATAL_FAILURE(mitDerMausWaehlen(auss, "Zeit"));
         }
         ASSERT_EQ(text(feld("Auss")), "Zeit");
-        ASSERT_EQ(fokus(), feld("Zeit"));
+        ASSERT_EQ(Fokusname(), feld("Zeit"));
         ASSERT_FALSE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
     }
 
@@ -305,7 +295,7 @@ TEST_P(JederWeg, SpeichertNichtsUndLaesstDenCursor)
     EXPECT_EQ(zeile(id(1)), "-") << "nothing stored";
     ASSERT_EQ(z().AktiveMaske, maskenschluessel());
     auto* box = c<QLineEdit>(feld("Zeit"));
-    EXPECT_EQ(fokus(), feld("Zeit"));
+    EXPECT_EQ(Fokusname(), feld("Zeit"));
     EXPECT_EQ(box->text(), "27,3");
     EXPECT_EQ(box->selectedText(), "") << "the next key goes on with the time";
     EXPECT_EQ(box->cursorPosition(), 4);
@@ -397,9 +387,9 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
         const int links = id(1);
         const QString genannt = wo();
         QTest::mouseClick(c<QLineEdit>(feld("Zeit")), Qt::LeftButton);
-        ASSERT_EQ(fokus(), feld("Zeit"));
+        ASSERT_EQ(Fokusname(), feld("Zeit"));
         druecken(Qt::Key_Backtab, Qt::ShiftModifier);
-        ASSERT_EQ(fokus(), feld("Auss"));
+        ASSERT_EQ(Fokusname(), feld("Auss"));
         ASSERT_EQ(text(feld("Auss")), "Zeit");
         for (int i = 0; i < 4; ++i)
             druecken(Qt::Key_Up);
@@ -409,7 +399,7 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
             QTest::keyPress(fokusiert, Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(fokusiert, Qt::Key_Alt);
             ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*f));
-            EXPECT_EQ(fokus(), feld("Auss"));
+            EXPECT_EQ(Fokusname(), feld("Auss"));
             EXPECT_EQ(text(feld("Auss")), "Dis");
         }
         EXPECT_EQ(zeile(links), "-");

@@ -153,6 +153,16 @@ void Maskentest::klicken(const QString& name)
     QTest::mouseClick(b, Qt::LeftButton, {}, knopf ? b->rect().center() : QPoint(6, b->height() / 2));
 }
 
+QString Fokusname()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return QStringLiteral("<keiner>");
+    if (qobject_cast<Auswahlbox*>(w->parentWidget()))
+        return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
 void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
 {
     ASSERT_TRUE(b && b->isEnabled());

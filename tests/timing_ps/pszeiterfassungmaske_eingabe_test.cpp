@@ -55,16 +55,7 @@ protected:
         ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     }
 
-    // The control with the cursor by its name; an outcome box's line edit counts as the box.
-    static QString fokus()
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            return QStringLiteral("<keiner>");
-        if (qobject_cast<Auswahlbox*>(w->parentWidget()))
-            return w->parentWidget()->objectName();
-        return w->objectName();
-    }
+    static QString fokus() { return Fokusname(); }
     // The operator clicks into a time box and types, without leaving it.
     void hineinTippen(const QString& name, const QString& text)
     {
