@@ -5,6 +5,7 @@
 // race when its first key went in (`Bild`). The store step is checked against that picture, never
 // against one that a redraw, a device time or a re-read of the list brought since: a time another
 // station stored meanwhile is not overwritten unseen, it is refused with a word.
+#include "app/bewerbsschema.h"
 #include "platform/maskeneingabefeld.h"
 
 #include <QString>
@@ -121,3 +122,14 @@ public:
 private:
     std::vector<Eintrag> m_eintraege;
 };
+
+// One line of the same notice for an outcome the operator walked to in its box (the arrow keys, the
+// wheel) and that nothing took over before the screen went: where (`wo`), the entry shown
+// (`eintrag`, at list position `index`). It is not stored; he saw it on the screen.
+inline QString AuswahlNichtUebernommen(const QString& wo, int index, const QString& eintrag)
+{
+    const bool aus = index == ErgNaS || index == ErgNiZ || index == ErgDis;
+    return QStringLiteral("%1 „%2“ nicht übernommen – %3: Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl "
+                          "übernommen wurde.")
+        .arg(aus ? QStringLiteral("Ausscheidung") : QStringLiteral("Ergebnis"), eintrag, wo);
+}

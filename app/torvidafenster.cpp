@@ -341,7 +341,11 @@ bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
     // it, so it goes no further up; the press then reaches the control as usual.
     if (ereignis->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(ziel);
-        if (w && w->window() == this && tasteVerarbeiten(static_cast<QKeyEvent*>(ereignis)->key())) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        // Esc in the menu bar that has the keys (Alt, a menu left) gives them back to the control
+        // that had them; it does not close the screen.
+        const bool menueleiste = taste == Qt::Key_Escape && qobject_cast<QMenuBar*>(w);
+        if (w && w->window() == this && !menueleiste && tasteVerarbeiten(taste)) {
             ereignis->accept();
             return true;
         }

@@ -150,9 +150,10 @@ void Auswahlbox::focusInEvent(QFocusEvent* e)
 void Auswahlbox::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
-    // The opened list and another window (a message, the operator switching) leave the box only
-    // for a while; the cursor comes back to it.
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+    // The opened list, the menu bar taking the keys and another window (a message, the operator
+    // switching) leave the box only for a while; the cursor comes back to it.
+    const Qt::FocusReason r = e->reason();
+    if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::MenuBarFocusReason) {
         offeneUebernehmen();
         anfangZeigen();
     }

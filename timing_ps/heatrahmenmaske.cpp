@@ -6,7 +6,6 @@
 #include "platform/maskenbausteine.h"
 #include "platform/twips.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMouseEvent>
@@ -14,35 +13,6 @@
 #include <QPainterPath>
 
 #include <utility>
-
-Zeitfeld::Zeitfeld(QWidget* eltern) : Textfeld(eltern, 7, Zeichenfilter::Zeit) { ganzAuswaehlenBeimBetreten(true); }
-
-void Zeitfeld::focusInEvent(QFocusEvent* e)
-{
-    // Back from another window or a menu: the text is where the operator left it, not selected to
-    // be typed over.
-    const bool zurueck = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
-    const int cursor = cursorPosition(), anfang = selectionStart(), laenge = selectionLength();
-    Textfeld::focusInEvent(e);
-    if (!zurueck)
-        return;
-    if (laenge > 0)
-        setSelection(anfang, laenge);
-    else
-        setCursorPosition(cursor);
-}
-
-void Zeitfeld::focusOutEvent(QFocusEvent* e)
-{
-    Textfeld::focusOutEvent(e);
-    // Only the operator's own act confirms a typed time: the program moving the cursor (a redraw,
-    // the frames moving on), another window or a menu opening leave it typed.
-    const Qt::FocusReason r = e->reason();
-    const bool bestaetigt = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-                            || r == Qt::ShortcutFocusReason;
-    if (bestaetigt && beiVerlassen)
-        beiVerlassen();
-}
 
 void Bildknopf::mousePressEvent(QMouseEvent* e)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The widgets of one heat frame of the parallel-slalom timing screen: built once, then painted from
 // the frame's picture (Heatrahmenbild). The screen wires their events; nothing here reads the file.
-#include "platform/maskeneingabefeld.h"
+#include "app/zeitfeldmaske.h"
 #include "timing_ps/heatrahmen.h"
 
 #include <QLabel>
@@ -10,20 +10,6 @@
 
 class Auswahlbox;
 class QFrame;
-
-// A time box: selects its text on entry, lets only the characters of a time through, and reports
-// the operator leaving it.
-class Zeitfeld : public Textfeld {
-public:
-    explicit Zeitfeld(QWidget* eltern);
-    // The operator left the box: Tab, Shift+Tab, a click or a shortcut elsewhere, whatever took the
-    // focus (Textfeld's beiFokusverlust skips boxes and menus).
-    std::function<void()> beiVerlassen;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-};
 
 // The course-swap picture: a 19 x 19 button face that reacts to a click.
 class Bildknopf : public QLabel {

@@ -156,10 +156,29 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
 
 QString PSGetippteZeiten::wo(const Eintrag& e)
 {
-    return QStringLiteral("%1, Lauf %2, Startnummer %3")
-        .arg(e.bild.bezeichnung)
-        .arg(e.ort.lauf)
-        .arg(e.ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2);
+    return wo(e.bild.bezeichnung, e.ort.lauf, e.ort.id == e.bild.id_teilnehmer1 ? e.bild.startnr1 : e.bild.startnr2);
+}
+
+QString PSGetippteZeiten::wo(const QString& heat, int lauf, const QString& startnr)
+{
+    return QStringLiteral("%1, Lauf %2, Startnummer %3").arg(heat).arg(lauf).arg(startnr);
+}
+
+QStringList PSGetippteZeiten::offeneAuswahlen() const
+{
+    // Named from the frame as the operator saw it: the list may be gone already (another screen
+    // being built).
+    QStringList zeilen;
+    for (int n = 1; n <= 4; ++n) {
+        const Heatrahmenbild& b = m_bild.bilder[static_cast<size_t>(n - 1)];
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s)
+                if (const Auswahlbox* auss = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).auss;
+                    auss && auss->offen() && b.heatindex >= 0)
+                    zeilen << AuswahlNichtUebernommen(wo(b.rennen, lauf, b.seite[static_cast<size_t>(s)].startnr),
+                                                      auss->currentIndex(), auss->currentText());
+    }
+    return zeilen;
 }
 
 QString PSGetippteZeiten::grund(bool gesperrt) const

@@ -48,6 +48,10 @@ public:
     int grenze(int anfang) const;
     // The racer's heat, run and start number, as the notice names a typed time.
     static QString wo(const Eintrag& e);
+    static QString wo(const QString& heat, int lauf, const QString& startnr);
+    // The screen goes: every outcome the arrows walked to and nothing took over, one line each for
+    // the box of closing. Nothing of it is stored.
+    QStringList offeneAuswahlen() const;
 
     // Frame `n` drawn by `zeichnen`: the runs typed for that it shows stay open, with their text
     // and the cursor as the operator left them.

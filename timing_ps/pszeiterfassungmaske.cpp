@@ -741,7 +741,7 @@ void PSZeiterfassungsmaske::verwerfen()
             f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
             return QString();
         return PSGetippteZeiten::wo(e);
-    }));
+    }) + m_getippt.offeneAuswahlen());
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();

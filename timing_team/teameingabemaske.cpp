@@ -1,19 +1,17 @@
-// The team timing screen's entries by the operator: a racer chosen for a slot, an outcome, a typed
-// time, the course swap. Each is one store step, checked against the race as its frame showed it;
-// the frames then show the stored rows, and a step refused or failed gives the cursor back.
+#include "timing_team/teameingabemaske.h"
+
 #include "app/programm.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
 #include "timing_team/laeuferergebnis.h"
-#include "timing_team/teamzeiterfassungmaske.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QFrame>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -38,9 +36,15 @@ void pruefenZeigen(const QString& hinweis, bool abgelehnt = false)
 
 } // namespace
 
-void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
+TeamEingaben::TeamEingaben(Torvidazustand& z, QWidget& maske, std::array<TeamRahmen, 2>& rahmen, bool& ereignisseAktiv,
+                           Schirm schirm)
+    : m_z(z), m_maske(maske), m_rahmen(rahmen), m_ereignisseAktiv(ereignisseAktiv), m_schirm(std::move(schirm))
 {
-    Torvidazustand& z = zustand();
+}
+
+void TeamEingaben::laeuferGewaehlt(int f, int k, int s)
+{
+    Torvidazustand& z = m_z;
     if (!m_ereignisseAktiv)
         return;
     m_ereignisseAktiv = false;
@@ -63,7 +67,7 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
         fehlgeschlagen = true;
     }
     // Said once: the frames drawn again add no box of their own.
-    rahmenNeuZeigen(!fehlgeschlagen);
+    m_schirm.neuZeigen(!fehlgeschlagen);
     // Not placed: the keys typed next choose for the slot only while it shows the racer it showed.
     if (abgelehnt || fehlgeschlagen)
         cursorZurueck(ort, f, TeamFeld::Laeufer);
@@ -71,9 +75,9 @@ void TeamZeiterfassungMaske::laeuferKlick(int f, int k, int s)
     pruefenZeigen(hinweis, abgelehnt);
 }
 
-void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
+void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
 {
-    Torvidazustand& z = zustand();
+    Torvidazustand& z = m_z;
     if (!m_ereignisseAktiv)
         return;
     m_ereignisseAktiv = false;
@@ -111,12 +115,12 @@ void TeamZeiterfassungMaske::aussKlick(int f, int k, int s)
     }
     // Refused for a racer who left his place, the redraw takes the cursor out of the box, which
     // now shows the racer who took it.
-    rahmenNeuZeigen(!fehlgeschlagen);
+    m_schirm.neuZeigen(!fehlgeschlagen);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
 }
 
-void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
+void TeamEingaben::zeitVerlassen(int f, int k, int s)
 {
     TeamZelle& c = zelle(f, k, s);
     // A box left as shown is no step: it would store the file's own value, or refuse it.
@@ -127,9 +131,15 @@ void TeamZeiterfassungMaske::zeitVerlassen(int f, int k, int s)
     getipptSpeichern(r.ortVon(k, s));
 }
 
-void TeamZeiterfassungMaske::getipptSpeichern(const TeamLaeuferort& ort)
+void TeamEingaben::zeitBegonnen(int f, int k, int s)
 {
-    Torvidazustand& z = zustand();
+    m_unlesbarGemeldet = false;
+    m_getippt.begonnen(m_rahmen[static_cast<size_t>(f - 1)], k, s);
+}
+
+void TeamEingaben::getipptSpeichern(const TeamLaeuferort& ort)
+{
+    Torvidazustand& z = m_z;
     const TeamGetippte::Zeiten::Eintrag* e = m_getippt.finden(ort);
     if (!e || !m_ereignisseAktiv)
         return;
@@ -177,20 +187,20 @@ void TeamZeiterfassungMaske::getipptSpeichern(const TeamLaeuferort& ort)
     else
         m_getippt.erledigt(ort, zelleVon(ort));
     // The file that failed has been spoken of; a frame it cannot give keeps what it showed.
-    rahmenNeuZeigen(!fehlgeschlagen);
+    m_schirm.neuZeigen(!fehlgeschlagen);
     if (fehlgeschlagen || abgelehnt)
         cursorZurueck(ort, f);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
 }
 
-TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahmen)
+TeamZelle* TeamEingaben::zelleVon(const TeamLaeuferort& ort, int* rahmen)
 {
-    const Torvidazustand& z = zustand();
+    const Torvidazustand& z = m_z;
     for (int f = 1; f <= 2; ++f) {
         TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
         const int rennindex = z.AktuellesRennen + f - 1;
-        if (rennindex < 0 || rennindex >= z.AnzahlRennen || !r.rahmen->isVisibleTo(this))
+        if (rennindex < 0 || rennindex >= z.AnzahlRennen || !r.rahmen->isVisibleTo(&m_maske))
             continue;
         if (TeamZelle* c = r.zelleVon(ort)) {
             if (rahmen)
@@ -201,7 +211,7 @@ TeamZelle* TeamZeiterfassungMaske::zelleVon(const TeamLaeuferort& ort, int* rahm
     return nullptr;
 }
 
-void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld)
+void TeamEingaben::cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld)
 {
     if (TeamZelle* c = zelleVon(ort); c && FeldVon(*c, feld)->isEnabled()) {
         // A time box the stored row left closed (a device time) takes no keys: the cursor goes to
@@ -217,25 +227,25 @@ void TeamZeiterfassungMaske::cursorZurueck(const TeamLaeuferort& ort, int rahmen
     }
     // The racer has left his place: what is typed next reaches no racer's box.
     for (const int f : {rahmen, 1})
-        if (QWidget* r = m_rahmen[static_cast<size_t>(f - 1)].rahmen; r->isVisibleTo(this)) {
+        if (QWidget* r = m_rahmen[static_cast<size_t>(f - 1)].rahmen; r->isVisibleTo(&m_maske)) {
             r->setFocus(Qt::OtherFocusReason);
             return;
         }
 }
 
-void TeamZeiterfassungMaske::unlesbarMelden()
+void TeamEingaben::unlesbarMelden()
 {
     // A click on another control both leaves the box and acts: one message for both.
     if (m_unlesbarGemeldet)
         return;
     m_unlesbarGemeldet = true;
     Meldung(Programmtitel, Ungueltig, Meldungssymbol::Ausrufezeichen);
-    QTimer::singleShot(0, this, [this] { m_unlesbarGemeldet = false; });
+    QTimer::singleShot(0, &m_maske, [this] { m_unlesbarGemeldet = false; });
 }
 
-void TeamZeiterfassungMaske::laufWechseln(int f)
+void TeamEingaben::laufWechseln(int f)
 {
-    Torvidazustand& z = zustand();
+    Torvidazustand& z = m_z;
     const int rennindex = z.AktuellesRennen + f - 1;
     TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     QString abgelehnt;
@@ -248,7 +258,7 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
     if (!abgelehnt.isEmpty()) {
         // Nothing stored: both frames show the races as the file holds them now.
         const bool aktiv = m_ereignisseAktiv;
-        rahmenNeuZeigen();
+        m_schirm.neuZeigen(true);
         m_ereignisseAktiv = aktiv;
         pruefenZeigen(abgelehnt, true);
         return;
@@ -257,16 +267,22 @@ void TeamZeiterfassungMaske::laufWechseln(int f)
     const QString& lauf = z.Rennliste[static_cast<size_t>(rennindex)].lauf;
     r.kurseZeigen(lauf, z.Startreihenfolge);
     r.anzeige.bild.lauf = lauf;
-    zeitfeldMarkieren(z.AktuellesRennen);
+    m_schirm.markieren();
 }
 
-bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
+QStringList TeamEingaben::abgeben()
 {
-    for (int f = 1; f <= 2; ++f)
-        if (ziel == m_rahmen[static_cast<size_t>(f - 1)].wechsel && ereignis->type() == QEvent::MouseButtonRelease) {
-            if (m_rahmen[static_cast<size_t>(f - 1)].wechsel->isEnabled())
-                laufWechseln(f);
-            return true;
+    QStringList zeilen;
+    for (const TeamRahmen& r : m_rahmen)
+        if (r.rahmen->isVisibleTo(&m_maske)) {
+            m_getippt.merken(r);
+            // An outcome the arrows walked to and nothing took over: shown, not stored.
+            for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
+                for (int s = 1; s <= 2; ++s)
+                    if (const Auswahlbox* auss = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)].auss;
+                        auss && auss->offen())
+                        zeilen << AuswahlNichtUebernommen(TeamGetippte::wo(r.anzeige.bild, r.ortVon(k, s)),
+                                                          auss->currentIndex(), auss->currentText());
         }
-    return Maske::eventFilter(ziel, ereignis);
+    return m_getippt.abgeben() + zeilen;
 }

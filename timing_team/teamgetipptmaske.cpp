@@ -1,7 +1,7 @@
 #include "timing_team/teamgetipptmaske.h"
 
+#include "app/zeitfeldmaske.h"
 #include "platform/maskenauswahlbox.h"
-#include "platform/maskeneingabefeld.h"
 #include "timing_team/teamrennanzeige.h"
 
 void TeamGetippte::begonnen(const TeamRahmen& r, int k, int s)
@@ -51,10 +51,13 @@ void TeamGetippte::erledigt(const TeamLaeuferort& ort, TeamZelle* box)
 
 QStringList TeamGetippte::abgeben()
 {
-    return m_zeiten.abgeben([](const Zeiten::Eintrag& e) {
-        return QStringLiteral("%1, Paar %2, Startnummer %3")
-            .arg(e.bild.bezeichnung)
-            .arg(e.ort.position)
-            .arg(SlotStartnr(e.bild, e.ort.seite, e.ort.position));
-    });
+    return m_zeiten.abgeben([](const Zeiten::Eintrag& e) { return wo(e.bild, e.ort); });
+}
+
+QString TeamGetippte::wo(const TeamRennen& bild, const TeamLaeuferort& ort)
+{
+    return QStringLiteral("%1, Paar %2, Startnummer %3")
+        .arg(bild.bezeichnung)
+        .arg(ort.position)
+        .arg(SlotStartnr(bild, ort.seite, ort.position));
 }

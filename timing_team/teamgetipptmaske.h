@@ -33,6 +33,8 @@ public:
     void nichtGespeichert(const TeamLaeuferort& ort) { m_zeiten.wiederAnbieten(ort); }
     // The screen goes: every typed time, one line each (GetippteZeiten::abgeben), and none kept.
     QStringList abgeben();
+    // The race, the pair and the start number of the racer at `ort` in `bild`, as the notice names him.
+    static QString wo(const TeamRennen& bild, const TeamLaeuferort& ort);
 
 private:
     Zeiten m_zeiten;

@@ -1,6 +1,7 @@
 #include "timing_team/teamrahmenmaske.h"
 
 #include "app/maskenteile.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -131,12 +132,12 @@ void TeamRahmen::bauen(QWidget* eltern, int f, int paare, QObject* filter, const
                 c.auss->beiAuswahl = [e = ereignisse.ergebnisGewaehlt, k, s] { e(k, s); };
             };
             auto zeit = [&] {
-                c.zeit = Eingabe(rahmen, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, 7, Zeichenfilter::Zeit);
+                c.zeit = new Zeitfeld(rahmen);
+                Platzieren(c.zeit, Zeitfeldname(f, k, s), zeitLinks, t, 735, 285, Arial(9));
                 c.zeit->setAlignment(Qt::AlignRight);
-                c.zeit->ganzAuswaehlenBeimBetreten(true);
                 // After the box has handled its own loss of focus, so that one sent back to it
                 // (an unreadable time) gets a working cursor.
-                c.zeit->beiFokusverlust = [e = ereignisse.zeitVerlassen, k, s] { e(k, s); };
+                c.zeit->beiVerlassen = [e = ereignisse.zeitVerlassen, k, s] { e(k, s); };
                 QObject::connect(c.zeit, &QLineEdit::textEdited, rahmen,
                                  [e = ereignisse.zeitGetippt, k, s] { e(k, s); });
             };
@@ -177,7 +178,15 @@ void TeamRahmen::zeigen(Rennanzeige a)
             kursfarbe(c.laeufer, a.kurs[kk][static_cast<size_t>(s)]);
             c.auss->auswahlSetzen(lf.ergcode);
             c.auss->setEnabled(a.paarAktiv[kk]);
-            c.zeit->setText(lf.zeittext);
+            // Setting a text drops the selection and puts the caret at its end: a box the operator
+            // is in keeps the text as he left it when it shows the same, and shows another time
+            // whole and selected, as entering it does, so that the time typed next replaces it.
+            if (c.zeit->text() != lf.zeittext) {
+                c.zeit->setText(lf.zeittext);
+                if (c.zeit->hasFocus())
+                    c.zeit->ganzAuswaehlen();
+            }
+            c.zeit->setModified(false);
             c.laufzeit.clear();
             c.zeit->setReadOnly(lf.zeitGesperrt);
             c.zeit->setEnabled(a.paarAktiv[kk]);

@@ -15,13 +15,13 @@ class QFrame;
 class QLabel;
 class QObject;
 class QWidget;
-class Textfeld;
+class Zeitfeld;
 
 // One racer cell: racer, outcome and time box.
 struct TeamZelle {
     Auswahlbox* laeufer = nullptr;
     Auswahlbox* auss = nullptr;
-    Textfeld* zeit = nullptr;
+    Zeitfeld* zeit = nullptr;
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal;
     QString laufzeit; // the running time the tick last wrote into the box; empty once redrawn
 };
@@ -36,7 +36,7 @@ bool HatFokus(const QWidget* feld);
 struct TeamZellereignisse {
     std::function<void(int k, int s)> laeuferGewaehlt;  // Heat<f>Teilnehmer<k><s>.Click
     std::function<void(int k, int s)> ergebnisGewaehlt; // Heat<f>Auss<k><s>.Click
-    std::function<void(int k, int s)> zeitVerlassen;    // Heat<f>Zeit<k><s>.LostFocus
+    std::function<void(int k, int s)> zeitVerlassen;    // Heat<f>Zeit<k><s>.LostFocus, by the operator
     std::function<void(int k, int s)> zeitGetippt;      // the operator changed the box's text
 };
 

@@ -5,6 +5,7 @@
 #include "app/programm.h"
 #include "app/texthilfen.h"
 #include "app/torvidafenster.h"
+#include "app/zeitfeldmaske.h"
 #include "app/zeittext.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
@@ -16,6 +17,7 @@
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamgeraetezeit.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +79,12 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
                      Zeiterfassungstitel(z));
 }
 
-TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f) : Maske(f) {}
+TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f)
+    : Maske(f), m_eingaben(f.zustand(), *this, m_rahmen, m_ereignisseAktiv,
+                           {[this](bool melden) { rahmenNeuZeigen(melden); },
+                            [this] { zeitfeldMarkieren(zustand().AktuellesRennen); }})
+{
+}
 
 TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
 {
@@ -124,14 +131,10 @@ void TeamZeiterfassungMaske::aufbauen()
     for (int f = 1; f <= 2; ++f) {
         TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
         const TeamZellereignisse ereignisse{
-            [this, f](int k, int s) { laeuferKlick(f, k, s); },
-            [this, f](int k, int s) { aussKlick(f, k, s); },
-            [this, f](int k, int s) { zeitVerlassen(f, k, s); },
-            // The first key: from now on the text is checked against the race as this frame shows it.
-            [this, &r](int k, int s) {
-                m_unlesbarGemeldet = false;
-                m_getippt.begonnen(r, k, s);
-            },
+            [this, f](int k, int s) { m_eingaben.laeuferGewaehlt(f, k, s); },
+            [this, f](int k, int s) { m_eingaben.ergebnisGewaehlt(f, k, s); },
+            [this, f](int k, int s) { m_eingaben.zeitVerlassen(f, k, s); },
+            [this, f](int k, int s) { m_eingaben.zeitBegonnen(f, k, s); },
         };
         r.bauen(this, f, paare(), this, ereignisse);
     }
@@ -405,10 +408,10 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
 
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
     if (r.rahmen->isVisibleTo(this))
-        m_getippt.merken(r);
+        m_eingaben.getippt().merken(r);
     const auto fokus = r.laeuferfokus();
     r.zeigen(std::move(a));
-    m_getippt.zeigen(r, z.ZeitIndex);
+    m_eingaben.getippt().zeigen(r, z.ZeitIndex);
     // The cursor stays with its racer: his outcome or time box that shows another racer now does not
     // keep it, so that the keys typed next (an outcome's letter, a time) reach no one else.
     if (fokus) {
@@ -512,10 +515,7 @@ void TeamZeiterfassungMaske::verwerfen()
     fenster().titelSetzen(QString());
     m_ereignisseAktiv = false;
     m_bereit = false;
-    for (const TeamRahmen& r : m_rahmen)
-        if (r.rahmen->isVisibleTo(this))
-            m_getippt.merken(r);
-    GetippteZeitenNennen(fenster(), m_getippt.abgeben());
+    GetippteZeitenNennen(fenster(), m_eingaben.abgeben());
     z.ZeiterfassungAnzeige = {};
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")
@@ -524,4 +524,15 @@ void TeamZeiterfassungMaske::verwerfen()
     fenster().geraete().anschluss = {};
     fenster().titelSetzen(QString());
     schliessen();
+}
+
+bool TeamZeiterfassungMaske::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    for (int f = 1; f <= 2; ++f)
+        if (ziel == m_rahmen[static_cast<size_t>(f - 1)].wechsel && ereignis->type() == QEvent::MouseButtonRelease) {
+            if (m_rahmen[static_cast<size_t>(f - 1)].wechsel->isEnabled())
+                m_eingaben.laufWechseln(f);
+            return true;
+        }
+    return Maske::eventFilter(ziel, ereignis);
 }

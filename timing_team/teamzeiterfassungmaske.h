@@ -1,11 +1,11 @@
 #pragma once
 // Screen "TeamZeiterfassung": two team races at a time, their racer cells, pair results, totals
 // and winner. The frames show the rows the display logic computes; every change goes through the
-// store step and is shown from the stored rows again. The operator's entries are in
-// teameingabemaske.cpp.
+// store step and is shown from the stored rows again. The operator's entries are their own unit
+// (teameingabemaske).
 #include "app/maske.h"
+#include "timing_team/teameingabemaske.h"
 #include "timing_team/teamgeraetezeit.h"
-#include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
 #include <QStringList>
@@ -43,7 +43,6 @@ public:
     // `melden` false after a step that has already said why the file failed.
     void rahmenNeuZeigen(bool melden = true);
     void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
-    void laufWechseln(int rahmen);               // Heat<f>Color.Click
     // Nothing more is stored from the controls, as while the screen goes.
     void anhalten()
     {
@@ -67,26 +66,12 @@ private:
     void listeNeuLesen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
-    void laeuferKlick(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
-    void aussKlick(int f, int k, int s);     // TeamAussUebernehmen
-    void zeitVerlassen(int f, int k, int s); // TeamZeitUebernehmen
-    // The typed time of the racer at `ort` stored, checked against what the frame showed at its
-    // first key; refused or failed, the cursor goes back into his box.
-    void getipptSpeichern(const TeamLaeuferort& ort);
-    // The racer's box, where a frame on show shows him; null when none does.
-    TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
-    // The cursor into the racer's box (`feld` of his cell), its whole text selected for what is
-    // typed next; on frame `rahmen`, in no racer's box, when no frame shows him in his place. Placed
-    // before a message, which gives it back there when it closes.
-    void cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld = TeamFeld::Zeit);
-    void unlesbarMelden();
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
     // The running-time tick: shows a course's running time in a box, or clears it (empty text).
     void laufzeitZeigen(const QString& feldname, const QString& text);
     int paare() const;
 
     std::array<TeamRahmen, 2> m_rahmen;
-    TeamGetippte m_getippt;
     QPushButton* m_verbinden = nullptr;
     QLineEdit* m_comEingabe = nullptr;
     Auswahlbox* m_heatRennen = nullptr;
@@ -95,12 +80,12 @@ private:
     QPushButton* m_runter = nullptr;
     QLabel* m_heatAnzahl = nullptr;
     // Device times that found no place, until the operator has seen them.
-    bool m_bereit = false;           // built: the race picker may show races
-    bool m_ereignisseAktiv = false;  // the controls' changes are stored (off while the screen fills them)
-    bool m_unlesbarGemeldet = false; // said once for the one action that left the box
+    bool m_bereit = false;          // built: the race picker may show races
+    bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     // A frame the file cannot give says so, once for the frames of one act; never from a device
     // event or the connect button.
     bool m_leseMeldung = true;
     bool m_neuLesen = false; // the list is read again for the marking
     Unterwegs m_unterwegs;   // as the last device line found the courses
+    TeamEingaben m_eingaben;
 };

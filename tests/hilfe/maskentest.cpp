@@ -153,6 +153,16 @@ void Maskentest::klicken(const QString& name)
     QTest::mouseClick(b, Qt::LeftButton, {}, knopf ? b->rect().center() : QPoint(6, b->height() / 2));
 }
 
+QString Fokusname()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return QStringLiteral("<keiner>");
+    if (qobject_cast<Auswahlbox*>(w->parentWidget()))
+        return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
 void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
 {
     ASSERT_TRUE(b && b->isEnabled());
@@ -163,7 +173,9 @@ void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag)
     ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 3000));
     const QPoint stelle = liste->visualRect(b->model()->index(i, b->modelColumn())).center();
     // The hand moves to the entry before it clicks: a release where the opening click was would
-    // count as part of that click.
+    // count as part of that click. It comes from beside the entry: a hand already resting where the
+    // entry is (the same list opened again) moves nothing, and the list would not follow it.
+    QTest::mouseMove(liste->viewport(), stelle + QPoint(1, 0));
     QTest::mouseMove(liste->viewport(), stelle);
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, stelle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 3000));

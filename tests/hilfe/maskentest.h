@@ -52,6 +52,10 @@ void zeichenTippen(QWidget* w, const QString& text);
 // there while the last press is held and releases there.
 void mehrfachKlicken(QWidget* w, QPoint stelle, int klicks, std::optional<QPoint> los = std::nullopt);
 
+// The control with the cursor by its name, "<keiner>" for none; a selection box's edit field counts
+// as the box.
+QString Fokusname();
+
 // The list of a selection box opened by a click on its arrow, and `eintrag` clicked there.
 void mitDerMausWaehlen(Auswahlbox* b, const QString& eintrag);
 

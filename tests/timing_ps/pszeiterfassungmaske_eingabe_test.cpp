@@ -55,16 +55,7 @@ protected:
         ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
     }
 
-    // The control with the cursor by its name; an outcome box's line edit counts as the box.
-    static QString fokus()
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            return QStringLiteral("<keiner>");
-        if (qobject_cast<Auswahlbox*>(w->parentWidget()))
-            return w->parentWidget()->objectName();
-        return w->objectName();
-    }
+    static QString fokus() { return Fokusname(); }
     // The operator clicks into a time box and types, without leaving it.
     void hineinTippen(const QString& name, const QString& text)
     {
@@ -737,7 +728,7 @@ int naechsteRunde(Verbindung& v)
 // Heat 2, neither racer timed: Shift+Tab from the left time box into her outcome box, then the
 // arrows. A key pressed in passing only shows another entry; the heat is decided by the entry the
 // box is left with for another control, stored once, whichever way the operator leaves it. Leaving
-// the screen decides nothing. Esc puts "Zeit" back.
+// the screen decides nothing and names the entry shown in the box of closing. Esc puts "Zeit" back.
 TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
 {
     // One choice of "0:1" typed ahead: the writes of one store step.
@@ -806,6 +797,12 @@ TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
         } else if (w.weg == std::string("Schließen-Knopf") || w.weg == std::string("Zeiterfassung")
                    || w.weg == std::string("Schließfeld des Fensters")) {
             nichtsEntschieden(*v, heat, l);
+            EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von "
+                                               "Hand eintragen:\n\nErgebnis „0:1“ nicht übernommen – "
+                                               + heat.bezeichnung + ", Lauf 1, Startnummer " + heat.startnr1
+                                               + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl "
+                                                 "übernommen wurde."})
+                << "named in the box of closing";
         } else {
             EXPECT_EQ(schritte(*v), einmal) << "one store step";
             ASSERT_TRUE(zeile(*v, heat, 1, l));

@@ -1,0 +1,424 @@
+// One rule for the time box of both timing screens, checked with the same rows on each: a typed time
+// is taken over only when the operator leaves the box himself (Tab, a click elsewhere); the menu bar
+// taking the keys, a menu, another window, a message box and the program's own redraws store nothing
+// and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over,
+// and an outcome walked to and not taken over is named when the screen goes.
+#include "app/torvidafenster.h"
+#include "platform/meldungsfenster.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/psstationen.h"
+#include "tests/hilfe/schliesswege.h"
+#include "tests/timing_team/teamzweistationen.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using G = Geraetesimulator;
+
+enum class Schirm { PS, Team };
+// How the box is opened: "z" typed into the racer's outcome box, or "Zeit" picked from its list by
+// the mouse.
+enum class Oeffnen { Taste, Liste };
+
+class Zeitfeldregel : public TeamZweiStationenTest {
+public:
+    // For the ways of the tables below.
+    using Maskentest::f;
+    using Maskentest::klicken;
+    using Maskentest::text;
+
+    void SetUp() override
+    {
+        TeamZweiStationenTest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    // Eight racers or four teams: frame 1 shows quarter-final 1 or semi-final 1, frame 2 the next.
+    // The racer is its left one in pair or run 1; `verbunden`: an ALGE device in "AUTOMATISCH".
+    void oeffnen(Schirm s, bool verbunden = true)
+    {
+        schirm = s;
+        if (s == Schirm::PS) {
+            pfad = PSFeldAnlegen(neuerOrdner(), 8,
+                                 "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
+        }
+        if (!verbunden)
+            return;
+        ASSERT_NO_FATAL_FAILURE(
+            algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
+                          s == Schirm::PS ? QStringLiteral("PSVerbinden") : QStringLiteral("TeamVerbinden")));
+        abfang.leeren();
+    }
+
+    bool ps() const { return schirm == Schirm::PS; }
+    QString maskenschluessel() const { return ps() ? "PSZeiterfassung" : "TeamZeiterfassung"; }
+    // A box of the racer's cell: "Auss", "Zeit" (frame 1, pair or run 1, side "l" or "r").
+    QString feld(const char* art, QChar seite = u'l', int rahmen = 1) const
+    {
+        return QStringLiteral("%1Heat%2%3%4%5")
+            .arg(ps() ? "PS" : "")
+            .arg(rahmen)
+            .arg(QLatin1String(art))
+            .arg(1)
+            .arg(seite);
+    }
+    // Racer (side 1 left, 2 right) of frame 1's pair or run 1: id, start number, course.
+    int id(int s) const
+    {
+        const HeatEintrag* h = ps() ? &z().Heatliste.at(0) : nullptr;
+        return h ? (s == 1 ? h->id_teilnehmer1 : h->id_teilnehmer2) : laeufer(0, s, 1);
+    }
+    int startnr(int s) const
+    {
+        if (ps())
+            return (s == 1 ? z().Heatliste.at(0).startnr1 : z().Heatliste.at(0).startnr2).toInt();
+        return SlotStartnr(z().Rennliste.at(0), s, 1).toInt();
+    }
+    QChar kurs(int s) const
+    {
+        // Display "o" with laufdg1 'r': racer 1 on the left, on red.
+        if (ps())
+            return s == 1 ? u'r' : u'b';
+        return SlotKurs(z().Rennliste.at(0).lauf, z().Startreihenfolge, s, 1);
+    }
+    // His run-1 row as "ergcode|zeit|zeit_el", "-" without one; in the file as `v` reads it.
+    QString zeile(int id) const { return zeile(db(), id); }
+    QString zeile(Verbindung& v, int id) const
+    {
+        const Ergebnis e = v.lesen(ps() ? "select ergcode,zeit,zeit_el from pszeiten where durchgang=1 and "
+                                          "id_teilnehmer=?"
+                                        : "select ergcode,zeit,zeit_el from teamzeiten where id_teilnehmer=?",
+                                   {id});
+        if (e.leer())
+            return "-";
+        const Zeile& r = e.erste();
+        return QString("%1|%2|%3").arg(r[0].alsInt()).arg(r[1].alsDouble()).arg(r[2].alsDouble());
+    }
+    // Where the notice names the left racer of frame 1.
+    QString wo() const
+    {
+        if (ps())
+            return z().Heatliste.at(0).bezeichnung + ", Lauf 1, Startnummer " + z().Heatliste.at(0).startnr1;
+        return z().Rennliste.at(0).bezeichnung + ", Paar 1, Startnummer " + SlotStartnr(z().Rennliste.at(0), 1, 1);
+    }
+
+    static void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void druecken(Qt::Key k, Qt::KeyboardModifiers mit = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, mit);
+    }
+
+    // The racer's time box opened by "Zeit" as `wie` says; the cursor in it.
+    void zeitOeffnen(Oeffnen wie)
+    {
+        auto* auss = c<Auswahlbox>(feld("Auss"));
+        ASSERT_TRUE(auss && auss->isEnabled());
+        if (wie == Oeffnen::Taste) {
+            QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+            QTest::keyClicks(auss->lineEdit(), "z");
+        } else {
+            ASSERT_NO_FATAL_FAILURE(mitDerMausWaehlen(auss, "Zeit"));
+        }
+        ASSERT_EQ(text(feld("Auss")), "Zeit");
+        ASSERT_EQ(Fokusname(), feld("Zeit"));
+        ASSERT_FALSE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
+    }
+
+    // ALGE lines: the start of a course ("C0" red, "C3" blue), acted on once the course is taken;
+    // a finish in seconds, acted on once `fertig` holds.
+    void start(QChar k, int nr)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" ") + G::nullgefuellt(nr, 4)
+                                    + (k == u'r' ? QStringLiteral(" C0") : QStringLiteral("bC3"))
+                                    + QStringLiteral("  12:00:00.00 00")));
+        ASSERT_TRUE(G::wartenBis([&] { return k == u'r' ? z().StreckeBelegtRot : z().StreckeBelegtBlau; }));
+    }
+    void ziel(QChar k, int nr, double sekunden, const std::function<bool()>& fertig)
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b')
+                                    + QStringLiteral("RT  ") + QString::asprintf("00:00:%05.2f", sekunden)));
+        ASSERT_TRUE(G::wartenBis(fertig));
+    }
+
+    // The other station stores 30,00 for the left racer of the race or heat in frame 2.
+    void andereStationSpeichert()
+    {
+        if (ps()) {
+            const HeatEintrag& h = z().Heatliste.at(1);
+            ASSERT_EQ(PSAndereStationSpeichert(z(), h.bezeichnung, h.id_teilnehmer1, 30.0), "");
+            return;
+        }
+        zweiteOeffnen();
+        const int i = zweiterIndex(z().Rennliste.at(1).bezeichnung);
+        ASSERT_TRUE(
+            LaeuferergebnisSpeichern(zweite, {i, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 30.0}).gespeichert);
+    }
+
+    Schirm schirm = Schirm::PS;
+    Geraetesimulator sim;
+};
+
+// The menu bar has the keys until Esc gives them back.
+void menueleisteVerlassen(Torvida& f)
+{
+    ASSERT_EQ(QApplication::focusWidget(), f.menuBar()) << "the menu bar has the keys";
+    QTest::keyClick(f.menuBar(), Qt::Key_Escape);
+}
+
+// A menu open, left by Esc: first the menu, then the menu bar.
+void menueVerlassen(Torvida& f, QMenu* menue)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menue->isVisible(); }));
+    QTest::keyClick(menue, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menue->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(f));
+}
+
+// A message box of the program's own, answered by Enter once it has the window's focus.
+void meldungsfensterBeantworten()
+{
+    QTimer beantworten;
+    QObject::connect(&beantworten, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box && box->isActiveWindow() && QApplication::focusWidget()) {
+            beantworten.stop();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
+    beantworten.start(5);
+    Meldungsabfang zeigen([](const Meldungsinhalt& m) { return MeldungsfensterZeigen(m); });
+    EXPECT_EQ(Meldung(QStringLiteral("Verbinden"), QStringLiteral("Das Zeitmessgerät antwortet nicht."),
+                      Meldungssymbol::Ausrufezeichen),
+              Antwort::Ok);
+}
+
+struct Weg {
+    const char* name;
+    std::function<void(Zeitfeldregel&)> tun;
+};
+
+// Every way the box can lose the cursor without the operator leaving it.
+const std::vector<Weg>& Wege()
+{
+    static const std::vector<Weg> wege{
+        {"Alt",
+         [](Zeitfeldregel& t) {
+             QWidget* w = QApplication::focusWidget();
+             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(w, Qt::Key_Alt);
+             ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*t.f));
+         }},
+        {"F10",
+         [](Zeitfeldregel& t) {
+             Zeitfeldregel::druecken(Qt::Key_F10);
+             if (QApplication::focusWidget() == t.f->menuBar())
+                 QTest::keyClick(t.f->menuBar(), Qt::Key_Escape);
+         }},
+        {"MenuetitelGeklickt",
+         [](Zeitfeldregel& t) {
+             QMenuBar* leiste = t.f->menuBar();
+             QAction* datei = t.f->aktion("Datei");
+             QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(datei).center());
+             ASSERT_NO_FATAL_FAILURE(menueVerlassen(*t.f, datei->menu()));
+         }},
+        {"MenueMitTasten",
+         [](Zeitfeldregel& t) {
+             // Alt, then the arrow opens the first menu.
+             QWidget* w = QApplication::focusWidget();
+             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(w, Qt::Key_Alt);
+             ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar());
+             QTest::keyClick(t.f->menuBar(), Qt::Key_Down);
+             ASSERT_NO_FATAL_FAILURE(menueVerlassen(*t.f, t.f->aktion("Datei")->menu()));
+         }},
+        {"AltBuchstabe", [](Zeitfeldregel&) { Zeitfeldregel::druecken(Qt::Key_D, Qt::AltModifier); }},
+        {"AnderesFenster",
+         [](Zeitfeldregel& t) {
+             QWidget anderes;
+             anderes.setWindowTitle(QStringLiteral("anderes"));
+             anderes.show();
+             anderes.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+             t.f->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(t.f.get()));
+         }},
+        {"Meldungsfenster",
+         [](Zeitfeldregel& t) {
+             meldungsfensterBeantworten();
+             // The window system gives the window back its activity once the box is gone.
+             t.f->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(t.f.get()));
+         }},
+        {"GeraetezeileZeichnetNeu",
+         [](Zeitfeldregel& t) {
+             // The opponent's finish, stored for him: the frame is drawn again.
+             ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
+             ASSERT_NO_FATAL_FAILURE(
+                 t.ziel(t.kurs(2), t.startnr(2), 21, [&] { return t.zeile(t.id(2)) == "0|21|21"; }));
+         }},
+        {"NeuGelesenNachAndererStation",
+         [](Zeitfeldregel& t) {
+             // The next line reads the list again and every frame shows the other station's time.
+             ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
+             ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
+             ASSERT_EQ(t.text(t.feld("Zeit", u'l', 2)), "30,00");
+         }},
+    };
+    return wege;
+}
+
+class JederWeg : public Zeitfeldregel, public ::testing::WithParamInterface<std::tuple<Schirm, size_t, Oeffnen>> {};
+
+// The racer's time box opened by "Zeit", "27,3" typed and not left: whatever takes the cursor away
+// stores nothing, and once it is back the box holds "27,3" with the cursor behind it, so that the
+// next key goes on with the time; Tab then stores 27,35.
+TEST_P(JederWeg, SpeichertNichtsUndLaesstDenCursor)
+{
+    const auto [s, weg, wie] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie));
+    tippen("27,3");
+    ASSERT_EQ(zeile(id(1)), "-");
+
+    ASSERT_NO_FATAL_FAILURE(Wege().at(weg).tun(*this));
+    EXPECT_EQ(zeile(id(1)), "-") << "nothing stored";
+    ASSERT_EQ(z().AktiveMaske, maskenschluessel());
+    auto* box = c<QLineEdit>(feld("Zeit"));
+    EXPECT_EQ(Fokusname(), feld("Zeit"));
+    EXPECT_EQ(box->text(), "27,3");
+    EXPECT_EQ(box->selectedText(), "") << "the next key goes on with the time";
+    EXPECT_EQ(box->cursorPosition(), 4);
+
+    tippen("5");
+    druecken(Qt::Key_Tab);
+    EXPECT_EQ(zeile(id(1)), "7|27.35|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+std::string Name(Schirm s) { return s == Schirm::PS ? "PS" : "Team"; }
+std::string Name(Oeffnen o) { return o == Oeffnen::Taste ? "Taste" : "Liste"; }
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, JederWeg,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
+                                            ::testing::Range<size_t>(0, Wege().size()),
+                                            ::testing::Values(Oeffnen::Taste, Oeffnen::Liste)),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, size_t, Oeffnen>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Wege().at(std::get<1>(i.param)).name + "_"
+                                    + Name(std::get<2>(i.param));
+                         });
+
+class UeberGespeicherter : public Zeitfeldregel,
+                           public ::testing::WithParamInterface<std::tuple<Schirm, Oeffnen, bool>> {};
+
+// "Zeit" over a stored time (typed, or a device's): the box offers it whole and selected, so that
+// the time typed next replaces it.
+TEST_P(UeberGespeicherter, ZeitBietetDieGespeicherteGanzAn)
+{
+    const auto [s, wie, geraet] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    if (geraet) {
+        ASSERT_NO_FATAL_FAILURE(start(kurs(1), startnr(1)));
+        ASSERT_NO_FATAL_FAILURE(ziel(kurs(1), startnr(1), 22.1, [&] { return zeile(id(1)) == "0|22.1|22.1"; }));
+        ASSERT_TRUE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(zeitOeffnen(Oeffnen::Taste));
+        tippen("22,1");
+        druecken(Qt::Key_Tab);
+        ASSERT_EQ(zeile(id(1)), "7|22.1|0");
+    }
+    ASSERT_EQ(text(feld("Zeit")), "22,10");
+
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie));
+    EXPECT_EQ(c<QLineEdit>(feld("Zeit"))->selectedText(), "22,10");
+    tippen("23,45");
+    EXPECT_EQ(text(feld("Zeit")), "23,45");
+    druecken(Qt::Key_Tab);
+    EXPECT_EQ(zeile(id(1)), geraet ? "7|23.45|22.1" : "7|23.45|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, UeberGespeicherter,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
+                                            ::testing::Values(Oeffnen::Taste, Oeffnen::Liste), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Oeffnen, bool>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param))
+                                    + (std::get<2>(i.param) ? "_Geraetezeit" : "_GetippteZeit");
+                         });
+
+class OffeneAuswahl : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
+
+// Shift+Tab from the racer's empty time box into his outcome box, Up four times from "Zeit" to
+// "Dis", and the screen left: nothing is stored, and the box of closing names the "Dis" he saw. The
+// menu bar taking the keys on the way (Alt, Esc) takes nothing over either.
+TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
+{
+    const struct {
+        const char* weg;
+        bool alt; // Alt and Esc first
+        std::function<void(Zeitfeldregel&)> gehen;
+    } wege[] = {
+        {"Schließen-Knopf", false,
+         [](Zeitfeldregel& t) {
+             t.klicken(t.ps() ? QStringLiteral("PSZeiterfassung_verwerfen")
+                              : QStringLiteral("TeamZeiterfassung_verwerfen"));
+         }},
+        {"Menü Baumansicht", false, [](Zeitfeldregel& t) { MenueKlicken(*t.f, "Baumansicht"); }},
+        {"Menü Zeiterfassung", false, [](Zeitfeldregel& t) { MenueKlicken(*t.f, "Zeiterfassung"); }},
+        {"Alt, dann Schließfeld des Fensters", true, [](Zeitfeldregel& t) { t.f->close(); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        if (!f || !f->isVisible()) {
+            f.reset();
+            programmStarten();
+        }
+        ASSERT_NO_FATAL_FAILURE(oeffnen(GetParam(), false));
+        const int links = id(1);
+        const QString genannt = wo();
+        QTest::mouseClick(c<QLineEdit>(feld("Zeit")), Qt::LeftButton);
+        ASSERT_EQ(Fokusname(), feld("Zeit"));
+        druecken(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(Fokusname(), feld("Auss"));
+        ASSERT_EQ(text(feld("Auss")), "Zeit");
+        for (int i = 0; i < 4; ++i)
+            druecken(Qt::Key_Up);
+        ASSERT_EQ(text(feld("Auss")), "Dis");
+        if (w.alt) {
+            QWidget* fokusiert = QApplication::focusWidget();
+            QTest::keyPress(fokusiert, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(fokusiert, Qt::Key_Alt);
+            ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*f));
+            EXPECT_EQ(Fokusname(), feld("Auss"));
+            EXPECT_EQ(text(feld("Auss")), "Dis");
+        }
+        EXPECT_EQ(zeile(links), "-");
+
+        w.gehen(*this);
+        auto v = Verbindung::oeffnen(pfad);
+        EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
+        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                                           "eintragen:\n\nAusscheidung „Dis“ nicht übernommen – "
+                                           + genannt
+                                           + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen "
+                                             "wurde."});
+        if (f->isVisible() && z().DateiOffen)
+            f->menuepunkt("DateiSchliessen");
+        abfang.leeren();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, OffeneAuswahl, ::testing::Values(Schirm::PS, Schirm::Team),
+                         [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The team timing screen's entries by the operator: a racer chosen for a slot, an outcome, a typed
+// time, the course swap. Each is one store step, checked against the race as its frame showed it;
+// the frames then show the stored rows, and a step refused or failed gives the cursor back. What is
+// typed and not yet stored is kept here (TeamGetippte) until it is stored or the screen goes.
+#include "timing_team/teamgetipptmaske.h"
+#include "timing_team/teamrahmenmaske.h"
+
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QWidget;
+struct Torvidazustand;
+
+class TeamEingaben {
+public:
+    // What the entries ask of the screen: both frames shown from the file again (`melden` false
+    // after a step that has already said why the file failed), and the target boxes marked anew.
+    struct Schirm {
+        std::function<void(bool melden)> neuZeigen;
+        std::function<void()> markieren;
+    };
+
+    // `ereignisseAktiv` is the screen's: the controls' changes are stored only while it is set.
+    TeamEingaben(Torvidazustand& z, QWidget& maske, std::array<TeamRahmen, 2>& rahmen, bool& ereignisseAktiv,
+                 Schirm schirm);
+
+    void laeuferGewaehlt(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
+    void ergebnisGewaehlt(int f, int k, int s); // TeamAussUebernehmen
+    void zeitVerlassen(int f, int k, int s);    // TeamZeitUebernehmen, on the operator's leaving only
+    // The first key in a time box: from now on its text is checked against the race as this frame
+    // shows it.
+    void zeitBegonnen(int f, int k, int s);
+    void laufWechseln(int f); // Heat<f>Color.Click
+
+    // The typed times, for the redraw to take out of the boxes and put back.
+    TeamGetippte& getippt() { return m_getippt; }
+    // The screen goes: every time typed and not stored and every outcome walked to and not taken
+    // over, one line each for the box of closing; none is stored, none kept.
+    QStringList abgeben();
+
+private:
+    // The typed time of the racer at `ort` stored, checked against what the frame showed at its
+    // first key; refused or failed, the cursor goes back into his box.
+    void getipptSpeichern(const TeamLaeuferort& ort);
+    // The racer's box, where a frame on show shows him; null when none does.
+    TeamZelle* zelleVon(const TeamLaeuferort& ort, int* rahmen = nullptr);
+    // The cursor into the racer's box (`feld` of his cell), its whole text selected for what is
+    // typed next; on frame `rahmen`, in no racer's box, when no frame shows him in his place. Placed
+    // before a message, which gives it back there when it closes.
+    void cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld = TeamFeld::Zeit);
+    void unlesbarMelden();
+    TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
+
+    Torvidazustand& m_z;
+    QWidget& m_maske;
+    std::array<TeamRahmen, 2>& m_rahmen;
+    bool& m_ereignisseAktiv;
+    Schirm m_schirm;
+    TeamGetippte m_getippt;
+    bool m_unlesbarGemeldet = false; // said once for the one action that left the box
+};
