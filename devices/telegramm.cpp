@@ -193,19 +193,23 @@ Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkon
         // target box names.
         Telegramm t = art(F, 11, Zeilenart::Differenz);
         QString zielfeld;
+        int gezielt = 0;
         QString zeitfeld;
         bool nullDifferenz = false;
         if (kanal == u"r ") {
             t.Laufkennung = QStringLiteral("b");
             zielfeld = k.ZielfeldBlau;
+            gezielt = k.zielStartnrBlau;
             zeitfeld = zeichen(zeile, 15, 21);
         } else if (kanal == u"b ") {
             t.Laufkennung = QStringLiteral("r");
             zielfeld = k.ZielfeldRot;
+            gezielt = k.zielStartnrRot;
             zeitfeld = zeichen(zeile, 15, 21);
         } else if (zeichen(zeile, 7, 21) == NullDifferenz) {
             t.Laufkennung = QStringLiteral("r");
             zielfeld = k.ZielfeldRot;
+            gezielt = k.zielStartnrRot;
             nullDifferenz = true;
         } else if (const QString rest = zeichen(zeile, 7, 21); rest.size() > 4 && NullDifferenz.startsWith(rest)) {
             // The zero difference cut in its zeros.
@@ -215,7 +219,10 @@ Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkon
         }
         if (!k.autoHeatVorhanden)
             return unlesbar(F, 11, QStringLiteral("Differenz ohne Heat für die nächste Zeit"));
-        t.startnr = zeichen(zielfeld, 3, 3) == u"l" ? k.autoStartnr1 : k.autoStartnr2;
+        // A box off the frames names no side: the racer the course is armed for is the one.
+        t.startnr = zielfeld.isEmpty() && gezielt != 0 ? gezielt
+                    : zeichen(zielfeld, 3, 3) == u"l"  ? k.autoStartnr1
+                                                       : k.autoStartnr2;
         t.mitStartnummer = true;
         if (nullDifferenz)
             return t;

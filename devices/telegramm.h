@@ -42,6 +42,10 @@ struct Telegrammkontext {
     bool autoHeatVorhanden = false;
     int autoStartnr1 = 0; // left racer of that heat
     int autoStartnr2 = 0; // right racer
+    // The racer each course is armed for where no box of his is on show (his heat off the frames);
+    // 0 for none. A difference line names him as his box would.
+    int zielStartnrRot = 0;
+    int zielStartnrBlau = 0;
     std::vector<AngezeigterLaeufer> angezeigteLaeufer;
     // The course of a racer not on show, in an open heat off the frames ("r" or "b"; empty for
     // none): asked only when a start names nobody on show.

@@ -271,6 +271,15 @@ void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
         k.autoStartnr1 = h.startnr1.trimmed().toInt();
         k.autoStartnr2 = h.startnr2.trimmed().toInt();
     }
+    for (const bool rot : {true, false}) {
+        const Kursziel& ziel = rot ? m_z.ZielRot : m_z.ZielBlau;
+        const int h = PSZielheatIndex(m_z, ziel);
+        if (!(rot ? m_z.ZielfeldRot : m_z.ZielfeldBlau).isEmpty() || h < 0 || ziel.teilnehmer == 0)
+            continue;
+        const HeatEintrag& e = m_z.Heatliste[static_cast<size_t>(h)];
+        const QString& nr = e.id_teilnehmer1 == ziel.teilnehmer ? e.startnr1 : e.startnr2;
+        (rot ? k.zielStartnrRot : k.zielStartnrBlau) = nr.trimmed().toInt();
+    }
     k.angezeigteLaeufer = PSAngezeigteLaeufer(m_z, bilder);
     k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, bilder, startnr); };
 }

@@ -132,6 +132,11 @@ TEST(Telegramm, AlgeDifferenzImModusD)
     Telegrammkontext zielRechts = PsD;
     zielRechts.ZielfeldRot = QStringLiteral("21r");
     zielRechts.ZielfeldBlau = QString();
+    // The target heat off the frames: no box names a side, the course's armed racer does.
+    Telegrammkontext ausserhalb = zielRechts;
+    ausserhalb.ZielfeldRot = QString();
+    ausserhalb.zielStartnrRot = 7;
+    ausserhalb.zielStartnrBlau = 7;
     pruefen({
         // The course of a difference is the faster racer's opposite; the number comes from the heat.
         {"rot schneller: blau bekommt", SR, Alge, " 0001 r   00:00:00.12", &PsD, A::Differenz, "b", 8, 0.12},
@@ -139,6 +144,8 @@ TEST(Telegramm, AlgeDifferenzImModusD)
         {"totes Rennen", SR, Alge, " 0000     00:00:00.00", &PsD, A::Differenz, "r", 7, 0},
         {"Zielfeld rechts", SR, Alge, " 0001 b   00:00:00.34", &zielRechts, A::Differenz, "r", 8, 0.34},
         {"leeres Zielfeld heißt rechts", SR, Alge, " 0001 r   00:00:00.12", &zielRechts, A::Differenz, "b", 8, 0.12},
+        {"Ziel außerhalb, blau", SR, Alge, " 0001 r   00:00:00.12", &ausserhalb, A::Differenz, "b", 7, 0.12},
+        {"Ziel außerhalb, rot", SR, Alge, " 0001 b   00:00:00.34", &ausserhalb, A::Differenz, "r", 7, 0.34},
         {"ohne Heat", SR, Alge, " 0001 r   00:00:00.12", &ohneHeat, A::Unlesbar},
         {"Differenz ohne Zeit", SR, Alge, " 0001 r ", &PsD, A::Unlesbar},
         {"Laufzeit geht vor", SR, Alge, " 0012 RT  00:00:23.45", &PsD, A::Laufzeit, "r", 12, 23.45},
