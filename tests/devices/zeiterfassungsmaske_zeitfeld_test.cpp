@@ -4,6 +4,7 @@
 // and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over,
 // and an outcome walked to and not taken over is named when the screen goes.
 #include "app/torvidafenster.h"
+#include "devices/geraete.h"
 #include "platform/meldungsfenster.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -355,6 +358,38 @@ INSTANTIATE_TEST_SUITE_P(BeideMasken, UeberGespeicherter,
                              return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param))
                                     + (std::get<2>(i.param) ? "_Geraetezeit" : "_GetippteZeit");
                          });
+
+class LaufendeZeit : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
+
+// His course started, the tick writes his running time into his box; "Zeit" opened there and
+// "27,3" typed: the ticks that follow leave the typed text as it is, and Tab stores it.
+TEST_P(LaufendeZeit, UeberschreibtDieGetippteZeitNicht)
+{
+    ASSERT_NO_FATAL_FAILURE(oeffnen(GetParam()));
+    Geraetesteuerung& g = f->geraete();
+    f->findChild<QTimer*>(QStringLiteral("Timer_lf_Zeit"))->stop();
+    auto stand = std::make_shared<std::int64_t>(0);
+    g.uhren.zaehlerstand = [stand] { return *stand; };
+    g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+    ASSERT_NO_FATAL_FAILURE(start(kurs(1), startnr(1)));
+    *stand += 1500;
+    g.laufzeitTakt();
+    ASSERT_EQ(text(feld("Zeit")), "1,5") << "his running time in his box";
+
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(Oeffnen::Taste));
+    tippen("27,3");
+    for (int i = 0; i < 3; ++i) {
+        *stand += 100;
+        g.laufzeitTakt();
+    }
+    EXPECT_EQ(text(feld("Zeit")), "27,3");
+    EXPECT_EQ(Fokusname(), feld("Zeit"));
+    druecken(Qt::Key_Tab);
+    EXPECT_EQ(zeile(id(1)), "7|27.3|0");
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, LaufendeZeit, ::testing::Values(Schirm::PS, Schirm::Team),
+                         [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
 
 class OffeneAuswahl : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
 
