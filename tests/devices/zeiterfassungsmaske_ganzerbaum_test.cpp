@@ -7,13 +7,13 @@
 // (Torvida::laufzeitTimer) is stopped, the stopwatches read a counter the test turns
 // (Geraetesteuerung::uhren) and a tick is Geraetesteuerung::laufzeitTakt().
 #include "app/torvidafenster.h"
-#include "bracket/baummodell.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
 #include "platform/maskenauswahlbox.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/heatbaummaske.h"
 #include "tests/hilfe/maskentest.h"
 
 #include <QAbstractItemView>
@@ -49,33 +49,6 @@ Geraetesimulator::Zeilenende zeilenende(Geraet g)
 {
     return g == Geraet::Alge ? Geraetesimulator::Zeilenende::CR : Geraetesimulator::Zeilenende::CRLF;
 }
-
-// ALGE lines on the red port, the one device of both courses. "C0" starts red, "C3" blue.
-namespace alge {
-
-QString nummer(int nr) { return Geraetesimulator::nullgefuellt(nr, 4); }
-QChar kurszeichen(char kurs) { return kurs == 'r' ? u' ' : u'b'; }
-QString sekunden(double s) { return QStringLiteral("00:00:") + QString::asprintf("%05.2f", s); }
-
-QString ansage(char kurs, int nr) { return QStringLiteral("n") + nummer(nr) + kurszeichen(kurs); }
-QString start(char kurs, int nr)
-{
-    return QStringLiteral(" ") + nummer(nr) + (kurs == 'r' ? QStringLiteral(" C0  ") : QStringLiteral(" C3  "))
-           + QStringLiteral("12:00:00.00 00");
-}
-QString abbruch(char kurs, int nr) { return QStringLiteral("c") + nummer(nr) + kurszeichen(kurs); }
-QString laufzeit(char kurs, int nr, double s)
-{
-    return QStringLiteral(" ") + nummer(nr) + kurszeichen(kurs) + QStringLiteral("RT  ") + sekunden(s);
-}
-// Mode "D": the finish difference of the racer on `verlierer`'s course, who lost the run.
-QString differenz(char verlierer, double s)
-{
-    return QStringLiteral(" 0000 ") + (verlierer == 'b' ? QStringLiteral("r   ") : QStringLiteral("b   "))
-           + sekunden(s);
-}
-
-} // namespace alge
 
 // Microgate REI2: a start names the racer, his course is the colour the screen shows him in.
 namespace microgate {
@@ -121,19 +94,6 @@ QString ziel(int nr, const QString& zeit)
 // Line noise: binary bytes where a line should be.
 QString rauschen() { return QStringLiteral("\x01\x02") + QChar(0xFF) + QStringLiteral("~#\x7f") + QChar(0xE4); }
 
-// A heat as the file holds it; slot 0 is racer 1, who rides `lauf` in run 1 and the other course
-// in run 2.
-struct Heat {
-    int runde = 0, umplatz = 0, rennen = 0;
-    QString lauf;
-    int id[2] = {0, 0};
-    int nr[2] = {0, 0};
-
-    int rotIn(int durchgang) const { return (lauf == u"r") == (durchgang == 1) ? 0 : 1; }
-    int schnell() const { return nr[0] < nr[1] ? 0 : 1; } // the lower start number is faster
-    std::string name() const { return QStringLiteral("(%1,%2,%3)").arg(runde).arg(umplatz).arg(rennen).toStdString(); }
-};
-
 // Running-time text as the tick shows it: tenths, never the hundredths of a stored time.
 bool zeigtLaufzeit(const QString& text)
 {
@@ -141,7 +101,7 @@ bool zeigtLaufzeit(const QString& text)
     return laufzeit.match(text).hasMatch();
 }
 
-class GanzerBaum : public Maskentest {
+class GanzerBaum : public Heatbaum {
 protected:
     void SetUp() override
     {
@@ -183,49 +143,6 @@ protected:
 
     bool senden(Geraet g, const QStringList& zeilen) { return sim.zeilenSenden(zeilen, zeilenende(g)); }
 
-    Heat heatLesen(const Zeile& r)
-    {
-        Heat h;
-        h.runde = r["rundederletzten"].alsInt();
-        h.umplatz = r["umplatz"].alsInt();
-        h.rennen = r["rennen"].alsInt();
-        h.lauf = r["lauf"].alsText();
-        for (int s = 0; s < 2; ++s) {
-            h.id[s] = r[s == 0 ? "id_teilnehmer1" : "id_teilnehmer2"].alsInt();
-            h.nr[s] = db().wert("select startnr from teilnehmer where id_teilnehmer=?", {h.id[s]}).alsInt();
-        }
-        return h;
-    }
-
-    // The heats of a round whose racers are both known, in the order of the heat list.
-    std::vector<Heat> heatsDerRunde(int runde)
-    {
-        std::vector<Heat> heats;
-        for (const Zeile& r :
-             db().lesen("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2 from psheats where "
-                        "rundederletzten=? and id_teilnehmer1>0 and id_teilnehmer2>0 order by umplatz desc,rennen",
-                        {runde}))
-            heats.push_back(heatLesen(r));
-        return heats;
-    }
-
-    Heat heat(int runde, int umplatz, int rennen)
-    {
-        const Ergebnis e = db().lesen("select rundederletzten,umplatz,rennen,lauf,id_teilnehmer1,id_teilnehmer2 from "
-                                      "psheats where rundederletzten=? and umplatz=? and rennen=?",
-                                      {runde, umplatz, rennen});
-        return e.anzahl() == 0 ? Heat{} : heatLesen(e.erste());
-    }
-
-    int sieger(const Heat& h)
-    {
-        return db()
-            .wert("select coalesce(sieger,0) from psheats where rundederletzten=? and umplatz=? and rennen=?",
-                  {h.runde, h.umplatz, h.rennen})
-            .alsInt();
-    }
-
-    // The racer's stored time of that run in hundredths; -2 for a result code, -1 for no row.
     int gespeichert(const Heat& h, int durchgang, int id)
     {
         const Ergebnis e = db().lesen("select ergcode,zeit from pszeiten where rundederletzten=? and umplatz=? and "
@@ -243,77 +160,6 @@ protected:
             .wert("select count(*) from pszeiten where rundederletzten=? and umplatz=? and rennen=?",
                   {h.runde, h.umplatz, h.rennen})
             .alsInt();
-    }
-
-    // What the file holds of a heat, for failure messages.
-    std::string inhalt(const Heat& h)
-    {
-        std::string s = h.name() + " " + std::to_string(h.id[0]) + "/" + std::to_string(h.id[1]) + ":";
-        for (const Zeile& r :
-             db().lesen("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where "
-                        "rundederletzten=? and umplatz=? and rennen=? order by durchgang,id_teilnehmer",
-                        {h.runde, h.umplatz, h.rennen}))
-            s += " [" + r["durchgang"].alsText().toStdString() + " " + r["id_teilnehmer"].alsText().toStdString() + " "
-                 + r["ergcode"].alsText().toStdString() + " " + r["zeit"].alsText().toStdString() + "]";
-        return s;
-    }
-
-    std::string unentschieden()
-    {
-        std::string s;
-        for (const Zeile& r :
-             db().lesen("select rundederletzten,umplatz,rennen from psheats where id_teilnehmer1>0 and "
-                        "id_teilnehmer2>0 and coalesce(sieger,0)=0 order by rundederletzten desc,umplatz desc,rennen"))
-            s += QStringLiteral(" (%1,%2,%3)")
-                     .arg(r["rundederletzten"].alsInt())
-                     .arg(r["umplatz"].alsInt())
-                     .arg(r["rennen"].alsInt())
-                     .toStdString();
-        return s.empty() ? " keiner" : s;
-    }
-
-    // What the heat picker and the frames call a heat.
-    static QStringList heatnamen(const Heat& h)
-    {
-        QStringList namen;
-        for (Strichform s : {Strichform::Gedankenstrich, Strichform::Bindestrich})
-            namen << Heatbezeichnung(QString(), h.runde, h.umplatz, h.rennen, s);
-        namen.removeDuplicates();
-        return namen;
-    }
-
-    // The frame that shows heat `h`, brought on screen through the heat picker if need be; 0 for none.
-    int rahmenMit(const Heat& h)
-    {
-        const QStringList namen = heatnamen(h);
-        const auto suchen = [&] {
-            for (int n = 1; n <= 4; ++n) {
-                auto* l = c<QLabel>(QStringLiteral("PSHeat%1Rennen").arg(n));
-                if (l && l->isVisibleTo(f.get()) && namen.contains(l->text()))
-                    return n;
-            }
-            return 0;
-        };
-        if (const int n = suchen())
-            return n;
-        auto* auswahl = c<Auswahlbox>("PSHeatRennen");
-        if (!auswahl)
-            return 0;
-        for (const QString& name : namen)
-            if (auswahl->findText(name) >= 0) {
-                ausListeWaehlen("PSHeatRennen", name);
-                break;
-            }
-        return suchen();
-    }
-
-    // The side ("l" or "r") on which frame `n` shows start number `nr`; empty when it does not.
-    QString seiteVon(int n, int nr)
-    {
-        for (const char* s : {"l", "r"})
-            if (text(QStringLiteral("PSHeat%1Startnummer%2").arg(n).arg(QLatin1String(s))).trimmed().toInt() == nr)
-                return QString::fromLatin1(s);
-        return {};
     }
 
     // Every time box of the four frames whose text is a running time.
