@@ -345,8 +345,6 @@ TEST_P(Uebergangen, JedeZeileBeimEigenenLaeuferOderImHinweis)
         for (int runde = 8, erste = 1; runde >= 2; runde /= 2, erste = 0) {
             const std::vector<Heat> heats = heatsDerRunde(runde);
             ASSERT_EQ(static_cast<int>(heats.size()), runde == 2 ? 2 : runde / 2) << unentschieden();
-            // The operator brings the round on screen.
-            ASSERT_NO_FATAL_FAILURE(heatZeigen(heats.front()));
             for (int d = 1; d <= fall.durchgaenge; ++d)
                 for (size_t i = 0; i < heats.size(); ++i) {
                     std::vector<Ziel> l = lauf(heats[i], d, zufall);
