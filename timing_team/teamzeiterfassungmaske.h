@@ -65,6 +65,9 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
+    // The list read again once another station wrote since (not while it is being read): true when
+    // it was, and the frames must show it.
+    bool listeNachziehen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     void laeuferKlick(int f, int k, int s);  // Heat<f>Teilnehmer<k><s>.Click
