@@ -383,6 +383,7 @@ void PSZeiterfassungsmaske::zeitfeldMarkierenOderWerfen()
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
             PSMarkierungZeichnen(m_rahmen[static_cast<size_t>(n)], m_bild.bilder[static_cast<size_t>(n)]);
+    ZeiterfassungstitelNachziehen(fenster());
 }
 
 void PSZeiterfassungsmaske::heatAnzahlAnzeigen()

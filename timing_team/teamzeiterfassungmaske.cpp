@@ -492,6 +492,7 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
         if (felder[i].farbe != zellen[i]->farbe)
             m_rahmen[static_cast<size_t>(felder[i].schluessel[0].digitValue() - 1)].zeitfeldFaerben(*zellen[i],
                                                                                                     felder[i].farbe);
+    ZeiterfassungstitelNachziehen(fenster());
 }
 
 void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QString& text)
