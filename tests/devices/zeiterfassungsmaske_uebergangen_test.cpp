@@ -100,12 +100,12 @@ protected:
 
 } // namespace
 
-// A red finish the file fails to write (a trigger of another connection), or refuses (the other
-// station swapped the courses while the racer was on his way), goes to the notice. At once, without
-// "Gesehen" and without another heat picked, "Zeit" in the racer's outcome box (by its letter, from
-// the list, by the mouse) opens his time box with the cursor, and the time typed with Tab is his.
-// Automatic mode's title names him as passed by until then, and not a moment longer. Both screens,
-// automatic and start-number mode.
+// A red finish the file fails to write (a trigger of another connection, dropped again once the time
+// is given up: the other station wrote), or refuses (the other station swapped the courses while the
+// racer was on his way), goes to the notice. At once, without "Gesehen" and without another heat
+// picked, "Zeit" in the racer's outcome box (by its letter, from the list, by the mouse) opens his
+// time box with the cursor, and the time typed with Tab is his. Automatic mode's title names him as
+// passed by until then, and not a moment longer. Both screens, automatic and start-number mode.
 TEST_F(Uebergangen, ZeitGleichNachDerAufgegebenenGeraetezeit)
 {
     enum class Weg { Taste, Liste, Maus };
@@ -114,31 +114,44 @@ TEST_F(Uebergangen, ZeitGleichNachDerAufgegebenenGeraetezeit)
         bool team;
         const char* modus;
         Weg weg;
+        bool abgelehnt = false;
     } faelle[] = {
-        {"PS key", false, "AUTOMATISCH", Weg::Taste},   {"PS list", false, "AUTOMATISCH", Weg::Liste},
-        {"PS mouse", false, "AUTOMATISCH", Weg::Maus},  {"PS start number", false, "STARTNR", Weg::Taste},
-        {"team key", true, "AUTOMATISCH", Weg::Taste},  {"team list", true, "AUTOMATISCH", Weg::Liste},
-        {"team mouse", true, "AUTOMATISCH", Weg::Maus}, {"team start number", true, "STARTNR", Weg::Taste},
+        {"PS key", false, "AUTOMATISCH", Weg::Taste},           {"PS list", false, "AUTOMATISCH", Weg::Liste},
+        {"PS mouse", false, "AUTOMATISCH", Weg::Maus},          {"PS start number", false, "STARTNR", Weg::Taste},
+        {"PS refused", false, "AUTOMATISCH", Weg::Taste, true}, {"team key", true, "AUTOMATISCH", Weg::Taste},
+        {"team list", true, "AUTOMATISCH", Weg::Liste},         {"team mouse", true, "AUTOMATISCH", Weg::Maus},
+        {"team start number", true, "STARTNR", Weg::Taste},     {"team refused", true, "AUTOMATISCH", Weg::Liste, true},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
+        const bool automatisch = QString::fromLatin1(fall.modus) == u"AUTOMATISCH";
         ASSERT_NO_FATAL_FAILURE(oeffnen(fall.team, QString::fromLatin1(fall.modus)));
         const Roter r = roterErster(fall.team);
-        sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
-                                         "select raise(abort, 'kaputt'); end")
-                              .arg(r.tabelle)
-                              .arg(r.id)});
-        if (QString::fromLatin1(fall.modus) == u"STARTNR")
+        if (!automatisch)
             ansagen(r.startnr);
+        if (fall.abgelehnt) {
+            rotStarten(r.startnr);
+            if (fall.team) {
+                zweiteOeffnen();
+                ASSERT_EQ(LaufWechseln(zweite, 0), "");
+            } else {
+                sql(db().pfad(), {"update psheats set lauf='b' where rundederletzten=8 and umplatz=1 and rennen=1"});
+            }
+        } else {
+            sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 "
+                                             "begin select raise(abort, 'kaputt'); end")
+                                  .arg(r.tabelle)
+                                  .arg(r.id)});
+        }
         rotesZiel(r.startnr, 30.01);
         ASSERT_TRUE(G::wartenBis([&] { return !hinweis().isEmpty(); }));
-        sql(db().pfad(), {QStringLiteral("drop trigger nein")});
+        if (!fall.abgelehnt)
+            sql(db().pfad(), {QStringLiteral("drop trigger nein")});
         // Automatic mode passes him by, and the title says so until his time is in the file.
-        const bool automatisch = QString::fromLatin1(fall.modus) == u"AUTOMATISCH";
         EXPECT_EQ(f->titel().contains(QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer "
                                                      "%1 (rot)")
                                           .arg(r.startnr)),
-                  automatisch)
+                  automatisch && !fall.abgelehnt)
             << f->titel().toStdString();
 
         switch (fall.weg) {
