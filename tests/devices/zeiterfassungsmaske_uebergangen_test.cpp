@@ -3,6 +3,7 @@
 // by "Zeit" right away, whichever way he picks it.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
+#include "devices/geraeteziel.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
@@ -243,4 +244,54 @@ TEST_F(Uebergangen, StartnummerGrundSagtWasGeschah)
         ASSERT_EQ(z().AktiveMaske, "");
         sim.beenden();
     }
+}
+
+// Connected, a time half typed for the first red racer: the timing screen goes, by Esc or by its
+// menu item opening it anew. While it goes (the box of closing names what was typed) nothing reacts
+// to its controls: an outcome picked for his opponent and a time typed there and left with Tab store
+// nothing. A screen opened anew takes the devices: its finish is stored. Both screens.
+TEST_F(Uebergangen, GehendeMaskeNimmtNichtsMehrAn)
+{
+    for (const bool team : {false, true})
+        for (const bool neu : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (team ? "team" : "PS") << (neu ? " opened anew" : " Esc"));
+            ASSERT_NO_FATAL_FAILURE(oeffnen(team, UebernahmeAutomatisch));
+            const Roter r = roterErster(team);
+            const QString gegner = r.auss.chopped(1) + (r.auss.endsWith(u'l') ? u'r' : u'l');
+            const QString gegnerZeit = r.zeit.chopped(1) + (r.zeit.endsWith(u'l') ? u'r' : u'l');
+            tippen(r.auss, "z");
+            QTest::keyClicks(QApplication::focusWidget(), "2");
+            int boxen = 0;
+            // The box is shown while the screen goes; the operator's hand on its controls then.
+            Meldungsabfang waehrend([&](const Meldungsinhalt&) {
+                if (++boxen == 1) {
+                    c<Auswahlbox>(gegner)->auswahlSetzen(1); // "NaS"
+                    auto* box = c<QLineEdit>(gegnerZeit);
+                    box->setReadOnly(false);
+                    box->setFocus(Qt::MouseFocusReason);
+                    QTest::keyClicks(box, "25,00");
+                    QTest::keyClick(box, Qt::Key_Tab);
+                }
+                return Antwort::Ok;
+            });
+            // Opened anew, the screen connects again by itself; the device answers its query.
+            sim.antwortenAuf(QByteArrayLiteral("DTF?\r"), QStringLiteral("DTF12:00:00"));
+            if (neu)
+                f->menuepunkt("Zeiterfassung");
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(boxen, 1);
+            EXPECT_EQ(zaehlen("select count(*) from " + r.tabelle), 0) << "nothing stored";
+            if (neu) {
+                ASSERT_EQ(z().AktiveMaske, team ? "TeamZeiterfassung" : "PSZeiterfassung");
+                ASSERT_TRUE(G::wartenBis([&] { return z().ZeiterfassungOnline; }));
+                sim.nichtMehrAntworten();
+                rotesZiel(r.startnr, 30.01);
+                EXPECT_TRUE(G::wartenBis([&] { return reihe(r) == "0/30.01/30.01"; })) << reihe(r).toStdString();
+                QTest::keyClick(f.get(), Qt::Key_Escape);
+            }
+            ASSERT_EQ(z().AktiveMaske, "");
+            abfang.leeren();
+            sim.beenden();
+        }
 }
