@@ -295,3 +295,44 @@ TEST_F(Uebergangen, GehendeMaskeNimmtNichtsMehrAn)
             sim.beenden();
         }
 }
+
+// "AUTOMATISCH": the first red racer's finish is given up (a failed write), the next red finish is
+// stored for the next red racer. The other station then types the passed-by racer's time: once this
+// screen reads the file again (a blue finish), the title no longer names him. Both screens.
+TEST_F(Uebergangen, TitelFolgtDerAnderenStation)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(oeffnen(team, UebernahmeAutomatisch));
+        const Roter r = roterErster(team);
+        sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
+                                         "select raise(abort, 'kaputt'); end")
+                              .arg(r.tabelle)
+                              .arg(r.id)});
+        rotesZiel(0, 30.01);
+        ASSERT_TRUE(G::wartenBis([&] { return !hinweis().isEmpty(); }));
+        sql(db().pfad(), {QStringLiteral("drop trigger nein")});
+        rotesZiel(0, 30.02);
+        ASSERT_TRUE(G::wartenBis([&] { return zaehlen("select count(*) from " + r.tabelle) == 1; }));
+        const QString genannt = QStringLiteral("Startnummer %1 (rot)").arg(r.startnr);
+        ASSERT_TRUE(f->titel().contains(genannt)) << f->titel().toStdString();
+
+        if (team) {
+            zweiteOeffnen();
+            const TeamRennen& rennen = zweite.Rennliste.at(0);
+            const int s = SlotLaeufer(rennen, 1, 1) == r.id ? 1 : 2;
+            ASSERT_TRUE(
+                LaeuferergebnisSpeichern(zweite, {0, s, 1, Eingabeart::GetippteZeit, ErgHandzeit, 24.5}).gespeichert);
+        } else {
+            const HeatEintrag& h = z().Heatliste.at(0);
+            ASSERT_EQ(PSAndereStationSpeichert(z(), h.bezeichnung, r.id, 24.0), "");
+        }
+        ASSERT_TRUE(sim.zeileSenden(" 0000bRT  00:00:31.00"));
+        ASSERT_TRUE(G::wartenBis([&] { return zaehlen("select count(*) from " + r.tabelle) == 3; }));
+        EXPECT_FALSE(f->titel().contains(QStringLiteral("übergangen"))) << f->titel().toStdString();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        abfang.leeren();
+        ASSERT_EQ(z().AktiveMaske, "");
+        sim.beenden();
+    }
+}
