@@ -153,6 +153,19 @@ protected:
             .alsInt();
     }
 
+    // "AUTOMATISCH": the course armed for the first red racer, then his time not stored, and no marking
+    // since. The first two red racers automatic mode takes, he first.
+    std::vector<int> ersterRoterUebergangen(bool team)
+    {
+        anlegen(team, UebernahmeAutomatisch);
+        const std::vector<int> rot =
+            team ? laeufer(0, u'r') : std::vector<int>{laeufer(0, u'r')[0], laeufer(1, u'r')[0]};
+        markieren();
+        EXPECT_EQ(ziel(u'r'), rot[0]);
+        ZielVerbrauchen(z(), {QStringLiteral("r"), 0, 30.01});
+        return rot;
+    }
+
     std::unique_ptr<Testbewerb> b;
     bool m_team = false;
     int m_startnr = 0; // start-number mode: the number the finish line carries
@@ -167,13 +180,7 @@ TEST_F(Kursziele, VerbrauchtesZielWirdBeimSpeichernNeuGewaehlt)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "team" : "PS");
-        ASSERT_NO_FATAL_FAILURE(anlegen(team, UebernahmeAutomatisch));
-        const std::vector<int> rot =
-            team ? laeufer(0, u'r') : std::vector<int>{laeufer(0, u'r')[0], laeufer(1, u'r')[0]};
-        markieren();
-        ASSERT_EQ(ziel(u'r'), rot[0]);
-        ZielVerbrauchen(z(), {QStringLiteral("r"), 0, 30.01});
-
+        const std::vector<int> rot = ersterRoterUebergangen(team);
         const Zeitablage a = ziel(u'r', 30.02);
         ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
         EXPECT_EQ(zeilen(rot[1]), 1);
@@ -224,11 +231,7 @@ TEST_F(Kursziele, LaufenderKursBehaeltKeinVerbrauchtesZiel)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "team" : "PS");
-        ASSERT_NO_FATAL_FAILURE(anlegen(team, UebernahmeAutomatisch));
-        const std::vector<int> rot =
-            team ? laeufer(0, u'r') : std::vector<int>{laeufer(0, u'r')[0], laeufer(1, u'r')[0]};
-        markieren();
-        ZielVerbrauchen(z(), {QStringLiteral("r"), 0, 30.01});
+        const std::vector<int> rot = ersterRoterUebergangen(team);
         z().StreckeBelegtRot = true;
         markieren();
         EXPECT_EQ(ziel(u'r'), rot[1]);

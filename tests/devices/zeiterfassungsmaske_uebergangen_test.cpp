@@ -95,6 +95,16 @@ protected:
             .alsText();
     }
 
+    // The case ends: no box came, the screen closes by Esc, the device goes.
+    void schliessen()
+    {
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        abfang.leeren();
+        ASSERT_EQ(z().AktiveMaske, "");
+        sim.beenden();
+    }
+
     Geraetesimulator sim;
     QString vorne;
 };
@@ -168,11 +178,7 @@ TEST_F(Uebergangen, ZeitGleichNachDerAufgegebenenGeraetezeit)
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_EQ(reihe(r), "7/30.01/0.0");
         EXPECT_FALSE(f->titel().contains(QStringLiteral("übergangen"))) << f->titel().toStdString();
-        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
-        QTest::keyClick(f.get(), Qt::Key_Escape);
-        abfang.leeren();
-        ASSERT_EQ(z().AktiveMaske, "");
-        sim.beenden();
+        ASSERT_NO_FATAL_FAILURE(schliessen());
     }
 }
 
@@ -238,11 +244,7 @@ TEST_F(Uebergangen, StartnummerGrundSagtWasGeschah)
             QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 30,01: ").arg(r.startnr)))
             << hinweis().toStdString();
         EXPECT_TRUE(hinweis().contains(QString::fromUtf8(fall.grund))) << hinweis().toStdString();
-        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
-        QTest::keyClick(f.get(), Qt::Key_Escape);
-        abfang.leeren();
-        ASSERT_EQ(z().AktiveMaske, "");
-        sim.beenden();
+        ASSERT_NO_FATAL_FAILURE(schliessen());
     }
 }
 
@@ -330,9 +332,6 @@ TEST_F(Uebergangen, TitelFolgtDerAnderenStation)
         ASSERT_TRUE(sim.zeileSenden(" 0000bRT  00:00:31.00"));
         ASSERT_TRUE(G::wartenBis([&] { return zaehlen("select count(*) from " + r.tabelle) == 3; }));
         EXPECT_FALSE(f->titel().contains(QStringLiteral("übergangen"))) << f->titel().toStdString();
-        QTest::keyClick(f.get(), Qt::Key_Escape);
-        abfang.leeren();
-        ASSERT_EQ(z().AktiveMaske, "");
-        sim.beenden();
+        ASSERT_NO_FATAL_FAILURE(schliessen());
     }
 }
