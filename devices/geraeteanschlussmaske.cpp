@@ -94,6 +94,16 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
     a.titelAuffrischen = [&fenster] { fenster.titelSetzen(titel(fenster)); };
 }
 
+void ZeiterfassungstitelNachziehen(Torvida& fenster)
+{
+    // Offline the title is the disconnect's (a lost device names itself there).
+    if (!fenster.zustand().ZeiterfassungOnline)
+        return;
+    const QString jetzt = titel(fenster);
+    if (fenster.titel() != jetzt)
+        fenster.titelSetzen(jetzt);
+}
+
 void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& hoch, QWidget& runter)
 {
     a.auswahlIndex = [&auswahl] { return auswahl.currentIndex(); };

@@ -73,5 +73,10 @@ bool VerbindenUmschalten(Torvida& fenster, QPushButton& knopf, bool team,
 void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPushButton& knopf,
                               std::function<void()> trennen);
 
+// After a marking: while connected the title says what stands now. Above all a racer automatic mode
+// passed by leaves it once his time is in the file, typed here or stored by the other station and
+// read since (the marking takes him off the spent targets).
+void ZeiterfassungstitelNachziehen(Torvida& fenster);
+
 // The race or heat picker and its two arrow buttons follow the course flags.
 void NavigationLeihen(Zeiterfassungsanschluss& a, QComboBox& auswahl, QWidget& hoch, QWidget& runter);

@@ -8,6 +8,7 @@
 #include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmen.h"
+#include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 
@@ -71,13 +72,44 @@ bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
 
 } // namespace
 
+PSKursVorher PSKursVorherMerken(const Torvidazustand& z, const QString& kurs)
+{
+    PSKursVorher vorher;
+    vorher.ziel = kurs == u"r" ? z.ZielRot : kurs == u"b" ? z.ZielBlau : Kursziel{};
+    if (const int i = PSZielheatIndex(z, vorher.ziel); imListenbereich(z, i))
+        vorher.heat = z.Heatliste[static_cast<size_t>(i)];
+    return vorher;
+}
+
 namespace {
+
+// Start-number mode, a finish without a box: when the course was armed for the racer with the line's
+// start number, what the file changed for him since, in the words of a typed step refused for it
+// (another racer in his heat, his run stored); else that no box is marked.
+QString ohneZielGrund(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher)
+{
+    if (!vorher.heat || vorher.ziel.teilnehmer == 0)
+        return KeinZeitfeldGrund();
+    const HeatEintrag& h = *vorher.heat;
+    const int slot = heatLaeufer(h, 1) == vorher.ziel.teilnehmer   ? 1
+                     : heatLaeufer(h, 2) == vorher.ziel.teilnehmer ? 2
+                                                                   : 0;
+    if (slot == 0 || nummer(heatStartnr(h, slot)) != t.startnr)
+        return KeinZeitfeldGrund();
+    Verbindung& v = *z.BewerbVerbindung;
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    QString grund = PSHeatGeaendert(v, kandarel, h);
+    if (grund.isEmpty() && h.dateibild)
+        grund = PSZeileGeaendert(z, h, PSDateibildLesen(v, kandarel, h), vorher.ziel.lauf, vorher.ziel.teilnehmer);
+    return grund.isEmpty() ? KeinZeitfeldGrund() : grund;
+}
 
 // Both kinds of heat: the heat, run and racer of the box armed for the course (a line without a
 // course counts as the other course than the heat's `lauf`), dropped when the racer already has a
 // row of that run; `vorhanden` asks the file.
 template <typename Vorhanden, typename Ablegen>
-Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vorhanden, Ablegen ablegen)
+Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher, Vorhanden vorhanden,
+                           Ablegen ablegen)
 {
     const bool automatisch = Automatisch(z);
     QString kurs = t.kurs;
@@ -102,7 +134,7 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
     if (heat < 0)
         return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
                         "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
-                    : !automatisch ? KeinZeitfeldGrund()
+                    : !automatisch ? ohneZielGrund(z, t, vorher)
                     : imListenbereich(z, z.AutoRennen)
                         ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
                         : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
@@ -137,13 +169,13 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vo
 
 } // namespace
 
-Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher)
 {
     Verbindung& db = *z.BewerbVerbindung;
     const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) {
         return PSLaufzeileVorhanden(db, true, PSRennidentitaet(h), lauf, id);
     };
-    return heatzeitAblegen(z, t, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
+    return heatzeitAblegen(z, t, vorher, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
         const bool differenz = z.Moduszeiterfassung == u"D";
         const double zeit = AufHundertstel(t.zeit);
         const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
@@ -157,11 +189,12 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t)
     });
 }
 
-Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t)
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher)
 {
     Verbindung& db = *z.BewerbVerbindung;
     return heatzeitAblegen(
-        z, t, [&db](const HeatEintrag&, int lauf, int id) { return PSLaufzeileVorhanden(db, false, {}, lauf, id); },
+        z, t, vorher,
+        [&db](const HeatEintrag&, int lauf, int id) { return PSLaufzeileVorhanden(db, false, {}, lauf, id); },
         [&](const HeatEintrag& h, int lauf, int slot) {
             return psLaufAblegen(z, h, lauf, slot, 0, AufHundertstel(t.zeit), false);
         });

@@ -4,21 +4,32 @@
 // with the heat's result and the bracket, as a typed time is. A time that belongs nowhere, or to a
 // racer who already has a result there, is not stored, and the result says why, for the screen
 // and the COM log: a device time never overwrites a result. Redisplaying is the screen's step.
+#include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "devices/onlinezeit.h"
 
+#include <optional>
+
 class Verbindung;
-struct Torvidazustand;
+
+// A course's target as the line found it, before its store step chose anew: the racer's run and his
+// heat as the list held it then. In start-number mode a finish that then has no box says what the
+// file changed for that racer since, not that no box is marked.
+struct PSKursVorher {
+    Kursziel ziel;
+    std::optional<HeatEintrag> heat;
+};
+PSKursVorher PSKursVorherMerken(const Torvidazustand& z, const QString& kurs);
 
 // Heat of Heatliste, run and racer of the course's target (`ZielRot` / `ZielBlau`), as the marking
 // left it in either mode: marking and storing never disagree. "STARTNR" takes the time only with
 // the marked racer's start number. In timing mode "D" the time is the loser's difference and the
 // opponent gets the run at 0 unless he already has a result for it. Clears the course's announced
 // start number when a row was written.
-Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t);
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher = {});
 
 // The same on a file of the other program: one tblZeit row of the slalom, netto a fraction of a day.
-Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t);
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher = {});
 
 // Whether the file holds racer `teilnehmer`'s row of run `lauf` in `heat`; a file of the other
 // program has no heats and is asked by racer and run alone.

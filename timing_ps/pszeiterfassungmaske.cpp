@@ -129,18 +129,20 @@ void PSZeiterfassungsmaske::aufbauen()
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
 }
 
-void PSZeiterfassungsmaske::listeAuffrischen()
+bool PSZeiterfassungsmaske::listeAuffrischen()
 {
     const QScopedValueRollback<bool> einmal(m_neuLesen, true);
     const bool aktiv = m_ereignisseAktiv;
     listeNeuLesen();
     // A picker refilled for heats that joined or left chooses again, which shows every frame; else
     // the frames show what the other station stored.
+    bool gelesen = true;
     if (m_neuFuellen && m_speichertiefe == 0)
         nachAnzeige();
     else
-        gespeichertZeigen(1);
+        gelesen = gespeichertZeigen(1);
     m_ereignisseAktiv = aktiv;
+    return gelesen;
 }
 
 void PSZeiterfassungsmaske::geraeteAnschliessen()
@@ -390,6 +392,7 @@ void PSZeiterfassungsmaske::markierungZeichnen()
     for (int n = 0; n < 4; ++n)
         if (m_rahmen[static_cast<size_t>(n)].rahmen)
             PSMarkierungZeichnen(m_rahmen[static_cast<size_t>(n)], m_bild.bilder[static_cast<size_t>(n)]);
+    ZeiterfassungstitelNachziehen(fenster());
 }
 
 void PSZeiterfassungsmaske::heatAnzahlAnzeigen()
@@ -493,6 +496,14 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
 bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 {
     m_ereignisseAktiv = false;
+    // Another station wrote since the list was read: the list first, then every frame once from the
+    // file as it is. Drawn first and again by the marking's re-read, a box "Zeit" has just opened
+    // would be drawn closed the second time.
+    if (m_bereit && !m_neuLesen && m_bild.listeVeraltet()) {
+        const bool gelesen = listeAuffrischen();
+        m_ereignisseAktiv = false;
+        return gelesen;
+    }
     bool gelesen = true;
     try {
         rahmenAbAnzeigen(rahmen);

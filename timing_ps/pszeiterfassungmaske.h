@@ -111,8 +111,9 @@ private:
     void zeitmessungVerbinden();   // PSZeitmessungVerbinden
     // The heat list read again as the file holds it, with the heats the other station made since.
     void listeNeuLesen();
-    // Automatic mode, another station wrote since the list was read: the list read again and shown.
-    void listeAuffrischen();
+    // Another station wrote since the list was read: the list read again and shown; false when the
+    // frames could not be read.
+    bool listeAuffrischen();
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
     // A device time not stored: the list and the frames show the file, the notice says why.

@@ -389,6 +389,12 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
 
 } // namespace
 
+QString LaeuferschrittAbgelehnt(const Torvidazustand& z, const TeamRennen& bild, int seite, int position)
+{
+    bool veraltet = false;
+    return schrittPruefen(z, bild, zeitIndexVon(z), {seite, position}, veraltet);
+}
+
 void TeamSchritt(Torvidazustand& z, const std::function<void()>& schritt)
 {
     Schrittwache wache(z);

@@ -50,6 +50,11 @@ struct Speicherergebnis {
 
 Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingabe& e);
 
+// Why a step for the racer in slot (`seite`, `position`) of race `bild`, as it was read, could not
+// be taken now, in the words of a refused step: what the file holds otherwise of the race's teams,
+// racers, course or his own row, or that the race is locked. Empty while it could. Reads only.
+QString LaeuferschrittAbgelehnt(const Torvidazustand& z, const TeamRennen& bild, int seite, int position);
+
 // Runs `schritt`, which may read the list again and take store steps, as one step: one transaction,
 // the list's journal open and the timing screen's call-backs held back until the commit. On a
 // failure the file and the list stay as they were and the database error is thrown on.

@@ -12,11 +12,17 @@
 
 namespace {
 
-// Why a course without a target takes no time.
-QString ohneTeamZiel(const Torvidazustand& z)
+// Why a course without a target takes no time. In start-number mode, when the course was armed for
+// the racer with the line's start number: what the file changed for him since.
+QString ohneTeamZiel(const Torvidazustand& z, const Geraetezeit& t, const TeamKursVorher& vorher)
 {
-    if (!Automatisch(z))
-        return KeinZeitfeldGrund();
+    if (!Automatisch(z)) {
+        const TeamKursziel& k = vorher.ziel;
+        const QString grund = vorher.rennen && k.gesetzt() && k.startnr == t.startnr
+                                  ? LaeuferschrittAbgelehnt(z, *vorher.rennen, k.ort.seite, k.ort.position)
+                                  : QString();
+        return grund.isEmpty() ? KeinZeitfeldGrund() : grund;
+    }
     return z.AutoRennen < 0 ? QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")
                             : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
@@ -45,12 +51,18 @@ Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unt
 {
     // The targets as the marking left them, to put back when the step fails.
     const Zielstand vorher(z);
+    TeamKursVorher kurs;
+    if (const TeamKursziel* ziel = TeamZielFuer(z, t)) {
+        kurs.ziel = *ziel;
+        if (const int i = RennindexVon(z, ziel->ort); i >= 0)
+            kurs.rennen = z.Rennliste[static_cast<size_t>(i)];
+    }
     Zeitablage ablage;
     bool neuGelesen = false;
     try {
         TeamSchritt(z, [&] {
             neuGelesen = kurszielAuffrischen(z, t, unterwegs);
-            ablage = OnlineZeitTeam(z, t);
+            ablage = OnlineZeitTeam(z, t, kurs);
         });
     } catch (const Datenbankfehler&) {
         vorher.zuruecksetzen(z);
@@ -76,13 +88,13 @@ const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t)
     return ziel.gesetzt() ? &ziel : nullptr;
 }
 
-Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t)
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKursVorher& vorher)
 {
     if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
         return {-1, OhneKursGrund()};
     const TeamKursziel* gefunden = TeamZielFuer(z, t);
     if (!gefunden)
-        return {-1, ohneTeamZiel(z)};
+        return {-1, ohneTeamZiel(z, t, vorher)};
     // A copy: the store step marks the boxes anew.
     const TeamKursziel ziel = *gefunden;
     const int rennindex = RennindexVon(z, ziel.ort);

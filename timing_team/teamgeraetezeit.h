@@ -4,17 +4,27 @@
 // point, the race's result and the bracket, as a typed time is. A time that belongs nowhere, or to
 // a racer who already has a result there, is not stored, and the result says why, for the screen
 // and the COM log: a device time never overwrites a result. Redisplaying is the screen's step.
+#include "app/rennliste.h"
 #include "devices/geraeteziel.h"
 #include "devices/onlinezeit.h"
 
-struct TeamKursziel;
+#include <optional>
+
 struct Torvidazustand;
+
+// A course's target as the line found it, before its store step chose anew: the racer and his race
+// as the list held it then. In start-number mode a finish that then has no box says what the file
+// changed for that racer since, not that no box is marked.
+struct TeamKursVorher {
+    TeamKursziel ziel;
+    std::optional<TeamRennen> rennen;
+};
 
 // The racer the marking armed the course for (`TeamZielRot` / `TeamZielBlau`), in either mode;
 // "STARTNR" takes the time only with his start number. Never another racer: a racer who left the
 // race, or whose row was filled meanwhile, leaves the time to the notice with that reason. The pair
 // point is decided against the opponent's row as the file holds it.
-Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t);
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKursVorher& vorher = {});
 // A device time's store step as one transaction: with the list out of date and the course's target
 // to be chosen anew (ZielNeuWaehlen), the list is read again and the target chosen from the file as
 // it is now, as a start line has; a target whose earlier time was not stored is chosen anew as well.

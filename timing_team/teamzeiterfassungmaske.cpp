@@ -254,6 +254,20 @@ void TeamZeiterfassungMaske::listeNeuLesen()
         auswahlNeuFuellen();
 }
 
+bool TeamZeiterfassungMaske::listeNachziehen()
+{
+    if (m_neuLesen || !TeamListeVeraltet(zustand()))
+        return false;
+    const QScopedValueRollback<bool> einmal(m_neuLesen, true);
+    try {
+        listeNeuLesen();
+    } catch (const Datenbankfehler& fehler) {
+        // The list stays as it was; the frames show what can be read, and the next marking tries again.
+        qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
+    }
+    return true;
+}
+
 void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
 {
     Torvidazustand& z = zustand();
@@ -375,6 +389,10 @@ void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
     const Torvidazustand& z = zustand();
     const QScopedValueRollback<bool> einmal(m_leseMeldung, melden && m_leseMeldung);
+    // Another station wrote since the list was read: the list first, then both frames once from the
+    // file as it is, their markings reading nothing more. Drawn first and again by a marking's
+    // re-read, a box "Zeit" has just opened would be drawn closed the second time.
+    const QScopedValueRollback<bool> gelesen(m_neuLesen, m_neuLesen || listeNachziehen());
     for (int f = 1; f <= 2; ++f) {
         const int rennindex = z.AktuellesRennen + f - 1;
         if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
@@ -431,18 +449,15 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
     // The next target comes from the file as it is: once another station wrote, the races its
     // steps made join the list and the frames show what it stored, before any course chooses.
     if (!m_neuLesen && TeamListeVeraltet(z)) {
-        m_neuLesen = true;
         // No box: this may come from a device line.
         const QScopedValueRollback<bool> leise(m_leseMeldung, false);
         const bool aktiv = m_ereignisseAktiv;
         try {
-            listeNeuLesen();
             rahmenNeuZeigen(false);
         } catch (const Datenbankfehler&) {
-            // The list stays as it was; the next marking tries again.
+            // The next marking tries again.
         }
         m_ereignisseAktiv = aktiv;
-        m_neuLesen = false;
         erster = z.AktuellesRennen;
     }
     std::vector<Zeitfeldstand> felder;
@@ -480,6 +495,7 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
         if (felder[i].farbe != zellen[i]->farbe)
             m_rahmen[static_cast<size_t>(felder[i].schluessel[0].digitValue() - 1)].zeitfeldFaerben(*zellen[i],
                                                                                                     felder[i].farbe);
+    ZeiterfassungstitelNachziehen(fenster());
 }
 
 void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QString& text)

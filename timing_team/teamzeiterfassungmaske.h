@@ -64,6 +64,9 @@ private:
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();
+    // The list read again once another station wrote since (not while it is being read): true when
+    // it was, and the frames must show it.
+    bool listeNachziehen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }

@@ -484,6 +484,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
     } faelle[] = {{"PS", false, false, false},
                   {"PS neu verbunden", false, true, false},
                   {"Team", true, false, false},
+                  {"Team neu verbunden", true, true, false},
                   {"PS ohne Nummer", false, false, true},
                   {"Team ohne Nummer", true, false, true}};
     for (const auto& fall : faelle) {
@@ -512,10 +513,11 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitGibtDenKursWeiter)
             << f->titel().toStdString();
         sql(db().pfad(), {QStringLiteral("drop trigger nein")});
         if (fall.neuVerbinden) {
-            klicken("PSVerbinden");
+            const QString knopf = fall.team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden");
+            klicken(knopf);
             EXPECT_EQ(MeldungstexteAbholen(abfang).size(), 1) << "the time not stored, listed";
             ASSERT_FALSE(z().ZeiterfassungOnline);
-            ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH")));
+            ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), knopf));
         }
 
         laufzeit(fall.ohneNummer ? QStringLiteral("0") : nrNaechster, 'r', 30.02);

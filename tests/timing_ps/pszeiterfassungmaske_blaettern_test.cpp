@@ -578,3 +578,30 @@ TEST_F(Blaettern, NeuzeichnenZeigtEineAndereZeitAusgewaehlt)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     EXPECT_EQ(zeile(8, 1, 1, 1, vf1.id_teilnehmer1), "7/23.5");
 }
+
+// Sixteen racers, offline: "2" typed for heat 1's left racer, no Tab. The program moves the frames
+// on (the picker set, as a list read anew sets it) until heat 1 is off them: only off the frames, his
+// heat still his, the text stays with him, stored nowhere and not given up in the notice as if he
+// had left the heat. Back on the frames, it is in his box again, and the rest with Tab stores his
+// whole time.
+TEST_F(Blaettern, GetippteZeitAbseitsDerRahmenBleibtBeimLaeufer)
+{
+    oeffnen(1, QStringLiteral("PS16"), 2, 16);
+    const HeatEintrag heat1 = z().Heatliste[0];
+    hineinTippen("PSHeat1Zeit1l", "2");
+    for (const int anfang : {2, 4}) {
+        c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(anfang);
+        ASSERT_EQ(z().AktuellesRennen, anfang);
+        EXPECT_FALSE(c<QLabel>("PSZeitVerworfenText")->isVisibleTo(f.get()))
+            << c<QLabel>("PSZeitVerworfenText")->text().toStdString();
+        EXPECT_EQ(zeile(16, 1, heat1.rennen, 1, heat1.id_teilnehmer1), "");
+    }
+    c<Auswahlbox>("PSHeatRennen")->auswahlSetzen(0);
+    EXPECT_EQ(text("PSHeat1Zeit1l"), "2");
+    hineinTippen("PSHeat1Zeit1l", "");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    weiterTippen("1,50");
+    tab();
+    EXPECT_EQ(zeile(16, 1, heat1.rennen, 1, heat1.id_teilnehmer1), "7/21.5");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
