@@ -229,15 +229,18 @@ protected:
     }
 
     // The operator types a time given up, as measured, into its racer's box: "Zeit", the time, on.
-    // He brings the heat up through the picker, another heat first: right after a time given up the
-    // frames may refuse "Zeit" until they are drawn anew.
+    // His heat is brought up through the picker where the frames do not show it; right after the
+    // time was given up they do, and "Zeit" opens his box at once.
     void eintippen(const Ziel& ziel)
     {
-        auto* auswahl = c<Auswahlbox>(QStringLiteral("PSHeatRennen"));
-        ASSERT_TRUE(auswahl && auswahl->count() > 1);
-        ASSERT_NO_FATAL_FAILURE(
-            auswaehlen(QStringLiteral("PSHeatRennen"), auswahl->itemText(auswahl->currentIndex() == 0 ? 1 : 0)));
-        ASSERT_NO_FATAL_FAILURE(heatZeigen(ziel.h));
+        bool gezeigt = false;
+        for (int r = 1; r <= 4; ++r) {
+            auto* l = c<QLabel>(QStringLiteral("PSHeat%1Rennen").arg(r));
+            gezeigt = gezeigt || (l && l->isVisibleTo(f.get()) && heatnamen(ziel.h).contains(l->text()));
+        }
+        if (!gezeigt) {
+            ASSERT_NO_FATAL_FAILURE(heatZeigen(ziel.h));
+        }
         const int n = rahmenMit(ziel.h);
         ASSERT_GT(n, 0) << ziel.h.name();
         const QString seite = seiteVon(n, ziel.nr());
