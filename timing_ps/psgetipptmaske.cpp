@@ -164,6 +164,21 @@ QString PSGetippteZeiten::wo(const QString& heat, int lauf, const QString& start
     return QStringLiteral("%1, Lauf %2, Startnummer %3").arg(heat).arg(lauf).arg(startnr);
 }
 
+QStringList PSGetippteZeiten::abgeben(const QWidget* fokus)
+{
+    if (const std::optional<PSZeitfeldort> f = getippteZelle(fokus))
+        if (const std::optional<PSLaufort> ort = m_bild.laufort(f->rahmen, f->lauf, f->seite);
+            ort && m_bild.eintrag(f->rahmen))
+            uebernehmen(*ort, *m_bild.eintrag(f->rahmen),
+                        *m_rahmen[static_cast<size_t>(f->rahmen - 1)].zellwidgets(f->lauf, f->seite).zeit);
+    return m_zeiten.abgeben([this](const Eintrag& e) {
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort);
+            f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
+            return QString();
+        return wo(e);
+    }) + offeneAuswahlen();
+}
+
 QStringList PSGetippteZeiten::offeneAuswahlen() const
 {
     // Named from the frame as the operator saw it: the list may be gone already (another screen

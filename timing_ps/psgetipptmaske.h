@@ -37,12 +37,11 @@ public:
     void vergessen(const PSLaufort& ort) { m_zeiten.vergessen(ort); }
     bool leer() const { return m_zeiten.leer(); }
     std::vector<PSLaufort> orte() const;
-    // The screen goes: see GetippteZeiten::abgeben.
-    template <class Wo>
-    QStringList abgeben(const Wo& wo)
-    {
-        return m_zeiten.abgeben(wo);
-    }
+    // The screen goes: every time typed and not stored (the one in the box `fokus`, the control with
+    // the cursor, too; a text that is just what its box shows stored is no change and is not named)
+    // and every outcome walked to (offeneAuswahlen), one line each for the box of closing; none is
+    // stored, none kept (GetippteZeiten::abgeben).
+    QStringList abgeben(const QWidget* fokus);
     // The farthest list place frame 1 (now on `anfang`) may go with every time typed on the frames
     // still in sight.
     int grenze(int anfang) const;

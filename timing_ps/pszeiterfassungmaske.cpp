@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -153,13 +154,9 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
         m_bild.zieleAusListe();
         markierungZeichnen();
     };
-    a.laufzeitZeigen = [this](const QString& feldname, const QString& text) {
-        m_getippt.laufzeitZeigen(feldname, text);
-    };
+    a.laufzeitZeigen = std::bind_front(&PSGetippteZeiten::laufzeitZeigen, &m_getippt);
     NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
-    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
-        geraetezeitAblegen(kurs, startnr, zeit);
-    };
+    a.zeitSpeichern = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
     // Asked for every line before it is acted on: what the line finds on its way.
     a.kontextErgaenzen = [this](Telegrammkontext& k) {
         m_bild.zeileEmpfangen();
@@ -738,27 +735,16 @@ void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
 
 void PSZeiterfassungsmaske::verwerfen()
 {
-    Torvidazustand& z = zustand();
     // Leaving stores nothing typed, not even through the focus the boxes lose as the screen goes: what
     // is left typed is named in the box of closing.
     m_ereignisseAktiv = false;
-    if (const std::optional<PSZeitfeldort> f = getippteZelle())
-        if (const std::optional<PSLaufort> ort = m_bild.laufort(f->rahmen, f->lauf, f->seite);
-            ort && m_bild.eintrag(f->rahmen))
-            m_getippt.uebernehmen(*ort, *m_bild.eintrag(f->rahmen),
-                                  *m_rahmen[static_cast<size_t>(f->rahmen - 1)].zellwidgets(f->lauf, f->seite).zeit);
-    GetippteZeitenNennen(fenster(), m_getippt.abgeben([this](const PSGetippteZeiten::Eintrag& e) {
-        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort);
-            f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
-            return QString();
-        return PSGetippteZeiten::wo(e);
-    }) + m_getippt.offeneAuswahlen());
+    GetippteZeitenNennen(fenster(), m_getippt.abgeben(focusWidget()));
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
     HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
-    z.ZeiterfassungAnzeige = {};
+    zustand().ZeiterfassungAnzeige = {};
     m_bereit = false;
     schliessen();
 }

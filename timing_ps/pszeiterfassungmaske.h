@@ -125,7 +125,6 @@ private:
     // A move that waited, caught up once nothing holds it.
     void gehaltenesWeiterblaettern();
     // The time box with the cursor whose text differs from what the frame shows.
-    std::optional<PSZeitfeldort> getippteZelle() const { return m_getippt.getippteZelle(focusWidget()); }
 
     PSListenwache listenwache();
 
