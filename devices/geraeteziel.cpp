@@ -151,6 +151,8 @@ int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t)
     return psGesetzt(k) && !Verbraucht(z, k) ? psStartnr(z, k, 0) : 0;
 }
 
+bool AusOffenerDatei(const Torvidazustand& z, const VerbrauchtesZiel& v) { return v.datei == dateiVon(z); }
+
 bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel)
 {
     const QString datei = dateiVon(z);

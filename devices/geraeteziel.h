@@ -80,6 +80,9 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& gru
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel);
 bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel);
+// Whether a spent target is one of the open file's: the note keeps those of every file, and another
+// file's bracket has heats and racers of the same numbers.
+bool AusOffenerDatei(const Torvidazustand& z, const VerbrauchtesZiel& v);
 // The target of course `kurs` ("r", "b") is spent: its store step chooses anew, the list as it is.
 template <typename Ziel>
 bool KurszielVerbraucht(const Torvidazustand& z, const QString& kurs, const Ziel& rot, const Ziel& blau)

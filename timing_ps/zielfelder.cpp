@@ -38,7 +38,8 @@ int verbrauchtIm(const Torvidazustand& z, const HeatEintrag& h, int id)
     int anzahl = 0;
     for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
         if (v.ps.id_gruppe == h.id_gruppe && v.ps.rundederletzten == h.rundederletzten && v.ps.umplatz == h.umplatz
-            && v.ps.rennen == h.rennen && (id == 0 || v.ps.teilnehmer == id) && Verbraucht(z, v.ps))
+            && v.ps.rennen == h.rennen && (id == 0 || v.ps.teilnehmer == id) && v.ps.teilnehmer != 0
+            && AusOffenerDatei(z, v))
             ++anzahl;
     return anzahl;
 }
@@ -48,7 +49,7 @@ void verbrauchteVergessen(Torvidazustand& z)
 {
     std::vector<Kursziel> erledigt;
     for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (Verbraucht(z, v.ps)
+        if (AusOffenerDatei(z, v) && v.ps.teilnehmer != 0
             && PSLaufzeileVorhanden(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartPS,
                                     {v.ps.id_gruppe, v.ps.rundederletzten, v.ps.umplatz, v.ps.rennen}, v.ps.lauf,
                                     v.ps.teilnehmer))

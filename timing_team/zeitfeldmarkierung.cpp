@@ -21,7 +21,7 @@ qsizetype verbrauchtIm(const Torvidazustand& z, int rennindex)
 {
     qsizetype anzahl = 0;
     for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (Verbraucht(z, v.team) && RennindexVon(z, v.team.ort) == rennindex)
+        if (AusOffenerDatei(z, v) && v.team.gesetzt() && RennindexVon(z, v.team.ort) == rennindex)
             ++anzahl;
     return anzahl;
 }

@@ -555,6 +555,7 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         ASSERT_NO_FATAL_FAILURE(automatischOeffnen(fall.team, fall.name));
         const QString tabelle = fall.team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten");
         const std::vector<Kurslaeufer> blau = aufKurs(fall.team, u'b');
+        const std::vector<Kurslaeufer> rot = aufKurs(fall.team, u'r');
         ASSERT_EQ(blau.size(), 4u);
         const auto stand = zaehlerStellen();
         std::optional<Unveraenderlich> fest;
@@ -597,10 +598,16 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
             andere->ausfuehren("commit");
             andere.reset();
         }
-        laufzeit(QStringLiteral("0"), 'b', 24);
+        // Red lost nothing: its next finish is the first red racer's, who has not run yet.
+        laufzeit(QStringLiteral("0"), 'r', 20);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
             << hinweis().toStdString();
-        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/24/24").arg(blau[3].id)});
+        EXPECT_EQ(zeilen(tabelle), QStringList{QStringLiteral("%1:1/0/20/20").arg(rot[0].id)});
+        laufzeit(QStringLiteral("0"), 'b', 24);
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 2; }))
+            << hinweis().toStdString();
+        EXPECT_TRUE(zeilen(tabelle).contains(QStringLiteral("%1:1/0/24/24").arg(blau[3].id)))
+            << zeilen(tabelle).join(u' ').toStdString();
         EXPECT_EQ(db().wert("pragma integrity_check").alsText(), "ok");
         klicken(fall.team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
         QTest::keyClick(f.get(), Qt::Key_Escape);

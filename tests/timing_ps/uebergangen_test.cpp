@@ -259,3 +259,35 @@ TEST_F(Uebergangen, AusDerListeJederAufgegebeneVerbrauchtSeinenLaeufer)
         EXPECT_EQ(mitZeit(24, 1), 8);
     }
 }
+
+// The note beside the settings keeps the spent targets of every file this station timed, and
+// another file's bracket has heats and racers of the same numbers: its entries spend nothing here.
+// Red's and blue's finishes of the other file's first heat were given up; here only blue's is: red
+// still takes the first heat's red racer, from the file and from the list's pictures.
+TEST_F(Uebergangen, ZieleEinerAnderenDateiZaehlenNicht)
+{
+    for (const int durchgaenge : {1, 2})
+        for (const PSLesequelle quelle : {PSLesequelle::Datei, PSLesequelle::Liste}) {
+            SCOPED_TRACE(testing::Message() << durchgaenge << (quelle == PSLesequelle::Datei ? " Datei" : " Liste"));
+            anlegen(4, durchgaenge, "r");
+            ziel('r', 20, true);
+            ziel('b', 21, true);
+            std::vector<VerbrauchtesZiel> andere = z.VerbrauchteZiele;
+            ASSERT_EQ(andere.size(), 2u);
+            anlegen(4, durchgaenge, "r");
+            z.VerbrauchteZiele = andere;
+            PSKurszieleSuchen(z, quelle);
+            EXPECT_EQ(z.ZielRot.teilnehmer, 1);
+            EXPECT_EQ(z.ZielBlau.teilnehmer, 2);
+            ziel('b', 22, true, quelle);
+            EXPECT_EQ(z.ZielRot.teilnehmer, 1);
+            EXPECT_EQ(z.ZielBlau.teilnehmer, 4);
+            EXPECT_TRUE(ziel('r', 23));
+            EXPECT_EQ(mitZeit(23, 1), 1);
+            // His row typed here ends this file's entry only.
+            v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
+                           "ergcode,zeit,zeit_el) values (0,8,1,1,1,2,7,22,0)");
+            PSKurszieleSuchen(z);
+            EXPECT_EQ(z.VerbrauchteZiele.size(), 2u);
+        }
+}

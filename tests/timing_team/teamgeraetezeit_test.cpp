@@ -250,6 +250,27 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
     EXPECT_TRUE(z.VerbrauchteZiele.empty());
 }
 
+// The spent targets of another file, whose race has the same numbers (the note keeps every file's),
+// spend nothing here: four red racers passed by here and there leave the race open for blue.
+TEST_F(OnlinezeitTeam, ZieleEinerAnderenDateiZaehlenNicht)
+{
+    z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
+    markieren();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(z.TeamZielRot.ort.id_teilnehmer, 0);
+        ZielVerbrauchen(z, {QStringLiteral("r"), 0, 20.0 + i});
+        markieren();
+    }
+    std::vector<VerbrauchtesZiel> andere = z.VerbrauchteZiele;
+    for (VerbrauchtesZiel& v : andere)
+        v.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
+    z.VerbrauchteZiele.insert(z.VerbrauchteZiele.end(), andere.begin(), andere.end());
+    markieren();
+    EXPECT_EQ(z.TeamZielBlau.ort.id_teilnehmer, 201);
+    EXPECT_EQ(zeit("b", 0, 25.0), 0);
+    EXPECT_TRUE(zeile(201));
+}
+
 // A device time this station stored while the operator was typing that racer's time: his typed
 // step, checked against the race as he saw it at his first key, is refused naming this station's
 // device, not another station.
