@@ -3,6 +3,7 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/psbaum.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ void PSStartnummernEntfernen(Torvidazustand& z)
     Transaktion t(v);
     vergabeLoeschen(v);
     t.bestaetigen();
+    VerbrauchteDerDateiVergessen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -138,6 +140,7 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
     }
     v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
+    VerbrauchteDerDateiVergessen(z);
 
     z.Gruppentabelle = gruppen;
     z.GesamtzahlHeats = heats;

@@ -3,6 +3,7 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/teambaum.h"
+#include "devices/geraeteziel.h"
 
 #include <algorithm>
 #include <vector>
@@ -166,6 +167,7 @@ void TeamStartnummernEntfernen(Torvidazustand& z)
     vergabeLoeschen(v);
     v.ausfuehren(QStringLiteral("update teams set teamnr=0"));
     t.bestaetigen();
+    VerbrauchteDerDateiVergessen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -236,6 +238,7 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     }
     v.ausfuehren(QStringLiteral("update teambewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
+    VerbrauchteDerDateiVergessen(z);
 
     std::vector<Gruppeneintrag> tabelle;
     for (size_t i = 0; i < felder.size(); ++i) {

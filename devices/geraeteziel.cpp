@@ -196,6 +196,11 @@ void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel)
     erledigt(z, [&](const VerbrauchtesZiel& v) { return gleich(v.team, ziel); });
 }
 
+void VerbrauchteDerDateiVergessen(Torvidazustand& z)
+{
+    erledigt(z, [](const VerbrauchtesZiel&) { return true; });
+}
+
 QString VerbrauchteZieleText(const Torvidazustand& z)
 {
     if (!Automatisch(z) || !z.ZeiterfassungOnline)

@@ -92,6 +92,9 @@ bool KurszielVerbraucht(const Torvidazustand& z, const QString& kurs, const Ziel
 // The racer's time is in the file now (typed by hand): he is a target like any other again.
 void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel);
 void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel);
+// The bracket of the open file was drawn anew or taken away: no heat or race of before is left, and
+// its spent targets would pass by a racer of the same number in the new one.
+void VerbrauchteDerDateiVergessen(Torvidazustand& z);
 // Where the targets are shown (the timing screen's title): who automatic mode passes by.
 QString VerbrauchteZieleText(const Torvidazustand& z);
 

@@ -4,6 +4,8 @@
 // keep each other's entries, and a note that cannot be read is kept aside, not written over.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
+#include "bracket/psauslosung.h"
+#include "bracket/teamauslosung.h"
 #include "devices/geraeteziel.h"
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,4 +116,39 @@ TEST_F(Zeitvermerk, ZweiProgrammeUndEineUnlesbareNotiz)
     EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("x")));
     EXPECT_EQ(DateiInhalt(pfad + QStringLiteral(".unlesbar")), QByteArray("{ kaputt"));
     EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("x")});
+}
+
+// Start numbers given anew or taken away: the bracket of before is gone, and with it every target
+// spent in it, here and in the note; a racer of the same number in the new bracket is a target like
+// any other. Another file's entries stay.
+TEST_F(Zeitvermerk, NeueAuslosungVergisstDieZieleDerDatei)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        z.VerbrauchteZiele.clear();
+        z.BewerbVerbindung = Verbindung::oeffnen(
+            team ? TeamDateiAnlegen(ordner.path(), QStringLiteral("T"))
+                 : PSFeldAnlegen(ordner.path(), 8, QStringLiteral("ausfahrenbisplatz=8"), {}, QStringLiteral("P")));
+        z.Bewerbsart = team ? BewerbsartTeam : BewerbsartPS;
+        z.Durchgaenge = 1;
+        z.Ausfahrenbisplatz = 8;
+        z.ZielBlau = {0, 1, 8, 0, 8, 1, 1};
+        z.TeamZielBlau.ort = {0, 4, 1, 1, 1, 2, 17};
+        z.TeamZielBlau.kurs = u'b';
+        ZielVerbrauchen(z, {QStringLiteral("b"), 0, 22.0});
+        ASSERT_EQ(z.VerbrauchteZiele.size(), 1u);
+        VerbrauchtesZiel anders = z.VerbrauchteZiele[0];
+        anders.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
+        z.VerbrauchteZiele.push_back(anders);
+
+        if (team)
+            TeamStartnummernEntfernen(z);
+        else
+            ASSERT_FALSE(PSStartnummernVergeben(z, false));
+        ASSERT_EQ(z.VerbrauchteZiele.size(), 1u);
+        EXPECT_EQ(z.VerbrauchteZiele[0].datei, anders.datei);
+        const Torvidazustand n = neuGestartet();
+        EXPECT_TRUE(std::none_of(n.VerbrauchteZiele.begin(), n.VerbrauchteZiele.end(),
+                                 [&](const VerbrauchtesZiel& v) { return v.datei == datei(); }));
+    }
 }
