@@ -81,9 +81,7 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
     const bool kandarel = e.kandarel;
     const bool differenzmodus = !kandarel && e.modus == QStringLiteral("D");
     const int durchgaenge = kandarel ? 2 : e.durchgaenge;
-    // The score codes exist only in own files; in the other program's list index 4 is "Zeit".
-    const int zeitIndex = kandarel ? 4 : 7;
-    auto ergebniscode = [&](int code) { return code > 0 && code < zeitIndex; };
+    auto ergebniscode = [&](int code) { return HeatErgebniscode(kandarel, code); };
 
     const Lauf l1{e.links[0].code, e.rechts[0].code, Hundertstel(e.links[0].zeit), Hundertstel(e.rechts[0].zeit)};
     const Lauf l2{e.links[1].code, e.rechts[1].code, Hundertstel(e.links[1].zeit), Hundertstel(e.rechts[1].zeit)};

@@ -59,6 +59,9 @@ inline const QString HeatUnentschiedenHinweis = QStringLiteral("unentschieden â€
 
 // Ergebniscode of the outcome list: an out code ("NaS", "NiZ", "Dis") or a score code.
 inline bool HeatAusCode(int code) { return code >= 1 && code <= 3; }
+// A result without a time: an out code or a score code. The score codes exist only in own files; in
+// the other program's list index 4 is "Zeit".
+inline bool HeatErgebniscode(bool kandarel, int code) { return code > 0 && code < (kandarel ? 4 : 7); }
 
 HeatErgebnis HeatAuswerten(const HeatEingabe& e);
 

@@ -118,14 +118,16 @@ bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int heatind
 
 namespace {
 
-// Run 2 is due for the heat: run 1 complete by its results, or every racer still without one passed
-// by in automatic mode. His run counts as run for the courses, or his opponent's run-2 finish would
-// go to the course he rode in run 1, and so to him.
-bool lauf2Faellig(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, const HeatEingabe& e)
+// Run 2 is due for the heat: run 1 complete by its results (`lauf1Komplett`, as HeatAuswerten found
+// it for `e`), or every racer still without one passed by in automatic mode. His run counts as run
+// for the courses, or his opponent's run-2 finish would go to the course he rode in run 1, and so to
+// him.
+bool lauf2Faellig(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, const HeatEingabe& e,
+                  bool lauf1Komplett)
 {
     if (e.durchgaenge != 2)
         return false;
-    if (HeatAuswerten(e).lauf1Komplett)
+    if (lauf1Komplett)
         return true;
     if (!Automatisch(z) || z.VerbrauchteZiele.empty())
         return false;
@@ -133,7 +135,7 @@ bool lauf2Faellig(const Torvidazustand& z, const HeatEintrag& heat, int heatinde
     for (int s = 0; s < 2; ++s) {
         const int id = s == 0 ? e.id_links : e.id_rechts;
         const HeatLauf& l = (s == 0 ? e.links : e.rechts)[0];
-        if (id <= 0 || l.zeit > 0 || (l.code > 0 && l.code < (e.kandarel ? 4 : 7)))
+        if (id <= 0 || l.zeit > 0 || HeatErgebniscode(e.kandarel, l.code))
             continue;
         if (!PSUebergangen(z, heat, heatindex, 1, id))
             return false;
@@ -190,7 +192,9 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     // racers change courses once run 1 counts as run. A heat of one run has no run after it: its
     // racers keep the sides they ran on, so that a box clicked to correct a time stays theirs.
     if (z.AnzeigeLaeufer != u"o") {
-        const bool rot = (heat.lauf == u"r") != lauf2Faellig(z, heat, heatindex, lauf1Eingabe(z, heat, lesen));
+        const HeatEingabe lauf1 = lauf1Eingabe(z, heat, lesen);
+        const bool rot =
+            (heat.lauf == u"r") != lauf2Faellig(z, heat, heatindex, lauf1, HeatAuswerten(lauf1).lauf1Komplett);
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);
@@ -247,7 +251,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         }
     const HeatErgebnis erg = HeatAuswerten(e);
     b.ergebnis = erg;
-    b.lauf2Faellig = lauf2Faellig(z, heat, heatindex, e);
+    b.lauf2Faellig = lauf2Faellig(z, heat, heatindex, e, erg.lauf1Komplett);
     auto ergebniscode = [&](int code) { return code > 0 && code < z.ZeitIndex; };
 
     // The halves show the course of the run now due.
