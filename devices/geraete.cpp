@@ -314,31 +314,29 @@ void Geraetesteuerung::zeitVerworfen(const QString& text)
 void Geraetesteuerung::geraetezeitVerworfen(const QString& text)
 {
     // Noted first: a crash right after still shows it on the next start.
-    ZeitvermerkZeigen(m_z, datei(), text);
+    ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
     zeitVerworfen(text);
 }
 
 void Geraetesteuerung::ungeseheneLaden()
 {
     const QStringList da = m_verworfen.zeiten();
-    for (const QString& text : ZeitvermerkUngesehen(m_z, datei()))
+    for (const QString& text : ZeitvermerkUngesehen(m_z, ZeitvermerkDatei(m_z)))
         if (!da.contains(text))
             m_verworfen.zeit(text);
 }
 
-QString Geraetesteuerung::datei() const { return m_z.BewerbVerbindung ? m_z.BewerbVerbindung->pfad() : QString(); }
-
 void Geraetesteuerung::zeitenGesehen()
 {
     m_verworfen.zeitenGesehen();
-    ZeitvermerkGesehen(m_z, datei());
+    ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z));
     verworfenZeigen();
 }
 
 void Geraetesteuerung::verworfenGesehen()
 {
     m_verworfen.gesehen();
-    ZeitvermerkGesehen(m_z, datei());
+    ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z));
     verworfenZeigen();
 }
 

@@ -126,7 +126,6 @@ private:
         std::int64_t empfangen = 0;
     };
 
-    QString datei() const; // the open competition file, as the note names it
     void serielleDaten(bool rot);
     void zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie);
     // The lines in order, until one leaves a time waiting.

@@ -63,7 +63,7 @@ bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZi
 
 namespace {
 
-QString dateiVon(const Torvidazustand& z) { return z.BewerbVerbindung ? z.BewerbVerbindung->pfad() : QString(); }
+QString dateiVon(const Torvidazustand& z) { return ZeitvermerkDatei(z); }
 
 bool gleich(const Kursziel& a, const Kursziel& b)
 {
@@ -129,13 +129,12 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& gru
             if (id != 0 && !Verbraucht(z, g))
                 gegner = VerbrauchtesZiel{v.datei, rot ? QStringLiteral("b") : QStringLiteral("r"), 0, g, {}, 0, grund};
         }
+    std::vector<VerbrauchtesZiel> neu{std::move(v)};
+    if (gegner)
+        neu.push_back(std::move(*gegner));
     // Noted beside the settings first: it survives the program, a crash too.
-    ZeitvermerkVerbraucht(z, v);
-    z.VerbrauchteZiele.push_back(std::move(v));
-    if (gegner) {
-        ZeitvermerkVerbraucht(z, *gegner);
-        z.VerbrauchteZiele.push_back(std::move(*gegner));
-    }
+    ZeitvermerkVerbraucht(z, neu);
+    z.VerbrauchteZiele.insert(z.VerbrauchteZiele.end(), neu.begin(), neu.end());
 }
 
 int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t)
@@ -176,12 +175,14 @@ template <typename Trifft>
 void erledigt(Torvidazustand& z, Trifft trifft)
 {
     const QString datei = dateiVon(z);
+    std::vector<VerbrauchtesZiel> weg;
     std::erase_if(z.VerbrauchteZiele, [&](const VerbrauchtesZiel& v) {
         if (v.datei != datei || !trifft(v))
             return false;
-        ZeitvermerkErledigt(z, v);
+        weg.push_back(v);
         return true;
     });
+    ZeitvermerkErledigt(z, weg);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/programm.h"
 #include "app/zustand.h"
+#include "platform/datenbank.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -113,6 +115,11 @@ bool aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)>& a
 
 } // namespace
 
+QString ZeitvermerkDatei(const Torvidazustand& z)
+{
+    return z.BewerbVerbindung ? z.BewerbVerbindung->pfad() : QString();
+}
+
 QString ZeitvermerkPfad(const Torvidazustand& z)
 {
     if (z.Programmordner.isEmpty())
@@ -130,26 +137,34 @@ void ZeitvermerkLesen(Torvidazustand& z)
         z.VerbrauchteZiele.push_back(ausJson(e.toObject()));
 }
 
-bool ZeitvermerkVerbraucht(const Torvidazustand& z, const VerbrauchtesZiel& v)
+bool ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu)
 {
+    if (neu.empty())
+        return true;
     return aendern(z, [&](QJsonObject& inhalt) {
         QJsonArray liste = inhalt.value(Verbraucht).toArray();
-        const QJsonObject neu = alsJson(v);
-        for (const QJsonValue& e : liste)
-            if (gleich(e.toObject(), neu))
-                return;
-        liste.append(neu);
+        for (const VerbrauchtesZiel& v : neu) {
+            const QJsonObject eintrag = alsJson(v);
+            if (std::none_of(liste.begin(), liste.end(),
+                             [&](const QJsonValue& e) { return gleich(e.toObject(), eintrag); }))
+                liste.append(eintrag);
+        }
         inhalt.insert(Verbraucht, liste);
     });
 }
 
-bool ZeitvermerkErledigt(const Torvidazustand& z, const VerbrauchtesZiel& v)
+bool ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg)
 {
+    if (weg.empty())
+        return true;
     return aendern(z, [&](QJsonObject& inhalt) {
-        const QJsonObject weg = alsJson(v);
+        std::vector<QJsonObject> eintraege;
+        for (const VerbrauchtesZiel& v : weg)
+            eintraege.push_back(alsJson(v));
         QJsonArray bleibt;
         for (const QJsonValue& e : inhalt.value(Verbraucht).toArray())
-            if (!gleich(e.toObject(), weg))
+            if (std::none_of(eintraege.begin(), eintraege.end(),
+                             [&](const QJsonObject& w) { return gleich(e.toObject(), w); }))
                 bleibt.append(e);
         inhalt.insert(Verbraucht, bleibt);
     });

@@ -8,20 +8,24 @@
 // not undo each other's.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct Torvidazustand;
 struct VerbrauchtesZiel;
 
 // "KandarelP-Zeiten.json" in the program folder; empty without one (logic without a program).
 QString ZeitvermerkPfad(const Torvidazustand& z);
+// The open competition file as the note names its entries; empty without one.
+QString ZeitvermerkDatei(const Torvidazustand& z);
 
 // At the program's start: the spent targets of every competition file into `VerbrauchteZiele`.
 void ZeitvermerkLesen(Torvidazustand& z);
 
-// A target spent, and one whose racer has his row in the file now. False when the note could not
-// be written (the program goes on with what it holds in memory).
-bool ZeitvermerkVerbraucht(const Torvidazustand& z, const VerbrauchtesZiel& v);
-bool ZeitvermerkErledigt(const Torvidazustand& z, const VerbrauchtesZiel& v);
+// Targets spent, and targets done with (the racer's row is in the file now, or the bracket was
+// drawn anew), in one change of the note each. False when the note could not be written (the
+// program goes on with what it holds in memory).
+bool ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu);
+bool ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg);
 
 // The notice's times of competition file `datei`, as they were shown, the oldest first.
 QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei);
