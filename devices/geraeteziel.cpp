@@ -247,10 +247,15 @@ void EigeneGeraetezeitMerken(Torvidazustand& z, const QString& rennen, int lauf,
     l.push_back({datei, rennen, lauf, id, zeit});
 }
 
-bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit)
+bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit,
+                                  double zeit_el)
 {
+    // A time typed over the device time keeps it as the row's device mark: the row is then the
+    // typist's, wherever he sat.
+    if (zeit_el <= 0 || Hundertstel(zeit) != Hundertstel(zeit_el))
+        return false;
     const QString datei = dateiVon(z);
-    const qint64 gerundet = Hundertstel(zeit);
+    const qint64 gerundet = Hundertstel(zeit_el);
     return std::any_of(z.EigeneGeraetezeiten.begin(), z.EigeneGeraetezeiten.end(), [&](const EigeneGeraetezeit& e) {
         return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id
                && Hundertstel(e.zeit) == gerundet;

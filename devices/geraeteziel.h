@@ -100,9 +100,11 @@ QString VerbrauchteZieleText(const Torvidazustand& z);
 
 // This station's device stored `zeit` for racer `id` in run `lauf` of the heat or race `rennen`
 // (its place in the bracket). A step refused because the file holds just that names this station's
-// device as the change, not another station. Kept in memory for the file it was stored in.
+// device as the change, not another station: the row's `zeit` and device mark `zeit_el` both that
+// time. Kept in memory for the file it was stored in.
 void EigeneGeraetezeitMerken(Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit);
-bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit);
+bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit,
+                                  double zeit_el);
 // Who changed what a refused step depended on: "an anderer Stelle", or this station's device.
 QString GeaendertVon(bool eigeneGeraetezeit);
 

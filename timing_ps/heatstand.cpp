@@ -359,7 +359,7 @@ QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const 
         const PSZeitbild* a = PSZeileVon(alt, durchgang, id);
         const PSZeitbild* j = PSZeileVon(jetzt, durchgang, id);
         const QString lauf = zweiLaeufe ? QStringLiteral("im %1. Lauf ").arg(durchgang) : QString();
-        if (j && j->zeit_el > 0 && EigeneGeraetezeitGespeichert(z, heat.schluessel, durchgang, id, j->zeit_el))
+        if (j && EigeneGeraetezeitGespeichert(z, heat.schluessel, durchgang, id, j->zeit, j->zeit_el))
             ++eigene;
         if (!j)
             teile << QStringLiteral("für %1 ist %2inzwischen nichts mehr gespeichert").arg(name(id), lauf);

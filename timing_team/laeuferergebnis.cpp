@@ -335,8 +335,7 @@ QString schrittPruefen(const Torvidazustand& z, const TeamRennen& r, int zeitInd
         eigen = anders.isEmpty() && alt.size() <= neu.size();
         for (const TeamZeitzeile& n : neu)
             if (!alt.contains(n))
-                eigen = eigen && n.zeit_el > 0
-                        && EigeneGeraetezeitGespeichert(z, r.schluessel, 1, n.id_teilnehmer, n.zeit_el);
+                eigen = eigen && EigeneGeraetezeitGespeichert(z, r.schluessel, 1, n.id_teilnehmer, n.zeit, n.zeit_el);
         anders << zeitenVergleichen(v, alt, neu, zeitIndex);
     }
     if (!anders.isEmpty())

@@ -26,6 +26,33 @@ qsizetype verbrauchtIm(const Torvidazustand& z, int rennindex)
     return anzahl;
 }
 
+// A racer whose row is in the file since his device time was not stored (typed here, or by the other
+// station): a target like any other again. Only the file says so: a time only typed, or "Zeit"
+// picked in his box, is no row, and he stays passed by until it is stored.
+void verbrauchteVergessen(Torvidazustand& z)
+{
+    std::vector<TeamKursziel> erledigt;
+    try {
+        for (const VerbrauchtesZiel& v : z.VerbrauchteZiele) {
+            const TeamLaeuferort& o = v.team.ort;
+            if (AusOffenerDatei(z, v) && v.team.gesetzt()
+                && z.BewerbVerbindung
+                           ->wert(QStringLiteral("select count(*) from teamzeiten where id_gruppe=? and "
+                                                 "rundederletzten=? and umplatz=? and rennen=? and id_teilnehmer=?"),
+                                  {o.id_gruppe, o.rundederletzten, o.umplatz, o.rennen, o.id_teilnehmer})
+                           .alsInt()
+                       > 0)
+                erledigt.push_back(v.team);
+        }
+    } catch (const Datenbankfehler&) {
+        // A file that cannot be read says nothing: every racer stays passed by, and the marking
+        // goes on with what the frames show, so that a time given up now spends its own racer.
+        return;
+    }
+    for (const TeamKursziel& k : erledigt)
+        VerbrauchtErledigt(z, k);
+}
+
 // The first race that still lacks results, -1 when none does. One off the frames is read from the
 // file first, since no frame shows it anew: another station may have timed it meanwhile.
 int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder)
@@ -101,6 +128,8 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = Automatisch(z);
     const bool startnr = !automatisch;
+    if (automatisch && !z.VerbrauchteZiele.empty())
+        verbrauchteVergessen(z);
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
     // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt).
     const auto halten = [&](bool belegt, const TeamKursziel& k) {
@@ -144,12 +173,8 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
             if (f.kurs != u'r' && f.kurs != u'b')
                 continue;
             const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
-            if (!offen) {
-                // Typed by hand since his device time was not stored: a target like any other again.
-                if (automatisch && !z.VerbrauchteZiele.empty() && !f.leer)
-                    VerbrauchtErledigt(z, zielVon(e, f));
+            if (!offen)
                 continue;
-            }
             const bool rot = f.kurs == u'r';
             bool& gefunden = rot ? rotGefunden : blauGefunden;
             TeamKursziel& kursziel = rot ? z.TeamZielRot : z.TeamZielBlau;

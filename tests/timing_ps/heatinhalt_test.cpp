@@ -554,4 +554,12 @@ TEST_F(HeatinhaltTest, EigeneGeraetezeitWirdAlsSolcheGenannt)
     ASSERT_EQ(OnlineZeitPS(andere, {QStringLiteral("b"), 4, 24.00}).grund, "");
     EXPECT_TRUE(
         PSLaufSpeichern(z, PSZeitRegeln(zellen(4, 25.00, 1, 1)).auftrag).abgelehnt().contains("an anderer Stelle"));
+
+    // The other station typed over this station's device time: the row keeps the device time as its
+    // device mark, but what it holds now is the other station's.
+    const PSEingabe nochmal = zellen(1, 26.50);
+    ASSERT_EQ(PSAndereStationSpeichert(andere, QStringLiteral("1/2 Finale  \u2013  Rennen 1"), 1, 25.50), "");
+    const QString abgelehnt = PSLaufSpeichern(z, PSZeitRegeln(nochmal).auftrag).abgelehnt();
+    EXPECT_TRUE(abgelehnt.contains("an anderer Stelle geändert: für Eins Max ist inzwischen 25,50 gespeichert"))
+        << abgelehnt.toStdString();
 }

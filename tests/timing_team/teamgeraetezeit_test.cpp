@@ -10,6 +10,7 @@
 #include "timing_team/zeitfeldmarkierung.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +58,8 @@ protected:
 
     // The boxes of the race as the frame shows it after a redraw, marked as the screen marks them:
     // online, `rot` and `blau` the announced start numbers.
-    void markieren(int rot = 0, int blau = 0)
+    // `anpassen` changes what a box shows before it is marked (a text typed, an outcome picked).
+    void markieren(int rot = 0, int blau = 0, const std::function<void(Zeitfeldstand&)>& anpassen = {})
     {
         z.ZeiterfassungOnline = true;
         z.AnzahlRennen = 1;
@@ -77,6 +79,8 @@ protected:
                     db->lesen("select ergcode from teamzeiten where id_teilnehmer=?", {SlotLaeufer(r, s, k)});
                 f.leer = e.leer();
                 f.ergcode = e.leer() ? 0 : e.erste()[0].alsInt();
+                if (anpassen)
+                    anpassen(f);
                 felder.push_back(f);
             }
         ZeitfeldMarkieren(z, felder);
@@ -244,6 +248,16 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
     markieren();
     EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 203);
 
+    // "Zeit" picked in his box and a time typed, not stored: no row, he stays passed by.
+    markieren(0, 0, [](Zeitfeldstand& f) {
+        if (f.schluessel == "11l") {
+            f.ergcode = ErgHandzeit;
+            f.leer = false;
+        }
+    });
+    EXPECT_EQ(z.VerbrauchteZiele.size(), 1u);
+    EXPECT_NE(z.TeamZielRot.ort.id_teilnehmer, 101);
+
     db->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
                    "zeit,zeit_el,punkt) values (1,2,1,1,10,101,7,21.0,0,0)");
     markieren();
@@ -286,4 +300,13 @@ TEST_F(OnlinezeitTeam, EigeneGeraetezeitWirdAlsSolcheGenannt)
         << erg.abgelehnt.toStdString();
     EXPECT_TRUE(erg.abgelehnt.contains("ist inzwischen 30,25 gespeichert")) << erg.abgelehnt.toStdString();
     EXPECT_EQ(zeile(101), std::make_pair(30.25, 0));
+
+    // The other station typed over that device time: the row keeps it as its device mark, but what
+    // it holds now is the other station's.
+    db->ausfuehren("update teamzeiten set zeit=31.5, ergcode=7 where id_teilnehmer=101");
+    const Speicherergebnis anders =
+        LaeuferergebnisSpeichern(z, {0, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 32.0, &bild});
+    EXPECT_FALSE(anders.gespeichert);
+    EXPECT_TRUE(anders.abgelehnt.contains("wurde inzwischen an anderer Stelle geändert: für "))
+        << anders.abgelehnt.toStdString();
 }
