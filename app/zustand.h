@@ -50,6 +50,10 @@ struct VerbrauchtesZiel {
     TeamKursziel team;
     double zeit = 0; // the time not stored, seconds
     QString grund;   // why not
+    // The racer the file had at that place when the time was given up: the entry counts only where
+    // the file still has him there, not in another competition of the same name drawn elsewhere.
+    int laeuferStartnr = 0;
+    QString laeuferName;
 };
 
 // A time this station's device stored, in the file it was stored in: a step refused because of it
