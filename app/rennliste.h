@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+struct Torvidazustand;
+
 // One result row of a parallel-slalom heat as the file held it. Of the other program's tblZeit:
 // `zeit` the run time as shown (none with an out code), `zeit_el` the time as stored, in seconds.
 struct PSZeitbild {
@@ -120,6 +122,30 @@ struct TeamKursziel {
     bool gesetzt() const { return ort.gesetzt(); }
     bool operator==(const TeamKursziel&) const = default;
 };
+
+// The course racer `id` rides in run `lauf` of parallel-slalom heat `h`, 'r' or 'b' (nothing when
+// he is not in it): slot 1 rides `h.lauf` in run 1, and the racers change courses for run 2.
+QChar PSKursImLauf(const HeatEintrag& h, int id, int lauf);
+
+// The racer (0: none), start number and team of the slot of side `seite` (1 team 1, 2 team 2) at
+// pair `position` in a race entry.
+int& SlotLaeufer(TeamRennen& e, int seite, int position);
+int SlotLaeufer(const TeamRennen& e, int seite, int position);
+QString& SlotStartnr(TeamRennen& e, int seite, int position);
+const QString& SlotStartnr(const TeamRennen& e, int seite, int position);
+int SlotTeam(const TeamRennen& e, int seite);
+
+// The place of a slot of a race entry, with the racer it holds.
+TeamLaeuferort LaeuferortVon(const TeamRennen& e, int seite, int position);
+// Whether `ort` is a place of race `e`, and whether `e` holds that racer there.
+bool IstRennenVon(const TeamRennen& e, const TeamLaeuferort& ort);
+bool HaeltLaeufer(const TeamRennen& e, const TeamLaeuferort& ort);
+// Position of the race of `ort` in `Rennliste`, -1 when the list lacks it.
+int RennindexVon(const Torvidazustand& z, const TeamLaeuferort& ort);
+
+// Course of a racer slot, 'r' or 'b': team 1's racer of pair 1 runs on `lauf` ("r" red, any
+// other text blue), the two racers of a pair on opposite courses, team 1 by the start order.
+QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int position);
 
 // Registered by the timing screen on show (and emptied when it closes); the engines call them
 // after their writes are committed, never in the middle of a step.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Verbindung; // platform/datenbank.h
@@ -54,6 +55,16 @@ struct VerbrauchtesZiel {
     // the file still has him there, not in another competition of the same name drawn elsewhere.
     int laeuferStartnr = 0;
     QString laeuferName;
+};
+
+// The racer a course's device time is being stored for, as its store step found him in the file (the
+// list read again where it was out of date). A time the file then refuses is given up for him,
+// whatever the targets are put back to after the failure; the device road empties it before each try.
+struct Geraetezeitversuch {
+    QString kurs;
+    Kursziel ps;
+    std::optional<HeatEintrag> heat; // parallel slalom: the heat as the step had it
+    TeamKursziel team;
 };
 
 // A time this station's device stored, in the file it was stored in: a step refused because of it
@@ -148,6 +159,10 @@ struct Torvidazustand {
     QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     std::vector<VerbrauchtesZiel> VerbrauchteZiele;
+    // A course left without a target because the next heat or race of a later round cannot exist
+    // before a heat counted as run is decided: why, naming the racers whose times are to be typed.
+    QString WartegrundRot, WartegrundBlau;
+    std::optional<Geraetezeitversuch> Zeitversuch;
     std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
     QString Handeingabefeld;
     bool ProtokollOffen = false;

@@ -156,6 +156,7 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
             zeit = Geraetezeit{kurs, startnr, sek};
             // The course keeps the target the time was measured for until it is dealt with.
             ausstehendSetzen(kurs, true);
+            m_z.Zeitversuch.reset();
             speichern(kurs, startnr, sek);
             ausstehendSetzen(kurs, false);
         };
@@ -174,8 +175,10 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
         titelAuffrischen();
         return;
     }
-    if (zeit)
+    if (zeit) {
+        m_z.Zeitversuch.reset();
         zeitGespeichert();
+    }
 }
 
 void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler)
@@ -198,11 +201,18 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
 {
     ausstehendSetzen(t.kurs, false);
+    // The racer the store step tried to store it for, as the file has him there, keeps no target:
+    // the course's next finish is the next racer's. He is named where the time is shown.
+    const std::vector<VerbrauchtesZiel> neu = AufgabeZiele(m_z, t, grund);
+    m_z.Zeitversuch.reset();
     Geraetezeit gezeigt = t;
-    gezeigt.startnr = ZielStartnummer(m_z, t);
-    // The racer it was measured for keeps no target: the course's next finish is the next racer's.
-    ZielVerbrauchen(m_z, t, grund);
-    geraetezeitVerworfen(ZeitablageText(gezeigt, grund));
+    gezeigt.startnr = AufgabeStartnummer(m_z, t, neu);
+    const QString text = ZeitablageText(gezeigt, grund);
+    // Noted first, in one change: a crash keeps him passed by and his time in sight, or neither.
+    ZeitvermerkVerbraucht(m_z, neu);
+    ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
+    ZieleVerbraucht(m_z, neu);
+    zeitVerworfen(text);
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;
@@ -239,8 +249,10 @@ void Geraetesteuerung::wartendeZeitVersuchen()
     } else {
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            m_z.Zeitversuch.reset();
             // Stored, or refused by the screen with its reason like any other time.
             a.zeitSpeichern(w.zeit.kurs, w.zeit.startnr, w.zeit.zeit);
+            m_z.Zeitversuch.reset();
             ausstehendSetzen(w.zeit.kurs, false);
             m_protokollieren(QStringLiteral("        Datei wieder frei für: ") + Geraetezeitangabe(w.zeit));
             zeitGespeichert();

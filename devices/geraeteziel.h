@@ -1,10 +1,11 @@
 #pragma once
 // What decides which racer a device time is for, for both kinds of competition: the modes, when
 // the list the targets come from is out of date, which course keeps its target while its racer is
-// on his way, the targets of times not stored that automatic mode passes by, and the reasons a
-// time finds no place. The timing folders' markings and store steps ask here.
+// on his way, and the reasons a time finds no place; the racers automatic mode passes by are in
+// devices/uebergangene.h. The timing folders' markings and store steps ask here.
 #include "app/zustand.h"
 #include "devices/onlinezeit.h"
+#include "devices/uebergangene.h"
 
 #include <QString>
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
 private:
     Kursziel m_rot, m_blau;
     TeamKursziel m_teamRot, m_teamBlau;
-    QString m_feldRot, m_feldBlau;
+    QString m_feldRot, m_feldBlau, m_wartegrundRot, m_wartegrundBlau;
     int m_rennen, m_lauf, m_rennenRot, m_rennenBlau;
 };
 
@@ -66,37 +67,6 @@ private:
 // now, still holds him on that place; else his start number finds where he is now. Automatic mode
 // keeps it whatever the list says: his finish then goes to the notice with the reason.
 bool ZielBleibt(const Torvidazustand& z, bool belegt, bool verbraucht, bool imZiel);
-
-// A time measured for a course's target and not stored (the file busy past the wait, a failed
-// write, the devices disconnected or lost while it waited) spends that target: automatic mode
-// passes the racer by until his time is typed by hand, so that the course's next finish goes to
-// the racer the file runs next there, never to him. In timing mode "D" the line was the heat's whole
-// run: the opponent's run is spent with it. Kept for the file it was measured in, over a re-read of
-// the list and a reconnect, and noted beside the settings (devices/zeitvermerk.h) before anything
-// else, so that a new start passes him by too; nothing is written to the competition file.
-void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& grund = {});
-// The start number a time not stored is shown with: the line's, or where a device sends none in
-// automatic mode, that of the racer its course is armed for (0 when none), so it can be typed for him.
-int ZielStartnummer(const Torvidazustand& z, const Geraetezeit& t);
-bool Verbraucht(const Torvidazustand& z, const Kursziel& ziel);
-bool Verbraucht(const Torvidazustand& z, const TeamKursziel& ziel);
-// Whether a spent target is one of the open file's: the note keeps those of every file, and another
-// file's bracket has heats and racers of the same numbers.
-bool AusOffenerDatei(const Torvidazustand& z, const VerbrauchtesZiel& v);
-// The target of course `kurs` ("r", "b") is spent: its store step chooses anew, the list as it is.
-template <typename Ziel>
-bool KurszielVerbraucht(const Torvidazustand& z, const QString& kurs, const Ziel& rot, const Ziel& blau)
-{
-    return (kurs == u"r" && Verbraucht(z, rot)) || (kurs == u"b" && Verbraucht(z, blau));
-}
-// The racer's time is in the file now (typed by hand): he is a target like any other again.
-void VerbrauchtErledigt(Torvidazustand& z, const Kursziel& ziel);
-void VerbrauchtErledigt(Torvidazustand& z, const TeamKursziel& ziel);
-// The bracket of the open file was drawn anew or taken away: no heat or race of before is left, and
-// its spent targets would pass by a racer of the same number in the new one.
-void VerbrauchteDerDateiVergessen(Torvidazustand& z);
-// Where the targets are shown (the timing screen's title): who automatic mode passes by.
-QString VerbrauchteZieleText(const Torvidazustand& z);
 
 // This station's device stored `zeit` for racer `id` in run `lauf` of the heat or race `rennen`
 // (its place in the bracket). A step refused because the file holds just that names this station's

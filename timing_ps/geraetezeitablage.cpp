@@ -9,6 +9,7 @@
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmen.h"
 #include "timing_ps/heatstand.h"
+#include "timing_ps/laufstand.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 
@@ -131,10 +132,12 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKurs
         ziel = kursziel();
         heat = PSZielheatIndex(z, ziel);
     }
+    const QString& wartegrund = kurs == u"r" ? z.WartegrundRot : z.WartegrundBlau;
     if (heat < 0)
         return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
                         "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
-                    : !automatisch ? ohneZielGrund(z, t, vorher)
+                    : !automatisch               ? ohneZielGrund(z, t, vorher)
+                    : !wartegrund.isEmpty()      ? wartegrund
                     : imListenbereich(z, z.AutoRennen)
                         ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
                         : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
@@ -145,6 +148,8 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKurs
                                                                                     : 0;
     if (slot == 0)
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
+    // The racer this time is stored for, as the file has him: given up, it spends him.
+    z.Zeitversuch = Geraetezeitversuch{kurs, ziel, h, {}};
     if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
         return {-1, AndereStartnummerGrund(nummer(heatStartnr(h, slot)))};
     if (vorhanden(h, ziel.lauf, ziel.teilnehmer)) {
@@ -185,7 +190,7 @@ Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, const PSKursVor
         // with a line not stored: no 0,00 is written over a time the operator still has to type.
         return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
                              differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId)
-                                 && !PSUebergangen(z, h, -1, lauf, gegnerId));
+                                 && !PSUebergangen(z, h, lauf, gegnerId));
     });
 }
 

@@ -109,58 +109,27 @@ PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PS
     return c;
 }
 
-bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, int lauf, int id)
-{
-    return id != 0 && !z.VerbrauchteZiele.empty()
-           && Verbraucht(
-               z, Kursziel{heatindex, lauf, id, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
-}
-
 namespace {
 
-// Run 2 is due for the heat: run 1 complete by its results (`lauf1Komplett`, as HeatAuswerten found
-// it for `e`), or every racer still without one passed by in automatic mode. His run counts as run
-// for the courses, or his opponent's run-2 finish would go to the course he rode in run 1, and so to
-// him.
-bool lauf2Faellig(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, const HeatEingabe& e,
-                  bool lauf1Komplett)
-{
-    if (e.durchgaenge != 2)
-        return false;
-    if (lauf1Komplett)
-        return true;
-    if (!Automatisch(z) || z.VerbrauchteZiele.empty())
-        return false;
-    bool uebergangen = false;
-    for (int s = 0; s < 2; ++s) {
-        const int id = s == 0 ? e.id_links : e.id_rechts;
-        const HeatLauf& l = (s == 0 ? e.links : e.rechts)[0];
-        if (id <= 0 || l.zeit > 0 || HeatErgebniscode(e.kandarel, l.code))
-            continue;
-        if (!PSUebergangen(z, heat, heatindex, 1, id))
-            return false;
-        uebergangen = true;
-    }
-    return uebergangen;
-}
-
-// The inputs of run 1 alone, for where the racers ride now.
-HeatEingabe lauf1Eingabe(const Torvidazustand& z, const HeatEintrag& heat, const Laufleser& lesen)
+// The heat's rows as inputs of its result, the entry's racers left and right: where the racers ride
+// before the frame arranges them.
+HeatEingabe zeilenEingabe(const Torvidazustand& z, const HeatEintrag& heat, const Laufleser& lesen)
 {
     HeatEingabe e;
     e.kandarel = z.Bewerbsart != BewerbsartPS;
     e.modus = z.Moduszeiterfassung;
     e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
+    e.rundederletzten = heat.rundederletzten;
     e.id_links = heat.id_teilnehmer1;
     e.id_rechts = heat.id_teilnehmer2;
     for (int s = 0; s < 2; ++s) {
         const int id = s == 0 ? e.id_links : e.id_rechts;
-        if (id <= 0)
-            continue;
-        const PSLaufzeile r = lesen(id, 1);
-        HeatLauf& l = (s == 0 ? e.links : e.rechts)[0];
-        l.code = r.ergcode;
-        l.zeit = r.zeit;
+        for (int lauf = 1; lauf <= e.durchgaenge && id > 0; ++lauf) {
+            const PSLaufzeile r = lesen(id, lauf);
+            HeatLauf& l = (s == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
+            l.code = r.ergcode;
+            l.zeit = r.zeit;
+        }
     }
     return e;
 }
@@ -192,9 +161,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     // racers change courses once run 1 counts as run. A heat of one run has no run after it: its
     // racers keep the sides they ran on, so that a box clicked to correct a time stays theirs.
     if (z.AnzeigeLaeufer != u"o") {
-        const HeatEingabe lauf1 = lauf1Eingabe(z, heat, lesen);
-        const bool rot =
-            (heat.lauf == u"r") != lauf2Faellig(z, heat, heatindex, lauf1, HeatAuswerten(lauf1).lauf1Komplett);
+        const bool rot = (heat.lauf == u"r") != (durchgaenge == 2 && PSLaufstandWerten(z, heat, zeilenEingabe(z, heat, lesen)).lauf2Faellig());
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);
@@ -251,7 +218,8 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         }
     const HeatErgebnis erg = HeatAuswerten(e);
     b.ergebnis = erg;
-    b.lauf2Faellig = lauf2Faellig(z, heat, heatindex, e, erg.lauf1Komplett);
+    b.laufstand = PSLaufstandWerten(z, heat, e);
+    b.lauf2Faellig = b.laufstand.lauf2Faellig();
     auto ergebniscode = [&](int code) { return code > 0 && code < z.ZeitIndex; };
 
     // The halves show the course of the run now due.

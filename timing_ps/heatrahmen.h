@@ -5,6 +5,7 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "timing_ps/heatergebnis.h"
+#include "timing_ps/laufstand.h"
 
 #include <array>
 #include <optional>
@@ -41,16 +42,12 @@ struct Heatrahmenbild {
     bool wechselAktiv = false;
     int wechselBild = 102; // 102: red half left, 105: blue half left
     HeatErgebnis ergebnis;
-    // Run 2 is due (two runs): the racers ride the other courses and the halves show them. Run 1
-    // counts as run once its rows complete it, or once every racer still without a result in it is
-    // one automatic mode passes by (PSUebergangen).
+    // Which runs count as run (timing_ps/laufstand.h): once run 1 does, with two runs, run 2 is due,
+    // the racers ride the other courses and the halves show them.
+    PSLaufstand laufstand;
     bool lauf2Faellig = false;
     QString hinweis; // said beside a complete heat that nothing decides
 };
-
-// Automatic mode passes racer `id` by in run `lauf` of heat `heat` (index `heatindex`): his device
-// time there was not stored and not typed since, so the run counts as run for him.
-bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int heatindex, int lauf, int id);
 
 // Where a frame's picture reads what is stored: the file, or the picture of it the heat list keeps
 // (`HeatEintrag::dateibild`: what this station read last, with its own steps since) while the file

@@ -235,12 +235,15 @@ bool PSRennbild::listeVeraltet() const { return PSListeVeraltet(m_z); }
 
 Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
 {
+    // Set by the store step for the racer it stores for; kept only where the step fails.
+    m_z.Zeitversuch.reset();
     Transaktion ablage(*m_z.BewerbVerbindung);
     const PSKursVorher vorher = PSKursVorherMerken(m_z, t.kurs);
     PSKurszielAuffrischen(m_z, t, m_unterwegs);
     const Zeitablage a =
         m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t, vorher) : OnlineZeitKandarel(m_z, t, vorher);
     ablage.bestaetigen();
+    m_z.Zeitversuch.reset();
     // Dealt with: the course's target may move on with the marking that follows. A file that
     // refused the step leaves it waiting, for the device road to hand the line again.
     if (t.kurs == u"r")

@@ -6,6 +6,7 @@
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
+#include "timing_ps/laufstand.h"
 
 #include <algorithm>
 
@@ -31,36 +32,39 @@ int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
     return -1;
 }
 
-// Times of this heat (and of racer `id`, when not 0) not stored: in automatic mode the racer counts
-// as having run, so that the course's next finish goes to the next racer.
-int verbrauchtIm(const Torvidazustand& z, const HeatEintrag& h, int id)
-{
-    int anzahl = 0;
-    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (v.ps.id_gruppe == h.id_gruppe && v.ps.rundederletzten == h.rundederletzten && v.ps.umplatz == h.umplatz
-            && v.ps.rennen == h.rennen && (id == 0 || v.ps.teilnehmer == id) && v.ps.teilnehmer != 0
-            && AusOffenerDatei(z, v))
-            ++anzahl;
-    return anzahl;
-}
-
-// A time not stored that has since been typed by hand: its racer is a target like any other again.
-void verbrauchteVergessen(Torvidazustand& z)
-{
-    std::vector<Kursziel> erledigt;
-    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (AusOffenerDatei(z, v) && v.ps.teilnehmer != 0
-            && PSLaufzeileVorhanden(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartPS,
-                                    {v.ps.id_gruppe, v.ps.rundederletzten, v.ps.umplatz, v.ps.rennen}, v.ps.lauf,
-                                    v.ps.teilnehmer))
-            erledigt.push_back(v.ps);
-    for (const Kursziel& k : erledigt)
-        VerbrauchtErledigt(z, k);
-}
-
 } // namespace
 
 namespace {
+
+// The heat's runs (timing_ps/laufstand.h) from its rows in the file or in the list's picture of it.
+PSLaufstand laufstandLesen(const Torvidazustand& z, const HeatEintrag& h, PSLesequelle quelle)
+{
+    HeatEingabe e;
+    e.modus = z.Moduszeiterfassung;
+    e.durchgaenge = z.Durchgaenge;
+    e.rundederletzten = h.rundederletzten;
+    e.id_links = h.id_teilnehmer1;
+    e.id_rechts = h.id_teilnehmer2;
+    const auto eintragen = [&](int durchgang, int id, int ergcode, double zeit) {
+        if (durchgang < 1 || durchgang > 2 || id == 0 || (id != e.id_links && id != e.id_rechts))
+            return;
+        HeatLauf& l = (id == e.id_links ? e.links : e.rechts)[static_cast<size_t>(durchgang - 1)];
+        l.code = ergcode;
+        l.zeit = zeit;
+    };
+    if (quelle == PSLesequelle::Liste) {
+        if (h.dateibild)
+            for (const PSZeitbild& r : h.dateibild->zeilen)
+                eintragen(r.durchgang, r.id_teilnehmer, r.ergcode, r.zeit);
+    } else {
+        for (const Zeile& r : z.BewerbVerbindung->lesen(
+                 QStringLiteral("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where id_gruppe=? and "
+                                "rundederletzten=? and umplatz=? and rennen=?"),
+                 {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}))
+            eintragen(r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsDouble());
+    }
+    return PSLaufstandWerten(z, h, e);
+}
 
 // The target search, the heat runs in `gelaufen` counting as run whatever is stored of them.
 PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const std::vector<PSZielheat>& gelaufen)
@@ -77,33 +81,52 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
     const bool automatisch = Automatisch(z);
     PSZielheat ziel;
     int stufe = 0;
+    // Heats that count as run without being decided: a later round of their group may wait for
+    // their winners, who are known once the times given up are typed.
+    struct Wartend {
+        int id_gruppe, rundederletzten;
+        QStringList laeufer;
+    };
+    std::vector<Wartend> wartend;
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
     for (int i = 0; i < anzahl; ++i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
         if (h.erledigt)
             continue;
         if (z.Bewerbsart == BewerbsartPS) {
-            int anz = !ausDatei ? (h.dateibild ? static_cast<int>(h.dateibild->zeilen.size()) : 0)
-                                : v.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and "
-                                                        "rundederletzten=? and umplatz=? and rennen=?"),
-                                         {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen})
-                                      .alsInt();
-            // A racer whose time was not stored counts as having run: a heat that lacks nothing else
-            // is passed by as if decided.
-            const int verbraucht = automatisch ? verbrauchtIm(z, h, 0) : 0;
-            const int laeufe = angenommen(i);
-            if ((verbraucht > 0 || laeufe > 0) && std::max(anz + verbraucht, 2 * laeufe) >= 2 * z.Durchgaenge)
+            PSLaufstand st = laufstandLesen(z, h, quelle);
+            for (int lauf = 1; lauf <= std::min(angenommen(i), 2); ++lauf)
+                st.gelaufen[static_cast<size_t>(lauf - 1)] = true;
+            if (st.alleGelaufen()) {
+                QStringList laeufer = st.wartetAuf;
+                if (laeufer.isEmpty())
+                    laeufer = UebergangeneNamen(z, UebergangeneIm(z, h));
+                wartend.push_back({h.id_gruppe, h.rundederletzten, laeufer});
                 continue;
-            anz = std::max(anz + verbraucht, 2 * laeufe);
+            }
             if (ziel.heat < 0) {
+                // A course never skips a heat that cannot exist yet: a later round of the group
+                // waits until the heats before it are decided.
+                bool blockiert = false;
+                PSZielheat w;
+                for (const Wartend& vorher : wartend)
+                    if (vorher.id_gruppe == h.id_gruppe && vorher.rundederletzten > h.rundederletzten) {
+                        blockiert = true;
+                        w.wartetAuf << vorher.laeufer;
+                    }
+                if (blockiert) {
+                    w.wartetAuf.removeDuplicates();
+                    w.wartet = true;
+                    return w;
+                }
                 ziel = {i, 1};
                 stufe = h.rundederletzten;
-                if (anz < 2 || z.Durchgaenge == 1)
+                if (st.faellig() == 1 || z.Durchgaenge == 1)
                     return ziel;
                 ziel.lauf = 2;
             } else if (h.rundederletzten != stufe) {
                 return ziel;
-            } else if (anz < 2) {
+            } else if (st.faellig() == 1) {
                 return {i, 1};
             }
             continue;
@@ -111,12 +134,18 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
         // Each racer by himself: one without any time takes run 1 here at once; one with his
         // first run only makes the first such heat the run-2 target, unless a later racer still
         // lacks run 1.
+        const std::vector<const VerbrauchtesZiel*> uebergangen =
+            automatisch ? UebergangeneIm(z, h) : std::vector<const VerbrauchtesZiel*>{};
         for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
             if (id == 0)
                 continue;
             const int gespeichert = !ausDatei ? (h.dateibild ? KandarelZeitenVon(h.dateibild->zeilen, id) : 0)
                                               : KandarelLaeuferZeiten(v, id);
-            const int zeiten = std::max(gespeichert + (automatisch ? verbrauchtIm(z, h, id) : 0), angenommen(i));
+            int passiert = 0;
+            for (const VerbrauchtesZiel* u : uebergangen)
+                if (u->ps.teilnehmer == id)
+                    passiert = std::max(passiert, u->ps.lauf);
+            const int zeiten = std::max({gespeichert, passiert, angenommen(i)});
             if (zeiten == 0)
                 return {i, 1};
             if (zeiten == 1 && ziel.heat < 0)
@@ -129,6 +158,7 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
 } // namespace
 
 PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle) { return zielheatSuchen(z, quelle, {}); }
+
 
 namespace {
 
@@ -210,8 +240,10 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
     const bool startnummer = !automatisch;
     const bool ausDatei = quelle == PSLesequelle::Datei;
     // The list's picture cannot say that a time was typed since: only the file ends an entry.
-    if (automatisch && ausDatei && !z.VerbrauchteZiele.empty())
-        verbrauchteVergessen(z);
+    if (automatisch && ausDatei)
+        UebergangeneBeenden(z);
+    z.WartegrundRot.clear();
+    z.WartegrundBlau.clear();
     // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
     // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
     // station's step never moves his finish onto another run or another racer. In start-number mode
@@ -246,6 +278,8 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
     PSZielheat ziel;
     if (automatisch)
         ziel = PSZielheatSuchen(z, quelle);
+    if (ziel.wartet)
+        z.WartegrundRot = z.WartegrundBlau = Wartegrund(true, ziel.wartetAuf);
     z.AutoRennen = ziel.heat;
     const int zielheat = z.AutoRennen;
     bool zielGezeigt = false;
@@ -264,9 +298,12 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
                 if (c.index != 0 || !text.isEmpty())
                     continue;
                 const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
-                if (haelfte != F::Rot && haelfte != F::Blau)
+                const int id = s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
+                if ((haelfte != F::Rot && haelfte != F::Blau) || id == 0)
                     continue;
-                const bool rot = haelfte == F::Rot;
+                // In an own file the course he rides in this box's run, which is not always the run
+                // due the halves show. The other program's file knows no course: the half's is his.
+                const bool rot = eigeneDatei ? PSKursImLauf(heat, id, lauf) == u'r' : haelfte == F::Rot;
                 const bool frei = rot ? rotFrei : blauFrei;
                 const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
                 const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
@@ -357,6 +394,8 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
         std::vector<PSZielheat> gelaufen{{zielheat, ziel.lauf}};
         for (int schritt = 0; schritt < 2 * z.AnzahlRennen + 2 && (rot ? rotFrei : blauFrei); ++schritt) {
             const PSZielheat weiter = zielheatSuchen(z, quelle, gelaufen);
+            if (weiter.wartet)
+                (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(true, weiter.wartetAuf);
             if (weiter.heat < 0)
                 break;
             gelaufen.push_back(weiter);
@@ -373,8 +412,7 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
             }
             Heatrahmenbild& b = gezeigt ? bilder[static_cast<size_t>(n - 1)] : berechnet;
             const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
-            // Racer 1 rides the heat's course in run 1 and the other in run 2.
-            const int s = ((heat.lauf == u"r") == rot) == (lauf == 1) ? 0 : 1;
+            const int s = PSKursImLauf(heat, heat.id_teilnehmer1, lauf) == (rot ? u'r' : u'b') ? 0 : 1;
             PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
             const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
             const QString text = gezeigt ? texte(n, lauf, s) : c.text;

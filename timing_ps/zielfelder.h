@@ -17,7 +17,12 @@
 struct PSZielheat {
     int heat = -1;
     int lauf = 1;
+    // No heat: the next one of a later round cannot exist yet, since a heat before it counts as run
+    // without being decided and waits for the times of these racers to be typed.
+    bool wartet = false;
+    QStringList wartetAuf;
 };
+
 PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
 
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as

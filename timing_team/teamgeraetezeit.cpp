@@ -23,6 +23,8 @@ QString ohneTeamZiel(const Torvidazustand& z, const Geraetezeit& t, const TeamKu
                                   : QString();
         return grund.isEmpty() ? KeinZeitfeldGrund() : grund;
     }
+    if (const QString& wartet = t.kurs == u"r" ? z.WartegrundRot : z.WartegrundBlau; !wartet.isEmpty())
+        return wartet;
     return z.AutoRennen < 0 ? QStringLiteral("Kein Rennen wartet auf eine Zeit dieses Kurses.")
                             : QStringLiteral("Jeder Läufer dieses Kurses hat im Rennen schon ein Ergebnis.");
 }
@@ -59,6 +61,8 @@ Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unt
     }
     Zeitablage ablage;
     bool neuGelesen = false;
+    // Set by the store step for the racer it stores for; kept only where the step fails.
+    z.Zeitversuch.reset();
     try {
         TeamSchritt(z, [&] {
             neuGelesen = kurszielAuffrischen(z, t, unterwegs);
@@ -68,6 +72,7 @@ Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unt
         vorher.zuruecksetzen(z);
         throw;
     }
+    z.Zeitversuch.reset();
     ablage.neuGelesen = ablage.neuGelesen || neuGelesen;
     return ablage;
 }
@@ -109,6 +114,8 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKur
         return {-1, QStringLiteral("Der markierte Läufer fährt dieses Rennen nicht mehr.")};
     if (SlotKurs(r.lauf, z.Startreihenfolge, ziel.ort.seite, ziel.ort.position) != ziel.kurs)
         return {-1, QStringLiteral("Der markierte Läufer fährt in diesem Rennen jetzt auf dem anderen Kurs.")};
+    // The racer this time is stored for, as the file has him: given up, it spends him.
+    z.Zeitversuch = Geraetezeitversuch{t.kurs, {}, std::nullopt, ziel};
     Laeufereingabe e;
     e.rennindex = rennindex;
     e.seite = ziel.ort.seite;

@@ -66,26 +66,6 @@ void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt);
 // counted when the list was last read, with this station's steps since.
 QString HeatAnzahlText(Torvidazustand& z);
 
-// The racer (0: none), start number and team of the slot of side `seite` (1 team 1, 2 team 2) at
-// pair `position` in a race entry.
-int& SlotLaeufer(TeamRennen& e, int seite, int position);
-int SlotLaeufer(const TeamRennen& e, int seite, int position);
-QString& SlotStartnr(TeamRennen& e, int seite, int position);
-const QString& SlotStartnr(const TeamRennen& e, int seite, int position);
-int SlotTeam(const TeamRennen& e, int seite);
-
-// The place of a slot of a race entry, with the racer it holds.
-TeamLaeuferort LaeuferortVon(const TeamRennen& e, int seite, int position);
-// Whether `ort` is a place of race `e`, and whether `e` holds that racer there.
-bool IstRennenVon(const TeamRennen& e, const TeamLaeuferort& ort);
-bool HaeltLaeufer(const TeamRennen& e, const TeamLaeuferort& ort);
-// Position of the race of `ort` in `Rennliste`, -1 when the list lacks it.
-int RennindexVon(const Torvidazustand& z, const TeamLaeuferort& ort);
-
-// Course of a racer slot, 'r' or 'b': team 1's racer of pair 1 runs on `lauf` ("r" red, any
-// other text blue), the two racers of a pair on opposite courses, team 1 by the start order.
-QChar SlotKurs(const QString& lauf, int startreihenfolge, int seite, int position);
-
 // Name of a time box, "Heat1Zeit2l".
 QString Zeitfeldname(int rahmen, int position, int seite);
 

@@ -16,56 +16,31 @@ bool aufDenRahmen(const std::vector<Zeitfeldstand>& felder, int rennindex)
 
 TeamKursziel zielVon(const TeamRennen& e, const Zeitfeldstand& f);
 
-// Racers of race `rennindex` whose device time was not stored: automatic mode counts them as timed.
-qsizetype verbrauchtIm(const Torvidazustand& z, int rennindex)
-{
-    qsizetype anzahl = 0;
-    for (const VerbrauchtesZiel& v : z.VerbrauchteZiele)
-        if (AusOffenerDatei(z, v) && v.team.gesetzt() && RennindexVon(z, v.team.ort) == rennindex)
-            ++anzahl;
-    return anzahl;
-}
-
-// A racer whose row is in the file since his device time was not stored (typed here, or by the other
-// station): a target like any other again. Only the file says so: a time only typed, or "Zeit"
-// picked in his box, is no row, and he stays passed by until it is stored.
-void verbrauchteVergessen(Torvidazustand& z)
-{
-    std::vector<TeamKursziel> erledigt;
-    try {
-        for (const VerbrauchtesZiel& v : z.VerbrauchteZiele) {
-            const TeamLaeuferort& o = v.team.ort;
-            if (AusOffenerDatei(z, v) && v.team.gesetzt()
-                && z.BewerbVerbindung
-                           ->wert(QStringLiteral("select count(*) from teamzeiten where id_gruppe=? and "
-                                                 "rundederletzten=? and umplatz=? and rennen=? and id_teilnehmer=?"),
-                                  {o.id_gruppe, o.rundederletzten, o.umplatz, o.rennen, o.id_teilnehmer})
-                           .alsInt()
-                       > 0)
-                erledigt.push_back(v.team);
-        }
-    } catch (const Datenbankfehler&) {
-        // A file that cannot be read says nothing: every racer stays passed by, and the marking
-        // goes on with what the frames show, so that a time given up now spends its own racer.
-        return;
-    }
-    for (const TeamKursziel& k : erledigt)
-        VerbrauchtErledigt(z, k);
-}
-
 // The first race that still lacks results, -1 when none does. One off the frames is read from the
-// file first, since no frame shows it anew: another station may have timed it meanwhile.
-int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder)
+// file first, since no frame shows it anew: another station may have timed it meanwhile. A race whose
+// racers all have a row or are passed by counts as timed; while it is not decided, no race of a later
+// round of its group is taken (it may not exist yet): -1, and `wartetAuf` names whose times are to
+// be typed.
+int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder, QStringList& wartetAuf)
 {
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
     const qsizetype vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
+    struct Wartend {
+        int id_gruppe, rundederletzten;
+        QStringList laeufer;
+    };
+    std::vector<Wartend> wartend;
     for (int i = 0; i < anzahl; ++i) {
         const auto ii = static_cast<size_t>(i);
         if (z.Rennliste[ii].erledigt)
             continue;
-        if (const qsizetype verbraucht = verbrauchtIm(z, i);
-            verbraucht > 0 && z.Rennliste[ii].zeiten.size() + verbraucht >= vollzaehlig)
+        if (const std::vector<const VerbrauchtesZiel*> uebergangen = UebergangeneIm(z, z.Rennliste[ii]);
+            !uebergangen.empty()
+            && z.Rennliste[ii].zeiten.size() + static_cast<qsizetype>(uebergangen.size()) >= vollzaehlig) {
+            wartend.push_back({z.Rennliste[ii].id_gruppe, z.Rennliste[ii].rundederletzten,
+                               UebergangeneNamen(z, uebergangen)});
             continue;
+        }
         if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
             try {
                 if (EintragNachDatei(z, ii) && z.Rennliste[ii].zeiten.size() >= vollzaehlig) {
@@ -75,6 +50,17 @@ int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& feld
             } catch (const Datenbankfehler&) {
                 // The entry stays as the list holds it; its step says why, if it fails.
             }
+        }
+        const TeamRennen& e = z.Rennliste[ii];
+        bool blockiert = false;
+        for (const Wartend& w : wartend)
+            if (w.id_gruppe == e.id_gruppe && w.rundederletzten > e.rundederletzten) {
+                blockiert = true;
+                wartetAuf << w.laeufer;
+            }
+        if (blockiert) {
+            wartetAuf.removeDuplicates();
+            return -1;
         }
         return i;
     }
@@ -128,8 +114,10 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = Automatisch(z);
     const bool startnr = !automatisch;
-    if (automatisch && !z.VerbrauchteZiele.empty())
-        verbrauchteVergessen(z);
+    if (automatisch)
+        UebergangeneBeenden(z);
+    z.WartegrundRot.clear();
+    z.WartegrundBlau.clear();
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
     // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt).
     const auto halten = [&](bool belegt, const TeamKursziel& k) {
@@ -148,7 +136,10 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     z.AutoRennen = -1;
     z.AutoRennenRot = haltenRot ? RennindexVon(z, z.TeamZielRot.ort) : -1;
     z.AutoRennenBlau = haltenBlau ? RennindexVon(z, z.TeamZielBlau.ort) : -1;
-    const int ersterOffener = automatisch ? ersterOffenerLesen(z, felder) : -1;
+    QStringList wartetAuf;
+    const int ersterOffener = automatisch ? ersterOffenerLesen(z, felder, wartetAuf) : -1;
+    if (!wartetAuf.isEmpty())
+        z.WartegrundRot = z.WartegrundBlau = Wartegrund(false, wartetAuf);
     // In the automatic mode the race is chosen before a box is: both courses go there.
     if (automatisch) {
         z.AutoRennen = ersterOffener;

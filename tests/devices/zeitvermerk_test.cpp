@@ -10,6 +10,7 @@
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/heatreihe.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,10 @@ TEST_F(Zeitvermerk, VerbrauchtesZielUeberlebtDasProgrammBisSeineZeileDaIst)
     EXPECT_EQ(ps.grund, "Die Datei ist schreibgeschützt");
     EXPECT_EQ(n.VerbrauchteZiele[1].team, z.TeamZielRot);
     EXPECT_EQ(n.VerbrauchteZiele[1].startnr, 13);
+    // Racer 6 rides blue in run 1 of heat 3 of the list: he is passed by there.
+    n.Bewerbsart = BewerbsartPS;
+    n.Heatliste = {Heat(8, 1, 1, 2), Heat(8, 2, 3, 4), Heat(8, 3, 5, 6)};
+    n.AnzahlRennen = 3;
     EXPECT_TRUE(Verbraucht(n, Kursziel{2, 1, 6, 0, 8, 1, 3}));
 
     // His row is in the file: the entry goes, from the note too.

@@ -106,9 +106,12 @@ TEST_F(OnlinezeitPS, StartnummerKursUndLauf)
     EXPECT_EQ(letzterGrund, "Die Startnummer ist auf keinem Kurs angesagt (Start nicht empfangen oder Zeit schon "
                             "gespeichert).");
     EXPECT_EQ(zeilen(12, 1), 0);
-    // Without a start number ("AUTOMATISCH") it counts as the other course than the heat's.
+    // Without a start number ("AUTOMATISCH") it counts as the other course than the heat's; heat 1 has
+    // its run 1 once racer 12's is typed, and heat 2 takes its run 1 first.
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
-    EXPECT_TRUE(zeit("", 0, 24.0)) << letzterGrund.toStdString();
+    db->ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,ergcode,"
+                   "zeit,zeit_el) values (0,8,1,1,1,12,7,25.0,0)");
+    EXPECT_EQ(zeit("", 0, 24.0), 1) << letzterGrund.toStdString();
 }
 
 // "STARTNR": racer 11 announced and armed on red, and his run stored elsewhere while he was on his

@@ -71,9 +71,10 @@ protected:
 // connected when the other station decides quarter-finals 1 and 2: their races come first in the
 // file, the race for places 5 to 8 the first of them. The red and the blue finish are that race's,
 // whether they come unannounced, or the racers were started after this station's frames were shown
-// again (which decided quarter-finals 1 and 2 there, but did not make their races), or a finish
-// before them was read against the file but its commit refused, which put the list back. The race
-// of quarter-finals 3 and 4 stays empty, and no time goes to the notice but the refused one.
+// again (which decided quarter-finals 1 and 2 there, but did not make their races). The race of
+// quarter-finals 3 and 4 stays empty, and no time goes to the notice but a refused one: where a red
+// finish before them was read against the file but its commit refused, which put the list back, it
+// was that race's red racer's, and the next red finish is the next race's.
 TEST_F(Automatisch, ZeitenGehenInDenErstenOffenenHeatDerDatei)
 {
     enum class Fall { Ziele, Gestartet, Zurueckgenommen };
@@ -130,9 +131,21 @@ TEST_F(Automatisch, ZeitenGehenInDenErstenOffenenHeatDerDatei)
         }
         zeile(QStringLiteral(" 0000 RT  00:00:30.00"));
         zeile(QStringLiteral(" 0000bRT  00:00:31.00"));
-        EXPECT_EQ(zeilen(5, 1),
-                  (QStringList{QStringLiteral("%1:0/30.0").arg(links), QStringLiteral("%1:0/31.0").arg(rechts)}));
-        EXPECT_EQ(zeilen(5, 2), QStringList{}) << "the race this station made";
+        if (fall == Fall::Zurueckgenommen) {
+            // The refused finish was tried for the file's red racer of that race, not for the one
+            // this station's list had armed before it was read again: it spends him, and names him.
+            const int startnr = db().wert("select startnr from teilnehmer where id_teilnehmer=?", {links}).alsInt();
+            EXPECT_TRUE(vorher.contains(QStringLiteral("Startnummer %1,").arg(startnr))) << vorher.toStdString();
+            EXPECT_EQ(zeilen(5, 1), QStringList{QStringLiteral("%1:0/31.0").arg(rechts)});
+            const int naechster =
+                db().wert("select id_teilnehmer1 from psheats where rundederletzten=4 and umplatz=5 and rennen=2")
+                    .alsInt();
+            EXPECT_EQ(zeilen(5, 2), QStringList{QStringLiteral("%1:0/30.0").arg(naechster)});
+        } else {
+            EXPECT_EQ(zeilen(5, 1),
+                      (QStringList{QStringLiteral("%1:0/30.0").arg(links), QStringLiteral("%1:0/31.0").arg(rechts)}));
+            EXPECT_EQ(zeilen(5, 2), QStringList{}) << "the race this station made";
+        }
         EXPECT_EQ(hinweis(), vorher);
         EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
         sim.beenden();

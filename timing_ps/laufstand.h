@@ -1,0 +1,38 @@
+#pragma once
+// ONE rule for parallel-slalom heats: which runs of a heat count as run, and so which run is due.
+// The target search, the frames (the halves' course colours, which run's boxes are armed) and the
+// title all ask here; the course each racer rides in a run is PSKursImLauf (app/rennliste.h).
+//
+// A racer's run counts as run once he has a result in it (a time or a result code), once automatic
+// mode passes him by in it (devices/uebergangene.h), or once he has a result or is passed by in his
+// run after it: he cannot still be on his way in a run he has ridden past. The heat's run counts as
+// run once it counts for each of its racers (timing mode "D": for either, one line carries the run),
+// or once the heat result finds it complete.
+#include "app/zustand.h"
+#include "timing_ps/heatergebnis.h"
+
+#include <QStringList>
+#include <array>
+
+struct PSLaufstand {
+    int durchgaenge = 1;
+    std::array<bool, 2> gelaufen{}; // run 1 at [0]
+    // The racers whose run counts as run without a result of theirs (passed by, or ridden past),
+    // "Startnummer 8 (blau)": the heat waits for their times to be typed.
+    QStringList wartetAuf;
+
+    // Two runs, and run 1 counts as run: the racers ride the other courses now.
+    bool lauf2Faellig() const { return durchgaenge == 2 && gelaufen[0]; }
+    // Every run counts as run: nothing of the heat is left for a device.
+    bool alleGelaufen() const { return gelaufen[0] && (durchgaenge == 1 || gelaufen[1]); }
+    // The run a device time of the heat is for now: 1 or 2; 0 when every run counts as run.
+    int faellig() const { return alleGelaufen() ? 0 : lauf2Faellig() ? 2 : 1; }
+};
+
+// The heat's runs from the inputs of its result (`e`: the entry's racers left and right as it has
+// them, and their rows) and the racers automatic mode passes by in it.
+PSLaufstand PSLaufstandWerten(const Torvidazustand& z, const HeatEintrag& heat, const HeatEingabe& e);
+
+// Automatic mode passes racer `id` by in run `lauf` of `heat`: his device time there was not stored
+// and not typed since, so the run counts as run for him.
+bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int lauf, int id);
