@@ -38,8 +38,8 @@ bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, 
 Zielstand::Zielstand(const Torvidazustand& z)
     : m_rot(z.ZielRot), m_blau(z.ZielBlau), m_teamRot(z.TeamZielRot), m_teamBlau(z.TeamZielBlau),
       m_feldRot(z.ZielfeldRot), m_feldBlau(z.ZielfeldBlau), m_wartegrundRot(z.WartegrundRot),
-      m_wartegrundBlau(z.WartegrundBlau), m_rennen(z.AutoRennen), m_lauf(z.AutoLauf),
-      m_rennenRot(z.AutoRennenRot), m_rennenBlau(z.AutoRennenBlau)
+      m_wartegrundBlau(z.WartegrundBlau), m_rennen(z.AutoRennen), m_lauf(z.AutoLauf), m_rennenRot(z.AutoRennenRot),
+      m_rennenBlau(z.AutoRennenBlau)
 {
 }
 

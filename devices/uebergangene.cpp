@@ -184,8 +184,9 @@ bool zeileVorhanden(const Torvidazustand& z, const VerbrauchtesZiel& v)
     }
     const Kursziel& k = v.ps;
     if (z.Bewerbsart != BewerbsartPS)
-        return db.wert(QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
-                       {KandarelDtypSlalom, k.lauf, k.teilnehmer})
+        return db.wert(
+                     QStringLiteral("select count(*) from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
+                     {KandarelDtypSlalom, k.lauf, k.teilnehmer})
                    .alsInt()
                > 0;
     return db.wert(QStringLiteral("select count(*) from pszeiten where id_gruppe=? and rundederletzten=? and "
@@ -219,9 +220,7 @@ void UebergangeneBeenden(Torvidazustand& z)
     }
     if (enden.empty())
         return;
-    erledigt(z, [&](const VerbrauchtesZiel& v) {
-        return std::find(enden.begin(), enden.end(), &v) != enden.end();
-    });
+    erledigt(z, [&](const VerbrauchtesZiel& v) { return std::find(enden.begin(), enden.end(), &v) != enden.end(); });
 }
 
 namespace {
@@ -386,6 +385,7 @@ QString Wartegrund(bool heat, const QStringList& wartetAuf)
     const QString naechstes = heat ? QStringLiteral("Der nächste Heat") : QStringLiteral("Das nächste Rennen");
     if (wartetAuf.isEmpty())
         return naechstes + QStringLiteral(" wartet darauf, dass Zeiten davor von Hand eingetragen werden.");
-    return naechstes + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1.")
-                           .arg(wartetAuf.join(QStringLiteral(", ")));
+    return naechstes
+           + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1.")
+                 .arg(wartetAuf.join(QStringLiteral(", ")));
 }

@@ -9,8 +9,8 @@
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmen.h"
 #include "timing_ps/heatstand.h"
-#include "timing_ps/laufstand.h"
 #include "timing_ps/laufspeichern.h"
+#include "timing_ps/laufstand.h"
 #include "timing_ps/zielfelder.h"
 
 namespace {
@@ -100,8 +100,13 @@ QString ohneZielGrund(Torvidazustand& z, const Geraetezeit& t, const PSKursVorhe
     Verbindung& v = *z.BewerbVerbindung;
     const bool kandarel = z.Bewerbsart != BewerbsartPS;
     QString grund = PSHeatGeaendert(v, kandarel, h);
-    if (grund.isEmpty() && h.dateibild)
-        grund = PSZeileGeaendert(z, h, PSDateibildLesen(v, kandarel, h), vorher.ziel.lauf, vorher.ziel.teilnehmer);
+    if (grund.isEmpty() && h.dateibild) {
+        const PSDateibild jetzt = PSDateibildLesen(v, kandarel, h);
+        grund = PSZeileGeaendert(z, h, jetzt, vorher.ziel.lauf, vorher.ziel.teilnehmer);
+        // The heat's courses swapped: he rides the other course now.
+        if (grund.isEmpty())
+            grund = PSInhaltGeaendert(z, h, jetzt, vorher.ziel.teilnehmer);
+    }
     return grund.isEmpty() ? KeinZeitfeldGrund() : grund;
 }
 
@@ -136,8 +141,8 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKurs
     if (heat < 0)
         return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
                         "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
-                    : !automatisch               ? ohneZielGrund(z, t, vorher)
-                    : !wartegrund.isEmpty()      ? wartegrund
+                    : !automatisch          ? ohneZielGrund(z, t, vorher)
+                    : !wartegrund.isEmpty() ? wartegrund
                     : imListenbereich(z, z.AutoRennen)
                         ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
                         : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};

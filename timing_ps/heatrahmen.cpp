@@ -161,7 +161,9 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
     // racers change courses once run 1 counts as run. A heat of one run has no run after it: its
     // racers keep the sides they ran on, so that a box clicked to correct a time stays theirs.
     if (z.AnzeigeLaeufer != u"o") {
-        const bool rot = (heat.lauf == u"r") != (durchgaenge == 2 && PSLaufstandWerten(z, heat, zeilenEingabe(z, heat, lesen)).lauf2Faellig());
+        const bool rot =
+            (heat.lauf == u"r")
+            != (durchgaenge == 2 && PSLaufstandWerten(z, heat, zeilenEingabe(z, heat, lesen)).lauf2Faellig());
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);

@@ -19,9 +19,8 @@ PSLaufstand PSLaufstandWerten(const Torvidazustand& z, const HeatEintrag& heat, 
     const bool differenz = !e.kandarel && e.modus == u"D";
     const std::vector<const VerbrauchtesZiel*> uebergangen = UebergangeneIm(z, heat);
     const auto uebergangenIn = [&](int id, int lauf) {
-        return std::any_of(uebergangen.begin(), uebergangen.end(), [&](const VerbrauchtesZiel* v) {
-            return v->ps.teilnehmer == id && v->ps.lauf == lauf;
-        });
+        return std::any_of(uebergangen.begin(), uebergangen.end(),
+                           [&](const VerbrauchtesZiel* v) { return v->ps.teilnehmer == id && v->ps.lauf == lauf; });
     };
     const int ids[2] = {e.id_links, e.id_rechts};
     // Per racer and run: a result of his own, or the run counts as run for him without one.
@@ -57,6 +56,5 @@ PSLaufstand PSLaufstandWerten(const Torvidazustand& z, const HeatEintrag& heat, 
 bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int lauf, int id)
 {
     return id != 0 && !z.VerbrauchteZiele.empty()
-           && Verbraucht(
-               z, Kursziel{-1, lauf, id, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
+           && Verbraucht(z, Kursziel{-1, lauf, id, heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen});
 }

@@ -159,7 +159,6 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
 
 PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle) { return zielheatSuchen(z, quelle, {}); }
 
-
 namespace {
 
 Kursziel zielVon(const HeatEintrag& h, int heatindex, int lauf, int seite)

@@ -37,8 +37,8 @@ int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& feld
         if (const std::vector<const VerbrauchtesZiel*> uebergangen = UebergangeneIm(z, z.Rennliste[ii]);
             !uebergangen.empty()
             && z.Rennliste[ii].zeiten.size() + static_cast<qsizetype>(uebergangen.size()) >= vollzaehlig) {
-            wartend.push_back({z.Rennliste[ii].id_gruppe, z.Rennliste[ii].rundederletzten,
-                               UebergangeneNamen(z, uebergangen)});
+            wartend.push_back(
+                {z.Rennliste[ii].id_gruppe, z.Rennliste[ii].rundederletzten, UebergangeneNamen(z, uebergangen)});
             continue;
         }
         if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
