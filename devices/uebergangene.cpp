@@ -204,23 +204,44 @@ void UebergangeneBeenden(Torvidazustand& z)
         return;
     const QString datei = ZeitvermerkDatei(z);
     const bool team = teamDatei(z);
-    std::vector<const VerbrauchtesZiel*> enden;
+    // Copies: the entries move while they are taken out.
+    std::vector<VerbrauchtesZiel> zeile, weg;
     try {
         const bool aktuell = listeAktuell(z, team ? z.RennlisteFremdstand : z.HeatlisteFremdstand);
         for (const VerbrauchtesZiel& v : z.VerbrauchteZiele) {
             if (v.datei != datei || (team ? !v.team.gesetzt() : !psGesetzt(v.ps)))
                 continue;
-            if (zeileVorhanden(z, v) || (aktuell && stand(z, v) == Stand::Weg))
-                enden.push_back(&v);
+            if (aktuell && stand(z, v) == Stand::Weg)
+                weg.push_back(v);
+            else if (zeileVorhanden(z, v))
+                zeile.push_back(v);
         }
     } catch (const Datenbankfehler&) {
         // A file that cannot be read says nothing: every racer stays passed by, so that a time given
         // up now spends its own racer.
         return;
     }
-    if (enden.empty())
+    if (zeile.empty() && weg.empty())
         return;
-    erledigt(z, [&](const VerbrauchtesZiel& v) { return std::find(enden.begin(), enden.end(), &v) != enden.end(); });
+    const auto dasselbe = [](const VerbrauchtesZiel& a, const VerbrauchtesZiel& b) {
+        return a.kurs == b.kurs && gleich(a.ps, b.ps) && gleich(a.team, b.team);
+    };
+    // Timing mode "D": one line was the run of both racers of the heat. A racer moved out of it takes
+    // his opponent's entry of that run with his: the run was of a pair the heat no longer holds.
+    const bool differenz = !team && z.Moduszeiterfassung == u"D";
+    const auto gehtMit = [&](const VerbrauchtesZiel& v) {
+        return differenz && std::any_of(weg.begin(), weg.end(), [&](const VerbrauchtesZiel& e) {
+                   return e.ps.lauf == v.ps.lauf && e.ps.rennen != 0 && e.ps.id_gruppe == v.ps.id_gruppe
+                          && e.ps.rundederletzten == v.ps.rundederletzten && e.ps.umplatz == v.ps.umplatz
+                          && e.ps.rennen == v.ps.rennen;
+               });
+    };
+    erledigt(z, [&](const VerbrauchtesZiel& v) {
+        const auto in = [&](const std::vector<VerbrauchtesZiel>& l) {
+            return std::any_of(l.begin(), l.end(), [&](const VerbrauchtesZiel& e) { return dasselbe(e, v); });
+        };
+        return in(zeile) || in(weg) || gehtMit(v);
+    });
 }
 
 namespace {
