@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct VerbrauchtesZiel {
     // the file still has him there, not in another competition of the same name drawn elsewhere.
     int laeuferStartnr = 0;
     QString laeuferName;
+    bool operator==(const VerbrauchtesZiel&) const = default;
 };
 
 // A time this station's device stored, in the file it was stored in: a step refused because of it
@@ -148,6 +150,9 @@ struct Torvidazustand {
     QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     std::vector<VerbrauchtesZiel> VerbrauchteZiele;
+    // Called after each change written to the note of times not stored (devices/zeitvermerk.h):
+    // tests look there at the note as a crash at that moment would leave it.
+    std::function<void()> ZeitvermerkGeschrieben;
     std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
     QString Handeingabefeld;
     bool ProtokollOffen = false;
