@@ -183,10 +183,14 @@ Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)
             inhalt.insert(Verbraucht, alleAlsJson(z.VerbrauchteZiele));
         }
         aenderung(inhalt);
+        // Never larger than it is read again: the note stays as it is, the program goes on in memory.
+        const QByteArray daten = QJsonDocument(inhalt).toJson(QJsonDocument::Indented);
+        if (daten.size() > ZeitvermerkHoechstgroesse)
+            return ergebnis;
         QSaveFile f(pfad);
         if (!f.open(QIODevice::WriteOnly))
             return ergebnis;
-        f.write(QJsonDocument(inhalt).toJson(QJsonDocument::Indented));
+        f.write(daten);
         ergebnis.geschrieben = f.commit();
     }
     if (ergebnis.geschrieben && z.ZeitvermerkGeschrieben)
@@ -212,7 +216,7 @@ void verbrauchtHinzufuegen(QJsonObject& inhalt, const std::vector<VerbrauchtesZi
 void ungesehenHinzufuegen(QJsonObject& inhalt, const QString& datei, const QString& text)
 {
     QJsonArray liste = inhalt.value(Ungesehen).toArray();
-    liste.append(QJsonObject{{Datei, aufgeloest(datei)}, {QStringLiteral("text"), text}});
+    liste.append(QJsonObject{{Datei, datei}, {QStringLiteral("text"), text}});
     inhalt.insert(Ungesehen, liste);
 }
 

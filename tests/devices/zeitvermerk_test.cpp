@@ -10,6 +10,7 @@
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/qtausgabe.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,23 @@ TEST_F(Zeitvermerk, NeueAuslosungVergisstDieZieleDerDatei)
     }
 }
 
+void PrintTo(const Kursziel& k, std::ostream* os)
+{
+    *os << "heat " << k.heat << " lauf " << k.lauf << " teilnehmer " << k.teilnehmer << " ort " << k.id_gruppe << '/'
+        << k.rundederletzten << '/' << k.umplatz << '/' << k.rennen;
+}
+
+void PrintTo(const VerbrauchtesZiel& v, std::ostream* os)
+{
+    const TeamLaeuferort& o = v.team.ort;
+    *os << '{' << v.datei.toStdString() << ' ' << v.kurs.toStdString() << " nr " << v.startnr << ", ";
+    PrintTo(v.ps, os);
+    *os << ", team " << o.id_gruppe << '/' << o.rundederletzten << '/' << o.umplatz << '/' << o.rennen << '/' << o.seite
+        << '/' << o.position << '/' << o.id_teilnehmer << ' ' << v.team.id_team << ' ' << v.team.startnr << ' '
+        << QString(v.team.kurs).toStdString() << ", " << v.zeit << ' ' << v.grund.toStdString() << ", läufer "
+        << v.laeuferStartnr << ' ' << v.laeuferName.toStdString() << '}';
+}
+
 namespace {
 
 VerbrauchtesZiel psZiel(const QString& datei, int teilnehmer, int lauf = 1)
@@ -301,6 +319,23 @@ TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
                     .contains(QStringLiteral("als „%1.unlesbar“ beiseitegelegt").arg(pfad)));
 }
 
+// A change that would make the note too large to be read again is not written: the note stays as it
+// was, and readable.
+TEST_F(Zeitvermerk, NotizWaechstNichtUeberIhreGrenze)
+{
+    ASSERT_TRUE(ZeitvermerkVerbraucht(z, {psZiel(datei(), 1)}));
+    std::vector<VerbrauchtesZiel> viele;
+    for (int i = 2; static_cast<qint64>(viele.size()) * 4000 <= ZeitvermerkHoechstgroesse; ++i) {
+        viele.push_back(psZiel(datei(), i));
+        viele.back().grund = QString(4000, u'x');
+    }
+    EXPECT_FALSE(ZeitvermerkVerbraucht(z, viele));
+    Torvidazustand n;
+    n.Programmordner = ordner.path();
+    EXPECT_EQ(ZeitvermerkLesen(n), QString());
+    EXPECT_EQ(n.VerbrauchteZiele, std::vector<VerbrauchtesZiel>{psZiel(datei(), 1)});
+}
+
 // A note that is a link to a FIFO (or a device) is not read: the start goes on, and the link is set
 // aside.
 TEST_F(Zeitvermerk, NotizOhneDateiHaeltDenStartNichtAuf)
@@ -316,8 +351,10 @@ TEST_F(Zeitvermerk, NotizOhneDateiHaeltDenStartNichtAuf)
     });
     if (lesen.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "reading the note waits on the FIFO";
-        // A writer that comes and goes lets it end, so that the test fails instead of hanging.
-        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        // Writers that come and go let each read end, so that the test fails instead of hanging.
+        do
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        while (lesen.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
     }
     EXPECT_EQ(lesen.get(), pfad + QStringLiteral(".unlesbar"));
     EXPECT_TRUE(QFileInfo(pfad + QStringLiteral(".unlesbar")).isSymLink());
@@ -348,8 +385,9 @@ TEST_F(Zeitvermerk, DateiUeberEinenVerweisIstDieselbe)
     ASSERT_EQ(n.VerbrauchteZiele.size(), 1u);
     EXPECT_EQ(n.VerbrauchteZiele[0].datei, ZeitvermerkDatei(z));
     EXPECT_EQ(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ZeitvermerkUngesehen(z, alt), QStringList{QStringLiteral("a")});
     ASSERT_TRUE(ZeitvermerkErledigt(z, n.VerbrauchteZiele));
-    ASSERT_TRUE(ZeitvermerkGesehen(z, ZeitvermerkDatei(z)));
+    ASSERT_TRUE(ZeitvermerkGesehen(z, alt));
     EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
-    EXPECT_TRUE(ZeitvermerkUngesehen(z, alt).isEmpty());
+    EXPECT_TRUE(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)).isEmpty());
 }
