@@ -8,6 +8,7 @@
 #include "devices/zeitvermerk.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
+#include "platform/meldung.h"
 #include "platform/meldungsfenster.h"
 #include "platform/twips.h"
 
@@ -91,11 +92,15 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     // Loading
     EinstellungenLesen(m_z);
     // Times this station could not store before it last went, and who automatic mode passes by.
-    ZeitvermerkLesen(m_z);
+    const QString beiseite = ZeitvermerkLesen(m_z);
     dateiOffenSetzen(false);
     alleMaskenSchliessen();
     infoZeigen();
     titelSetzen(QString());
+    // Set aside, the note is not met again: told this once.
+    if (!beiseite.isEmpty())
+        Meldung(QStringLiteral("Nicht gespeicherte Zeiten"), ZeitvermerkBeiseiteText(m_z, beiseite),
+                Meldungssymbol::Ausrufezeichen);
 }
 
 Torvida::~Torvida()

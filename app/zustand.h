@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,7 @@ struct VerbrauchtesZiel {
     // the file still has him there, not in another competition of the same name drawn elsewhere.
     int laeuferStartnr = 0;
     QString laeuferName;
+    bool operator==(const VerbrauchtesZiel&) const = default;
 };
 
 // The racer a course's device time is being stored for, as its store step found him in the file (the
@@ -163,6 +165,12 @@ struct Torvidazustand {
     // before a heat counted as run is decided: why, naming the racers whose times are to be typed.
     QString WartegrundRot, WartegrundBlau;
     std::optional<Geraetezeitversuch> Zeitversuch;
+    // Called after each change written to the note of times not stored (devices/zeitvermerk.h):
+    // tests look there at the note as a crash at that moment would leave it.
+    std::function<void()> ZeitvermerkGeschrieben;
+    // That note set aside while the program ran, because it could no longer be read: the device road
+    // tells the operator once (empty: nothing to tell).
+    QString ZeitvermerkBeiseite;
     std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
     QString Handeingabefeld;
     bool ProtokollOffen = false;

@@ -179,6 +179,7 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
         m_z.Zeitversuch.reset();
         zeitGespeichert();
     }
+    beiseiteMelden();
 }
 
 void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler)
@@ -209,8 +210,7 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
     gezeigt.startnr = AufgabeStartnummer(m_z, t, neu);
     const QString text = ZeitablageText(gezeigt, grund);
     // Noted first, in one change: a crash keeps him passed by and his time in sight, or neither.
-    ZeitvermerkVerbraucht(m_z, neu);
-    ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
+    vermerkt(ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text));
     ZieleVerbraucht(m_z, neu);
     zeitVerworfen(text);
     m_speicherfehler = grund;
@@ -226,7 +226,24 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
                 a.zieleAusListe();
         }
     }
+    beiseiteMelden();
     titelAuffrischen();
+}
+
+void Geraetesteuerung::vermerkt(const Vermerkt& v)
+{
+    if (!v.beiseite.isEmpty())
+        m_z.ZeitvermerkBeiseite = v.beiseite;
+    beiseiteMelden();
+}
+
+void Geraetesteuerung::beiseiteMelden()
+{
+    // A note that could no longer be read was set aside while the program ran: said once, in the band,
+    // as no box may open from a device event.
+    const QString beiseite = std::exchange(m_z.ZeitvermerkBeiseite, QString());
+    if (!beiseite.isEmpty())
+        zeitVerworfen(ZeitvermerkBeiseiteText(m_z, beiseite));
 }
 
 void Geraetesteuerung::wartendeZeitVersuchen()
@@ -326,7 +343,7 @@ void Geraetesteuerung::zeitVerworfen(const QString& text)
 void Geraetesteuerung::geraetezeitVerworfen(const QString& text)
 {
     // Noted first: a crash right after still shows it on the next start.
-    ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
+    vermerkt(ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text));
     zeitVerworfen(text);
 }
 
@@ -341,14 +358,14 @@ void Geraetesteuerung::ungeseheneLaden()
 void Geraetesteuerung::zeitenGesehen()
 {
     m_verworfen.zeitenGesehen();
-    ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z));
+    vermerkt(ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z)));
     verworfenZeigen();
 }
 
 void Geraetesteuerung::verworfenGesehen()
 {
     m_verworfen.gesehen();
-    ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z));
+    vermerkt(ZeitvermerkGesehen(m_z, ZeitvermerkDatei(m_z)));
     verworfenZeigen();
 }
 

@@ -8,6 +8,7 @@
 #include "devices/onlinezeit.h"
 #include "devices/stoppuhr.h"
 #include "devices/verworfenliste.h"
+#include "devices/zeitvermerk.h"
 #include "platform/seriell.h"
 #include "platform/usbtimer.h"
 
@@ -140,6 +141,9 @@ private:
     void portVerloren(const QString& name, const QString& grund);
     // An unreadable line onto the timing screen's notice.
     void unlesbarZeigen(const QString& zeile);
+    // A change of the note that set an unreadable one aside, and telling of it (in the band).
+    void vermerkt(const Vermerkt& v);
+    void beiseiteMelden();
     void verworfenZeigen();
 
     Torvidazustand& m_z;

@@ -161,7 +161,8 @@ void erledigt(Torvidazustand& z, Trifft trifft)
         weg.push_back(v);
         return true;
     });
-    ZeitvermerkErledigt(z, weg);
+    if (const Vermerkt v = ZeitvermerkErledigt(z, weg); !v.beiseite.isEmpty())
+        z.ZeitvermerkBeiseite = v.beiseite;
 }
 
 // Whether the file's list may prove that a racer left his place: no other connection wrote since it
@@ -343,7 +344,8 @@ void ZielVerbrauchen(Torvidazustand& z, const Geraetezeit& t, const QString& gru
     if (neu.empty())
         return;
     // Noted beside the settings first: it survives the program, a crash too.
-    ZeitvermerkVerbraucht(z, neu);
+    if (const Vermerkt v = ZeitvermerkVerbraucht(z, neu); !v.beiseite.isEmpty())
+        z.ZeitvermerkBeiseite = v.beiseite;
     ZieleVerbraucht(z, neu);
 }
 

@@ -2,14 +2,16 @@
 
 #include "app/programm.h"
 #include "app/zustand.h"
+#include "platform/dateidienste.h"
+#include "platform/dateisperre.h"
 #include "platform/datenbank.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <functional>
@@ -18,17 +20,24 @@ namespace {
 
 const QString Verbraucht = QStringLiteral("verbraucht");
 const QString Ungesehen = QStringLiteral("ungesehen");
+const QString Datei = QStringLiteral("datei");
+const QString Unlesbar = QStringLiteral(".unlesbar");
+
+// How long a change waits for another program that holds the note.
+constexpr int Sperrfrist = 2000;
 
 QJsonObject alsJson(const VerbrauchtesZiel& v)
 {
     const Kursziel& p = v.ps;
     const TeamKursziel& t = v.team;
     return {
-        {QStringLiteral("datei"), v.datei},
+        {Datei, v.datei},
         {QStringLiteral("kurs"), v.kurs},
         {QStringLiteral("startnr"), v.startnr},
         {QStringLiteral("zeit"), v.zeit},
         {QStringLiteral("grund"), v.grund},
+        {QStringLiteral("laeuferStartnr"), v.laeuferStartnr},
+        {QStringLiteral("laeuferName"), v.laeuferName},
         {QStringLiteral("ps"), QJsonObject{{QStringLiteral("heat"), p.heat},
                                            {QStringLiteral("lauf"), p.lauf},
                                            {QStringLiteral("teilnehmer"), p.teilnehmer},
@@ -49,22 +58,34 @@ QJsonObject alsJson(const VerbrauchtesZiel& v)
     };
 }
 
+// Every field by its name; a note of before the racer was kept reads him as 0 and empty.
 VerbrauchtesZiel ausJson(const QJsonObject& o)
 {
+    const auto zahl = [](const QJsonObject& j, const char* name) { return j.value(QLatin1String(name)).toInt(); };
     VerbrauchtesZiel v;
-    v.datei = o.value(QStringLiteral("datei")).toString();
+    v.datei = o.value(Datei).toString();
     v.kurs = o.value(QStringLiteral("kurs")).toString();
-    v.startnr = o.value(QStringLiteral("startnr")).toInt();
+    v.startnr = zahl(o, "startnr");
     v.zeit = o.value(QStringLiteral("zeit")).toDouble();
     v.grund = o.value(QStringLiteral("grund")).toString();
+    v.laeuferStartnr = zahl(o, "laeuferStartnr");
+    v.laeuferName = o.value(QStringLiteral("laeuferName")).toString();
     const QJsonObject p = o.value(QStringLiteral("ps")).toObject();
-    const auto zahl = [](const QJsonObject& j, const char* name) { return j.value(QLatin1String(name)).toInt(); };
-    v.ps = {
-        zahl(p, "heat"),    zahl(p, "lauf"),  zahl(p, "teilnehmer"), zahl(p, "id_gruppe"), zahl(p, "rundederletzten"),
-        zahl(p, "umplatz"), zahl(p, "rennen")};
+    v.ps.heat = p.value(QStringLiteral("heat")).toInt(-1);
+    v.ps.lauf = p.value(QStringLiteral("lauf")).toInt(1);
+    v.ps.teilnehmer = zahl(p, "teilnehmer");
+    v.ps.id_gruppe = zahl(p, "id_gruppe");
+    v.ps.rundederletzten = zahl(p, "rundederletzten");
+    v.ps.umplatz = zahl(p, "umplatz");
+    v.ps.rennen = zahl(p, "rennen");
     const QJsonObject t = o.value(QStringLiteral("team")).toObject();
-    v.team.ort = {zahl(t, "id_gruppe"), zahl(t, "rundederletzten"), zahl(t, "umplatz"),      zahl(t, "rennen"),
-                  zahl(t, "seite"),     zahl(t, "position"),        zahl(t, "id_teilnehmer")};
+    v.team.ort.id_gruppe = zahl(t, "id_gruppe");
+    v.team.ort.rundederletzten = zahl(t, "rundederletzten");
+    v.team.ort.umplatz = zahl(t, "umplatz");
+    v.team.ort.rennen = zahl(t, "rennen");
+    v.team.ort.seite = zahl(t, "seite");
+    v.team.ort.position = zahl(t, "position");
+    v.team.ort.id_teilnehmer = zahl(t, "id_teilnehmer");
     v.team.id_team = zahl(t, "id_team");
     v.team.startnr = zahl(t, "startnr");
     const QString kurs = t.value(QStringLiteral("kurs")).toString();
@@ -72,52 +93,138 @@ VerbrauchtesZiel ausJson(const QJsonObject& o)
     return v;
 }
 
-// The same target: time and reason may differ where one racer's run was given up twice.
-bool gleich(const QJsonObject& a, const QJsonObject& b)
+// One entry: one racer's target in one file. Time and reason may differ where his run was given up
+// twice.
+bool gleich(const VerbrauchtesZiel& a, const VerbrauchtesZiel& b)
 {
-    for (const char* name : {"datei", "kurs", "ps", "team"})
-        if (a.value(QLatin1String(name)) != b.value(QLatin1String(name)))
-            return false;
-    return true;
+    return a.datei == b.datei && a.kurs == b.kurs && a.ps == b.ps && a.team == b.team
+           && a.laeuferStartnr == b.laeuferStartnr && a.laeuferName == b.laeuferName;
 }
 
-QJsonObject lesen(const QString& pfad)
+// A file's path as the note keeps it: canonical where it can be resolved, else as it stands. Each
+// path is resolved once per reading of the note.
+class Aufloesung {
+public:
+    QString operator()(const QString& pfad)
+    {
+        if (pfad.isEmpty())
+            return pfad;
+        auto it = m_bekannt.constFind(pfad);
+        if (it == m_bekannt.constEnd()) {
+            const QString k = QFileInfo(pfad).canonicalFilePath();
+            it = m_bekannt.insert(pfad, k.isEmpty() ? pfad : k);
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_bekannt;
+};
+
+QString aufgeloest(const QString& pfad) { return Aufloesung()(pfad); }
+
+// The note as an object, every file named canonically (a note of before named files as they were
+// opened). Unreadable: not JSON, not an object, too large, or not a plain file.
+Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    inhalt = {};
+    QByteArray daten;
+    const Lesestand stand = BegrenztLesen(pfad, ZeitvermerkHoechstgroesse, daten);
+    if (stand != Lesestand::Gelesen)
+        return stand;
+    QJsonParseError fehler{};
+    const QJsonDocument dokument = QJsonDocument::fromJson(daten, &fehler);
+    if (fehler.error != QJsonParseError::NoError || !dokument.isObject())
+        return Lesestand::Unlesbar;
+    inhalt = dokument.object();
+    Aufloesung aufloesung;
+    for (const QString& liste : {Verbraucht, Ungesehen}) {
+        if (!inhalt.contains(liste))
+            continue;
+        QJsonArray eintraege = inhalt.value(liste).toArray();
+        for (qsizetype i = 0; i < eintraege.size(); ++i) {
+            QJsonObject e = eintraege.at(i).toObject();
+            if (e.contains(Datei)) {
+                e.insert(Datei, aufloesung(e.value(Datei).toString()));
+                eintraege.replace(i, e);
+            }
+        }
+        inhalt.insert(liste, eintraege);
+    }
+    return Lesestand::Gelesen;
+}
+
+QJsonArray alleAlsJson(const std::vector<VerbrauchtesZiel>& ziele)
+{
+    QJsonArray liste;
+    for (const VerbrauchtesZiel& v : ziele)
+        liste.append(alsJson(v));
+    return liste;
 }
 
 // Reads the note, changes it and writes it whole again (a save file: never half written), under a
-// lock against another program started from the same folder.
-bool aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)>& aenderung)
+// lock against another program started from the same folder. A note that cannot be read is set
+// aside, never written over, and the note begins anew with what this program holds in memory.
+Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)>& aenderung)
 {
     const QString pfad = ZeitvermerkPfad(z);
     if (pfad.isEmpty())
-        return true;
-    QLockFile sperre(pfad + QStringLiteral(".lock"));
-    if (!sperre.tryLock(2000))
-        return false;
-    QJsonObject inhalt = lesen(pfad);
-    // A note that cannot be read is kept aside, not written over.
-    if (inhalt.isEmpty() && QFile(pfad).size() > 0) {
-        QFile::remove(pfad + QStringLiteral(".unlesbar"));
-        QFile::rename(pfad, pfad + QStringLiteral(".unlesbar"));
+        return {true, {}};
+    Vermerkt ergebnis;
+    {
+        Dateisperre sperre(pfad + QStringLiteral(".lock"));
+        if (!sperre.nehmen(Sperrfrist))
+            return ergebnis;
+        QJsonObject inhalt;
+        if (lesen(pfad, inhalt) == Lesestand::Unlesbar) {
+            ergebnis.beiseite = Beiseitelegen(pfad, Unlesbar);
+            if (ergebnis.beiseite.isEmpty())
+                return ergebnis;
+            inhalt.insert(Verbraucht, alleAlsJson(z.VerbrauchteZiele));
+        }
+        aenderung(inhalt);
+        // Never larger than it is read again: the note stays as it is, the program goes on in memory.
+        const QByteArray daten = QJsonDocument(inhalt).toJson(QJsonDocument::Indented);
+        if (daten.size() > ZeitvermerkHoechstgroesse)
+            return ergebnis;
+        QSaveFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly))
+            return ergebnis;
+        f.write(daten);
+        ergebnis.geschrieben = f.commit();
     }
-    aenderung(inhalt);
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QJsonDocument(inhalt).toJson(QJsonDocument::Indented));
-    return f.commit();
+    if (ergebnis.geschrieben && z.ZeitvermerkGeschrieben)
+        z.ZeitvermerkGeschrieben();
+    return ergebnis;
+}
+
+void verbrauchtHinzufuegen(QJsonObject& inhalt, const std::vector<VerbrauchtesZiel>& neu)
+{
+    QJsonArray liste = inhalt.value(Verbraucht).toArray();
+    std::vector<VerbrauchtesZiel> da;
+    for (const QJsonValue& e : liste)
+        da.push_back(ausJson(e.toObject()));
+    for (const VerbrauchtesZiel& v : neu) {
+        if (std::any_of(da.begin(), da.end(), [&](const VerbrauchtesZiel& d) { return gleich(d, v); }))
+            continue;
+        liste.append(alsJson(v));
+        da.push_back(v);
+    }
+    inhalt.insert(Verbraucht, liste);
+}
+
+void ungesehenHinzufuegen(QJsonObject& inhalt, const QString& datei, const QString& text)
+{
+    QJsonArray liste = inhalt.value(Ungesehen).toArray();
+    liste.append(QJsonObject{{Datei, datei}, {QStringLiteral("text"), text}});
+    inhalt.insert(Ungesehen, liste);
 }
 
 } // namespace
 
 QString ZeitvermerkDatei(const Torvidazustand& z)
 {
-    return z.BewerbVerbindung ? z.BewerbVerbindung->pfad() : QString();
+    return z.BewerbVerbindung ? z.BewerbVerbindung->kanonischerPfad() : QString();
 }
 
 QString ZeitvermerkPfad(const Torvidazustand& z)
@@ -127,46 +234,63 @@ QString ZeitvermerkPfad(const Torvidazustand& z)
     return QDir(z.Programmordner).filePath(Programmtitel + QStringLiteral("-Zeiten.json"));
 }
 
-void ZeitvermerkLesen(Torvidazustand& z)
+QString ZeitvermerkLesen(Torvidazustand& z)
 {
     const QString pfad = ZeitvermerkPfad(z);
     if (pfad.isEmpty())
-        return;
+        return {};
     z.VerbrauchteZiele.clear();
-    for (const QJsonValue& e : lesen(pfad).value(Verbraucht).toArray())
-        z.VerbrauchteZiele.push_back(ausJson(e.toObject()));
+    QJsonObject inhalt;
+    QString beiseite;
+    if (lesen(pfad, inhalt) == Lesestand::Unlesbar) {
+        // Under the lock, and only if it is unreadable still: another program may just be writing it.
+        Dateisperre sperre(pfad + QStringLiteral(".lock"));
+        if (sperre.nehmen(Sperrfrist) && lesen(pfad, inhalt) == Lesestand::Unlesbar)
+            beiseite = Beiseitelegen(pfad, Unlesbar);
+    }
+    for (const QJsonValue& e : inhalt.value(Verbraucht).toArray())
+        if (e.isObject())
+            z.VerbrauchteZiele.push_back(ausJson(e.toObject()));
+    return beiseite;
 }
 
-bool ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu)
+QString ZeitvermerkBeiseiteText(const Torvidazustand& z, const QString& beiseite)
+{
+    return QStringLiteral("Die Liste der nicht gespeicherten Zeiten (%1) war nicht lesbar und wurde als „%2“ "
+                          "beiseitegelegt. Übergangene Läufer und nicht gesehene Zeiten daraus sind nicht mehr "
+                          "bekannt.")
+        .arg(QDir::toNativeSeparators(ZeitvermerkPfad(z)), QDir::toNativeSeparators(beiseite));
+}
+
+Vermerkt ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu)
 {
     if (neu.empty())
-        return true;
+        return {true, {}};
+    return aendern(z, [&](QJsonObject& inhalt) { verbrauchtHinzufuegen(inhalt, neu); });
+}
+
+Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg)
+{
+    if (weg.empty())
+        return {true, {}};
     return aendern(z, [&](QJsonObject& inhalt) {
-        QJsonArray liste = inhalt.value(Verbraucht).toArray();
-        for (const VerbrauchtesZiel& v : neu) {
-            const QJsonObject eintrag = alsJson(v);
-            if (std::none_of(liste.begin(), liste.end(),
-                             [&](const QJsonValue& e) { return gleich(e.toObject(), eintrag); }))
-                liste.append(eintrag);
+        QJsonArray bleibt;
+        for (const QJsonValue& e : inhalt.value(Verbraucht).toArray()) {
+            const VerbrauchtesZiel da = ausJson(e.toObject());
+            if (std::none_of(weg.begin(), weg.end(), [&](const VerbrauchtesZiel& w) { return gleich(da, w); }))
+                bleibt.append(e);
         }
-        inhalt.insert(Verbraucht, liste);
+        inhalt.insert(Verbraucht, bleibt);
     });
 }
 
-bool ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg)
+Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu, const QString& datei,
+                               const QString& text)
 {
-    if (weg.empty())
-        return true;
     return aendern(z, [&](QJsonObject& inhalt) {
-        std::vector<QJsonObject> eintraege;
-        for (const VerbrauchtesZiel& v : weg)
-            eintraege.push_back(alsJson(v));
-        QJsonArray bleibt;
-        for (const QJsonValue& e : inhalt.value(Verbraucht).toArray())
-            if (std::none_of(eintraege.begin(), eintraege.end(),
-                             [&](const QJsonObject& w) { return gleich(e.toObject(), w); }))
-                bleibt.append(e);
-        inhalt.insert(Verbraucht, bleibt);
+        verbrauchtHinzufuegen(inhalt, neu);
+        if (!text.isEmpty())
+            ungesehenHinzufuegen(inhalt, datei, text);
     });
 }
 
@@ -174,29 +298,28 @@ QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei)
 {
     const QString pfad = ZeitvermerkPfad(z);
     QStringList texte;
-    if (pfad.isEmpty())
+    QJsonObject inhalt;
+    if (pfad.isEmpty() || lesen(pfad, inhalt) != Lesestand::Gelesen)
         return texte;
-    for (const QJsonValue& e : lesen(pfad).value(Ungesehen).toArray())
-        if (e.toObject().value(QStringLiteral("datei")).toString() == datei)
+    const QString gesucht = aufgeloest(datei);
+    for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
+        if (e.toObject().value(Datei).toString() == gesucht)
             texte << e.toObject().value(QStringLiteral("text")).toString();
     return texte;
 }
 
-bool ZeitvermerkZeigen(const Torvidazustand& z, const QString& datei, const QString& text)
+Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const QString& datei, const QString& text)
 {
-    return aendern(z, [&](QJsonObject& inhalt) {
-        QJsonArray liste = inhalt.value(Ungesehen).toArray();
-        liste.append(QJsonObject{{QStringLiteral("datei"), datei}, {QStringLiteral("text"), text}});
-        inhalt.insert(Ungesehen, liste);
-    });
+    return aendern(z, [&](QJsonObject& inhalt) { ungesehenHinzufuegen(inhalt, datei, text); });
 }
 
-bool ZeitvermerkGesehen(const Torvidazustand& z, const QString& datei)
+Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const QString& datei)
 {
+    const QString gesehen = aufgeloest(datei);
     return aendern(z, [&](QJsonObject& inhalt) {
         QJsonArray bleibt;
         for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
-            if (e.toObject().value(QStringLiteral("datei")).toString() != datei)
+            if (e.toObject().value(Datei).toString() != gesehen)
                 bleibt.append(e);
         inhalt.insert(Ungesehen, bleibt);
     });

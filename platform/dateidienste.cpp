@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,4 +84,68 @@ bool DateiErsetzen(const QString& quelle, const QString& zielpfad)
         ::close(fd);
     }
     return true;
+}
+
+Lesestand BegrenztLesen(const QString& pfad, qint64 hoechstens, QByteArray& inhalt)
+{
+    inhalt.clear();
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT ? Lesestand::Fehlt : Lesestand::Unlesbar;
+    if (!S_ISREG(info.st_mode) || info.st_size > hoechstens)
+        return Lesestand::Unlesbar;
+    // Not blocking, and looked at again once open: it may have been swapped since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Lesestand::Fehlt : Lesestand::Unlesbar;
+    Lesestand stand = Lesestand::Gelesen;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > hoechstens) {
+        stand = Lesestand::Unlesbar;
+    } else {
+        // One byte beyond the bound tells a file that grew meanwhile.
+        const qint64 bis = hoechstens + 1;
+        inhalt.resize(std::min<qint64>(info.st_size + 1, bis));
+        qint64 gelesen = 0;
+        while (gelesen < bis) {
+            if (gelesen == inhalt.size())
+                inhalt.resize(std::min<qint64>(2 * inhalt.size(), bis));
+            const ssize_t n = ::read(fd, inhalt.data() + gelesen, static_cast<size_t>(inhalt.size() - gelesen));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                stand = Lesestand::Unlesbar;
+                break;
+            }
+            if (n == 0)
+                break;
+            gelesen += n;
+        }
+        if (gelesen > hoechstens)
+            stand = Lesestand::Unlesbar;
+        inhalt.resize(stand == Lesestand::Gelesen ? gelesen : 0);
+    }
+    ::close(fd);
+    return stand;
+}
+
+QString Beiseitelegen(const QString& pfad, const QString& endung)
+{
+    const QByteArray von = QFile::encodeName(pfad);
+    for (int nr = 1; nr < 1000; ++nr) {
+        const QString ziel = pfad + endung + (nr > 1 ? QString::number(nr) : QString());
+        const QByteArray nach = QFile::encodeName(ziel);
+        if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+            return ziel;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system without the no-replace rename: looked at first, then renamed.
+        struct stat da {};
+        if (::lstat(nach.constData(), &da) == 0)
+            continue;
+        return ::rename(von.constData(), nach.constData()) == 0 ? ziel : QString();
+    }
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // File services beyond Qt's: who holds a file open, durable writes, replacing a file in one step.
+#include <QByteArray>
 #include <QString>
 
 // Some process (this one included) holds the file open. Only processes we may look into count.
@@ -13,3 +14,13 @@ bool DateiSichern(const QString& pfad);
 // the old one's permissions and, as far as this process may give them, its owner and group. A
 // symbolic link at `ziel` stays a link: the file it points to is replaced.
 bool DateiErsetzen(const QString& quelle, const QString& ziel);
+
+// Reading a file of our own that must not hold up the program: only a plain file (a link is
+// followed to one) of at most `hoechstens` bytes. A device, a FIFO or a folder is never opened
+// to read, so nothing waits on it.
+enum class Lesestand { Fehlt, Gelesen, Unlesbar };
+Lesestand BegrenztLesen(const QString& pfad, qint64 hoechstens, QByteArray& inhalt);
+
+// Moves `pfad` (a link itself, not what it points to) to the first free name of `pfad + endung`,
+// `pfad + endung + "2"`, ...; never over a file already there. The new name, empty when it failed.
+QString Beiseitelegen(const QString& pfad, const QString& endung);

@@ -481,6 +481,13 @@ QList<QByteArray> staende(const QString& pfad)
     return r;
 }
 
+QString kanonisch(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    const QString k = info.canonicalFilePath();
+    return k.isEmpty() ? info.absoluteFilePath() : k;
+}
+
 } // namespace
 
 std::shared_ptr<Verbindung> Verbindung::oeffnen(const QString& pfad) { return verbinden(pfad, Modus::Schreiben); }
@@ -530,6 +537,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
                                  : Datenbankfehler::grund(art);
         throw Datenbankfehler(art, text, {}, technisch(QString::fromUtf8(e.what()), code));
     }
+    v->m_kanonisch = kanonisch(pfad); // now that it exists, a new file too
     sqlite3* db = v->m_db->getHandle();
     if (modus == Modus::Schreiben && sqlite3_db_readonly(db, "main") == 1)
         throw Datenbankfehler(A::KeinZugriff, Datenbankfehler::grund(A::Schreibgeschuetzt));
@@ -600,6 +608,7 @@ std::shared_ptr<Verbindung> Verbindung::ueberKopieLesen(const QString& pfad, Dat
             throw fehler(e.technischerText());
         }
         v->m_pfad = pfad;
+        v->m_kanonisch = kanonisch(pfad);
         v->m_kopie = std::move(ordner);
         return v;
     }

@@ -157,6 +157,9 @@ public:
     Verbindung& operator=(const Verbindung&) = delete;
 
     const QString& pfad() const { return m_pfad; }
+    // The file by its canonical path as it was opened (a link to it or to its folder, another mount
+    // name resolved), else its absolute path: one file has one name, however it was reached.
+    const QString& kanonischerPfad() const { return m_kanonisch; }
     bool offen() const { return m_db != nullptr; }
     void schliessen();
 
@@ -205,6 +208,7 @@ private:
     friend class Transaktion;
 
     QString m_pfad;
+    QString m_kanonisch;
     bool m_nurLesen = false; // opened to read, or a private copy that refuses writing
     int m_wartezeit = Wartezeit;
     // The private copy a source is read from when it cannot be read in place; outlives m_db.

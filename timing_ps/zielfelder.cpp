@@ -66,6 +66,14 @@ PSLaufstand laufstandLesen(const Torvidazustand& z, const HeatEintrag& h, PSLese
     return PSLaufstandWerten(z, h, e);
 }
 
+PSZielheat heatLauf(int heat, int lauf)
+{
+    PSZielheat h;
+    h.heat = heat;
+    h.lauf = lauf;
+    return h;
+}
+
 // The target search, the heat runs in `gelaufen` counting as run whatever is stored of them.
 PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const std::vector<PSZielheat>& gelaufen)
 {
@@ -119,7 +127,7 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
                     w.wartet = true;
                     return w;
                 }
-                ziel = {i, 1};
+                ziel = heatLauf(i, 1);
                 stufe = h.rundederletzten;
                 if (st.faellig() == 1 || z.Durchgaenge == 1)
                     return ziel;
@@ -127,7 +135,7 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
             } else if (h.rundederletzten != stufe) {
                 return ziel;
             } else if (st.faellig() == 1) {
-                return {i, 1};
+                return heatLauf(i, 1);
             }
             continue;
         }
@@ -147,9 +155,9 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
                     passiert = std::max(passiert, u->ps.lauf);
             const int zeiten = std::max({gespeichert, passiert, angenommen(i)});
             if (zeiten == 0)
-                return {i, 1};
+                return heatLauf(i, 1);
             if (zeiten == 1 && ziel.heat < 0)
-                ziel = {i, 2};
+                ziel = heatLauf(i, 2);
         }
     }
     return ziel;
@@ -390,7 +398,7 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
         const bool rot = k == 0;
         if (!uebergangen[k] || !(rot ? rotFrei : blauFrei))
             continue;
-        std::vector<PSZielheat> gelaufen{{zielheat, ziel.lauf}};
+        std::vector<PSZielheat> gelaufen{heatLauf(zielheat, ziel.lauf)};
         for (int schritt = 0; schritt < 2 * z.AnzahlRennen + 2 && (rot ? rotFrei : blauFrei); ++schritt) {
             const PSZielheat weiter = zielheatSuchen(z, quelle, gelaufen);
             if (weiter.wartet)

@@ -235,3 +235,23 @@ TEST_F(TorvidaTest, ProtokollfensterNurEinmalUndMitHauptfensterZu)
     f.reset();
     EXPECT_FALSE(p);
 }
+
+// The note of times not stored cannot be read: the start sets it aside and tells the operator once,
+// naming where it went.
+TEST_F(TorvidaTest, UnlesbareZeitenlisteBeimStartEinmalGemeldet)
+{
+    f.reset();
+    const QString notiz = QDir(programm).filePath(QStringLiteral("KandarelP-Zeiten.json"));
+    TextdateiAnlegen(notiz, "{ kaputt");
+    meldungen();
+    programmStarten();
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral("Nicht gespeicherte Zeiten|Die Liste der nicht gespeicherten Zeiten (%1) war "
+                                         "nicht lesbar und wurde als „%1.unlesbar“ beiseitegelegt. Übergangene Läufer "
+                                         "und nicht gesehene Zeiten daraus sind nicht mehr bekannt.")
+                              .arg(notiz)});
+    EXPECT_EQ(DateiInhalt(notiz + QStringLiteral(".unlesbar")), "{ kaputt");
+    f.reset();
+    programmStarten();
+    EXPECT_EQ(meldungen(), QStringList());
+}

@@ -11,12 +11,22 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/qtausgabe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <latch>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +51,7 @@ protected:
         ZeitvermerkLesen(n);
         return n;
     }
-    QString datei() const { return z.BewerbVerbindung->pfad(); }
+    QString datei() const { return ZeitvermerkDatei(z); }
 
     QTemporaryDir ordner;
     Torvidazustand z;
@@ -156,4 +166,233 @@ TEST_F(Zeitvermerk, NeueAuslosungVergisstDieZieleDerDatei)
         EXPECT_TRUE(std::none_of(n.VerbrauchteZiele.begin(), n.VerbrauchteZiele.end(),
                                  [&](const VerbrauchtesZiel& v) { return v.datei == datei(); }));
     }
+}
+
+void PrintTo(const Kursziel& k, std::ostream* os)
+{
+    *os << "heat " << k.heat << " lauf " << k.lauf << " teilnehmer " << k.teilnehmer << " ort " << k.id_gruppe << '/'
+        << k.rundederletzten << '/' << k.umplatz << '/' << k.rennen;
+}
+
+void PrintTo(const VerbrauchtesZiel& v, std::ostream* os)
+{
+    const TeamLaeuferort& o = v.team.ort;
+    *os << '{' << v.datei.toStdString() << ' ' << v.kurs.toStdString() << " nr " << v.startnr << ", ";
+    PrintTo(v.ps, os);
+    *os << ", team " << o.id_gruppe << '/' << o.rundederletzten << '/' << o.umplatz << '/' << o.rennen << '/' << o.seite
+        << '/' << o.position << '/' << o.id_teilnehmer << ' ' << v.team.id_team << ' ' << v.team.startnr << ' '
+        << QString(v.team.kurs).toStdString() << ", " << v.zeit << ' ' << v.grund.toStdString() << ", läufer "
+        << v.laeuferStartnr << ' ' << v.laeuferName.toStdString() << '}';
+}
+
+namespace {
+
+VerbrauchtesZiel psZiel(const QString& datei, int teilnehmer, int lauf = 1)
+{
+    VerbrauchtesZiel v;
+    v.datei = datei;
+    v.kurs = QStringLiteral("r");
+    v.ps = {0, lauf, teilnehmer, 0, 8, 1, 1};
+    v.laeuferStartnr = teilnehmer;
+    return v;
+}
+
+} // namespace
+
+// Every field as written, run 2 as run 2, the racer the time was given up for too; the same target
+// in two files, or for two racers at one place, is two entries; a note of before the racer was kept
+// reads him as none.
+TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
+{
+    VerbrauchtesZiel ps{datei(),
+                        QStringLiteral("b"),
+                        14,
+                        Kursziel{3, 2, 6, 2, 4, 1, 2},
+                        {},
+                        23.45,
+                        QStringLiteral("Die Datei ist belegt"),
+                        14,
+                        QStringLiteral("Muster Max")};
+    VerbrauchtesZiel team{datei(), QStringLiteral("r"),         13, {}, {}, 41.5, QStringLiteral("Trennen"),
+                          13,      QStringLiteral("Huber Anna")};
+    team.team = {{5, 4, 1, 2, 1, 3, 17}, 5, 13, u'r'};
+    VerbrauchtesZiel andereDatei = ps;
+    andereDatei.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
+    VerbrauchtesZiel andererLaeufer = ps;
+    andererLaeufer.laeuferStartnr = 9;
+    andererLaeufer.laeuferName = QStringLiteral("Anders Bert");
+    const std::vector<VerbrauchtesZiel> alle{ps, team, andereDatei, andererLaeufer};
+    ASSERT_TRUE(ZeitvermerkVerbraucht(z, alle));
+    EXPECT_EQ(neuGestartet().VerbrauchteZiele, alle);
+
+    ASSERT_TRUE(ZeitvermerkErledigt(z, {ps}));
+    EXPECT_EQ(neuGestartet().VerbrauchteZiele, (std::vector<VerbrauchtesZiel>{team, andereDatei, andererLaeufer}));
+
+    TextdateiAnlegen(ZeitvermerkPfad(z), QStringLiteral(R"({"verbraucht": [{"datei": "%1", "kurs": "b", "startnr": 4,
+        "ps": {"heat": 1, "lauf": 2, "teilnehmer": 4, "id_gruppe": 0, "rundederletzten": 8, "umplatz": 1, "rennen": 2}}]})")
+                                             .arg(datei())
+                                             .toUtf8());
+    const Torvidazustand alt = neuGestartet();
+    ASSERT_EQ(alt.VerbrauchteZiele.size(), 1u);
+    EXPECT_EQ(alt.VerbrauchteZiele[0].ps, (Kursziel{1, 2, 4, 0, 8, 1, 2}));
+    EXPECT_EQ(alt.VerbrauchteZiele[0].laeuferStartnr, 0);
+    EXPECT_EQ(alt.VerbrauchteZiele[0].laeuferName, "");
+    ASSERT_TRUE(ZeitvermerkErledigt(z, alt.VerbrauchteZiele));
+    EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
+}
+
+// A time given up is noted with the target it spent in one write: a crash after it keeps both, and
+// before it neither.
+TEST_F(Zeitvermerk, AufgegebeneZeitUndIhrZielInEinemSchreiben)
+{
+    const QString text = QStringLiteral("Zeit nicht gespeichert – Startnummer 3, Zeit 22,50");
+    std::vector<std::pair<size_t, QStringList>> geschrieben;
+    z.ZeitvermerkGeschrieben = [&] {
+        const Torvidazustand n = neuGestartet();
+        geschrieben.emplace_back(n.VerbrauchteZiele.size(), ZeitvermerkUngesehen(n, datei()));
+    };
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psZiel(datei(), 3)}, datei(), text));
+    EXPECT_EQ(geschrieben, (std::vector<std::pair<size_t, QStringList>>{{1, {text}}}));
+}
+
+// Four programs from one folder give times up at once: the lock lets each change read what the
+// others wrote, and no entry is lost.
+TEST_F(Zeitvermerk, VierProgrammeZugleichVerlierenKeinenEintrag)
+{
+    const QString bewerb = datei();
+    std::latch los(4);
+    std::atomic<int> nichtGeschrieben = 0;
+    std::vector<std::thread> programme;
+    for (int p = 0; p < 4; ++p)
+        programme.emplace_back([&, p] {
+            Torvidazustand eigenes;
+            eigenes.Programmordner = ordner.path();
+            los.arrive_and_wait();
+            for (int i = 1; i <= 25; ++i)
+                if (!ZeitvermerkVerbraucht(eigenes, {psZiel(bewerb, 25 * p + i)}))
+                    ++nichtGeschrieben;
+        });
+    for (std::thread& t : programme)
+        t.join();
+    EXPECT_EQ(nichtGeschrieben, 0);
+    EXPECT_EQ(neuGestartet().VerbrauchteZiele.size(), 100u);
+}
+
+// The lock file a crashed program left behind is taken over at once.
+TEST_F(Zeitvermerk, LiegengebliebeneSperreHaeltNichtAuf)
+{
+    const QString sperrdatei = ZeitvermerkPfad(z) + QStringLiteral(".lock");
+    TextdateiAnlegen(sperrdatei, {});
+    EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("a")));
+    EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("a")});
+}
+
+// A note that cannot be read is set aside under a name of its own, never over one set aside before,
+// and told once: at the start, by the name it got; a change that meets one begins the note anew
+// with everything this program holds, every file's entries.
+TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
+{
+    const QString pfad = ZeitvermerkPfad(z);
+    QByteArray zuGross = "{}";
+    zuGross.append(ZeitvermerkHoechstgroesse - 1, ' ');
+    const std::vector<std::pair<const char*, QByteArray>> faelle{
+        {"kein JSON", "{ kaputt"}, {"kein Objekt", "[]"}, {"leer", ""}, {"zu groß", zuGross}};
+    z.VerbrauchteZiele = {psZiel(datei(), 1), psZiel(ordner.filePath(QStringLiteral("Anders.mdb")), 2)};
+    int nr = 0;
+    const auto naechster = [&] {
+        ++nr;
+        return pfad + QStringLiteral(".unlesbar") + (nr > 1 ? QString::number(nr) : QString());
+    };
+    for (const auto& [fall, inhalt] : faelle) {
+        SCOPED_TRACE(fall);
+        TextdateiAnlegen(pfad, inhalt);
+        Torvidazustand n;
+        n.Programmordner = ordner.path();
+        EXPECT_EQ(ZeitvermerkLesen(n), naechster());
+        EXPECT_EQ(ZeitvermerkLesen(n), QString());
+
+        TextdateiAnlegen(pfad, inhalt);
+        const Vermerkt v = ZeitvermerkZeigen(z, datei(), QStringLiteral("x"));
+        EXPECT_TRUE(v.geschrieben);
+        EXPECT_EQ(v.beiseite, naechster());
+        EXPECT_EQ(DateiInhalt(v.beiseite), inhalt);
+        EXPECT_EQ(neuGestartet().VerbrauchteZiele, z.VerbrauchteZiele);
+        EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("x")});
+    }
+    EXPECT_EQ(DateiInhalt(pfad + QStringLiteral(".unlesbar")), "{ kaputt");
+    EXPECT_TRUE(ZeitvermerkBeiseiteText(z, pfad + QStringLiteral(".unlesbar"))
+                    .contains(QStringLiteral("als „%1.unlesbar“ beiseitegelegt").arg(pfad)));
+}
+
+// A change that would make the note too large to be read again is not written: the note stays as it
+// was, and readable.
+TEST_F(Zeitvermerk, NotizWaechstNichtUeberIhreGrenze)
+{
+    ASSERT_TRUE(ZeitvermerkVerbraucht(z, {psZiel(datei(), 1)}));
+    std::vector<VerbrauchtesZiel> viele;
+    for (int i = 2; static_cast<qint64>(viele.size()) * 4000 <= ZeitvermerkHoechstgroesse; ++i) {
+        viele.push_back(psZiel(datei(), i));
+        viele.back().grund = QString(4000, u'x');
+    }
+    EXPECT_FALSE(ZeitvermerkVerbraucht(z, viele));
+    Torvidazustand n;
+    n.Programmordner = ordner.path();
+    EXPECT_EQ(ZeitvermerkLesen(n), QString());
+    EXPECT_EQ(n.VerbrauchteZiele, std::vector<VerbrauchtesZiel>{psZiel(datei(), 1)});
+}
+
+// A note that is a link to a FIFO (or a device) is not read: the start goes on, and the link is set
+// aside.
+TEST_F(Zeitvermerk, NotizOhneDateiHaeltDenStartNichtAuf)
+{
+    const QString fifo = ordner.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pfad = ZeitvermerkPfad(z);
+    ASSERT_TRUE(QFile::link(fifo, pfad));
+    auto lesen = std::async(std::launch::async, [&] {
+        Torvidazustand n;
+        n.Programmordner = ordner.path();
+        return ZeitvermerkLesen(n);
+    });
+    if (lesen.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the note waits on the FIFO";
+        // Writers that come and go let each read end, so that the test fails instead of hanging.
+        do
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        while (lesen.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    }
+    EXPECT_EQ(lesen.get(), pfad + QStringLiteral(".unlesbar"));
+    EXPECT_TRUE(QFileInfo(pfad + QStringLiteral(".unlesbar")).isSymLink());
+}
+
+// The same file reached through a link to its folder (a stick under another mount name) is the same
+// file to the note; a note of before, that named it through the link, is read under its canonical
+// path, its entries end and its times are seen there.
+TEST_F(Zeitvermerk, DateiUeberEinenVerweisIstDieselbe)
+{
+    const QString echt = ordner.filePath(QStringLiteral("echt"));
+    ASSERT_TRUE(QDir().mkpath(echt));
+    const QString name = QFileInfo(PSDateiAnlegen(echt)).fileName();
+    const QString verweis = ordner.filePath(QStringLiteral("verweis"));
+    ASSERT_TRUE(QFile::link(echt, verweis));
+    Torvidazustand ueberVerweis = neuGestartet();
+    ueberVerweis.BewerbVerbindung = Verbindung::oeffnen(QDir(verweis).filePath(name));
+    z.BewerbVerbindung = Verbindung::oeffnen(QDir(echt).filePath(name));
+    ASSERT_EQ(ZeitvermerkDatei(ueberVerweis), ZeitvermerkDatei(z));
+
+    const QString alt = QDir(verweis).filePath(name);
+    TextdateiAnlegen(ZeitvermerkPfad(z), QStringLiteral(R"({"verbraucht": [{"datei": "%1", "kurs": "r",
+        "ps": {"heat": 0, "lauf": 1, "teilnehmer": 1, "rundederletzten": 8, "umplatz": 1, "rennen": 1}}],
+        "ungesehen": [{"datei": "%1", "text": "a"}]})")
+                                             .arg(alt)
+                                             .toUtf8());
+    const Torvidazustand n = neuGestartet();
+    ASSERT_EQ(n.VerbrauchteZiele.size(), 1u);
+    EXPECT_EQ(n.VerbrauchteZiele[0].datei, ZeitvermerkDatei(z));
+    EXPECT_EQ(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ZeitvermerkUngesehen(z, alt), QStringList{QStringLiteral("a")});
+    ASSERT_TRUE(ZeitvermerkErledigt(z, n.VerbrauchteZiele));
+    ASSERT_TRUE(ZeitvermerkGesehen(z, alt));
+    EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
+    EXPECT_TRUE(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)).isEmpty());
 }
