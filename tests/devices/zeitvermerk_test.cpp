@@ -6,6 +6,7 @@
 #include "app/zustand.h"
 #include "bracket/psauslosung.h"
 #include "bracket/teamauslosung.h"
+#include "devices/geraete.h"
 #include "devices/geraeteziel.h"
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
@@ -253,6 +254,32 @@ TEST_F(Zeitvermerk, AufgegebeneZeitUndIhrZielInEinemSchreiben)
     };
     ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psZiel(datei(), 3)}, datei(), text));
     EXPECT_EQ(geschrieben, (std::vector<std::pair<size_t, QStringList>>{{1, {text}}}));
+}
+
+// The device road gives a time up that the file refused: the note changes once, with the racer it
+// spent and the notice's line together, so that a crash at any moment keeps both or neither.
+TEST_F(Zeitvermerk, GeraetestreckeNotiertDieAufgabeInEinemSchreiben)
+{
+    z.ZeiterfassungOnline = true;
+    z.Heatliste = {Heat(8, 1, 1, 2, 1, 2)};
+    z.AnzahlRennen = 1;
+    z.ZielRot = {0, 1, 1, 0, 8, 1, 1};
+    Geraetesteuerung g(z, [](const QString&) {});
+    g.anschluss.zeitSpeichern = [](const QString&, int, double) {
+        throw Datenbankfehler(Datenbankfehler::Art::Schreibgeschuetzt,
+                              QStringLiteral("Die Datei ist schreibgeschützt."));
+    };
+    std::vector<std::pair<size_t, QStringList>> geschrieben;
+    z.ZeitvermerkGeschrieben = [&] {
+        const Torvidazustand n = neuGestartet();
+        geschrieben.emplace_back(n.VerbrauchteZiele.size(), ZeitvermerkUngesehen(n, datei()));
+    };
+    g.usbZeile(true, QStringLiteral(" 0000 RT  00:00:29.00"));
+    ASSERT_EQ(geschrieben.size(), 1u);
+    EXPECT_EQ(geschrieben[0].first, 1u);
+    ASSERT_EQ(geschrieben[0].second.size(), 1);
+    EXPECT_TRUE(geschrieben[0].second[0].contains(QStringLiteral("Startnummer 1, Zeit 29,00")))
+        << geschrieben[0].second[0].toStdString();
 }
 
 // Four programs from one folder give times up at once: the lock lets each change read what the
