@@ -149,6 +149,8 @@ struct Torvidazustand {
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     std::vector<VerbrauchtesZiel> VerbrauchteZiele;
     std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
+    // No longer set: a box the operator opens ("Zeit") is kept open by the timing screen's typed
+    // times, by his racer's run, not by this name of a box (PSGetippteZeiten, TeamGetippte).
     QString Handeingabefeld;
     bool ProtokollOffen = false;
 
