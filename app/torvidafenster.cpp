@@ -70,8 +70,16 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     Beschriftung(m_info, QStringLiteral("InfoVersion"), Versionstext, 120, 600, 1815, 255)->setFont(MsSansSerif());
     auto* ok = Knopf(m_info, QStringLiteral("Info_ok"), QStringLiteral("ok"), 2880, 2040, 975, 255);
     ok->setFont(QFont()); // unlike the screens' buttons, in the window's own font
-    connect(ok, &QPushButton::clicked, m_info, &QWidget::hide);
+    // To the operator the about box is a message box: a click on its "ok" takes the keys from no
+    // control, so it leaves no box and takes nothing typed over.
+    ok->setFocusPolicy(Qt::TabFocus);
+    connect(ok, &QPushButton::clicked, this, [this] { infoSchliessen(); });
     m_info->hide();
+    // The control of this window that last had the keys, for the about box to give them back.
+    m_fokusVerfolgung = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) {
+        if (jetzt && jetzt->window() == this && !qobject_cast<QMenuBar*>(jetzt) && !m_info->isAncestorOf(jetzt))
+            m_vorInfo = jetzt;
+    });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer_lf_Zeit"));
@@ -105,6 +113,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 
 Torvida::~Torvida()
 {
+    disconnect(m_fokusVerfolgung);
     qApp->removeEventFilter(this);
     MeldungsanzeigeSetzen({});
     for (const QPointer<Maske>& m : m_entfernt)
@@ -210,7 +219,7 @@ void Torvida::alleMaskenSchliessen()
 {
     if (m_maske)
         m_maske->vorAllesSchliessen();
-    m_info->hide();
+    infoSchliessen();
     for (const QString& handler : Verwerfenreihenfolge())
         verwerfenHandler(handler);
     menuesFreigeben();
@@ -327,6 +336,27 @@ void Torvida::infoZeigen()
     hintergrund(m_info, Infofarbe);
     m_info->show();
     m_info->raise();
+    // As a message box it takes the keys (Return, Enter, Space and Esc close it) and gives them
+    // back as they were when it goes: for the control that had them neither is its operator
+    // leaving it, so nothing typed is taken over and the cursor stays where it was.
+    if (auto* ok = m_info->findChild<QPushButton*>(QStringLiteral("Info_ok")); ok && isVisible()) {
+        ok->setFocus(Qt::PopupFocusReason);
+        m_infoTasten = true;
+    }
+}
+
+void Torvida::infoSchliessen()
+{
+    m_infoTasten = false;
+    QWidget* fokus = QApplication::focusWidget();
+    // The keys first: hidden with them, the box would hand them on along the tab order.
+    if (fokus && m_info->isAncestorOf(fokus)) {
+        if (m_vorInfo && m_vorInfo->isVisible() && m_vorInfo->isEnabled())
+            m_vorInfo->setFocus(Qt::PopupFocusReason);
+        else
+            fokus->clearFocus();
+    }
+    m_info->hide();
 }
 
 void Torvida::protokollZeigen()
@@ -360,6 +390,12 @@ bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
 
 bool Torvida::tasteVerarbeiten(int taste)
 {
+    // The about box that took the keys: Esc, Return and Enter close it, as they close a message box.
+    if (m_infoTasten && (taste == Qt::Key_Escape || taste == Qt::Key_Return || taste == Qt::Key_Enter))
+        if (const QWidget* w = QApplication::focusWidget(); w && m_info->isVisible() && m_info->isAncestorOf(w)) {
+            infoSchliessen();
+            return true;
+        }
     if (taste != Qt::Key_F2 && taste != Qt::Key_F3 && taste != Qt::Key_F4 && taste != Qt::Key_Escape)
         return false;
     const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);

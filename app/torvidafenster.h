@@ -63,7 +63,10 @@ public:
     void textSetzen(const QString& name, const QString& text) override;
 
     // About box and log window
+    // The about box: shown, it has the keys as a message box would; it goes by its "ok", Return,
+    // Enter, Space or Esc, and the control that had the keys gets them back as it left them.
     void infoZeigen();
+    void infoSchliessen();
     QFrame* infoBox() const { return m_info; }
     void protokollZeigen();
     COM_Protokoll* protokoll() const;
@@ -100,4 +103,7 @@ private:
     // their destructors may still touch.
     std::vector<QPointer<Maske>> m_entfernt;
     QPointer<COM_Protokoll> m_protokoll;
+    QPointer<QWidget> m_vorInfo; // the control that last had the keys, outside the about box
+    bool m_infoTasten = false;   // the about box took the keys when it was shown
+    QMetaObject::Connection m_fokusVerfolgung;
 };

@@ -172,7 +172,6 @@ struct Torvidazustand {
     // tells the operator once (empty: nothing to tell).
     QString ZeitvermerkBeiseite;
     std::vector<EigeneGeraetezeit> EigeneGeraetezeiten;
-    QString Handeingabefeld;
     bool ProtokollOffen = false;
 
     // Shared lists

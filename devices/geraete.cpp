@@ -347,6 +347,19 @@ void Geraetesteuerung::geraetezeitVerworfen(const QString& text)
     zeitVerworfen(text);
 }
 
+void Geraetesteuerung::auswahlVerworfen(const QString& text)
+{
+    m_protokollieren(QStringLiteral("        nicht übernommen: ") + text);
+    m_verworfen.auswahl(text);
+    verworfenZeigen();
+}
+
+void Geraetesteuerung::vonHandEingetragen(int startnr, const QString& kurs, const QString& vermerk)
+{
+    if (m_verworfen.vonHand(startnr, kurs, vermerk) > 0)
+        verworfenZeigen();
+}
+
 void Geraetesteuerung::ungeseheneLaden()
 {
     const QStringList da = m_verworfen.zeiten();

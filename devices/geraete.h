@@ -57,6 +57,11 @@ public:
     // A device time that found no place or was given up: noted beside the settings as well
     // (devices/zeitvermerk.h), so that the notice shows it again after a crash until seen.
     void geraetezeitVerworfen(const QString& text);
+    // An entry walked to and not taken over as a timing screen went, for the box of closing.
+    void auswahlVerworfen(const QString& text);
+    // A time typed by hand was stored for the racer of `startnr` on course `kurs`: the device times
+    // the list holds for him are marked with `vermerk` (Verworfenliste::vonHand).
+    void vonHandEingetragen(int startnr, const QString& kurs, const QString& vermerk);
     // A timing screen opens: the open file's times noted and not seen yet join the list (its
     // notice draws them once it has its place).
     void ungeseheneLaden();

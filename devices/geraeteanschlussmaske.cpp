@@ -35,18 +35,30 @@ QString titel(Torvida& fenster)
     return Zeiterfassungstitel(fenster.zustand(), g.speicherfehler());
 }
 
-// Every time the notice holds unseen, in one box: he has been shown them, so they count as seen.
+// Every time the notice holds unseen and every entry walked to, in one box, each kind under its own
+// heading: he has been shown them, so they count as seen.
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
-    const QStringList zeiten = g.verworfen().zeiten();
-    if (zeiten.isEmpty())
+    const Verworfenliste& l = g.verworfen();
+    const struct {
+        QStringList zeilen;
+        QString eine, mehrere;
+    } teile[] = {
+        {l.offeneZeiten(), QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:"),
+         QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:")},
+        {l.auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
+         QStringLiteral("Diese Auswahlen wurden nicht übernommen:")},
+        {l.vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
+         QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:")},
+    };
+    QStringList text;
+    for (const auto& t : teile)
+        if (!t.zeilen.isEmpty())
+            text << (t.zeilen.size() == 1 ? t.eine : t.mehrere) + QStringLiteral("\n\n") + t.zeilen.join(u'\n');
+    if (text.isEmpty())
         return;
-    Meldung(QStringLiteral("Speichern nicht möglich"),
-            (zeiten.size() == 1
-                 ? QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n")
-                 : QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:\n\n"))
-                + zeiten.join(u'\n'),
+    Meldung(QStringLiteral("Speichern nicht möglich"), text.join(QStringLiteral("\n\n")),
             Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
     g.zeitenGesehen();
 }
@@ -258,8 +270,10 @@ void HinweisSchliessen(Torvida& fenster)
     fenster.geraete().verworfenGesehen();
 }
 
-void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt)
+void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt, const QStringList& gewandert)
 {
     for (const QString& zeile : getippt)
         fenster.geraete().zeitVerworfen(zeile);
+    for (const QString& zeile : gewandert)
+        fenster.geraete().auswahlVerworfen(zeile);
 }

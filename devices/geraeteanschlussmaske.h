@@ -53,10 +53,11 @@ void ZeitVerworfenMelden(Torvida& fenster, const Geraetezeit& t, const QString& 
 // lists are shown in one box, which counts as seeing them, and the notice goes with the screen.
 // Only from the operator's own act; the screen's discard calls it once its devices are disconnected.
 void HinweisSchliessen(Torvida& fenster);
-// The timing screen goes: the times typed on it and not stored (`getippt`, one line each) join the
-// notice before its devices are disconnected, so that the one box of closing names them beside
-// the device times.
-void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt);
+// The timing screen goes: the times typed on it and not stored (`getippt`, one line each) and the
+// entries walked to and not taken over (`gewandert`) join the notice before its devices are
+// disconnected, so that the one box of closing names them beside the device times, each kind under
+// its own heading.
+void GetippteZeitenNennen(Torvida& fenster, const QStringList& getippt, const QStringList& gewandert);
 
 // The connect button of a timing screen: connects or disconnects as its caption says, shows
 // warnings and refusals, and afterwards sets the title and the caption. False after a refusal.

@@ -107,7 +107,6 @@ QString Zeiterfassungstitel(const Torvidazustand& z, const QString& speicherfehl
 
 Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g, const Verbindungsmaske& m)
 {
-    z.Handeingabefeld.clear();
     z.LetzteStartnrRot = 0;
     z.LetzteStartnrBlau = 0;
     z.ZielfeldRot.clear();

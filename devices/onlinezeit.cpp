@@ -3,14 +3,29 @@
 #include "app/zeittext.h"
 #include "devices/geraeteziel.h"
 
+namespace {
+
+QString kursText(const QString& kurs)
+{
+    return kurs == u"r"   ? QStringLiteral("Kurs rot")
+           : kurs == u"b" ? QStringLiteral("Kurs blau")
+                          : QStringLiteral("ohne Kurs");
+}
+
+// The beginning of ZeitablageText up to the time.
+QString anfang(const QString& kurs, int startnr)
+{
+    return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit ").arg(kursText(kurs)).arg(startnr);
+}
+
+} // namespace
+
 QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
-    const QString kurs = t.kurs == u"r"   ? QStringLiteral("Kurs rot")
-                         : t.kurs == u"b" ? QStringLiteral("Kurs blau")
-                                          : QStringLiteral("ohne Kurs");
-    return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit %3: %4")
-        .arg(kurs)
-        .arg(t.startnr)
-        .arg(ZeitAlsText(AufHundertstel(t.zeit)))
-        .arg(grund);
+    return anfang(t.kurs, t.startnr) + QStringLiteral("%1: %2").arg(ZeitAlsText(AufHundertstel(t.zeit)), grund);
+}
+
+bool ZeitablageVon(const QString& text, const QString& kurs, int startnr)
+{
+    return startnr != 0 && (text.startsWith(anfang(kurs, startnr)) || text.startsWith(anfang({}, startnr)));
 }

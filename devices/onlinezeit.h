@@ -22,3 +22,7 @@ struct Zeitablage {
 
 // The text a time without a place is shown and logged with: course, start number, time and why.
 QString ZeitablageText(const Geraetezeit& t, const QString& grund);
+// Whether `text` is such a text for start number `startnr` (not 0) measured on course `kurs` ("r",
+// "b") or on no course named: the racer a time typed by hand is for. Also for the texts the note
+// beside the settings kept over a restart.
+bool ZeitablageVon(const QString& text, const QString& kurs, int startnr);

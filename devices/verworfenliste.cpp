@@ -1,8 +1,23 @@
 #include "devices/verworfenliste.h"
 
+#include "devices/onlinezeit.h"
+
 #include <algorithm>
 
-void Verworfenliste::zeit(const QString& text) { m_eintraege.push_back({text, 0}); }
+void Verworfenliste::zeit(const QString& text)
+{
+    Eintrag e;
+    e.text = text;
+    m_eintraege.push_back(std::move(e));
+}
+
+void Verworfenliste::auswahl(const QString& text)
+{
+    Eintrag e;
+    e.text = text;
+    e.auswahl = true;
+    m_eintraege.push_back(std::move(e));
+}
 
 void Verworfenliste::unlesbar(const QString& zeile)
 {
@@ -12,21 +27,43 @@ void Verworfenliste::unlesbar(const QString& zeile)
         lauf = m_eintraege.back().unlesbar + 1;
         m_eintraege.pop_back();
     }
-    m_eintraege.push_back({zeile, lauf});
+    Eintrag e;
+    e.text = zeile;
+    e.unlesbar = lauf;
+    m_eintraege.push_back(std::move(e));
     // Only noise makes room, never a time.
-    const auto istUnlesbar = [](const Eintrag& e) { return e.unlesbar > 0; };
+    const auto istUnlesbar = [](const Eintrag& x) { return x.unlesbar > 0; };
     if (std::count_if(m_eintraege.begin(), m_eintraege.end(), istUnlesbar) > MaxUnlesbar)
         m_eintraege.erase(std::find_if(m_eintraege.begin(), m_eintraege.end(), istUnlesbar));
+}
+
+int Verworfenliste::vonHand(int startnr, const QString& kurs, const QString& vermerk)
+{
+    if (startnr == 0)
+        return 0;
+    int markiert = 0;
+    for (Eintrag& e : m_eintraege)
+        if (e.unlesbar == 0 && !e.auswahl && ZeitablageVon(e.text, kurs, startnr)) {
+            e.vonHand = vermerk;
+            ++markiert;
+        }
+    return markiert;
+}
+
+QString Verworfenliste::gezeigt(const Eintrag& e)
+{
+    if (e.unlesbar == 1)
+        return QStringLiteral("Zeile nicht lesbar: %1").arg(e.text);
+    if (e.unlesbar > 1)
+        return QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(e.text, QString::number(e.unlesbar));
+    return e.vonHand.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.vonHand;
 }
 
 QStringList Verworfenliste::zeilen() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        l << (e.unlesbar == 0   ? e.text
-              : e.unlesbar == 1 ? QStringLiteral("Zeile nicht lesbar: %1").arg(e.text)
-                                : QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)")
-                                      .arg(e.text, QString::number(e.unlesbar)));
+        l << gezeigt(e);
     return l;
 }
 
@@ -34,7 +71,34 @@ QStringList Verworfenliste::zeiten() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0)
+        if (e.unlesbar == 0 && !e.auswahl)
+            l << e.text;
+    return l;
+}
+
+QStringList Verworfenliste::offeneZeiten() const
+{
+    QStringList l;
+    for (const Eintrag& e : m_eintraege)
+        if (e.unlesbar == 0 && !e.auswahl && e.vonHand.isEmpty())
+            l << e.text;
+    return l;
+}
+
+QStringList Verworfenliste::vonHandZeiten() const
+{
+    QStringList l;
+    for (const Eintrag& e : m_eintraege)
+        if (e.unlesbar == 0 && !e.auswahl && !e.vonHand.isEmpty())
+            l << gezeigt(e);
+    return l;
+}
+
+QStringList Verworfenliste::auswahlen() const
+{
+    QStringList l;
+    for (const Eintrag& e : m_eintraege)
+        if (e.auswahl)
             l << e.text;
     return l;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the timing screen's notice lists until the operator has seen it: every device time that was
-// not stored (course, start number, time and why, so that he can type it in) and the lines that could
+// not stored (course, start number, time and why, so that he can type it in), every time typed and
+// not stored and every entry walked to and not taken over as a screen went, and the lines that could
 // not be read. A time stays until seen, however many come; unreadable lines are noise and only count.
-
+// A device time whose racer has been given a time typed by hand since is marked as such, with what
+// the file holds: it is no longer one to type.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,25 +14,41 @@ public:
     // Unreadable entries kept at most; a run of them in a row counts on one entry.
     static constexpr int MaxUnlesbar = 3;
 
-    // A time given up, as ZeitablageText writes it.
+    // A time given up, as ZeitablageText writes it, or a typed time not stored.
     void zeit(const QString& text);
+    // An entry walked to (an outcome, a racer) and not taken over, as the screen went.
+    void auswahl(const QString& text);
     // A line that could not be read, already shortened.
     void unlesbar(const QString& zeile);
+    // A time typed by hand is stored for the racer of start number `startnr` on course `kurs` ("r",
+    // "b"): every device time listed now for that start number (and that course, or none; by
+    // ZeitablageVon) is marked with `vermerk`, which names what the file holds. How many were.
+    int vonHand(int startnr, const QString& kurs, const QString& vermerk);
 
     // Every entry as the notice shows it, the oldest first.
     QStringList zeilen() const;
-    // The times alone, for the box that lists them as the screen goes.
+    // The times alone (device times and typed ones, as given), for the box that lists them as the
+    // screen goes.
     QStringList zeiten() const;
+    // The same, by the headings of that box: the times still to be typed by hand, the device times
+    // whose racer has a time typed since (with the mark), the entries walked to.
+    QStringList offeneZeiten() const;
+    QStringList vonHandZeiten() const;
+    QStringList auswahlen() const;
     bool leer() const { return m_eintraege.empty(); }
     // The operator has seen them all.
     void gesehen() { m_eintraege.clear(); }
-    // He has seen the times (a box listed them); the unreadable lines stay.
+    // He has seen the times and the entries walked to (a box listed them); the unreadable lines stay.
     void zeitenGesehen();
 
 private:
     struct Eintrag {
         QString text;
-        int unlesbar = 0; // 0: a time; else the lines of a run of unreadable ones
+        int unlesbar = 0; // 0: a time or an entry walked to; else the lines of a run of unreadable ones
+        bool auswahl = false;
+        QString vonHand; // the mark of a time typed since
     };
+    // The entry as the notice and the box show it.
+    static QString gezeigt(const Eintrag& e);
     std::vector<Eintrag> m_eintraege;
 };

@@ -96,6 +96,8 @@ bool Auswahlbox::offeneUebernehmen()
     if (!m_offen)
         return false;
     m_offen = false;
+    if (beiWanderung)
+        beiWanderung();
     // A list emptied meanwhile leaves nothing to take over.
     if (currentIndex() < 0)
         return false;
@@ -114,7 +116,28 @@ bool Auswahlbox::offeneZuruecknehmen()
     }
     if (lineEdit())
         lineEdit()->selectAll();
+    if (beiWanderung)
+        beiWanderung();
     return true;
+}
+
+void Auswahlbox::offenZeigen(int index)
+{
+    if (index < 0 || index >= count() || index == currentIndex())
+        return;
+    const int vorher = currentIndex();
+    {
+        const QSignalBlocker sperre(this);
+        setCurrentIndex(index);
+    }
+    m_offen = true;
+    m_vorBewegung = vorher;
+    m_ausgewaehlt = true;
+    m_eingabe.clear();
+    if (lineEdit() && lineEdit()->hasFocus())
+        lineEdit()->selectAll();
+    else
+        anfangZeigen();
 }
 
 template <typename F>
@@ -137,6 +160,8 @@ void Auswahlbox::nurBewegen(F bewegung)
     m_eingabe.clear();
     if (lineEdit())
         lineEdit()->selectAll();
+    if (beiWanderung)
+        beiWanderung();
 }
 
 void Auswahlbox::focusInEvent(QFocusEvent* e)
@@ -153,10 +178,15 @@ void Auswahlbox::focusOutEvent(QFocusEvent* e)
     // The opened list, the menu bar taking the keys and another window (a message, the operator
     // switching) leave the box only for a while; the cursor comes back to it.
     const Qt::FocusReason r = e->reason();
-    if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::MenuBarFocusReason) {
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason)
+        return;
+    // Only the operator's own leaving takes a walked-to entry over: Tab, Shift+Tab, a click elsewhere,
+    // a shortcut. The program moving the cursor (a redraw, the box's screen going) leaves it walked
+    // to, for him to take over or to be named as the screen goes.
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+        || r == Qt::ShortcutFocusReason)
         offeneUebernehmen();
-        anfangZeigen();
-    }
+    anfangZeigen();
 }
 
 void Auswahlbox::anfangZeigen()

@@ -5,7 +5,8 @@
 //
 // A box whose choice is stored at once (a result) can be set to take a walked-to entry over only
 // on leaving: the arrow keys, Page Up/Down, Home/End and the wheel then only move the entry shown;
-// Enter, leaving the box or the screen asking for it (`offeneUebernehmen`) run the handler, Esc
+// Enter, the operator leaving the box (Tab, Shift+Tab, a click elsewhere, a shortcut; not the
+// program moving the cursor) or the screen asking for it (`offeneUebernehmen`) run the handler, Esc
 // puts the entry shown before back (`offeneZuruecknehmen`). Choosing from the opened list and the
 // first letter typed run it at once either way. Home and End go to the first and the last entry in
 // both kinds of box (a box without the setting chooses it at once, as with the arrows).
@@ -19,6 +20,9 @@ public:
 
     std::function<void()> beiAuswahl;   // the selection was set
     std::function<void()> beiAenderung; // the operator typed into the edit field
+    // The operator's keys or wheel walked to an entry, or the walk ended by his act (taken over, put
+    // back, walked back): `offen()` says which. Never for the program setting the box.
+    std::function<void()> beiWanderung;
 
     // Sets the selection (-1: none) and runs beiAuswahl.
     void auswahlSetzen(int index);
@@ -43,6 +47,9 @@ public:
     bool offeneUebernehmen();
     // Shows the entry from before the walk again, running nothing; false when none was open.
     bool offeneZuruecknehmen();
+    // Entry `index` shown as walked to and not taken over, the one selected now being the one Esc
+    // puts back: a walk that the program's setting of the box took away, shown again. Runs nothing.
+    void offenZeigen(int index);
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;

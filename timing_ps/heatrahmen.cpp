@@ -27,34 +27,20 @@ struct Fuellung {
     int teilnehmer1; // psheats.id_teilnehmer1, for the score codes
     const Laufleser& lesen;
 
-    // One racer's cells of one run from its stored row; returns the official time.
-    double operator()(PSZelle& c, const QString& name, int id, int lauf) const
+    // One racer's cells of one run from its stored row; returns the official time. A box the
+    // operator opened for typing is kept open by the screen (PSRennbild::offenHalten), by the
+    // racer's run, through every redraw.
+    double operator()(PSZelle& c, int id, int lauf) const
     {
         c.index = z.ZeiterfassungOnline ? 0 : zeitIndex;
         c.text.clear();
         c.hintergrund = F::Fenster;
         double zeit = 0;
         const PSLaufzeile r = lesen(id, lauf);
-        const bool handeingabe = name == z.Handeingabefeld;
-        if (!r.vorhanden) {
-            if (handeingabe) {
-                c.index = zeitIndex;
-                c.hintergrund = F::Tooltip;
-                z.Handeingabefeld.clear();
-            }
-        } else {
+        if (r.vorhanden) {
             if (!kandarel || r.ergcode > 0)
                 c.index = r.ergcode;
-            if (!handeingabe && c.index != zeitIndex) {
-                c.hintergrund = F::Fenster;
-            } else {
-                c.hintergrund = F::Tooltip;
-                if (handeingabe) {
-                    z.Handeingabefeld.clear();
-                    if (kandarel)
-                        c.index = zeitIndex;
-                }
-            }
+            c.hintergrund = c.index == zeitIndex ? F::Tooltip : F::Fenster;
             zeit = r.zeit;
             c.text = ZeitAlsText(zeit);
         }
@@ -136,7 +122,7 @@ HeatEingabe zeilenEingabe(const Torvidazustand& z, const HeatEintrag& heat, cons
 
 } // namespace
 
-Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty,
+Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int /*rahmen*/, int heatindex, std::int64_t penalty,
                                      PSLesequelle quelle)
 {
     Verbindung& v = *z.BewerbVerbindung;
@@ -167,11 +153,6 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         if ((rot ? u"r" : u"b") != z.AnzeigeLaeufer) {
             Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(heatindex));
             PSHeatTauschen(heat);
-            // The box opened for typing belongs to a racer, who is on the other side now.
-            QString& offen = z.Handeingabefeld;
-            for (int lauf = 1; lauf <= 2; ++lauf)
-                if (offen == PSZeitfeldname(rahmen, lauf, 0) || offen == PSZeitfeldname(rahmen, lauf, 1))
-                    offen = PSZeitfeldname(rahmen, lauf, offen.endsWith(u'l') ? 1 : 0);
         }
     }
 
@@ -214,7 +195,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatinde
         for (int s = 0; s < 2; ++s) {
             PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
             HeatLauf& l = (s == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
-            l.zeit = fuellen(c, PSZeitfeldname(rahmen, lauf, s), ids[s], lauf);
+            l.zeit = fuellen(c, ids[s], lauf);
             l.code = c.index;
             c.aktiv = true;
         }

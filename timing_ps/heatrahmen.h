@@ -69,7 +69,7 @@ PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PS
                       std::int64_t penalty);
 
 // Frame `rahmen` (1 to 4) showing heat `heatindex`. Arranges the entry in `z.Heatliste` so that the
-// racer on the course of `AnzeigeLaeufer` is left, sets its `erledigt`, and opens the time box named
-// in `Handeingabefeld` (emptying it). From the list's picture a heat is never shown locked.
+// racer on the course of `AnzeigeLaeufer` is left and sets its `erledigt`. From the list's picture a
+// heat is never shown locked. A box the operator opened for typing is the screen's to keep open.
 Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int rahmen, int heatindex, std::int64_t penalty,
                                      PSLesequelle quelle = PSLesequelle::Datei);

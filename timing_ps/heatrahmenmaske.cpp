@@ -170,6 +170,8 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
             // A key pressed in passing decides no heat: an entry walked to counts once left.
             c.auss->erstBeimVerlassenSetzen(true);
             c.auss->beiAuswahl = [gewaehlt = ereignisse.gewaehlt, lauf, s] { gewaehlt(lauf, s); };
+            if (const auto gewandert = ereignisse.gewandert)
+                c.auss->beiWanderung = [gewandert, lauf, s] { gewandert(lauf, s); };
         };
         const auto zeit = [&](int s) {
             PSZellwidgets& c = zellen[static_cast<size_t>(s)];

@@ -44,12 +44,14 @@ struct PSRahmenwidgets {
 };
 
 // What the frame's controls report: an outcome chosen, a time box left, the course-swap picture,
-// and a key (`getippt`), a cursor move or a selection in a time box.
+// a key (`getippt`), a cursor move or a selection in a time box, and a walk in an outcome box.
 struct PSRahmenereignisse {
     std::function<void(int lauf, int seite)> gewaehlt;
     std::function<void(int lauf, int seite)> verlassen;
     std::function<void()> tauschen;
     std::function<void(int lauf, int seite, bool getippt)> bearbeitet;
+    // The operator's keys walked in an outcome box, or his act ended the walk (Auswahlbox::beiWanderung).
+    std::function<void(int lauf, int seite)> gewandert;
 };
 
 // A label of the screen in twips, with its font and alignment and no text yet.

@@ -23,13 +23,33 @@ void PSGetippteZeiten::bearbeitet(int rahmen, int lauf, int seite, bool getippt)
     if (!ort)
         return;
     Eintrag* e = m_zeiten.finden(*ort);
-    if (!e) {
+    // The first key, also in a box only opened so far: checked against the heat as shown now.
+    if (!e || (e->nurGeoeffnet && getippt)) {
         const HeatEintrag* heat = m_bild.eintrag(rahmen);
         if (!getippt || !heat)
             return;
         e = &m_zeiten.beginnen(*ort, *heat);
     }
     Zeiten::merken(*e, *feld({rahmen, lauf, seite}));
+}
+
+void PSGetippteZeiten::geoeffnetVergessen(const PSLaufort& ort)
+{
+    if (const Eintrag* e = m_zeiten.finden(ort); e && e->nurGeoeffnet)
+        m_zeiten.vergessen(ort);
+}
+
+void PSGetippteZeiten::gewandert(int rahmen, int lauf, int seite)
+{
+    const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
+    const Auswahlbox* auss = m_rahmen[static_cast<size_t>(rahmen - 1)].zellwidgets(lauf, seite).auss;
+    if (!ort || !auss)
+        return;
+    // Named as the frame shows him when he walks.
+    const Heatrahmenbild& b = m_bild.bilder[static_cast<size_t>(rahmen - 1)];
+    m_auswahlen.merken(*ort, 0, *auss,
+                       AuswahlNichtUebernommen(wo(b.rennen, lauf, b.seite[static_cast<size_t>(seite)].startnr),
+                                               auss->currentIndex(), auss->currentText()));
 }
 
 PSGetippteZeiten::Eintrag* PSGetippteZeiten::in(int rahmen, int lauf, int seite)
@@ -92,8 +112,17 @@ void PSGetippteZeiten::rahmenZeichnen(int n, const std::function<void()>& zeichn
         // The cursor first: entering the box selects its whole text, the selection typed comes after.
         if (e->fokus && box.isEnabled() && !box.hasFocus())
             box.setFocus(Qt::OtherFocusReason);
-        Zeiten::zurueck(*e, box);
+        // A box only opened shows what the file holds, as the drawing left it.
+        if (!e->nurGeoeffnet)
+            Zeiten::zurueck(*e, box);
     }
+    std::vector<PSLaufort> gewandert;
+    for (const auto& a : m_auswahlen.eintraege())
+        gewandert.push_back(a.ort);
+    for (const PSLaufort& ort : gewandert)
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort); f && f->rahmen == n)
+            if (Auswahlbox* auss = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(f->lauf, f->seite).auss)
+                m_auswahlen.zeigen(ort, 0, *auss);
     zeichnen = false;
 }
 
@@ -140,7 +169,7 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
             e.fokus = false;
             continue;
         }
-        if (!e.text.trimmed().isEmpty())
+        if (!e.nurGeoeffnet && !e.text.trimmed().isEmpty())
             gemeldet << Zeiten::nichtGespeichert(wo(e), e.text, grund(box != nullptr));
         m_zeiten.vergessen(ort);
         if (box) {
@@ -151,6 +180,13 @@ QStringList PSGetippteZeiten::verwaisteVergessen()
             zeichnen = false;
         }
     }
+    // An outcome walked to for a racer the file no longer has in the heat goes with him.
+    std::vector<PSLaufort> weg;
+    for (const auto& a : m_auswahlen.eintraege())
+        if (!m_bild.imHeat(a.ort))
+            weg.push_back(a.ort);
+    for (const PSLaufort& ort : weg)
+        m_auswahlen.vergessen(ort, 0);
     return gemeldet;
 }
 
@@ -164,36 +200,22 @@ QString PSGetippteZeiten::wo(const QString& heat, int lauf, const QString& start
     return QStringLiteral("%1, Lauf %2, Startnummer %3").arg(heat).arg(lauf).arg(startnr);
 }
 
-QStringList PSGetippteZeiten::abgeben(const QWidget* fokus)
+PSGetippteZeiten::Abgabe PSGetippteZeiten::abgeben(const QWidget* fokus)
 {
     if (const std::optional<PSZeitfeldort> f = getippteZelle(fokus))
         if (const std::optional<PSLaufort> ort = m_bild.laufort(f->rahmen, f->lauf, f->seite);
             ort && m_bild.eintrag(f->rahmen))
             uebernehmen(*ort, *m_bild.eintrag(f->rahmen),
                         *m_rahmen[static_cast<size_t>(f->rahmen - 1)].zellwidgets(f->lauf, f->seite).zeit);
-    return m_zeiten.abgeben([this](const Eintrag& e) {
+    Abgabe a;
+    a.zeiten = m_zeiten.abgeben([this](const Eintrag& e) {
         if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort);
             f && e.text == m_bild.zelle(f->rahmen, f->lauf, f->seite).text)
             return QString();
         return wo(e);
-    }) + offeneAuswahlen();
-}
-
-QStringList PSGetippteZeiten::offeneAuswahlen() const
-{
-    // Named from the frame as the operator saw it: the list may be gone already (another screen
-    // being built).
-    QStringList zeilen;
-    for (int n = 1; n <= 4; ++n) {
-        const Heatrahmenbild& b = m_bild.bilder[static_cast<size_t>(n - 1)];
-        for (int lauf = 1; lauf <= 2; ++lauf)
-            for (int s = 0; s < 2; ++s)
-                if (const Auswahlbox* auss = m_rahmen[static_cast<size_t>(n - 1)].zellwidgets(lauf, s).auss;
-                    auss && auss->offen() && b.heatindex >= 0)
-                    zeilen << AuswahlNichtUebernommen(wo(b.rennen, lauf, b.seite[static_cast<size_t>(s)].startnr),
-                                                      auss->currentIndex(), auss->currentText());
-    }
-    return zeilen;
+    });
+    a.auswahlen = offeneAuswahlen();
+    return a;
 }
 
 QString PSGetippteZeiten::grund(bool gesperrt) const
@@ -241,7 +263,7 @@ bool PSGetippteZeiten::laufzeitGezeigt(int n, int lauf, int s) const
 
 QString PSGetippteZeiten::zelltext(int n, int lauf, int s) const
 {
-    if (const PSGetippteZeiten::Eintrag* e = in(n, lauf, s))
+    if (const PSGetippteZeiten::Eintrag* e = in(n, lauf, s); e && !e->nurGeoeffnet)
         return e->text;
     const Zeitfeld* box = feld({n, lauf, s});
     return box ? m_bild.zelltext(n, lauf, s, box->text()) : m_bild.zelle(n, lauf, s).text;

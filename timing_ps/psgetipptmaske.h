@@ -37,11 +37,27 @@ public:
     void vergessen(const PSLaufort& ort) { m_zeiten.vergessen(ort); }
     bool leer() const { return m_zeiten.leer(); }
     std::vector<PSLaufort> orte() const;
-    // The screen goes: every time typed and not stored (the one in the box `fokus`, the control with
-    // the cursor, too; a text that is just what its box shows stored is no change and is not named)
-    // and every outcome walked to (offeneAuswahlen), one line each for the box of closing; none is
-    // stored, none kept (GetippteZeiten::abgeben).
-    QStringList abgeben(const QWidget* fokus);
+    // The operator opened the racer's time box for typing ("Zeit"): it stays open and his, wherever
+    // the frames show the run, until he leaves it (GetippteZeiten::oeffnen).
+    void oeffnen(const PSLaufort& ort, const HeatEintrag& heat) { m_zeiten.oeffnen(ort, heat); }
+    // A box of the run he only opened, nothing typed, closes with the next redraw.
+    void geoeffnetVergessen(const PSLaufort& ort);
+    // His keys or the wheel walked in the outcome box (rahmen, lauf, seite), or his act ended the
+    // walk: it is kept by the racer's run until he takes it over or puts it back (OffeneAuswahlen).
+    void gewandert(int rahmen, int lauf, int seite);
+    // He chose an outcome for the run: no walk of it is left open.
+    void auswahlVergessen(const PSLaufort& ort) { m_auswahlen.vergessen(ort, 0); }
+
+    // What the screen going leaves behind, one line each for the box of closing; none is stored,
+    // none kept.
+    struct Abgabe {
+        // Every time typed and not stored (the one in the box `fokus`, the control with the cursor,
+        // too; a text that is just what its box shows stored is no change and is not named).
+        QStringList zeiten;
+        // Every outcome walked to and not taken over (offeneAuswahlen).
+        QStringList auswahlen;
+    };
+    Abgabe abgeben(const QWidget* fokus);
     // The farthest list place frame 1 (now on `anfang`) may go with every time typed on the frames
     // still in sight.
     int grenze(int anfang) const;
@@ -49,11 +65,12 @@ public:
     static QString wo(const Eintrag& e);
     static QString wo(const QString& heat, int lauf, const QString& startnr);
     // The screen goes: every outcome the arrows walked to and nothing took over, one line each for
-    // the box of closing. Nothing of it is stored.
-    QStringList offeneAuswahlen() const;
+    // the box of closing, whether a frame shows it or not. Nothing of it is stored, none kept.
+    QStringList offeneAuswahlen() { return m_auswahlen.abgeben(); }
 
-    // Frame `n` drawn by `zeichnen`: the runs typed for that it shows stay open, with their text
-    // and the cursor as the operator left them.
+    // Frame `n` drawn by `zeichnen`: the runs typed for or opened that it shows stay open, with their
+    // text (an opened one: what the file holds) and the cursor as the operator left them, and an
+    // outcome walked to stays shown as walked.
     void rahmenZeichnen(int n, const std::function<void()>& zeichnen);
     // The file did not take the write: offered again, its whole text selected, with the cursor;
     // false when none is typed.
@@ -103,4 +120,5 @@ private:
     PSRennbild& m_bild;
     std::array<PSRahmenwidgets, 4>& m_rahmen;
     Zeiten m_zeiten;
+    OffeneAuswahlen<PSLaufort> m_auswahlen;
 };

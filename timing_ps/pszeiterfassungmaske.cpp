@@ -294,6 +294,7 @@ void PSZeiterfassungsmaske::rahmenBauen(int n)
     e.gewaehlt = [this, n](int lauf, int s) { aussGewaehlt(n, lauf, s); };
     e.verlassen = [this, n](int lauf, int s) { zeitVerlassen(n, lauf, s); };
     e.bearbeitet = [this, n](int lauf, int s, bool getippt) { m_getippt.bearbeitet(n, lauf, s, getippt); };
+    e.gewandert = [this, n](int lauf, int s) { m_getippt.gewandert(n, lauf, s); };
     e.tauschen = [this, n] {
         kursTauschen(n);
         gehaltenesWeiterblaettern();
@@ -482,6 +483,8 @@ std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufa
         if (getippt)
             m_getippt.vergessen(*getippt);
         gespeichertZeigen(1);
+        if (getippt)
+            vonHandVermerken(*getippt);
         fenster().geraete().zeitGespeichert();
         if (melden && !erg->hinweis.isEmpty())
             Meldung(Programmtitel, erg->hinweis, Meldungssymbol::Ausrufezeichen);
@@ -516,6 +519,26 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
     nachAnzeige();
     verwaisteMelden();
     return gelesen;
+}
+
+void PSZeiterfassungsmaske::vonHandVermerken(const PSLaufort& ort)
+{
+    const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort);
+    const HeatEintrag* heat = f ? m_bild.eintrag(f->rahmen) : nullptr;
+    if (!heat)
+        return;
+    const QString& gespeichert = m_bild.zelle(f->rahmen, f->lauf, f->seite).text;
+    if (gespeichert.isEmpty())
+        return;
+    // Racer 1 rides the heat's course in run 1 and the other in run 2.
+    const bool erster = heat->id_teilnehmer1 == ort.id;
+    const bool heatkurs = erster == (ort.lauf == 1);
+    const QString kurs = heatkurs == (heat->lauf == u"r") ? QStringLiteral("r") : QStringLiteral("b");
+    fenster().geraete().vonHandEingetragen((erster ? heat->startnr1 : heat->startnr2).trimmed().toInt(), kurs,
+                                           QStringLiteral("inzwischen von Hand eingetragen: %1, Lauf %2, Zeit %3")
+                                               .arg(heat->bezeichnung)
+                                               .arg(ort.lauf)
+                                               .arg(gespeichert));
 }
 
 void PSZeiterfassungsmaske::verwaisteMelden()
@@ -613,6 +636,9 @@ void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
 {
     if (!m_ereignisseAktiv)
         return;
+    // His choice: nothing walked to is left open for the run.
+    if (const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite))
+        m_getippt.auswahlVergessen(*ort);
     m_ereignisseAktiv = false;
     try {
         auswahlUebernehmen(rahmen, lauf, seite);
@@ -650,10 +676,14 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
     }
     if (folge.zeitLeeren)
         eigen.zeit->clear();
-    if (folge.handeingabe) {
+    // Opened for the racer's run, the box stays open and his through every redraw (a device line,
+    // a list read again, the frames moving on) until he leaves it; another outcome closes it.
+    if (const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite); ort && folge.handeingabe)
+        m_getippt.oeffnen(*ort, e->heat);
+    else if (ort)
+        m_getippt.geoeffnetVergessen(*ort);
+    if (folge.handeingabe)
         eigen.zeit->setReadOnly(false);
-        z.Handeingabefeld = eigen.zeit->objectName();
-    }
     const bool imFeld = eigen.auss->hasFocus() || (eigen.auss->lineEdit() && eigen.auss->lineEdit()->hasFocus());
     const bool gespeichert = laufSpeichern(folge.auftrag).has_value();
     // Display "b" or "r" moves the racers to the other side when run 1 becomes complete or open
@@ -738,10 +768,13 @@ void PSZeiterfassungsmaske::verwerfen()
     // Leaving stores nothing typed, not even through the focus the boxes lose as the screen goes: what
     // is left typed is named in the box of closing.
     m_ereignisseAktiv = false;
-    GetippteZeitenNennen(fenster(), m_getippt.abgeben(focusWidget()));
+    const PSGetippteZeiten::Abgabe offen = m_getippt.abgeben(focusWidget());
+    GetippteZeitenNennen(fenster(), offen.zeiten, offen.auswahlen);
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden && m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
+    // The disconnect turned the controls on again: nothing more is stored from them as the screen goes.
+    m_ereignisseAktiv = false;
     HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
     zustand().ZeiterfassungAnzeige = {};

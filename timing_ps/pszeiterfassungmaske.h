@@ -95,6 +95,9 @@ private:
     bool gespeichertZeigen(int rahmen);
     // Typed times whose racer no frame shows any more go, each with a line in the notice.
     void verwaisteMelden();
+    // A time typed for the racer's run `ort` is stored: the notice marks the device times it lists
+    // for him as typed since, with what the file holds.
+    void vonHandVermerken(const PSLaufort& ort);
     // The screen's last known stored state: frames, counter, heat list and targets.
     struct Anzeigestand {
         PSRennbild::Stand bild;

@@ -357,9 +357,7 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
         const int i = startnummer && letzte != 0 && (rot ? rotFrei : blauFrei) ? heatAusserhalb(z, bilder, letzte) : -1;
         if (i < 0)
             continue;
-        const QString offen = z.Handeingabefeld;
         const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
-        z.Handeingabefeld = offen;
         const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
         for (int lauf = 1; lauf <= laeufe && (rot ? rotFrei : blauFrei); ++lauf)
             for (int s = 0; s < 2; ++s) {
@@ -382,9 +380,7 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
     // The target heat below or above the frames takes the times all the same: its boxes are
     // worked out from the file as its frame would show them.
     if (automatisch && !zielGezeigt && zielheat >= 0 && zielheat < static_cast<int>(z.Heatliste.size())) {
-        const QString offen = z.Handeingabefeld;
         Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0), quelle);
-        z.Handeingabefeld = offen;
         const int autoLauf = z.AutoLauf;
         pruefen(b, 0, zielheat);
         z.AutoRennen = zielheat;
@@ -413,9 +409,7 @@ void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int ers
             const bool gezeigt = n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i;
             Heatrahmenbild berechnet;
             if (!gezeigt) {
-                const QString offen = z.Handeingabefeld;
                 berechnet = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
-                z.Handeingabefeld = offen;
             }
             Heatrahmenbild& b = gezeigt ? bilder[static_cast<size_t>(n - 1)] : berechnet;
             const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
@@ -473,9 +467,7 @@ QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
     const int i = heatAusserhalb(z, bilder, startnr);
     if (i < 0)
         return {};
-    const QString offen = z.Handeingabefeld;
     const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
-    z.Handeingabefeld = offen;
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
     const int s = h.startnr1.trimmed().toInt() == startnr ? 0 : 1;
     const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;

@@ -58,6 +58,8 @@ void TeamEingaben::laeuferGewaehlt(int f, int k, int s)
             break;
         }
     const TeamLaeuferort ort = r.ortVon(k, s);
+    // His choice: nothing walked to is left open in the box.
+    m_auswahlen.vergessen(ort, static_cast<int>(TeamFeld::Laeufer));
     QString hinweis;
     bool abgelehnt = false, fehlgeschlagen = false;
     try {
@@ -87,6 +89,12 @@ void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
     // Checked against the race as the frame shows it.
     const TeamRennen bild = m_rahmen[static_cast<size_t>(f - 1)].anzeige.bild;
     Laeufereingabe ein{rennindex, s, k, Eingabeart::Ergebniscode, c.auss->currentIndex(), 0, &bild};
+    // His choice: nothing walked to is left open in the box, and a time box he only opened closes
+    // unless it is "Zeit" again.
+    const TeamLaeuferort ort = m_rahmen[static_cast<size_t>(f - 1)].ortVon(k, s);
+    m_auswahlen.vergessen(ort, static_cast<int>(TeamFeld::Auss));
+    if (ein.index != z.ZeitIndex)
+        m_getippt.geoeffnetVergessen(ort);
     QString hinweis;
     bool abgelehnt = false, fehlgeschlagen = false;
     try {
@@ -100,11 +108,12 @@ void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
             return;
         }
         if (ein.index == z.ZeitIndex) {
-            // The box opens for typing; the display keeps it open while the racer has no row.
+            // The box opens for typing, and every redraw keeps it open and his, wherever the
+            // frames show him, until he leaves it.
             c.zeit->setReadOnly(false);
             if (c.zeit->isEnabled())
                 c.zeit->setFocus();
-            z.Handeingabefeld = c.zeit->objectName();
+            m_getippt.oeffnen(m_rahmen[static_cast<size_t>(f - 1)], k, s);
         }
         const Speicherergebnis erg = LaeuferergebnisSpeichern(z, ein);
         hinweis = erg.abgelehnt.isEmpty() ? erg.hinweis : erg.abgelehnt;
@@ -123,10 +132,13 @@ void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
 void TeamEingaben::zeitVerlassen(int f, int k, int s)
 {
     TeamZelle& c = zelle(f, k, s);
-    // A box left as shown is no step: it would store the file's own value, or refuse it.
-    if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv)
-        return;
     const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    // A box left as shown is no step: it would store the file's own value, or refuse it. One he
+    // only opened closes.
+    if (c.zeit->isReadOnly() || !c.zeit->isModified() || !m_ereignisseAktiv) {
+        m_getippt.geoeffnetVergessen(r.ortVon(k, s));
+        return;
+    }
     m_getippt.merken(r);
     getipptSpeichern(r.ortVon(k, s));
 }
@@ -190,6 +202,8 @@ void TeamEingaben::getipptSpeichern(const TeamLaeuferort& ort)
     m_schirm.neuZeigen(!fehlgeschlagen);
     if (fehlgeschlagen || abgelehnt)
         cursorZurueck(ort, f);
+    else
+        vonHandVermerken(ort);
     m_ereignisseAktiv = true;
     pruefenZeigen(hinweis, abgelehnt);
 }
@@ -270,19 +284,56 @@ void TeamEingaben::laufWechseln(int f)
     m_schirm.markieren();
 }
 
-QStringList TeamEingaben::abgeben()
+void TeamEingaben::gewandert(int f, int k, int s, TeamFeld feld)
 {
-    QStringList zeilen;
+    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    const TeamZelle& c = r.zellen.at(static_cast<size_t>(k - 1)).at(static_cast<size_t>(s - 1));
+    const Auswahlbox* box = feld == TeamFeld::Laeufer ? c.laeufer : c.auss;
+    const TeamLaeuferort ort = r.ortVon(k, s);
+    const TeamRennen& bild = r.anzeige.bild;
+    // Named as the frame shows the slot when he walks: a racer by the pair and the team.
+    const QString zeile =
+        feld == TeamFeld::Laeufer
+            ? LaeuferNichtUebernommen(QStringLiteral("%1, Paar %2, Team %3")
+                                          .arg(bild.bezeichnung)
+                                          .arg(k)
+                                          .arg(s == 1 ? bild.teamnr1 : bild.teamnr2),
+                                      box->currentText())
+            : AuswahlNichtUebernommen(TeamGetippte::wo(bild, ort), box->currentIndex(), box->currentText());
+    m_auswahlen.merken(ort, static_cast<int>(feld), *box, zeile);
+}
+
+void TeamEingaben::auswahlenZeigen(TeamRahmen& r)
+{
+    std::vector<std::pair<TeamLaeuferort, int>> gewandert;
+    for (const auto& e : m_auswahlen.eintraege())
+        gewandert.emplace_back(e.ort, e.feld);
+    for (const auto& [ort, feld] : gewandert)
+        if (TeamZelle* c = r.zelleVon(ort))
+            m_auswahlen.zeigen(ort, feld, *(feld == static_cast<int>(TeamFeld::Laeufer) ? c->laeufer : c->auss));
+}
+
+void TeamEingaben::vonHandVermerken(const TeamLaeuferort& ort)
+{
+    int f = 1;
+    const TeamZelle* c = zelleVon(ort, &f);
+    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
+    const auto k = static_cast<size_t>(ort.position - 1);
+    if (!c || !m_schirm.vonHand || c->zeit->text().isEmpty() || k >= r.anzeige.kurs.size())
+        return;
+    const QChar kurs = r.anzeige.kurs[k][static_cast<size_t>(ort.seite - 1)];
+    m_schirm.vonHand(SlotStartnr(r.anzeige.bild, ort.seite, ort.position).toInt(), QString(kurs),
+                     QStringLiteral("inzwischen von Hand eingetragen: %1, Paar %2, Zeit %3")
+                         .arg(r.anzeige.bild.bezeichnung)
+                         .arg(ort.position)
+                         .arg(c->zeit->text()));
+}
+
+TeamEingaben::Abgabe TeamEingaben::abgeben()
+{
     for (const TeamRahmen& r : m_rahmen)
-        if (r.rahmen->isVisibleTo(&m_maske)) {
+        if (r.rahmen->isVisibleTo(&m_maske))
             m_getippt.merken(r);
-            // An outcome the arrows walked to and nothing took over: shown, not stored.
-            for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
-                for (int s = 1; s <= 2; ++s)
-                    if (const Auswahlbox* auss = r.zellen[static_cast<size_t>(k - 1)][static_cast<size_t>(s - 1)].auss;
-                        auss && auss->offen())
-                        zeilen << AuswahlNichtUebernommen(TeamGetippte::wo(r.anzeige.bild, r.ortVon(k, s)),
-                                                          auss->currentIndex(), auss->currentText());
-        }
-    return m_getippt.abgeben() + zeilen;
+    // The entries walked to and nothing took over: shown, not stored.
+    return {m_getippt.abgeben(), m_auswahlen.abgeben()};
 }

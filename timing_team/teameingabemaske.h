@@ -20,6 +20,9 @@ public:
     struct Schirm {
         std::function<void(bool melden)> neuZeigen;
         std::function<void()> markieren;
+        // A time typed by hand is stored for start number `startnr` on course `kurs`: the device
+        // times the notice lists for him are marked with `vermerk` (Geraetesteuerung::vonHandEingetragen).
+        std::function<void(int startnr, const QString& kurs, const QString& vermerk)> vonHand;
     };
 
     // `ereignisseAktiv` is the screen's: the controls' changes are stored only while it is set.
@@ -33,12 +36,22 @@ public:
     // shows it.
     void zeitBegonnen(int f, int k, int s);
     void laufWechseln(int f); // Heat<f>Color.Click
+    // The operator's keys walked in the racer or outcome box of pair `k`, side `s` of frame `f`, or
+    // his act ended the walk: kept by the racer until he takes it over or puts it back.
+    void gewandert(int f, int k, int s, TeamFeld feld);
 
     // The typed times, for the redraw to take out of the boxes and put back.
     TeamGetippte& getippt() { return m_getippt; }
-    // The screen goes: every time typed and not stored and every outcome walked to and not taken
-    // over, one line each for the box of closing; none is stored, none kept.
-    QStringList abgeben();
+    // After frame `r` was drawn: the entries walked to for the racers it shows are shown again as
+    // walked, not taken over.
+    void auswahlenZeigen(TeamRahmen& r);
+    // The screen goes: every time typed and not stored (`zeiten`) and every racer or outcome walked
+    // to and not taken over (`auswahlen`), one line each for the box of closing; none is stored,
+    // none kept.
+    struct Abgabe {
+        QStringList zeiten, auswahlen;
+    };
+    Abgabe abgeben();
 
 private:
     // The typed time of the racer at `ort` stored, checked against what the frame showed at its
@@ -51,6 +64,8 @@ private:
     // before a message, which gives it back there when it closes.
     void cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld = TeamFeld::Zeit);
     void unlesbarMelden();
+    // The typed time of the racer at `ort` is stored: the notice marks his device times (Schirm::vonHand).
+    void vonHandVermerken(const TeamLaeuferort& ort);
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
 
     Torvidazustand& m_z;
@@ -59,5 +74,6 @@ private:
     bool& m_ereignisseAktiv;
     Schirm m_schirm;
     TeamGetippte m_getippt;
-    bool m_unlesbarGemeldet = false; // said once for the one action that left the box
+    OffeneAuswahlen<TeamLaeuferort> m_auswahlen; // feld: TeamFeld
+    bool m_unlesbarGemeldet = false;             // said once for the one action that left the box
 };

@@ -10,6 +10,23 @@ void TeamGetippte::begonnen(const TeamRahmen& r, int k, int s)
     m_zeiten.beginnen(ort, r.anzeige.bild);
 }
 
+void TeamGetippte::oeffnen(const TeamRahmen& r, int k, int s) { m_zeiten.oeffnen(r.ortVon(k, s), r.anzeige.bild); }
+
+void TeamGetippte::geoeffnetVergessen(const TeamLaeuferort& ort)
+{
+    if (const Zeiten::Eintrag* e = m_zeiten.finden(ort); e && e->nurGeoeffnet)
+        m_zeiten.vergessen(ort);
+}
+
+std::vector<TeamLaeuferort> TeamGetippte::geoeffnet() const
+{
+    std::vector<TeamLaeuferort> orte;
+    for (const Zeiten::Eintrag& e : m_zeiten.eintraege())
+        if (e.nurGeoeffnet)
+            orte.push_back(e.ort);
+    return orte;
+}
+
 void TeamGetippte::merken(const TeamRahmen& r)
 {
     for (int k = 1; k <= static_cast<int>(r.anzeige.paare.size()); ++k)
@@ -24,7 +41,7 @@ void TeamGetippte::zeigen(TeamRahmen& r, int zeitIndex) const
 {
     for (const Zeiten::Eintrag& e : m_zeiten.eintraege()) {
         TeamZelle* c = r.zelleVon(e.ort);
-        if (!c || !c->zeit->isEnabled())
+        if (!c || !c->zeit->isEnabled() || e.nurGeoeffnet)
             continue;
         if (c->zeit->isReadOnly()) {
             TeamRahmen::zeitfeldOeffnen(*c);

@@ -14,13 +14,21 @@ public:
 
     // The operator's first key in the box of pair `k`, side `s` of frame `r`.
     void begonnen(const TeamRahmen& r, int k, int s);
+    // He opened that box for typing ("Zeit"): it stays open and his, wherever the frames show the
+    // racer, until he leaves it (GetippteZeiten::oeffnen).
+    void oeffnen(const TeamRahmen& r, int k, int s);
+    // A box of the racer he only opened, nothing typed, closes with the next redraw.
+    void geoeffnetVergessen(const TeamLaeuferort& ort);
+    // The racers whose box he opened and has typed nothing in yet, for the redraw to open.
+    std::vector<TeamLaeuferort> geoeffnet() const;
     // What the open boxes of frame `r` hold typed, before a redraw fills them anew; a text typed
     // without a key seen (pasted, set by a test) counts from now, against what the frame shows.
     void merken(const TeamRahmen& r);
     // Back into the boxes of their racers that frame `r` shows now. A box that shows the file's
     // value locked still takes the typed time: its step then says what the other station stored.
     // A box the file leaves closed shows "Zeit" (list position `zeitIndex`) again, as when it was
-    // opened, so that the time is stored as typed by hand.
+    // opened, so that the time is stored as typed by hand. A box only opened shows what the file
+    // holds; the redraw opened it (geoeffnet).
     void zeigen(TeamRahmen& r, int zeitIndex) const;
 
     const Zeiten::Eintrag* finden(const TeamLaeuferort& ort) const { return m_zeiten.finden(ort); }
@@ -31,7 +39,8 @@ public:
     void erledigt(const TeamLaeuferort& ort, TeamZelle* box);
     // The file did not take it: kept against the same picture, to come back whole and selected.
     void nichtGespeichert(const TeamLaeuferort& ort) { m_zeiten.wiederAnbieten(ort); }
-    // The screen goes: every typed time, one line each (GetippteZeiten::abgeben), and none kept.
+    // The screen goes: every typed time, one line each (GetippteZeiten::abgeben), and none kept; a
+    // box only opened names nothing.
     QStringList abgeben();
     // The race, the pair and the start number of the racer at `ort` in `bild`, as the notice names him.
     static QString wo(const TeamRennen& bild, const TeamLaeuferort& ort);

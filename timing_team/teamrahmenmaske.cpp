@@ -124,12 +124,16 @@ void TeamRahmen::bauen(QWidget* eltern, int f, int paare, QObject* filter, const
                 c.laeufer = combo(rahmen, QStringLiteral("Heat%1Teilnehmer%2%3").arg(f).arg(k).arg(sb), laeuferLinks, t,
                                   4080, Arial(9, true));
                 c.laeufer->beiAuswahl = [e = ereignisse.laeuferGewaehlt, k, s] { e(k, s); };
+                if (const auto gewandert = ereignisse.gewandert)
+                    c.laeufer->beiWanderung = [gewandert, k, s] { gewandert(k, s, TeamFeld::Laeufer); };
             };
             auto auss = [&] {
                 c.auss =
                     combo(rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750, Arial(9));
                 c.auss->setEnabled(false);
                 c.auss->beiAuswahl = [e = ereignisse.ergebnisGewaehlt, k, s] { e(k, s); };
+                if (const auto gewandert = ereignisse.gewandert)
+                    c.auss->beiWanderung = [gewandert, k, s] { gewandert(k, s, TeamFeld::Auss); };
             };
             auto zeit = [&] {
                 c.zeit = new Zeitfeld(rahmen);

@@ -38,6 +38,9 @@ struct TeamZellereignisse {
     std::function<void(int k, int s)> ergebnisGewaehlt; // Heat<f>Auss<k><s>.Click
     std::function<void(int k, int s)> zeitVerlassen;    // Heat<f>Zeit<k><s>.LostFocus, by the operator
     std::function<void(int k, int s)> zeitGetippt;      // the operator changed the box's text
+    // The operator's keys walked in the racer or outcome box, or his act ended the walk
+    // (Auswahlbox::beiWanderung).
+    std::function<void(int k, int s, TeamFeld feld)> gewandert;
 };
 
 class TeamRahmen {

@@ -90,10 +90,9 @@ double penaltyLesen(const Torvidazustand& z, bool& ungueltig)
     return p.value_or(0);
 }
 
-Feldlage lageVon(const Torvidazustand& z)
+Feldlage lageVon(const Torvidazustand& z, const std::vector<TeamLaeuferort>& geoeffnet = {})
 {
-    return {z.ZeiterfassungOnline, z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit, z.Startnummernvergabe,
-            z.Handeingabefeld};
+    return {z.ZeiterfassungOnline, z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit, z.Startnummernvergabe, geoeffnet};
 }
 
 struct Slots {
@@ -101,7 +100,7 @@ struct Slots {
     std::vector<TeamMitglied> m1, m2;
 };
 
-Slots slotsFuellen(Torvidazustand& z, const TeamRennen& e, int rahmen, const Feldlage& lage)
+Slots slotsFuellen(Torvidazustand& z, const TeamRennen& e, const Feldlage& lage)
 {
     Verbindung& v = *z.BewerbVerbindung;
     Slots s;
@@ -110,8 +109,8 @@ Slots slotsFuellen(Torvidazustand& z, const TeamRennen& e, int rahmen, const Fel
     const int paare = z.Anzahlstarter == 5 ? 5 : 4; // pair 5 only with five starters
     for (int k = 1; k <= paare; ++k) {
         const int g = z.Geschlecht[static_cast<size_t>(k - 1)];
-        s.paare.push_back({LaeuferfeldFuellen(v, e, 1, k, g, s.m1, Zeitfeldname(rahmen, k, 1), lage),
-                           LaeuferfeldFuellen(v, e, 2, k, g, s.m2, Zeitfeldname(rahmen, k, 2), lage)});
+        s.paare.push_back(
+            {LaeuferfeldFuellen(v, e, 1, k, g, s.m1, lage), LaeuferfeldFuellen(v, e, 2, k, g, s.m2, lage)});
     }
     return s;
 }
@@ -381,13 +380,14 @@ QString Zeitfeldname(int rahmen, int position, int seite)
 }
 
 Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, int position, int geschlecht,
-                               const std::vector<TeamMitglied>& mitglieder, const QString& feldname,
-                               const Feldlage& lage)
+                               const std::vector<TeamMitglied>& mitglieder, const Feldlage& lage)
 {
     Laeuferfeld f;
     f.ergcode = lage.online ? ErgGeraetezeit : lage.zeitIndex;
     const int laeufer = SlotLaeufer(e, seite, position);
-    const bool handfeld = !lage.handeingabefeld.isEmpty() && feldname == lage.handeingabefeld;
+    const TeamLaeuferort ort = LaeuferortVon(e, seite, position);
+    const bool handfeld =
+        laeufer != 0 && std::find(lage.geoeffnet.begin(), lage.geoeffnet.end(), ort) != lage.geoeffnet.end();
     QString behalten;
 
     for (const TeamMitglied& m : mitglieder) {
@@ -412,12 +412,10 @@ Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, in
         if (zeilen.leer() && handfeld) {
             f.ergcode = lage.zeitIndex;
             f.eingabefarbe = true;
-            f.handeingabeErledigt = true;
         }
         for (const Zeile& r : zeilen) {
             f.ergcode = r["ergcode"].alsInt();
             f.eingabefarbe = handfeld || f.ergcode == lage.zeitIndex;
-            f.handeingabeErledigt = f.handeingabeErledigt || handfeld;
             f.zeittext = ZeitAlsText(r["zeit"].alsDouble());
             f.werte = {r["zeit"].alsDouble(), r["punkt"].alsInt(), m.geschlecht, 0};
         }
@@ -440,14 +438,12 @@ Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, in
 Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e)
 {
     // The result does not depend on a box opened for typing.
-    Feldlage lage = lageVon(z);
-    lage.handeingabefeld.clear();
-    const Slots s = slotsFuellen(z, e, 1, lage);
+    const Slots s = slotsFuellen(z, e, lageVon(z));
     bool ungueltig = false;
     return werten(z, s.paare, ungueltig);
 }
 
-Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
+Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, const std::vector<TeamLaeuferort>& geoeffnet)
 {
     // What the frame shows and what its next step compares with, read at one moment.
     Verbindung& v = *z.BewerbVerbindung;
@@ -460,7 +456,7 @@ Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen)
     a.team1 = QStringLiteral("Team ") + e.teamnr1 + QLatin1Char('\n') + e.teamname1;
     a.team2 = QStringLiteral("Team ") + e.teamnr2 + QLatin1Char('\n') + e.teamname2;
 
-    Slots s = slotsFuellen(z, e, rahmen, lageVon(z));
+    Slots s = slotsFuellen(z, e, lageVon(z, geoeffnet));
     a.paare = std::move(s.paare);
     a.mitglieder1 = std::move(s.m1);
     a.mitglieder2 = std::move(s.m2);

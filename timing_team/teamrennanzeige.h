@@ -79,8 +79,7 @@ struct Laeuferfeld {
     bool aussAktiv = true;
     QString zeittext;
     bool zeitGesperrt = false;
-    bool eingabefarbe = false;        // open for a typed time (tooltip colour)
-    bool handeingabeErledigt = false; // the box named in `Handeingabefeld` was opened
+    bool eingabefarbe = false; // open for a typed time (tooltip colour)
     Laeuferwerte werte;
 };
 
@@ -88,14 +87,15 @@ struct Feldlage {
     bool online = false;
     int zeitIndex = ErgHandzeit;
     int startnummernvergabe = 0;
-    QString handeingabefeld;
+    // The racers whose time box the operator opened for typing ("Zeit") and has not left: their
+    // boxes open, by the racer, not by the box that showed him then.
+    std::vector<TeamLaeuferort> geoeffnet;
 };
 
 // Fills one slot from the member list (`geschlecht` the gender the pair requires, 0 any) and the
 // racer's stored rows. Reads only.
 Laeuferfeld LaeuferfeldFuellen(Verbindung& v, const TeamRennen& e, int seite, int position, int geschlecht,
-                               const std::vector<TeamMitglied>& mitglieder, const QString& feldname,
-                               const Feldlage& lage);
+                               const std::vector<TeamMitglied>& mitglieder, const Feldlage& lage);
 
 // One race frame as shown.
 struct Rennanzeige {
@@ -114,10 +114,10 @@ struct Rennanzeige {
     TeamRennen bild;
 };
 
-// The race at `rennindex` of `Rennliste` as frame `rahmen` (1, 2) shows it, read at one moment.
-// Writes nothing; the entry takes the racers, course and rows shown while the file holds its teams.
-// The caller applies `handeingabeErledigt` and the race's `erledigt`.
-Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, int rahmen);
+// The race at `rennindex` of `Rennliste` as a frame shows it, read at one moment, the time boxes of
+// the racers at `geoeffnet` open for typing (Feldlage). Writes nothing; the entry takes the racers,
+// course and rows shown while the file holds its teams. The caller applies the race's `erledigt`.
+Rennanzeige RennanzeigeBerechnen(Torvidazustand& z, int rennindex, const std::vector<TeamLaeuferort>& geoeffnet = {});
 
 // The race's result from its stored rows, as any display would work it out.
 Rennwertung RennenBewerten(Torvidazustand& z, const TeamRennen& e);

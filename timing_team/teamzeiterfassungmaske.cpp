@@ -82,7 +82,10 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
 TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f)
     : Maske(f), m_eingaben(f.zustand(), *this, m_rahmen, m_ereignisseAktiv,
                            {[this](bool melden) { rahmenNeuZeigen(melden); },
-                            [this] { zeitfeldMarkieren(zustand().AktuellesRennen); }})
+                            [this] { zeitfeldMarkieren(zustand().AktuellesRennen); },
+                            [this](int startnr, const QString& kurs, const QString& vermerk) {
+                                fenster().geraete().vonHandEingetragen(startnr, kurs, vermerk);
+                            }})
 {
 }
 
@@ -135,6 +138,7 @@ void TeamZeiterfassungMaske::aufbauen()
             [this, f](int k, int s) { m_eingaben.ergebnisGewaehlt(f, k, s); },
             [this, f](int k, int s) { m_eingaben.zeitVerlassen(f, k, s); },
             [this, f](int k, int s) { m_eingaben.zeitBegonnen(f, k, s); },
+            [this, f](int k, int s, TeamFeld feld) { m_eingaben.gewandert(f, k, s, feld); },
         };
         r.bauen(this, f, paare(), this, ereignisse);
     }
@@ -408,7 +412,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     m_ereignisseAktiv = false;
     Rennanzeige a;
     try {
-        a = RennanzeigeBerechnen(z, rennindex, f);
+        a = RennanzeigeBerechnen(z, rennindex, m_eingaben.getippt().geoeffnet());
     } catch (const Datenbankfehler& fehler) {
         // The frame keeps what it showed, typed times included. Said once for the frames of one act.
         qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
@@ -419,10 +423,6 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     if (a.penaltyUngueltig)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
     ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
-    for (const auto& paar : a.paare)
-        for (const Laeuferfeld& lf : paar)
-            if (lf.handeingabeErledigt)
-                z.Handeingabefeld.clear();
 
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
     if (r.rahmen->isVisibleTo(this))
@@ -430,6 +430,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     const auto fokus = r.laeuferfokus();
     r.zeigen(std::move(a));
     m_eingaben.getippt().zeigen(r, z.ZeitIndex);
+    m_eingaben.auswahlenZeigen(r);
     // The cursor stays with its racer: his outcome or time box that shows another racer now does not
     // keep it, so that the keys typed next (an outcome's letter, a time) reach no one else.
     if (fokus) {
@@ -531,11 +532,14 @@ void TeamZeiterfassungMaske::verwerfen()
     fenster().titelSetzen(QString());
     m_ereignisseAktiv = false;
     m_bereit = false;
-    GetippteZeitenNennen(fenster(), m_eingaben.abgeben());
+    const TeamEingaben::Abgabe offen = m_eingaben.abgeben();
+    GetippteZeitenNennen(fenster(), offen.zeiten, offen.auswahlen);
     z.ZeiterfassungAnzeige = {};
     // Disconnects without the click: `WiederVerbinden` stays for the next build.
     if (m_verbinden->text() == u"Trennen")
         zeitmessungVerbinden();
+    // The disconnect turned the controls on again: nothing more is stored from them as the screen goes.
+    m_ereignisseAktiv = false;
     HinweisSchliessen(fenster());
     fenster().geraete().anschluss = {};
     fenster().titelSetzen(QString());

@@ -1,8 +1,10 @@
 // One rule for the time box of both timing screens, checked with the same rows on each: a typed time
 // is taken over only when the operator leaves the box himself (Tab, a click elsewhere); the menu bar
-// taking the keys, a menu, another window, a message box and the program's own redraws store nothing
-// and leave the text with its cursor. "Zeit" over a stored time offers it whole to be typed over,
-// and an outcome walked to and not taken over is named when the screen goes.
+// taking the keys, a menu, another window, a message box, the about box and the program's own
+// redraws store nothing and leave the text with its cursor. A box he opened ("Zeit") and an entry he
+// walked to stay his through every redraw until he leaves them. "Zeit" over a stored time offers it
+// whole to be typed over, and an outcome or racer walked to and not taken over is named when the
+// screen goes, under a heading of its own; a device time typed by hand since is named as such.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "platform/meldungsfenster.h"
@@ -10,14 +12,17 @@
 #include "tests/hilfe/psstationen.h"
 #include "tests/hilfe/schliesswege.h"
 #include "tests/timing_team/teamzweistationen.h"
+#include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,6 +42,7 @@ public:
     using Maskentest::f;
     using Maskentest::klicken;
     using Maskentest::text;
+    using Maskentest::z;
 
     void SetUp() override
     {
@@ -45,8 +51,9 @@ public:
     }
 
     // Eight racers or four teams: frame 1 shows quarter-final 1 or semi-final 1, frame 2 the next.
-    // The racer is its left one in pair or run 1; `verbunden`: an ALGE device in "AUTOMATISCH".
-    void oeffnen(Schirm s, bool verbunden = true)
+    // The racer is its left one in pair or run 1; `verbunden`: an ALGE device in "AUTOMATISCH";
+    // `schema`: the team event's start-number scheme (6 places every racer for good).
+    void oeffnen(Schirm s, bool verbunden = true, int schema = 6)
     {
         schirm = s;
         if (s == Schirm::PS) {
@@ -54,7 +61,7 @@ public:
                                  "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
             ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
         } else {
-            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
+            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, schema, true));
         }
         if (!verbunden)
             return;
@@ -76,24 +83,26 @@ public:
             .arg(1)
             .arg(seite);
     }
-    // Racer (side 1 left, 2 right) of frame 1's pair or run 1: id, start number, course.
-    int id(int s) const
+    // Racer (side 1 left, 2 right) of the pair or run 1 of list entry `i` (frame i + 1 as the
+    // screen opens): id, start number, course.
+    int id(int s, int i = 0) const
     {
-        const HeatEintrag* h = ps() ? &z().Heatliste.at(0) : nullptr;
-        return h ? (s == 1 ? h->id_teilnehmer1 : h->id_teilnehmer2) : laeufer(0, s, 1);
+        const HeatEintrag* h = ps() ? &z().Heatliste.at(static_cast<size_t>(i)) : nullptr;
+        return h ? (s == 1 ? h->id_teilnehmer1 : h->id_teilnehmer2) : laeufer(i, s, 1);
     }
-    int startnr(int s) const
+    int startnr(int s, int i = 0) const
     {
+        const auto k = static_cast<size_t>(i);
         if (ps())
-            return (s == 1 ? z().Heatliste.at(0).startnr1 : z().Heatliste.at(0).startnr2).toInt();
-        return SlotStartnr(z().Rennliste.at(0), s, 1).toInt();
+            return (s == 1 ? z().Heatliste.at(k).startnr1 : z().Heatliste.at(k).startnr2).toInt();
+        return SlotStartnr(z().Rennliste.at(k), s, 1).toInt();
     }
-    QChar kurs(int s) const
+    QChar kurs(int s, int i = 0) const
     {
         // Display "o" with laufdg1 'r': racer 1 on the left, on red.
         if (ps())
             return s == 1 ? u'r' : u'b';
-        return SlotKurs(z().Rennliste.at(0).lauf, z().Startreihenfolge, s, 1);
+        return SlotKurs(z().Rennliste.at(static_cast<size_t>(i)).lauf, z().Startreihenfolge, s, 1);
     }
     // His run-1 row as "ergcode|zeit|zeit_el", "-" without one; in the file as `v` reads it.
     QString zeile(int id) const { return zeile(db(), id); }
@@ -122,10 +131,10 @@ public:
         QTest::keyClick(QApplication::focusWidget(), k, mit);
     }
 
-    // The racer's time box opened by "Zeit" as `wie` says; the cursor in it.
-    void zeitOeffnen(Oeffnen wie)
+    // The racer's time box (frame `rahmen`) opened by "Zeit" as `wie` says; the cursor in it.
+    void zeitOeffnen(Oeffnen wie, int rahmen = 1)
     {
-        auto* auss = c<Auswahlbox>(feld("Auss"));
+        auto* auss = c<Auswahlbox>(feld("Auss", u'l', rahmen));
         ASSERT_TRUE(auss && auss->isEnabled());
         if (wie == Oeffnen::Taste) {
             QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
@@ -133,9 +142,63 @@ public:
         } else {
             ASSERT_NO_FATAL_FAILURE(mitDerMausWaehlen(auss, "Zeit"));
         }
-        ASSERT_EQ(text(feld("Auss")), "Zeit");
-        ASSERT_EQ(Fokusname(), feld("Zeit"));
-        ASSERT_FALSE(c<QLineEdit>(feld("Zeit"))->isReadOnly());
+        ASSERT_EQ(text(feld("Auss", u'l', rahmen)), "Zeit");
+        ASSERT_EQ(Fokusname(), feld("Zeit", u'l', rahmen));
+        ASSERT_FALSE(c<QLineEdit>(feld("Zeit", u'l', rahmen))->isReadOnly());
+    }
+
+    // The notice band below the screen, as it reads now.
+    QString hinweis() const
+    {
+        auto* l = c<QLabel>(ps() ? QStringLiteral("PSZeitVerworfenText") : QStringLiteral("TeamZeitVerworfenText"));
+        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
+    }
+
+    // Racer `s` of the pair or run 1 of list entry `i` starts and finishes in `sekunden` while the
+    // file refuses his row: the time goes to the notice band, whose new line is returned, and
+    // automatic mode passes him by.
+    QString geraetezeitAbgewiesen(int s, double sekunden, int i = 0)
+    {
+        const QString tabelle = ps() ? QStringLiteral("pszeiten") : QStringLiteral("teamzeiten");
+        db().ausfuehren(QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 begin "
+                                       "select raise(abort, 'kaputt'); end")
+                            .arg(tabelle)
+                            .arg(id(s, i)));
+        const QString vorher = hinweis();
+        start(kurs(s, i), startnr(s, i));
+        ziel(kurs(s, i), startnr(s, i), sekunden, [&] { return hinweis() != vorher; });
+        db().ausfuehren(QStringLiteral("drop trigger nein"));
+        EXPECT_EQ(zeile(id(s, i)), "-");
+        const QString neu = hinweis().mid(vorher.isEmpty() ? 0 : vorher.size() + 1);
+        EXPECT_TRUE(neu.startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, ")
+                                       .arg(kurs(s, i) == u'r' ? "rot" : "blau")
+                                       .arg(startnr(s, i))))
+            << neu.toStdString();
+        return neu;
+    }
+
+    // The racer's outcome box walked with the arrow keys from " " (online, no row) to "Dis".
+    void zuDisWandern()
+    {
+        auto* auss = c<Auswahlbox>(feld("Auss"));
+        ASSERT_TRUE(auss && auss->isEnabled());
+        QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(Fokusname(), feld("Auss"));
+        ASSERT_EQ(text(feld("Auss")), " ");
+        for (int i = 0; i < 3; ++i)
+            druecken(Qt::Key_Down);
+        ASSERT_EQ(text(feld("Auss")), "Dis");
+        ASSERT_TRUE(auss->offen());
+    }
+    // The line the box of closing names that walk with.
+    QString disGenannt() const
+    {
+        return "Ausscheidung „Dis“ nicht übernommen – " + wo()
+               + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen wurde.";
+    }
+    void schliessenKlicken()
+    {
+        klicken(ps() ? QStringLiteral("PSZeiterfassung_verwerfen") : QStringLiteral("TeamZeiterfassung_verwerfen"));
     }
 
     // ALGE lines: the start of a course ("C0" red, "C3" blue), acted on once the course is taken;
@@ -276,6 +339,39 @@ const std::vector<Weg>& Wege()
              ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
              ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
              ASSERT_EQ(t.text(t.feld("Zeit", u'l', 2)), "30,00");
+         }},
+        {"InfoOkGeklickt",
+         [](Zeitfeldregel& t) {
+             // "?" > "Info" by the mouse, its "ok" clicked: a message box to the operator.
+             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
+             QFrame* info = t.f->infoBox();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
+             ASSERT_FALSE(info->isVisible());
+         }},
+        {"InfoMitTasten",
+         [](Zeitfeldregel& t) {
+             // Alt, Left to "?", Down opens it on "Info", Return: the about box has the keys, and
+             // Return closes it as it closes a message box.
+             QWidget* w = QApplication::focusWidget();
+             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(w, Qt::Key_Alt);
+             QMenuBar* leiste = t.f->menuBar();
+             ASSERT_EQ(QApplication::focusWidget(), leiste);
+             auto* hilfe = qobject_cast<QMenu*>(t.f->aktion("Info")->parent());
+             ASSERT_TRUE(hilfe);
+             QTest::keyClick(leiste, Qt::Key_Left);
+             ASSERT_EQ(leiste->activeAction(), hilfe->menuAction());
+             QTest::keyClick(leiste, Qt::Key_Down);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->isVisible(); }));
+             ASSERT_EQ(hilfe->activeAction(), t.f->aktion("Info"));
+             QTest::keyClick(hilfe, Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !hilfe->isVisible(); }));
+             QFrame* info = t.f->infoBox();
+             ASSERT_TRUE(info->isVisible());
+             ASSERT_EQ(Fokusname(), "Info_ok");
+             Zeitfeldregel::druecken(Qt::Key_Return);
+             ASSERT_FALSE(info->isVisible());
          }},
     };
     return wege;
@@ -442,8 +538,8 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
         w.gehen(*this);
         auto v = Verbindung::oeffnen(pfad);
         EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
-        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
-                                           "eintragen:\n\nAusscheidung „Dis“ nicht übernommen – "
+        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n"
+                                           "Ausscheidung „Dis“ nicht übernommen – "
                                            + genannt
                                            + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen "
                                              "wurde."});
@@ -455,5 +551,242 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
 
 INSTANTIATE_TEST_SUITE_P(BeideMasken, OffeneAuswahl, ::testing::Values(Schirm::PS, Schirm::Team),
                          [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
+
+// A redraw the program makes on its own while the operator is in a box of his.
+struct Neuzeichnen {
+    const char* name;
+    std::function<void(Zeitfeldregel&)> tun;
+    bool team = true; // on the team screen too (its frames do not move by themselves)
+    int rahmen = 1;   // the racer's frame as he opens his box: the left one of its run or pair 1
+    std::function<void(Zeitfeldregel&)> vorher = {}; // before he opens it
+    int rahmenDanach = 1;                            // his frame after the redraw
+};
+
+const Weg& WegNamens(const char* name)
+{
+    for (const Weg& w : Wege())
+        if (std::string(w.name) == name)
+            return w;
+    throw std::runtime_error(name);
+}
+
+const std::vector<Neuzeichnen>& Neuzeichnungen()
+{
+    static const std::vector<Neuzeichnen> n{
+        {"GeraetezeileZeichnetNeu", WegNamens("GeraetezeileZeichnetNeu").tun},
+        {"NeuGelesenNachAndererStation", WegNamens("NeuGelesenNachAndererStation").tun},
+        {"RahmenRueckenWeiter",
+         [](Zeitfeldregel& t) {
+             // Quarter-final 3 in frame 3 ridden by the device: the frames move on by one, and
+             // quarter-final 2, his, comes into frame 1.
+             for (int s : {1, 2}) {
+                 ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(s, 2), t.startnr(s, 2)));
+                 ASSERT_NO_FATAL_FAILURE(t.ziel(t.kurs(s, 2), t.startnr(s, 2), 20 + s,
+                                                [&] { return t.zeile(t.id(s, 2)) == QString("0|%1|%1").arg(20 + s); }));
+             }
+             ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return t.z().AktuellesRennen == 1; }));
+         },
+         false, 2,
+         [](Zeitfeldregel& t) {
+             // The other station has quarter-finals 1 and 4 and the right racer of quarter-final 2,
+             // and the left one's device time was not stored: automatic mode passes him by, and the
+             // courses' next racers are those of quarter-final 3. He is the one whose time the
+             // operator reads off the printout. Quarter-final 3 decided brings heats after the
+             // four, for the frames to move on to.
+             for (const auto& [i, s] :
+                  {std::pair{0, 1}, std::pair{0, 2}, std::pair{3, 1}, std::pair{3, 2}, std::pair{1, 2}}) {
+                 const HeatEintrag& h = t.z().Heatliste.at(static_cast<size_t>(i));
+                 ASSERT_EQ(PSAndereStationSpeichert(t.z(), h.bezeichnung, t.id(s, i), 30.0 + s), "");
+             }
+             ASSERT_FALSE(t.geraetezeitAbgewiesen(1, 26.0, 1).isEmpty());
+         },
+         1},
+    };
+    return n;
+}
+
+std::vector<std::tuple<Schirm, size_t, Oeffnen>> NeuzeichnenZeilen()
+{
+    std::vector<std::tuple<Schirm, size_t, Oeffnen>> zeilen;
+    for (Schirm s : {Schirm::PS, Schirm::Team})
+        for (size_t i = 0; i < Neuzeichnungen().size(); ++i)
+            for (Oeffnen o : {Oeffnen::Taste, Oeffnen::Liste})
+                if (s == Schirm::PS || Neuzeichnungen()[i].team)
+                    zeilen.emplace_back(s, i, o);
+    return zeilen;
+}
+
+class GeoeffnetesZeitfeld : public Zeitfeldregel,
+                            public ::testing::WithParamInterface<std::tuple<Schirm, size_t, Oeffnen>> {};
+
+// "Zeit" picked for a racer without a row and nothing typed yet, then the program draws the frames
+// anew (a device line storing another racer, a list read again after the other station wrote, the
+// frames moving on): the box stays open with the cursor in it, wherever the frames show the racer
+// now, and the time typed then is stored by Tab for him.
+TEST_P(GeoeffnetesZeitfeld, BleibtOffenBisErEsVerlaesst)
+{
+    const auto [s, weg, wie] = GetParam();
+    const Neuzeichnen& n = Neuzeichnungen().at(weg);
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    if (n.vorher) {
+        ASSERT_NO_FATAL_FAILURE(n.vorher(*this));
+    }
+    const int laeufer = id(1, n.rahmen - 1);
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie, n.rahmen));
+    ASSERT_EQ(text(feld("Zeit", u'l', n.rahmen)), "");
+
+    ASSERT_NO_FATAL_FAILURE(n.tun(*this));
+    ASSERT_EQ(z().AktiveMaske, maskenschluessel());
+    const QString box = feld("Zeit", u'l', n.rahmenDanach);
+    EXPECT_EQ(Fokusname(), box) << "the box he opened keeps the cursor";
+    EXPECT_FALSE(c<QLineEdit>(box)->isReadOnly()) << "and stays open";
+    EXPECT_EQ(text(feld("Auss", u'l', n.rahmenDanach)), "Zeit");
+    EXPECT_EQ(zeile(laeufer), "-") << "nothing stored";
+
+    tippen("26,0");
+    EXPECT_EQ(text(box), "26,0");
+    druecken(Qt::Key_Tab);
+    EXPECT_EQ(zeile(laeufer), "7|26|0");
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, GeoeffnetesZeitfeld, ::testing::ValuesIn(NeuzeichnenZeilen()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, size_t, Oeffnen>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Neuzeichnungen().at(std::get<1>(i.param)).name
+                                    + "_" + Name(std::get<2>(i.param));
+                         });
+
+// Which box of the racer the operator walks in: his outcome, or (team) the racer of his slot.
+enum class Wanderfeld { Ergebnis, Laeufer };
+
+class GewandertesFeld : public Zeitfeldregel,
+                        public ::testing::WithParamInterface<std::tuple<Schirm, size_t, Wanderfeld>> {};
+
+// An entry walked to with the arrow keys and not taken over, then a redraw of the program's: the
+// box still shows it, walked to, with the cursor, nothing is stored, and the screen going names it
+// under the heading of entries not taken over. On the team screen the same for a racer walked to
+// in the slot's racer box (a substitute of the team).
+TEST_P(GewandertesFeld, BleibtGezeigtUndWirdBeimSchliessenGenannt)
+{
+    const auto [s, weg, wanderfeld] = GetParam();
+    const bool laeuferbox = wanderfeld == Wanderfeld::Laeufer;
+    // Start numbers in order of the team: the racers may still change.
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s, true, laeuferbox ? 1 : 6));
+    QString box = feld("Auss"), gewandert = "Dis", genannt = disGenannt();
+    const int links = id(1);
+    if (laeuferbox) {
+        const TeamRennen& r = z().Rennliste.at(0);
+        db().ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team,"
+                        "startnr) values (0,?,'Ersatz','X','W',0,5,99)",
+                        {r.id_team1});
+        qobject_cast<TeamZeiterfassungMaske*>(f->aktiveMaske())->rahmenNeuZeigen();
+        box = "Heat1Teilnehmer1l";
+        gewandert = "99 - Ersatz X";
+        genannt = "Läufer „99 - Ersatz X“ nicht übernommen – " + r.bezeichnung + ", Paar 1, Team " + r.teamnr1
+                  + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen wurde.";
+        auto* b = c<Auswahlbox>(box);
+        ASSERT_TRUE(b && b->isEnabled());
+        QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(Fokusname(), box);
+        druecken(Qt::Key_Down);
+        ASSERT_EQ(text(box), gewandert);
+        ASSERT_TRUE(b->offen());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(zuDisWandern());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Neuzeichnungen().at(weg).tun(*this));
+    EXPECT_EQ(text(box), gewandert) << "still shown as walked to";
+    EXPECT_TRUE(c<Auswahlbox>(box)->offen()) << "and not taken over";
+    EXPECT_EQ(Fokusname(), box);
+    EXPECT_EQ(zeile(links), "-");
+    if (laeuferbox) {
+        EXPECT_EQ(laeufer(0, 1, 1), links) << "the slot keeps its racer";
+    }
+
+    schliessenKlicken();
+    auto v = Verbindung::oeffnen(pfad);
+    EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
+    if (laeuferbox) {
+        EXPECT_EQ(
+            v->wert("select id_teilnehmer11 from teamaufstellung where id_team1=?", {z().Rennliste.at(0).id_team1})
+                .alsInt(),
+            links);
+    }
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n" + genannt});
+}
+
+std::vector<std::tuple<Schirm, size_t, Wanderfeld>> WanderZeilen()
+{
+    std::vector<std::tuple<Schirm, size_t, Wanderfeld>> zeilen;
+    for (Schirm s : {Schirm::PS, Schirm::Team})
+        for (size_t i = 0; i < Neuzeichnungen().size(); ++i)
+            for (Wanderfeld w : {Wanderfeld::Ergebnis, Wanderfeld::Laeufer})
+                if (Neuzeichnungen()[i].team && (s == Schirm::Team || w == Wanderfeld::Ergebnis))
+                    zeilen.emplace_back(s, i, w);
+    return zeilen;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, GewandertesFeld, ::testing::ValuesIn(WanderZeilen()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, size_t, Wanderfeld>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Neuzeichnungen().at(std::get<1>(i.param)).name
+                                    + (std::get<2>(i.param) == Wanderfeld::Laeufer ? "_Laeufer" : "_Ergebnis");
+                         });
+
+class Schliessbox : public Zeitfeldregel, public ::testing::WithParamInterface<std::tuple<Schirm, Oeffnen>> {};
+
+// A device time not stored and an outcome walked to: the box of closing names each under a heading
+// of its own.
+TEST_P(Schliessbox, JedeArtUnterEigenerUeberschrift)
+{
+    const auto [s, wie] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    const QString geraet = geraetezeitAbgewiesen(2, 24.5);
+    ASSERT_FALSE(geraet.isEmpty());
+    if (wie == Oeffnen::Liste) {
+        // A time given up first, then the walk: the order of the box is the kind's, not the time's.
+        ASSERT_NO_FATAL_FAILURE(zuDisWandern());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(zuDisWandern());
+        // Walked back and forth by key: still the one walk.
+        druecken(Qt::Key_Up);
+        druecken(Qt::Key_Down);
+    }
+    schliessenKlicken();
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
+                          + geraet + "\n\nDiese Auswahl wurde nicht übernommen:\n\n" + disGenannt()});
+}
+
+// A device time not stored for the racer, then his time typed by hand ("Zeit", the time, Tab): the
+// notice marks the device time as typed since, naming what the file holds, and the box of closing
+// lists it under that heading, not as a time still to be typed.
+TEST_P(Schliessbox, GeraetezeitVonHandEingetragenWirdSoGenannt)
+{
+    const auto [s, wie] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s));
+    const QString geraet = geraetezeitAbgewiesen(1, 21.0);
+    ASSERT_FALSE(geraet.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie));
+    tippen("21");
+    druecken(Qt::Key_Tab);
+    ASSERT_EQ(zeile(id(1)), "7|21|0");
+    const QString wo =
+        ps() ? z().Heatliste.at(0).bezeichnung + ", Lauf 1" : z().Rennliste.at(0).bezeichnung + ", Paar 1";
+    const QString vermerkt = geraet + " – inzwischen von Hand eingetragen: " + wo + ", Zeit 21,00";
+    EXPECT_EQ(hinweis(), vermerkt) << "the band says it at once";
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+
+    schliessenKlicken();
+    EXPECT_EQ(meldungen(),
+              QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + vermerkt});
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, Schliessbox,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
+                                            ::testing::Values(Oeffnen::Taste, Oeffnen::Liste)),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Oeffnen>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param));
+                         });
 
 } // namespace

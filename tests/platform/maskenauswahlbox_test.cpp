@@ -274,3 +274,38 @@ TEST(Auswahlbox, OhneErstBeimVerlassenWaehltJederSchritt)
     EXPECT_EQ(e.gewaehlt, (std::vector<QString>{"Dis", "NiZ", "NaS", "LöZt", " "}));
     EXPECT_FALSE(e.box->offen());
 }
+
+TEST(Auswahlbox, ErstBeimVerlassenNurDesBedienersVerlassenUebernimmt)
+{
+    // The program moving the cursor (a redraw, a screen going) takes no walk over; the walk is
+    // reported as it goes and ends, and a walk the program's setting took away comes back whole.
+    Ergebnisbox e;
+    std::vector<bool> wanderung;
+    e.box->beiWanderung = [&] { wanderung.push_back(e.box->offen()); };
+    QTest::keyClick(e.box, Qt::Key_Up);
+    QTest::keyClick(e.box, Qt::Key_Up);
+    ASSERT_EQ(e.box->currentText(), "NiZ");
+    EXPECT_EQ(wanderung, (std::vector<bool>{true, true}));
+    e.vorher->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(e.gewaehlt.empty()) << "no operator's leaving";
+    EXPECT_TRUE(e.box->offen());
+
+    // A redraw sets the stored entry; shown again, the walk is open with it to put back.
+    e.box->auswahlSetzen(0);
+    e.gewaehlt.clear();
+    EXPECT_FALSE(e.box->offen());
+    e.box->offenZeigen(2);
+    EXPECT_EQ(e.box->currentText(), "NiZ");
+    EXPECT_TRUE(e.box->offen());
+    EXPECT_TRUE(e.gewaehlt.empty());
+    EXPECT_EQ(wanderung.size(), 2u) << "the program's showing is no walk of the operator's";
+    e.box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e.box, Qt::Key_Escape);
+    EXPECT_EQ(e.box->currentText(), " ") << "Esc puts back what is stored now";
+    EXPECT_EQ(wanderung.back(), false);
+    EXPECT_TRUE(e.gewaehlt.empty());
+
+    e.box->offenZeigen(3);
+    QTest::mouseClick(e.nachher, Qt::LeftButton);
+    EXPECT_EQ(e.gewaehlt, std::vector<QString>{"Dis"}) << "his click elsewhere takes it over";
+}

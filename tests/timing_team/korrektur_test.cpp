@@ -393,7 +393,7 @@ TEST(Korrektur, GesperrtesRennenNimmtNichtsAn)
     }
     EXPECT_EQ(LaeuferSetzen(t.b.z, i, 1, 1, 0), wort);
     EXPECT_EQ(t.b.dateiinhalt(), vorher);
-    EXPECT_TRUE(RennanzeigeBerechnen(t.b.z, t.index(HF2), 1).gesperrt) << "the screen shows the same lock";
+    EXPECT_TRUE(RennanzeigeBerechnen(t.b.z, t.index(HF2)).gesperrt) << "the screen shows the same lock";
 
     // Once the final's result is gone, the semi-final may change again.
     t.code(Finale, 1, ErgLoeschen);

@@ -330,33 +330,40 @@ TEST(Laeuferfeld, AngebotUndSperren)
     Feldlage offline{false, ErgHandzeit, 3, {}};
 
     // Pair 3 requires women: the first woman is placed in pair 1, so only the second is offered.
-    Laeuferfeld f = LaeuferfeldFuellen(b.v(), e, 1, 3, 1, m, "Heat1Zeit3l", offline);
+    Laeuferfeld f = LaeuferfeldFuellen(b.v(), e, 1, 3, 1, m, offline);
     EXPECT_EQ(f.laeufer, QStringList({" ", m[1].text}));
     EXPECT_FALSE(f.aussAktiv) << "no racer placed";
     EXPECT_EQ(f.ergcode, ErgHandzeit);
 
     // A placed racer without a result may still change; once "NaS" stands it may not.
-    f = LaeuferfeldFuellen(b.v(), e, 1, 1, 0, m, "Heat1Zeit1l", offline);
+    f = LaeuferfeldFuellen(b.v(), e, 1, 1, 0, m, offline);
     EXPECT_EQ(f.laeufer, QStringList({" ", m[0].text, m[1].text, m[3].text}));
     EXPECT_EQ(f.laeuferIndex, 1);
     EXPECT_FALSE(f.zeitGesperrt);
     b.v().ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
                      "zeit,zeit_el,punkt) values (0,0,0,0,?,?,1,0,0,0)",
                      {team, m[0].id_teilnehmer});
-    f = LaeuferfeldFuellen(b.v(), e, 1, 1, 0, m, "Heat1Zeit1l", offline);
+    f = LaeuferfeldFuellen(b.v(), e, 1, 1, 0, m, offline);
     EXPECT_EQ(f.laeufer, QStringList({m[0].text}));
     EXPECT_TRUE(f.laeuferFest);
     EXPECT_EQ(f.ergcode, ErgNaS);
     EXPECT_TRUE(f.zeitGesperrt);
 
-    // "Zeit" just chosen online for a racer without a row: the box opens.
-    const Feldlage online{true, ErgHandzeit, 3, "Heat1Zeit2l"};
-    f = LaeuferfeldFuellen(b.v(), e, 1, 2, 0, m, "Heat1Zeit2l", online);
-    EXPECT_EQ(f.ergcode, ErgHandzeit);
-    EXPECT_FALSE(f.zeitGesperrt);
-    EXPECT_TRUE(f.eingabefarbe);
-    EXPECT_TRUE(f.handeingabeErledigt);
-    EXPECT_TRUE(f.laeuferFest) << "online a pending typed time keeps the racer";
+    // "Zeit" chosen online for a racer without a row: the box opens, and stays open on every fill
+    // while the operator has not left it; it is his racer's, not the slot's.
+    const Feldlage online{true, ErgHandzeit, 3, {LaeuferortVon(e, 1, 2)}};
+    for (int mal = 0; mal < 2; ++mal) {
+        f = LaeuferfeldFuellen(b.v(), e, 1, 2, 0, m, online);
+        EXPECT_EQ(f.ergcode, ErgHandzeit);
+        EXPECT_FALSE(f.zeitGesperrt);
+        EXPECT_TRUE(f.eingabefarbe);
+        EXPECT_TRUE(f.laeuferFest) << "online a pending typed time keeps the racer";
+    }
+    TeamRennen anderer = e;
+    anderer.id_teilnehmer1[1] = m[3].id_teilnehmer;
+    f = LaeuferfeldFuellen(b.v(), anderer, 1, 2, 0, m, online);
+    EXPECT_EQ(f.ergcode, ErgGeraetezeit) << "another racer in the slot: his box is not the one opened";
+    EXPECT_TRUE(f.zeitGesperrt);
 }
 
 // Four teams: both semi-finals decided, then a result of semi-final 1 deleted. Its winner leaves the
