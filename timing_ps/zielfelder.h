@@ -20,7 +20,7 @@ struct PSZielheat {
     // No heat: the next one of a later round cannot exist yet, since a heat before it counts as run
     // without being decided and waits for the times of these racers to be typed.
     bool wartet = false;
-    QStringList wartetAuf;
+    QStringList wartetAuf{};
 };
 
 PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);

@@ -1,7 +1,7 @@
 // The targets of the device road on both kinds of competition, at the level of the markings and the
 // store steps: a target spent by a time not stored is chosen anew, a race or heat that lacks only
 // the racer passed by counts as run, and a started racer keeps his target only while it is not spent
-// and, in start-number mode, while the file has him there.
+// and, in start-number mode, while the file has him there (his finish refused says what changed).
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "bracket/teamauslosung.h"
@@ -287,5 +287,29 @@ TEST_F(Kursziele, GestarteterLaeuferFolgtDerDatei)
         EXPECT_EQ(a.rennen, team ? 0 : 1);
         EXPECT_EQ(zeilen(er), 1);
         EXPECT_EQ(zeilen(anderer), 0);
+    }
+}
+
+// "STARTNR": the first red racer announced and started; the other station swaps his heat's or race's
+// courses before his finish, and the list is read again. He rides blue there now: the red finish is
+// stored nowhere, and its reason says what the other station changed, not that no box is marked.
+TEST_F(Kursziele, GetauschteKurseNenntDerGrund)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(anlegen(team, UebernahmeStartnr));
+        const int er = laeufer(0, u'r')[0];
+        m_startnr = startnr(er);
+        z().LetzteStartnrRot = m_startnr;
+        markieren();
+        ASSERT_EQ(ziel(u'r'), er);
+        z().StreckeBelegtRot = true;
+        Verbindung::oeffnen(b->pfad())->ausfuehren(
+            QStringLiteral("update %1 set lauf='b' where rennen=1").arg(b->baumtabelle()));
+        const Zeitablage a = ziel(u'r', 30.02, true);
+        EXPECT_FALSE(a.gespeichert());
+        EXPECT_TRUE(a.grund.contains(QStringLiteral("an anderer Stelle geändert: die Kurse wurden getauscht")))
+            << a.grund.toStdString();
+        EXPECT_EQ(zeilen(er), 0);
     }
 }

@@ -2,6 +2,7 @@
 // rows written, and the times that are dropped because a result is already there.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
+#include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
@@ -175,6 +176,19 @@ TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
     EXPECT_EQ(zeit("b", 32, 0.5), 2);
     EXPECT_EQ(zeile(31, 1)["ergcode"].alsInt(), 3);
     EXPECT_EQ(zeilen(31, 1), 1);
+
+    // Nor is a 0,00 written for an opponent passed by in that run: his line was not stored, and his
+    // time waits to be typed.
+    VerbrauchtesZiel wartet;
+    wartet.datei = ZeitvermerkDatei(z);
+    wartet.kurs = QStringLiteral("r");
+    wartet.ps = {3, 1, 41, 0, 8, 1, 4};
+    wartet.laeuferStartnr = 41;
+    z.VerbrauchteZiele = {wartet};
+    markiert("b", 3, 1, 42);
+    EXPECT_EQ(zeit("b", 42, 0.45), 3);
+    EXPECT_EQ(zeile(42, 1)["zeit"].alsDouble(), 0.45);
+    EXPECT_EQ(zeilen(41, 1), 0);
 }
 
 TEST_F(OnlinezeitPS, WeiterblaetternNurImRahmenDreiOderVier)

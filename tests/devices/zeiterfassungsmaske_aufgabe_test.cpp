@@ -1,0 +1,279 @@
+// A device time given up after the other station changed who rides where, through the real main
+// window and a device on a pseudo-terminal: the time is given up for the racer the file has there
+// (named in the notice and the title, passed by), whatever the course was armed for before the list
+// was read again, and every later finish goes to the racer who rides that course next. A step that
+// fails leaves the targets as the marking left them. Both screens.
+#include "app/torvidafenster.h"
+#include "devices/geraete.h"
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/hilfe/psstationen.h"
+#include "tests/timing_team/teamzweistationen.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Aufgabe : public TeamZweiStationenTest {
+protected:
+    void SetUp() override
+    {
+        TeamZweiStationenTest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    QString hinweis() const
+    {
+        auto* l = c<QLabel>(QStringLiteral("PSZeitVerworfenText"));
+        if (!l)
+            l = c<QLabel>(QStringLiteral("TeamZeitVerworfenText"));
+        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
+    }
+    int zeilenzahl()
+    {
+        return zaehlen(team ? QStringLiteral("select count(*) from teamzeiten")
+                            : QStringLiteral("select count(*) from pszeiten"));
+    }
+    // An ALGE run time on `kurs`, without a start number as in "AUTOMATISCH"; then the wait until a
+    // row more is stored or the notice says why not.
+    void zielzeit(char kurs, double sekunden)
+    {
+        const int vorher = zeilenzahl();
+        const QString gesagt = hinweis();
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000%1RT  00:00:%2")
+                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
+                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; }))
+            << kurs << " " << sekunden;
+    }
+    // The store step's commit fails, after every statement of the step went through: a deferred
+    // foreign key, broken by each new row.
+    void commitScheitert(const QString& tabelle)
+    {
+        db().ausfuehren("pragma foreign_keys=on");
+        db().ausfuehren("create table if not exists sperrziel (id integer primary key)");
+        db().ausfuehren("create table if not exists sperrt (id integer references sperrziel(id) deferrable "
+                        "initially deferred)");
+        db().ausfuehren(QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values "
+                                       "(-1); end")
+                            .arg(tabelle));
+    }
+    int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
+    // Parallel slalom: the racer on course `kurs` in run `lauf` of the heat (round, placement) as
+    // the file has it.
+    int faehrt(int runde, int umplatz, char kurs, int lauf)
+    {
+        const Zeile h = db().lesen("select id_teilnehmer1,id_teilnehmer2,lauf from psheats where rundederletzten=? "
+                                   "and umplatz=? and rennen=1",
+                                   {runde, umplatz})
+                            .erste();
+        const bool erster = (h[2].alsText() == QString(QChar::fromLatin1(kurs))) == (lauf == 1);
+        return h[erster ? 0 : 1].alsInt();
+    }
+    // Where the file holds `sekunden`: "runde/umplatz lauf racer".
+    QString mit(double sekunden)
+    {
+        const Ergebnis e =
+            team ? db().lesen("select rundederletzten||'/'||umplatz||' 1 '||id_teilnehmer from teamzeiten where "
+                              "abs(zeit-?)<0.001",
+                              {sekunden})
+                 : db().lesen("select rundederletzten||'/'||umplatz||' '||durchgang||' '||id_teilnehmer from "
+                              "pszeiten where abs(zeit-?)<0.001",
+                              {sekunden});
+        return e.leer() ? QStringLiteral("-") : e.erste()[0].alsText();
+    }
+    void eintragen(const QString& name, const QString& zeit)
+    {
+        auto* e = c<QLineEdit>(name);
+        ASSERT_TRUE(e && e->isEnabled() && !e->isReadOnly()) << name.toStdString();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClicks(e, zeit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    Geraetesimulator sim;
+    bool team = false;
+};
+
+} // namespace
+
+// Parallel slalom, two runs: the semi-finals decided here, their left racers winning, so the small
+// final and the final are listed. The other station corrects semi-final 1 so that its right racer
+// wins: he leaves the small final, and its left racer takes his place. This station's next red
+// finish, armed for the racer who left, is tried for the racer the file has now, and its commit
+// fails: the notice and the title name him, and he is passed by in that run. The finishes after it
+// go, each on its course, to the racers who ride it next: the other small-final racer's run 1, the
+// final's run 1, then the small final's run 2 with the racers on the other courses, never crosswise.
+// Team races: the other station exchanges the racers of the first two red pairs of race 1 of a team.
+TEST_F(Aufgabe, AufgegebenFuerDenLaeuferDerDatei)
+{
+    for (const bool mitTeam : {false, true}) {
+        SCOPED_TRACE(mitTeam ? "Team" : "PS");
+        team = mitTeam;
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        if (team) {
+            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
+        } else {
+            pfad = PSFeldAnlegen(neuerOrdner(), 4,
+                                 "durchgaenge=2, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L', "
+                                 "penaltyzeit=0.5");
+            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+            for (int lauf = 1; lauf <= 2; ++lauf)
+                for (int n = 1; n <= 2; ++n) {
+                    ASSERT_NO_FATAL_FAILURE(eintragen(QStringLiteral("PSHeat%1Zeit%2l").arg(n).arg(lauf), "20,00"));
+                    ASSERT_NO_FATAL_FAILURE(eintragen(QStringLiteral("PSHeat%1Zeit%2r").arg(n).arg(lauf), "21,00"));
+                }
+            ASSERT_EQ(z().AnzahlRennen, 4);
+        }
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
+                                              team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
+        abfang.leeren();
+
+        // The other station moves another racer to the red course's target.
+        int neu = 0, erster = 0;
+        if (team) {
+            const TeamRennen& r = z().Rennliste.at(0);
+            const int s = SlotKurs(r.lauf, z().Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+            ASSERT_EQ(SlotKurs(r.lauf, z().Startreihenfolge, s, 2), u'r');
+            erster = SlotLaeufer(r, s, 1);
+            neu = SlotLaeufer(r, s, 2);
+            sql(pfad, {QStringLiteral("update teamaufstellung set id_teilnehmer%1%2=%3, id_teilnehmer%1%4=%5 where "
+                                      "rundederletzten=%6 and rennen=%7")
+                           .arg(s)
+                           .arg(1)
+                           .arg(neu)
+                           .arg(2)
+                           .arg(erster)
+                           .arg(r.rundederletzten)
+                           .arg(r.rennen)});
+        } else {
+            // Its left racer disqualified in run 2.
+            Torvidazustand andere = PSAndereStation(z());
+            PSLaufauftrag a;
+            a.heat = andere.Heatliste.at(0);
+            a.durchgang = 2;
+            a.fuerLaeufer = true;
+            a.id = {a.heat.id_teilnehmer1, a.heat.id_teilnehmer2};
+            a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgDis, 0, 0.0, 0.0};
+            ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+            neu = faehrt(2, 3, 'r', 1);
+        }
+        ASSERT_NE(neu, team ? z().TeamZielRot.ort.id_teilnehmer : z().ZielRot.teilnehmer);
+
+        commitScheitert(team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten"));
+        ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
+        EXPECT_TRUE(hinweis().startsWith(
+            QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 30,00: ").arg(startnr(neu))))
+            << hinweis().toStdString();
+        EXPECT_TRUE(f->titel().contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(neu))))
+            << f->titel().toStdString();
+        db().ausfuehren("drop trigger sperre");
+
+        std::vector<std::pair<char, QString>> folge;
+        if (team) {
+            folge = {{'r', QStringLiteral("4/1 1 %1").arg(erster)}};
+        } else {
+            folge = {{'b', QStringLiteral("2/3 1 %1").arg(faehrt(2, 3, 'b', 1))},
+                     {'r', QStringLiteral("2/1 1 %1").arg(faehrt(2, 1, 'r', 1))},
+                     {'b', QStringLiteral("2/1 1 %1").arg(faehrt(2, 1, 'b', 1))},
+                     {'r', QStringLiteral("2/3 2 %1").arg(faehrt(2, 3, 'r', 2))},
+                     {'b', QStringLiteral("2/3 2 %1").arg(faehrt(2, 3, 'b', 2))}};
+        }
+        double sekunden = 31;
+        for (const auto& [kurs, soll] : folge) {
+            ASSERT_NO_FATAL_FAILURE(zielzeit(kurs, sekunden += 1));
+            EXPECT_EQ(mit(sekunden).toStdString(), soll.toStdString()) << kurs << " " << hinweis().toStdString();
+        }
+        // His own run stays to be typed.
+        EXPECT_EQ(zaehlen(QStringLiteral("select count(*) from %1 where id_teilnehmer=%2 and %3")
+                              .arg(team ? "teamzeiten" : "pszeiten")
+                              .arg(neu)
+                              .arg(team ? "1" : "rundederletzten=2 and durchgang=1")),
+                  0);
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        klicken(team ? "TeamZeitVerworfenGesehen" : "PSZeitVerworfenGesehen");
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        sim.beenden();
+    }
+}
+
+// The blue racer is on his way, his running time in his box, when the other station stores a time:
+// the list is out of date. The red finish's store step reads the list again and marks the targets
+// from the file, but its commit meets the other station reading the file past the connection's
+// wait: the time waits. The failed step put the targets back as the marking left them, so the
+// blue racer's running time stays in his box while red waits; once the file is free the red time
+// is stored for the racer it was measured for. Both screens.
+TEST_F(Aufgabe, WartendeZeitLaesstDieZieleStehen)
+{
+    for (const bool mitTeam : {false, true}) {
+        SCOPED_TRACE(mitTeam ? "Team" : "PS");
+        team = mitTeam;
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        if (team) {
+            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
+        } else {
+            pfad = PSFeldAnlegen(neuerOrdner(), 8,
+                                 "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
+            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+        }
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
+                                              team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
+        abfang.leeren();
+        Geraetesteuerung& g = f->geraete();
+        f->findChild<QTimer*>(QStringLiteral("Timer_lf_Zeit"))->stop();
+        auto stand = std::make_shared<std::int64_t>(0);
+        g.uhren.zaehlerstand = [stand] { return *stand; };
+        g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+
+        const int rot = team ? z().TeamZielRot.ort.id_teilnehmer : z().ZielRot.teilnehmer;
+        const int blau = team ? z().TeamZielBlau.ort.id_teilnehmer : z().ZielBlau.teilnehmer;
+        const QString blauFeld = z().ZielfeldBlau;
+        ASSERT_FALSE(blauFeld.isEmpty());
+        ASSERT_TRUE(sim.zeileSenden(
+            QStringLiteral(" %1bC3  12:00:00.00 00").arg(Geraetesimulator::nullgefuellt(startnr(blau), 4))));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return z().StreckeBelegtBlau; }));
+
+        // The other station stores a time elsewhere, then reads the file and holds its shared lock.
+        if (team) {
+            zweiteOeffnen();
+            const Speicherergebnis e =
+                LaeuferergebnisSpeichern(zweite, {1, 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 40.0});
+            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+        } else {
+            const HeatEintrag& h = z().Heatliste.at(3);
+            ASSERT_EQ(PSAndereStationSpeichert(z(), h.bezeichnung, h.id_teilnehmer1, 40.0), "");
+        }
+        auto andere = Verbindung::oeffnen(pfad);
+        andere->ausfuehren("begin");
+        andere->wert("select count(*) from teilnehmer");
+        db().wartezeitSetzen(150);
+
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 RT  00:00:30.00")));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return g.wartendeZeit() != nullptr; }))
+            << f->titel().toStdString();
+        EXPECT_EQ(z().ZielfeldBlau.toStdString(), blauFeld.toStdString());
+        *stand += 1500;
+        g.laufzeitTakt();
+        // The box of key "11r": frame 1, run or pair 1, the right racer.
+        const QString box = QStringLiteral("%1Heat%2Zeit%3")
+                                .arg(team ? QString() : QStringLiteral("PS"), blauFeld.left(1), blauFeld.mid(1));
+        EXPECT_EQ(text(box).toStdString(), "1,5");
+
+        andere->ausfuehren("commit");
+        andere.reset();
+        g.wartendeZeitVersuchen();
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return g.wartendeZeit() == nullptr; }));
+        EXPECT_EQ(mit(30).toStdString(), QStringLiteral("%1 1 %2").arg(team ? "4/1" : "8/1").arg(rot).toStdString());
+        EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        sim.beenden();
+    }
+}
