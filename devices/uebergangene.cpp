@@ -172,6 +172,19 @@ bool listeAktuell(const Torvidazustand& z, std::int64_t gelesenBei)
     return gelesenBei >= 0 && z.BewerbVerbindung && z.BewerbVerbindung->dateistand().fremd == gelesenBei;
 }
 
+// The racer's name as the file has it now, as the lists show it ("Nachname Vorname").
+QString nameInDatei(const Torvidazustand& z, int id)
+{
+    const bool kandarel = z.Bewerbsart != BewerbsartPS && z.Bewerbsart != BewerbsartTeam;
+    const Ergebnis e = z.BewerbVerbindung->lesen(
+        kandarel ? QStringLiteral("select nachname,vorname from tblTeilnehmer where id=?")
+                 : QStringLiteral("select nachname,vorname from teilnehmer where id_teilnehmer=?"),
+        {id});
+    return e.leer() ? QString() : e.erste()[0].alsText() + QLatin1Char(' ') + e.erste()[1].alsText();
+}
+
+int laeuferVon(const VerbrauchtesZiel& v) { return v.team.gesetzt() ? v.team.ort.id_teilnehmer : v.ps.teilnehmer; }
+
 bool zeileVorhanden(const Torvidazustand& z, const VerbrauchtesZiel& v)
 {
     Verbindung& db = *z.BewerbVerbindung;
@@ -212,7 +225,9 @@ void UebergangeneBeenden(Torvidazustand& z)
         for (const VerbrauchtesZiel& v : z.VerbrauchteZiele) {
             if (v.datei != datei || (team ? !v.team.gesetzt() : !psGesetzt(v.ps)))
                 continue;
-            if (aktuell && stand(z, v) == Stand::Weg)
+            // Under another name in the file now: another competition under the same name.
+            if ((aktuell && stand(z, v) == Stand::Weg)
+                || (!v.laeuferName.isEmpty() && nameInDatei(z, laeuferVon(v)) != v.laeuferName))
                 weg.push_back(v);
             else if (zeileVorhanden(z, v))
                 zeile.push_back(v);
@@ -275,6 +290,12 @@ std::optional<Aufgabe> aufgabe(const Torvidazustand& z, const Geraetezeit& t, co
         if (!v.team.gesetzt())
             return std::nullopt;
         v.laeuferStartnr = v.team.startnr;
+        // The race list holds no names: the file's, where it can be read now.
+        try {
+            if (z.BewerbVerbindung && v.team.ort.id_teilnehmer != 0)
+                v.laeuferName = nameInDatei(z, v.team.ort.id_teilnehmer);
+        } catch (const Datenbankfehler&) {
+        }
         return a;
     }
     v.ps = versuch ? versuch->ps : rot ? z.ZielRot : z.ZielBlau;

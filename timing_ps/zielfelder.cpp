@@ -160,6 +160,15 @@ PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const st
                 ziel = heatLauf(i, 2);
         }
     }
+    // Nothing listed to time, while a heat counted as run before a final is undecided: the heat
+    // of its winner is not listed yet, as it has one racer only.
+    if (ziel.heat < 0)
+        for (const Wartend& w : wartend)
+            if (w.rundederletzten > 2) {
+                ziel.wartet = true;
+                ziel.wartetAuf << w.laeufer;
+            }
+    ziel.wartetAuf.removeDuplicates();
     return ziel;
 }
 

@@ -64,6 +64,12 @@ int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& feld
         }
         return i;
     }
+    // Nothing listed to time, while a race counted as timed before a final is undecided: the race
+    // of its winner is not listed yet, as it has one team only.
+    for (const Wartend& w : wartend)
+        if (w.rundederletzten > 2)
+            wartetAuf << w.laeufer;
+    wartetAuf.removeDuplicates();
     return -1;
 }
 

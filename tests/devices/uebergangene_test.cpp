@@ -347,7 +347,8 @@ TEST_F(Uebergangene, AndererBewerbGleichenNamens)
     } faelle[] = {{{false, 1, 'L'}, "startnr=startnr+20"},
                   {{false, 2, 'D'}, "startnr=startnr+20"},
                   {{false, 1, 'L'}, "nachname=nachname||'x'"},
-                  {{true}, "startnr=startnr+20"}};
+                  {{true}, "startnr=startnr+20"},
+                  {{true}, "nachname=nachname||'x'"}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(std::string(fall.art.team ? "Team " : "PS ") + std::to_string(fall.art.durchgaenge)
                      + fall.art.modus + " " + fall.aenderung);
@@ -374,6 +375,55 @@ TEST_F(Uebergangene, AndererBewerbGleichenNamens)
         const Zeitablage a = ziel(u'r', zeit);
         EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
         EXPECT_EQ(mit(zeit), (Zeilenort{4, 1, 1, 1, er}));
+    }
+}
+
+// Four racers or teams: semi-final 1 given up on both courses (every racer of team race 1), semi-final
+// 2 timed. The final has one racer known and is not listed yet: the next finishes go to the notice
+// with the racers whose times are to be typed, not with "no heat waits".
+TEST_F(Uebergangene, FinaleNochNichtGelistetWartetAufGetippteZeiten)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+        QStringList wartetAuf;
+        double sekunden = 20;
+        const auto name = [&](int nr, QChar kurs) {
+            return QStringLiteral("Startnummer %1 (%2)")
+                .arg(nr)
+                .arg(kurs == u'r' ? QStringLiteral("rot") : QStringLiteral("blau"));
+        };
+        if (team) {
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 4; ++k)
+                    for (const QChar kurs : {u'r', u'b'}) {
+                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                        if (i == 0) {
+                            wartetAuf << name(t.startnr, kurs);
+                            aufgeben(kurs, sekunden += 1);
+                        } else {
+                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                        }
+                    }
+        } else {
+            for (const QChar kurs : {u'r', u'b'}) {
+                wartetAuf << name(startnr(faehrt(0, kurs, 1)), kurs);
+                aufgeben(kurs, sekunden += 1);
+            }
+            ASSERT_NO_FATAL_FAILURE(laufFahren(1, 1, heat(1).id_teilnehmer1, sekunden));
+        }
+        ASSERT_EQ(z().AnzahlRennen, 2);
+        const QString grund = (team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
+                              + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
+                              + wartetAuf.join(QStringLiteral(", ")) + u'.';
+        const int vorher = zeilen();
+        for (const QChar kurs : {u'r', u'b'}) {
+            const Zeitablage a = ziel(kurs, 33.33);
+            EXPECT_FALSE(a.gespeichert());
+            EXPECT_EQ(a.grund.toStdString(), grund.toStdString());
+        }
+        EXPECT_EQ(zeilen(), vorher);
     }
 }
 
