@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/datenbank.h"
 
+#include <QDir>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -205,14 +206,17 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
     // The racer the store step tried to store it for, as the file has him there, keeps no target:
     // the course's next finish is the next racer's. He is named where the time is shown.
     const std::vector<VerbrauchtesZiel> neu = AufgabeZiele(m_z, t, grund);
+    // The run it was measured for, in either mode: a time stored for it since marks it in the notice.
+    const Zeitplatz platz = AufgabePlatz(m_z, t);
     m_z.Zeitversuch.reset();
     Geraetezeit gezeigt = t;
     gezeigt.startnr = AufgabeStartnummer(m_z, t, neu);
     const QString text = ZeitablageText(gezeigt, grund);
     // Noted first, in one change: a crash keeps him passed by and his time in sight, or neither.
-    vermerkt(ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text));
+    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz);
     ZieleVerbraucht(m_z, neu);
-    zeitVerworfen(text);
+    zeitVerworfen(text, platz);
+    vermerkt(v);
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;
@@ -235,6 +239,15 @@ void Geraetesteuerung::vermerkt(const Vermerkt& v)
     if (!v.beiseite.isEmpty())
         m_z.ZeitvermerkBeiseite = v.beiseite;
     beiseiteMelden();
+    // A note that cannot be written keeps nothing over a restart: said once, until it can again.
+    if (v.geschrieben) {
+        m_vermerkUngeschrieben = false;
+    } else if (!std::exchange(m_vermerkUngeschrieben, true)) {
+        zeitVerworfen(QStringLiteral("Die Liste der nicht gespeicherten Zeiten (%1) kann nicht geschrieben werden: "
+                                     "nach einem Neustart sind diese Zeiten und die übergangenen Läufer nicht mehr "
+                                     "bekannt.")
+                          .arg(QDir::toNativeSeparators(ZeitvermerkPfad(m_z))));
+    }
 }
 
 void Geraetesteuerung::beiseiteMelden()
@@ -333,18 +346,19 @@ void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
     verworfenZeigen();
 }
 
-void Geraetesteuerung::zeitVerworfen(const QString& text)
+void Geraetesteuerung::zeitVerworfen(const QString& text, const Zeitplatz& platz)
 {
     m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
-    m_verworfen.zeit(text);
+    m_verworfen.zeit(text, platz);
     verworfenZeigen();
 }
 
 void Geraetesteuerung::geraetezeitVerworfen(const QString& text)
 {
     // Noted first: a crash right after still shows it on the next start.
-    vermerkt(ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text));
+    const Vermerkt v = ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
     zeitVerworfen(text);
+    vermerkt(v);
 }
 
 void Geraetesteuerung::auswahlVerworfen(const QString& text)
@@ -354,18 +368,28 @@ void Geraetesteuerung::auswahlVerworfen(const QString& text)
     verworfenZeigen();
 }
 
-void Geraetesteuerung::vonHandEingetragen(int startnr, const QString& kurs, const QString& vermerk)
+void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz, const QString& vermerk)
 {
-    if (m_verworfen.vonHand(startnr, kurs, vermerk) > 0)
+    if (m_verworfen.vonHand(platz, vermerk) > 0)
         verworfenZeigen();
 }
 
 void Geraetesteuerung::ungeseheneLaden()
 {
     const QStringList da = m_verworfen.zeiten();
-    for (const QString& text : ZeitvermerkUngesehen(m_z, ZeitvermerkDatei(m_z)))
-        if (!da.contains(text))
-            m_verworfen.zeit(text);
+    for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(m_z, ZeitvermerkDatei(m_z)))
+        if (!da.contains(u.text))
+            m_verworfen.zeit(u.text, u.platz);
+}
+
+void Geraetesteuerung::dateiAbgleichen()
+{
+    int markiert = 0;
+    for (const Zeitplatz& p : m_verworfen.offenePlaetze())
+        if (const std::optional<QString> gespeichert = ZeitplatzInDatei(m_z, p))
+            markiert += m_verworfen.vonHand(p, QStringLiteral("inzwischen eingetragen: ") + *gespeichert);
+    if (markiert > 0)
+        verworfenZeigen();
 }
 
 void Geraetesteuerung::zeitenGesehen()

@@ -53,15 +53,18 @@ public:
 
     // A text for the notice (ZeitablageText, or a typed time not stored): in the COM log, and in
     // the list the screen's notice shows until the operator has seen it.
-    void zeitVerworfen(const QString& text);
+    void zeitVerworfen(const QString& text, const Zeitplatz& platz = {});
     // A device time that found no place or was given up: noted beside the settings as well
     // (devices/zeitvermerk.h), so that the notice shows it again after a crash until seen.
     void geraetezeitVerworfen(const QString& text);
     // An entry walked to and not taken over as a timing screen went, for the box of closing.
     void auswahlVerworfen(const QString& text);
-    // A time typed by hand was stored for the racer of `startnr` on course `kurs`: the device times
-    // the list holds for him are marked with `vermerk` (Verworfenliste::vonHand).
-    void vonHandEingetragen(int startnr, const QString& kurs, const QString& vermerk);
+    // A time typed by hand was stored for the racer's run `platz`: the device times the list holds for
+    // that run are marked with `vermerk` (Verworfenliste::vonHand).
+    void vonHandEingetragen(const Zeitplatz& platz, const QString& vermerk);
+    // The device times listed and not marked whose racer's row of that run is in the file now (the
+    // other station stored it, or a time typed here before a restart): marked with what it holds.
+    void dateiAbgleichen();
     // A timing screen opens: the open file's times noted and not seen yet join the list (its
     // notice draws them once it has its place).
     void ungeseheneLaden();
@@ -163,5 +166,6 @@ private:
     bool m_kurzWarten = false;  // a try from the timer: the file is waited for `VersuchMs` at most
     bool m_trennen = false;     // the devices go: a busy file is waited for no more
     bool m_geraeteereignis = false;
+    bool m_vermerkUngeschrieben = false; // the note could not be written, and the operator was told
     Verworfenliste m_verworfen;
 };

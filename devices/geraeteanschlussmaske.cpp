@@ -40,6 +40,8 @@ QString titel(Torvida& fenster)
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
+    // A time the other station stored since for such a racer's run is no longer one to type.
+    g.dateiAbgleichen();
     const Verworfenliste& l = g.verworfen();
     const struct {
         QStringList zeilen;

@@ -24,8 +24,3 @@ QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
     return anfang(t.kurs, t.startnr) + QStringLiteral("%1: %2").arg(ZeitAlsText(AufHundertstel(t.zeit)), grund);
 }
-
-bool ZeitablageVon(const QString& text, const QString& kurs, int startnr)
-{
-    return startnr != 0 && (text.startsWith(anfang(kurs, startnr)) || text.startsWith(anfang({}, startnr)));
-}

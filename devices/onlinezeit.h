@@ -22,7 +22,10 @@ struct Zeitablage {
 
 // The text a time without a place is shown and logged with: course, start number, time and why.
 QString ZeitablageText(const Geraetezeit& t, const QString& grund);
-// Whether `text` is such a text for start number `startnr` (not 0) measured on course `kurs` ("r",
-// "b") or on no course named: the racer a time typed by hand is for. Also for the texts the note
-// beside the settings kept over a restart.
-bool ZeitablageVon(const QString& text, const QString& kurs, int startnr);
+// The racer's run a device time was given up for: the heat or race by its place in the bracket, the
+// run (1 in a team race) and the racer (0: none known). A time typed or stored for that run marks it.
+struct Zeitplatz {
+    int id_gruppe = 0, rundederletzten = 0, umplatz = 0, rennen = 0, lauf = 0, id = 0;
+    bool gesetzt() const { return id != 0; }
+    bool operator==(const Zeitplatz&) const = default;
+};

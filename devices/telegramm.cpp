@@ -217,12 +217,13 @@ Telegramm algeErkennen(const QString& zeile, Empfangsweg weg, const Telegrammkon
         } else {
             return art(F, 12, Zeilenart::Ignoriert);
         }
-        if (!k.autoHeatVorhanden)
-            return unlesbar(F, 11, QStringLiteral("Differenz ohne Heat für die nächste Zeit"));
-        // A box off the frames names no side: the racer the course is armed for is the one.
-        t.startnr = zielfeld.isEmpty() && gezielt != 0 ? gezielt
-                    : zeichen(zielfeld, 3, 3) == u"l"  ? k.autoStartnr1
-                                                       : k.autoStartnr2;
+        // A box off the frames names no side: the racer the course is armed for is the one. With no
+        // heat taking the next time, no racer: the time goes to the store step all the same, which
+        // shows it with its course and why it has no place, rather than as a line not read.
+        t.startnr = !k.autoHeatVorhanden                 ? 0
+                    : zielfeld.isEmpty() && gezielt != 0 ? gezielt
+                    : zeichen(zielfeld, 3, 3) == u"l"    ? k.autoStartnr1
+                                                         : k.autoStartnr2;
         t.mitStartnummer = true;
         if (nullDifferenz)
             return t;

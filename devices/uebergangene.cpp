@@ -1,6 +1,7 @@
 #include "devices/uebergangene.h"
 
 #include "app/bewerbsschema.h"
+#include "app/zeittext.h"
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
 #include "devices/zeitvermerk.h"
@@ -269,9 +270,10 @@ struct Aufgabe {
     std::optional<HeatEintrag> heat;
 };
 
-std::optional<Aufgabe> aufgabe(const Torvidazustand& z, const Geraetezeit& t, const QString& grund)
+std::optional<Aufgabe> aufgabe(const Torvidazustand& z, const Geraetezeit& t, const QString& grund,
+                               bool jederModus = false)
 {
-    if (!Automatisch(z) || (t.kurs != u"r" && t.kurs != u"b"))
+    if ((!jederModus && !Automatisch(z)) || (t.kurs != u"r" && t.kurs != u"b"))
         return std::nullopt;
     const bool rot = t.kurs == u"r";
     // The racer the store step tried: the targets may have been put back to before the list was
@@ -354,6 +356,12 @@ int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std:
     return ziele.front().laeuferStartnr;
 }
 
+Zeitplatz AufgabePlatz(const Torvidazustand& z, const Geraetezeit& t)
+{
+    const std::optional<Aufgabe> a = aufgabe(z, t, {}, true);
+    return a ? ZeitplatzVon(a->ziel) : Zeitplatz{};
+}
+
 void ZieleVerbraucht(Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu)
 {
     z.VerbrauchteZiele.insert(z.VerbrauchteZiele.end(), neu.begin(), neu.end());
@@ -432,4 +440,44 @@ QString Wartegrund(bool heat, const QStringList& wartetAuf)
     return naechstes
            + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1.")
                  .arg(wartetAuf.join(QStringLiteral(", ")));
+}
+
+Zeitplatz ZeitplatzVon(const VerbrauchtesZiel& v)
+{
+    if (v.team.gesetzt()) {
+        const TeamLaeuferort& o = v.team.ort;
+        return {o.id_gruppe, o.rundederletzten, o.umplatz, o.rennen, 1, o.id_teilnehmer};
+    }
+    const Kursziel& k = v.ps;
+    return {k.id_gruppe, k.rundederletzten, k.umplatz, k.rennen, k.lauf, k.teilnehmer};
+}
+
+std::optional<QString> ZeitplatzInDatei(const Torvidazustand& z, const Zeitplatz& p)
+{
+    if (!p.gesetzt() || !z.BewerbVerbindung)
+        return std::nullopt;
+    try {
+        Verbindung& db = *z.BewerbVerbindung;
+        const Ergebnis e =
+            teamDatei(z)
+                ? db.lesen(QStringLiteral("select zeit from teamzeiten where id_gruppe=? and rundederletzten=? "
+                                          "and umplatz=? and rennen=? and id_teilnehmer=?"),
+                           {p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.id})
+            : z.Bewerbsart != BewerbsartPS
+                ? db.lesen(
+                    QStringLiteral("select netto from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
+                    {KandarelDtypSlalom, p.lauf, p.id})
+                : db.lesen(QStringLiteral("select zeit from pszeiten where id_gruppe=? and rundederletzten=? and "
+                                          "umplatz=? and rennen=? and durchgang=? and id_teilnehmer=?"),
+                           {p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.lauf, p.id});
+        if (e.leer())
+            return std::nullopt;
+        // The other program's file keeps a fraction of a day.
+        const bool kandarel = !teamDatei(z) && z.Bewerbsart != BewerbsartPS;
+        const double zeit = kandarel ? KandarelHundertstel(e.erste()[0]) / 100.0 : e.erste()[0].alsDouble();
+        return zeit > 0 ? QStringLiteral("Zeit %1").arg(ZeitAlsText(AufHundertstel(zeit)))
+                        : QStringLiteral("ein Ergebnis ohne Zeit");
+    } catch (const Datenbankfehler&) {
+        return std::nullopt;
+    }
 }

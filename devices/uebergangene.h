@@ -13,6 +13,7 @@
 #include "devices/onlinezeit.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // The entries that count for a heat or race of the list.
@@ -44,6 +45,9 @@ std::vector<VerbrauchtesZiel> AufgabeZiele(const Torvidazustand& z, const Geraet
 // The start number a time given up is shown with: the line's, or where a device sends none in
 // automatic mode, that of the racer it spends (0 when none), so it can be typed for him.
 int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std::vector<VerbrauchtesZiel>& ziele);
+// The racer's run a time given up was measured for (the store step's try, else the course's target),
+// in either mode, for the notice to mark once a time for it is in the file; none where not known.
+Zeitplatz AufgabePlatz(const Torvidazustand& z, const Geraetezeit& t);
 // Into memory: the note has them already (noted first, so that a crash keeps them).
 void ZieleVerbraucht(Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu);
 // AufgabeZiele noted and kept, without a notice (the device road notes both in one change).
@@ -66,3 +70,9 @@ QStringList UebergangeneNamen(const Torvidazustand& z, const std::vector<const V
 // a heat or race before it counts as run without being decided, and waits for these racers' times
 // to be typed ("Startnummer 8 (blau)").
 QString Wartegrund(bool heat, const QStringList& wartetAuf);
+
+// The racer's run an entry was given up for, as the notice keeps it with the time.
+Zeitplatz ZeitplatzVon(const VerbrauchtesZiel& v);
+// What the file holds now for that run of that racer ("Zeit 26,66"), nothing while it holds no row.
+// A file that cannot be read holds nothing here.
+std::optional<QString> ZeitplatzInDatei(const Torvidazustand& z, const Zeitplatz& p);

@@ -1,13 +1,12 @@
 #include "devices/verworfenliste.h"
 
-#include "devices/onlinezeit.h"
-
 #include <algorithm>
 
-void Verworfenliste::zeit(const QString& text)
+void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz)
 {
     Eintrag e;
     e.text = text;
+    e.platz = platz;
     m_eintraege.push_back(std::move(e));
 }
 
@@ -37,17 +36,28 @@ void Verworfenliste::unlesbar(const QString& zeile)
         m_eintraege.erase(std::find_if(m_eintraege.begin(), m_eintraege.end(), istUnlesbar));
 }
 
-int Verworfenliste::vonHand(int startnr, const QString& kurs, const QString& vermerk)
+int Verworfenliste::vonHand(const Zeitplatz& platz, const QString& vermerk)
 {
-    if (startnr == 0)
+    // By the run it was given up for, never by start number alone: the same racer's time of another
+    // heat or run is not this one.
+    if (!platz.gesetzt())
         return 0;
     int markiert = 0;
     for (Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl && ZeitablageVon(e.text, kurs, startnr)) {
+        if (e.unlesbar == 0 && !e.auswahl && e.platz == platz) {
             e.vonHand = vermerk;
             ++markiert;
         }
     return markiert;
+}
+
+std::vector<Zeitplatz> Verworfenliste::offenePlaetze() const
+{
+    std::vector<Zeitplatz> l;
+    for (const Eintrag& e : m_eintraege)
+        if (e.unlesbar == 0 && !e.auswahl && e.vonHand.isEmpty() && e.platz.gesetzt())
+            l.push_back(e.platz);
+    return l;
 }
 
 QString Verworfenliste::gezeigt(const Eintrag& e)

@@ -5,6 +5,8 @@
 // not be read. A time stays until seen, however many come; unreadable lines are noise and only count.
 // A device time whose racer has been given a time typed by hand since is marked as such, with what
 // the file holds: it is no longer one to type.
+#include "devices/onlinezeit.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,16 +16,19 @@ public:
     // Unreadable entries kept at most; a run of them in a row counts on one entry.
     static constexpr int MaxUnlesbar = 3;
 
-    // A time given up, as ZeitablageText writes it, or a typed time not stored.
-    void zeit(const QString& text);
+    // A time given up, as ZeitablageText writes it, with the racer's run it was given up for where
+    // known; or a typed time not stored.
+    void zeit(const QString& text, const Zeitplatz& platz = {});
     // An entry walked to (an outcome, a racer) and not taken over, as the screen went.
     void auswahl(const QString& text);
     // A line that could not be read, already shortened.
     void unlesbar(const QString& zeile);
-    // A time typed by hand is stored for the racer of start number `startnr` on course `kurs` ("r",
-    // "b"): every device time listed now for that start number (and that course, or none; by
-    // ZeitablageVon) is marked with `vermerk`, which names what the file holds. How many were.
-    int vonHand(int startnr, const QString& kurs, const QString& vermerk);
+    // A time is in the file now for the racer's run `platz` (typed here, or stored elsewhere and read):
+    // every device time listed for that very run is marked with `vermerk`, which names what the file
+    // holds. How many were.
+    int vonHand(const Zeitplatz& platz, const QString& vermerk);
+    // The runs of the device times listed and not marked yet, to ask the file about.
+    std::vector<Zeitplatz> offenePlaetze() const;
 
     // Every entry as the notice shows it, the oldest first.
     QStringList zeilen() const;
@@ -47,6 +52,7 @@ private:
         int unlesbar = 0; // 0: a time or an entry walked to; else the lines of a run of unreadable ones
         bool auswahl = false;
         QString vonHand; // the mark of a time typed since
+        Zeitplatz platz;
     };
     // The entry as the notice and the box show it.
     static QString gezeigt(const Eintrag& e);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Verbraucht = QStringLiteral("verbraucht");
+const QString VerbrauchtListe = QStringLiteral("verbraucht");
 const QString Ungesehen = QStringLiteral("ungesehen");
 const QString Datei = QStringLiteral("datei");
 const QString Unlesbar = QStringLiteral(".unlesbar");
@@ -138,7 +138,7 @@ Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
         return Lesestand::Unlesbar;
     inhalt = dokument.object();
     Aufloesung aufloesung;
-    for (const QString& liste : {Verbraucht, Ungesehen}) {
+    for (const QString& liste : {VerbrauchtListe, Ungesehen}) {
         if (!inhalt.contains(liste))
             continue;
         QJsonArray eintraege = inhalt.value(liste).toArray();
@@ -180,7 +180,7 @@ Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)
             ergebnis.beiseite = Beiseitelegen(pfad, Unlesbar);
             if (ergebnis.beiseite.isEmpty())
                 return ergebnis;
-            inhalt.insert(Verbraucht, alleAlsJson(z.VerbrauchteZiele));
+            inhalt.insert(VerbrauchtListe, alleAlsJson(z.VerbrauchteZiele));
         }
         aenderung(inhalt);
         // Never larger than it is read again: the note stays as it is, the program goes on in memory.
@@ -200,7 +200,7 @@ Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)
 
 void verbrauchtHinzufuegen(QJsonObject& inhalt, const std::vector<VerbrauchtesZiel>& neu)
 {
-    QJsonArray liste = inhalt.value(Verbraucht).toArray();
+    QJsonArray liste = inhalt.value(VerbrauchtListe).toArray();
     std::vector<VerbrauchtesZiel> da;
     for (const QJsonValue& e : liste)
         da.push_back(ausJson(e.toObject()));
@@ -210,14 +210,27 @@ void verbrauchtHinzufuegen(QJsonObject& inhalt, const std::vector<VerbrauchtesZi
         liste.append(alsJson(v));
         da.push_back(v);
     }
-    inhalt.insert(Verbraucht, liste);
+    inhalt.insert(VerbrauchtListe, liste);
 }
 
-void ungesehenHinzufuegen(QJsonObject& inhalt, const QString& datei, const QString& text)
+void ungesehenHinzufuegen(QJsonObject& inhalt, const QString& datei, const QString& text, const Zeitplatz& platz = {})
 {
     QJsonArray liste = inhalt.value(Ungesehen).toArray();
-    liste.append(QJsonObject{{Datei, datei}, {QStringLiteral("text"), text}});
+    QJsonObject eintrag{{Datei, datei}, {QStringLiteral("text"), text}};
+    // The racer's run it was given up for, so that a time stored for it since marks it after a restart.
+    if (platz.gesetzt())
+        eintrag.insert(QStringLiteral("platz"), QJsonArray{platz.id_gruppe, platz.rundederletzten, platz.umplatz,
+                                                           platz.rennen, platz.lauf, platz.id});
+    liste.append(eintrag);
     inhalt.insert(Ungesehen, liste);
+}
+
+Zeitplatz platzAusJson(const QJsonValue& v)
+{
+    const QJsonArray a = v.toArray();
+    if (a.size() != 6)
+        return {};
+    return {a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt(), a[4].toInt(), a[5].toInt()};
 }
 
 } // namespace
@@ -248,7 +261,7 @@ QString ZeitvermerkLesen(Torvidazustand& z)
         if (sperre.nehmen(Sperrfrist) && lesen(pfad, inhalt) == Lesestand::Unlesbar)
             beiseite = Beiseitelegen(pfad, Unlesbar);
     }
-    for (const QJsonValue& e : inhalt.value(Verbraucht).toArray())
+    for (const QJsonValue& e : inhalt.value(VerbrauchtListe).toArray())
         if (e.isObject())
             z.VerbrauchteZiele.push_back(ausJson(e.toObject()));
     return beiseite;
@@ -275,36 +288,45 @@ Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Verbrauc
         return {true, {}};
     return aendern(z, [&](QJsonObject& inhalt) {
         QJsonArray bleibt;
-        for (const QJsonValue& e : inhalt.value(Verbraucht).toArray()) {
+        for (const QJsonValue& e : inhalt.value(VerbrauchtListe).toArray()) {
             const VerbrauchtesZiel da = ausJson(e.toObject());
             if (std::none_of(weg.begin(), weg.end(), [&](const VerbrauchtesZiel& w) { return gleich(da, w); }))
                 bleibt.append(e);
         }
-        inhalt.insert(Verbraucht, bleibt);
+        inhalt.insert(VerbrauchtListe, bleibt);
     });
 }
 
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu, const QString& datei,
-                               const QString& text)
+                               const QString& text, const Zeitplatz& platz)
 {
     return aendern(z, [&](QJsonObject& inhalt) {
         verbrauchtHinzufuegen(inhalt, neu);
         if (!text.isEmpty())
-            ungesehenHinzufuegen(inhalt, datei, text);
+            ungesehenHinzufuegen(inhalt, datei, text, platz);
     });
+}
+
+std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const QString& datei)
+{
+    const QString pfad = ZeitvermerkPfad(z);
+    std::vector<UngeseheneZeit> zeiten;
+    QJsonObject inhalt;
+    if (pfad.isEmpty() || lesen(pfad, inhalt) != Lesestand::Gelesen)
+        return zeiten;
+    const QString gesucht = aufgeloest(datei);
+    for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
+        if (e.toObject().value(Datei).toString() == gesucht)
+            zeiten.push_back({e.toObject().value(QStringLiteral("text")).toString(),
+                              platzAusJson(e.toObject().value(QStringLiteral("platz")))});
+    return zeiten;
 }
 
 QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei)
 {
-    const QString pfad = ZeitvermerkPfad(z);
     QStringList texte;
-    QJsonObject inhalt;
-    if (pfad.isEmpty() || lesen(pfad, inhalt) != Lesestand::Gelesen)
-        return texte;
-    const QString gesucht = aufgeloest(datei);
-    for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
-        if (e.toObject().value(Datei).toString() == gesucht)
-            texte << e.toObject().value(QStringLiteral("text")).toString();
+    for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(z, datei))
+        texte << u.text;
     return texte;
 }
 

@@ -6,6 +6,8 @@
 // it. A change is written before the time is shown as not stored. Each change reads the note again
 // under a lock and adds or takes away only its own entries: two programs started from one folder do
 // not undo each other's. A lock left by a program that crashed is taken over at once.
+#include "devices/onlinezeit.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -47,13 +49,20 @@ QString ZeitvermerkBeiseiteText(const Torvidazustand& z, const QString& beiseite
 // drawn anew), in one change of the note each.
 Vermerkt ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu);
 Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg);
-// A device time given up: the targets it spent and its text in the notice of `datei`, in ONE change,
-// so that a crash keeps both or neither.
+// A device time given up: the targets it spent and its text in the notice of `datei`, with the
+// racer's run it was measured for (`platz`, where known), in ONE change, so that a crash keeps both
+// or neither.
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu, const QString& datei,
-                               const QString& text);
+                               const QString& text, const Zeitplatz& platz = {});
 
 // The notice's times of competition file `datei`, as they were shown, the oldest first.
 QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei);
+// The same with the racer's run each was given up for (ZeitvermerkAufgegeben), where known.
+struct UngeseheneZeit {
+    QString text;
+    Zeitplatz platz;
+};
+std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const QString& datei);
 // One more time in the notice of `datei`; all of them seen.
 Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const QString& datei, const QString& text);
 Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const QString& datei);

@@ -530,11 +530,9 @@ void PSZeiterfassungsmaske::vonHandVermerken(const PSLaufort& ort)
     const QString& gespeichert = m_bild.zelle(f->rahmen, f->lauf, f->seite).text;
     if (gespeichert.isEmpty())
         return;
-    // Racer 1 rides the heat's course in run 1 and the other in run 2.
-    const bool erster = heat->id_teilnehmer1 == ort.id;
-    const bool heatkurs = erster == (ort.lauf == 1);
-    const QString kurs = heatkurs == (heat->lauf == u"r") ? QStringLiteral("r") : QStringLiteral("b");
-    fenster().geraete().vonHandEingetragen((erster ? heat->startnr1 : heat->startnr2).trimmed().toInt(), kurs,
+    const Zeitplatz platz{
+        ort.heat.id_gruppe, ort.heat.rundederletzten, ort.heat.umplatz, ort.heat.rennen, ort.lauf, ort.id};
+    fenster().geraete().vonHandEingetragen(platz,
                                            QStringLiteral("inzwischen von Hand eingetragen: %1, Lauf %2, Zeit %3")
                                                .arg(heat->bezeichnung)
                                                .arg(ort.lauf)

@@ -318,11 +318,9 @@ void TeamEingaben::vonHandVermerken(const TeamLaeuferort& ort)
     int f = 1;
     const TeamZelle* c = zelleVon(ort, &f);
     const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    const auto k = static_cast<size_t>(ort.position - 1);
-    if (!c || !m_schirm.vonHand || c->zeit->text().isEmpty() || k >= r.anzeige.kurs.size())
+    if (!c || !m_schirm.vonHand || c->zeit->text().isEmpty())
         return;
-    const QChar kurs = r.anzeige.kurs[k][static_cast<size_t>(ort.seite - 1)];
-    m_schirm.vonHand(SlotStartnr(r.anzeige.bild, ort.seite, ort.position).toInt(), QString(kurs),
+    m_schirm.vonHand({ort.id_gruppe, ort.rundederletzten, ort.umplatz, ort.rennen, 1, ort.id_teilnehmer},
                      QStringLiteral("inzwischen von Hand eingetragen: %1, Paar %2, Zeit %3")
                          .arg(r.anzeige.bild.bezeichnung)
                          .arg(ort.position)

@@ -3,6 +3,7 @@
 // time, the course swap. Each is one store step, checked against the race as its frame showed it;
 // the frames then show the stored rows, and a step refused or failed gives the cursor back. What is
 // typed and not yet stored is kept here (TeamGetippte) until it is stored or the screen goes.
+#include "devices/onlinezeit.h"
 #include "timing_team/teamgetipptmaske.h"
 #include "timing_team/teamrahmenmaske.h"
 
@@ -20,9 +21,9 @@ public:
     struct Schirm {
         std::function<void(bool melden)> neuZeigen;
         std::function<void()> markieren;
-        // A time typed by hand is stored for start number `startnr` on course `kurs`: the device
-        // times the notice lists for him are marked with `vermerk` (Geraetesteuerung::vonHandEingetragen).
-        std::function<void(int startnr, const QString& kurs, const QString& vermerk)> vonHand;
+        // A time typed by hand is stored for the racer's run `platz`: the device times the notice
+        // lists for that run are marked with `vermerk` (Geraetesteuerung::vonHandEingetragen).
+        std::function<void(const Zeitplatz& platz, const QString& vermerk)> vonHand;
     };
 
     // `ereignisseAktiv` is the screen's: the controls' changes are stored only while it is set.

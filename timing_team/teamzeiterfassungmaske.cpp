@@ -83,8 +83,8 @@ TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f)
     : Maske(f), m_eingaben(f.zustand(), *this, m_rahmen, m_ereignisseAktiv,
                            {[this](bool melden) { rahmenNeuZeigen(melden); },
                             [this] { zeitfeldMarkieren(zustand().AktuellesRennen); },
-                            [this](int startnr, const QString& kurs, const QString& vermerk) {
-                                fenster().geraete().vonHandEingetragen(startnr, kurs, vermerk);
+                            [this](const Zeitplatz& platz, const QString& vermerk) {
+                                fenster().geraete().vonHandEingetragen(platz, vermerk);
                             }})
 {
 }

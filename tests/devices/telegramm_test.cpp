@@ -146,7 +146,8 @@ TEST(Telegramm, AlgeDifferenzImModusD)
         {"leeres Zielfeld heißt rechts", SR, Alge, " 0001 r   00:00:00.12", &zielRechts, A::Differenz, "b", 8, 0.12},
         {"Ziel außerhalb, blau", SR, Alge, " 0001 r   00:00:00.12", &ausserhalb, A::Differenz, "b", 7, 0.12},
         {"Ziel außerhalb, rot", SR, Alge, " 0001 b   00:00:00.34", &ausserhalb, A::Differenz, "r", 7, 0.34},
-        {"ohne Heat", SR, Alge, " 0001 r   00:00:00.12", &ohneHeat, A::Unlesbar},
+        // No heat takes the next time: the time goes on without a racer, to be shown with its reason.
+        {"ohne Heat", SR, Alge, " 0001 r   00:00:00.12", &ohneHeat, A::Differenz, "b", 0, 0.12},
         {"Differenz ohne Zeit", SR, Alge, " 0001 r ", &PsD, A::Unlesbar},
         {"Laufzeit geht vor", SR, Alge, " 0012 RT  00:00:23.45", &PsD, A::Laufzeit, "r", 12, 23.45},
         {"sonst nichts", SR, Alge, " 0012 x   00:00:00.12", &PsD, A::Ignoriert},
@@ -392,8 +393,6 @@ TEST(Telegramm, GruendeUnlesbarerZeilen)
         return Z({{1, "\x16"}, {2, "R  PO"}, {13, nummer}, {27, "2551"}, {33, zeit}});
     };
     const QString abgeschnitten = QStringLiteral("Zeile endet vor der Zeit");
-    Telegrammkontext ohneHeat = PsD;
-    ohneHeat.autoHeatVorhanden = false;
     const struct {
         const char* was;
         Empfangsweg weg;
@@ -430,8 +429,6 @@ TEST(Telegramm, GruendeUnlesbarerZeilen)
          "Startnummer nicht lesbar: \"    \""},
         {"Microgate Startnummer mit Buchstaben", SR, Mg, mg("000l2", "002345"), &Team,
          "Startnummer nicht lesbar: \"000l2\""},
-        {"ALGE Differenz ohne Heat", SR, Alge, " 0000 r   00:00:01.25", &ohneHeat,
-         "Differenz ohne Heat für die nächste Zeit"},
         {"Störzeichen", SR, Tag, QStringLiteral("RR \x7f 0013        0:23.45"), &Team, "Störzeichen in der Zeile"},
         {"zu lang", SR, Mg, mg("00012", "002345") + QString(60, u'9'), &Team, "Zeile zu lang (98 Zeichen)"},
     };

@@ -33,27 +33,31 @@ TEST(Verworfenliste, ZeitenBleibenUnlesbaresZaehltNur)
 TEST(Verworfenliste, VonHandEingetragenUndAuswahlenNachArt)
 {
     Verworfenliste l;
-    const QString rot12 = ZeitablageText({QStringLiteral("r"), 12, 21.0}, QStringLiteral("Datei belegt"));
-    const QString blau12 = ZeitablageText({QStringLiteral("b"), 12, 22.0}, QStringLiteral("Datei belegt"));
-    const QString ohne12 = ZeitablageText({QString(), 12, 23.0}, QStringLiteral("ohne Kurs"));
-    const QString rot121 = ZeitablageText({QStringLiteral("r"), 121, 24.0}, QStringLiteral("Datei belegt"));
-    l.zeit(rot12);
-    l.zeit(blau12);
-    l.zeit(ohne12);
-    l.zeit(rot121);
-    l.zeit(QStringLiteral("Getippte Zeit nicht gespeichert – Startnummer 12"));
+    // Racer 7 given up in the final's run 1 and in a semi-final's run 2, racer 8 in the final.
+    const Zeitplatz finale{1, 2, 1, 1, 1, 7}, halbfinale{1, 4, 1, 1, 2, 7}, anderer{1, 2, 1, 1, 1, 8};
+    const QString rot7 = ZeitablageText({QStringLiteral("r"), 7, 21.0}, QStringLiteral("Datei belegt"));
+    const QString blau7 = ZeitablageText({QStringLiteral("b"), 7, 22.0}, QStringLiteral("Datei belegt"));
+    const QString rot8 = ZeitablageText({QStringLiteral("r"), 8, 24.0}, QStringLiteral("Datei belegt"));
+    const QString ohne7 = ZeitablageText({QString(), 7, 23.0}, QStringLiteral("ohne Kurs"));
+    l.zeit(rot7, finale);
+    l.zeit(blau7, halbfinale);
+    l.zeit(rot8, anderer);
+    l.zeit(ohne7);
+    l.zeit(QStringLiteral("Getippte Zeit nicht gespeichert – Startnummer 7"));
     l.auswahl(QStringLiteral("Ausscheidung „Dis“ nicht übernommen"));
     l.unlesbar(QStringLiteral("x"));
 
-    // Start number 12 on red: its red time and the one without a course; not blue, not 121.
-    EXPECT_EQ(l.vonHand(12, QStringLiteral("r"), QStringLiteral("inzwischen von Hand eingetragen: 21,00")), 2);
-    EXPECT_EQ(l.vonHand(0, QStringLiteral("b"), QStringLiteral("nichts")), 0) << "no start number names nobody";
-    EXPECT_EQ(l.vonHandZeiten(), QStringList({rot12 + " – inzwischen von Hand eingetragen: 21,00",
-                                              ohne12 + " – inzwischen von Hand eingetragen: 21,00"}));
+    // A time typed for racer 7 in the final's run 1 marks that time alone: not his other heat's, not
+    // another racer's, not a time whose run is not known.
+    EXPECT_EQ(l.offenePlaetze(), (std::vector<Zeitplatz>{finale, halbfinale, anderer}));
+    EXPECT_EQ(l.vonHand(finale, QStringLiteral("inzwischen von Hand eingetragen: 21,00")), 1);
+    EXPECT_EQ(l.vonHand({}, QStringLiteral("nichts")), 0) << "no run names nobody";
+    EXPECT_EQ(l.offenePlaetze(), (std::vector<Zeitplatz>{halbfinale, anderer}));
+    EXPECT_EQ(l.vonHandZeiten(), QStringList{rot7 + " – inzwischen von Hand eingetragen: 21,00"});
     EXPECT_EQ(l.offeneZeiten(),
-              QStringList({blau12, rot121, QStringLiteral("Getippte Zeit nicht gespeichert – Startnummer 12")}));
+              QStringList({blau7, rot8, ohne7, QStringLiteral("Getippte Zeit nicht gespeichert – Startnummer 7")}));
     EXPECT_EQ(l.auswahlen(), QStringList{QStringLiteral("Ausscheidung „Dis“ nicht übernommen")});
-    EXPECT_EQ(l.zeilen().at(0), rot12 + " – inzwischen von Hand eingetragen: 21,00") << "the band marks it too";
+    EXPECT_EQ(l.zeilen().at(0), rot7 + " – inzwischen von Hand eingetragen: 21,00") << "the band marks it too";
     EXPECT_EQ(l.zeiten().size(), 5) << "the times as given, without the walks";
 
     l.zeitenGesehen();

@@ -277,3 +277,43 @@ TEST_F(Aufgabe, WartendeZeitLaesstDieZieleStehen)
         sim.beenden();
     }
 }
+
+// Timing mode "D", one run, four racers: semi-final 1's line given up, semi-final 2's stored. No heat
+// takes the next time (the final waits for semi-final 1's winner): each difference line after that
+// stays in the notice with its course, its time and the racers whose times are to be typed, one
+// line each, never as a line not read.
+TEST_F(Aufgabe, DifferenzOhneHeatStehtMitIhrerZeitImHinweis)
+{
+    pfad = PSFeldAnlegen(neuerOrdner(), 4,
+                         "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='D', penaltyzeit=0.5");
+    ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("PSVerbinden")));
+    abfang.leeren();
+    const auto differenz = [&](const char* zeile) {
+        const int vorher = zeilenzahl();
+        const QString gesagt = hinweis();
+        ASSERT_TRUE(sim.zeileSenden(QString::fromLatin1(zeile)));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; })) << zeile;
+    };
+    commitScheitert(QStringLiteral("pszeiten"));
+    ASSERT_NO_FATAL_FAILURE(differenz(" 0000 r   00:00:00.07"));
+    db().ausfuehren("drop trigger sperre");
+    ASSERT_NO_FATAL_FAILURE(differenz(" 0000 r   00:00:00.05"));
+    ASSERT_EQ(zeilenzahl(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(differenz(" 0000 r   00:00:00.11"));
+    ASSERT_NO_FATAL_FAILURE(differenz(" 0000 b   00:00:00.12"));
+    EXPECT_EQ(zeilenzahl(), 2);
+    const QString band = hinweis();
+    for (const char* zeit : {"Kurs blau, Startnummer 0, Zeit 0,11: ", "Kurs rot, Startnummer 0, Zeit 0,12: "})
+        EXPECT_TRUE(band.contains(QString::fromLatin1(zeit)
+                                  + QStringLiteral("Der nächste Heat wartet auf die von "
+                                                   "Hand einzutragende Zeit von")))
+            << zeit << "\n"
+            << band.toStdString();
+    EXPECT_FALSE(band.contains(QStringLiteral("nicht lesbar"))) << band.toStdString();
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    klicken("PSZeitVerworfenGesehen");
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    sim.beenden();
+}

@@ -782,6 +782,34 @@ TEST_P(Schliessbox, GeraetezeitVonHandEingetragenWirdSoGenannt)
               QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + vermerkt});
 }
 
+class SchliessboxDatei : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
+
+// A device time not stored for racer 1, then his time stored at the other station: the box of
+// closing asks the file for the run it was measured for, and lists the time as stored since, with
+// what the file holds, not as one still to be typed.
+TEST_P(SchliessboxDatei, AnderswoEingetrageneGeraetezeitWirdSoGenannt)
+{
+    ASSERT_NO_FATAL_FAILURE(oeffnen(GetParam()));
+    const QString geraet = geraetezeitAbgewiesen(1, 21.0);
+    ASSERT_FALSE(geraet.isEmpty());
+    if (ps()) {
+        ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste.at(0).bezeichnung, id(1), 21.5), "");
+    } else {
+        zweiteOeffnen();
+        const Speicherergebnis e = LaeuferergebnisSpeichern(
+            zweite, {zweiterIndex(z().Rennliste.at(0).bezeichnung), 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 21.5});
+        ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+    }
+    EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
+
+    schliessenKlicken();
+    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n"
+                                       + geraet + " – inzwischen eingetragen: Zeit 21,50"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, SchliessboxDatei, ::testing::Values(Schirm::PS, Schirm::Team),
+                         [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
+
 INSTANTIATE_TEST_SUITE_P(BeideMasken, Schliessbox,
                          ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
                                             ::testing::Values(Oeffnen::Taste, Oeffnen::Liste)),

@@ -282,6 +282,30 @@ TEST_F(Zeitvermerk, GeraetestreckeNotiertDieAufgabeInEinemSchreiben)
         << geschrieben[0].second[0].toStdString();
 }
 
+// The note cannot be written (its lock is a folder here): the device road says so once in the band,
+// beside the times, so that the operator knows a restart would lose them.
+TEST_F(Zeitvermerk, UnschreibbareNotizWirdEinmalGemeldet)
+{
+    z.ZeiterfassungOnline = true;
+    z.Heatliste = {Heat(8, 1, 1, 2, 1, 2), Heat(8, 2, 3, 4, 3, 4)};
+    z.AnzahlRennen = 2;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir(QFileInfo(ZeitvermerkPfad(z)).fileName() + QStringLiteral(".lock")));
+    Geraetesteuerung g(z, [](const QString&) {});
+    g.anschluss.zeitSpeichern = [](const QString&, int, double) {
+        throw Datenbankfehler(Datenbankfehler::Art::Schreibgeschuetzt,
+                              QStringLiteral("Die Datei ist schreibgeschützt."));
+    };
+    for (const int heat : {0, 1}) {
+        z.ZielRot = {heat, 1, 2 * heat + 1, 0, 8, 1, heat + 1};
+        g.usbZeile(true, QStringLiteral(" 0000 RT  00:00:2%1.00").arg(heat));
+    }
+    const QStringList band = g.verworfen().zeilen();
+    ASSERT_EQ(band.size(), 3) << band.join(u'\n').toStdString();
+    EXPECT_TRUE(band[0].contains(QStringLiteral("Startnummer 1, Zeit 20,00"))) << band[0].toStdString();
+    EXPECT_TRUE(band[1].contains(QStringLiteral("kann nicht geschrieben werden"))) << band[1].toStdString();
+    EXPECT_TRUE(band[2].contains(QStringLiteral("Startnummer 3, Zeit 21,00"))) << band[2].toStdString();
+}
+
 // Four programs from one folder give times up at once: the lock lets each change read what the
 // others wrote, and no entry is lost.
 TEST_F(Zeitvermerk, VierProgrammeZugleichVerlierenKeinenEintrag)
