@@ -39,31 +39,19 @@ namespace {
 // The heat's runs (timing_ps/laufstand.h) from its rows in the file or in the list's picture of it.
 PSLaufstand laufstandLesen(const Torvidazustand& z, const HeatEintrag& h, PSLesequelle quelle)
 {
-    HeatEingabe e;
-    e.modus = z.Moduszeiterfassung;
-    e.durchgaenge = z.Durchgaenge;
-    e.rundederletzten = h.rundederletzten;
-    e.id_links = h.id_teilnehmer1;
-    e.id_rechts = h.id_teilnehmer2;
-    const auto eintragen = [&](int durchgang, int id, int ergcode, double zeit) {
-        if (durchgang < 1 || durchgang > 2 || id == 0 || (id != e.id_links && id != e.id_rechts))
-            return;
-        HeatLauf& l = (id == e.id_links ? e.links : e.rechts)[static_cast<size_t>(durchgang - 1)];
-        l.code = ergcode;
-        l.zeit = zeit;
-    };
+    PSDateibild bild;
+    bild.id_teilnehmer1 = h.id_teilnehmer1;
     if (quelle == PSLesequelle::Liste) {
         if (h.dateibild)
-            for (const PSZeitbild& r : h.dateibild->zeilen)
-                eintragen(r.durchgang, r.id_teilnehmer, r.ergcode, r.zeit);
+            bild.zeilen = h.dateibild->zeilen;
     } else {
         for (const Zeile& r : z.BewerbVerbindung->lesen(
                  QStringLiteral("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where id_gruppe=? and "
                                 "rundederletzten=? and umplatz=? and rennen=?"),
                  {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}))
-            eintragen(r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsDouble());
+            bild.zeilen.push_back({r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsDouble(), 0.0});
     }
-    return PSLaufstandWerten(z, h, e);
+    return PSLaufstandWerten(z, h, PSHeatEingabeAusBild(z, h, bild, 0));
 }
 
 PSZielheat heatLauf(int heat, int lauf)

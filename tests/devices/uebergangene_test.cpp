@@ -149,6 +149,21 @@ protected:
                           [&](const VerbrauchtesZiel& e) { return e.datei == ZeitvermerkDatei(z()); }));
     }
 
+    // No entry left, in memory, the note or the title; the red course armed for `wer`, and its next
+    // finish stored for him at `ort`.
+    void beendetUndWeiter(int wer, Zeilenort ort)
+    {
+        EXPECT_EQ(z().VerbrauchteZiele.size(), 0u);
+        EXPECT_EQ(notiert(), 0u);
+        EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
+        EXPECT_EQ(ziel(u'r'), wer);
+        const double zeit = m_art.modus == 'D' ? 0.33 : 33.33;
+        const Zeitablage a = ziel(u'r', zeit);
+        EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
+        ort.id = wer;
+        EXPECT_EQ(mit(zeit), ort);
+    }
+
     // Parallel slalom: heat `i` of the list.
     const HeatEintrag& heat(int i) { return z().Heatliste.at(static_cast<size_t>(i)); }
     int heatIndex(int runde, int umplatz, int rennen)
@@ -320,14 +335,7 @@ TEST_F(Uebergangene, KorrekturNimmtDenUebergangenenHeraus)
         markieren();
         const int jetzt = team ? SlotLaeufer(z().Rennliste[0], 1, 1) : faehrt(platz3, u'r', 1);
         ASSERT_NE(jetzt, er);
-        EXPECT_EQ(z().VerbrauchteZiele.size(), 0u);
-        EXPECT_EQ(notiert(), 0u);
-        EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
-        EXPECT_EQ(ziel(u'r'), jetzt);
-        const double zeit = fall.art.modus == 'D' ? 0.33 : 33.33;
-        const Zeitablage a = ziel(u'r', zeit);
-        EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
-        EXPECT_EQ(mit(zeit), (Zeilenort{team ? 4 : 2, team ? 1 : 3, 1, 1, jetzt}));
+        beendetUndWeiter(jetzt, {team ? 4 : 2, team ? 1 : 3, 1, 1});
         if (!team) {
             EXPECT_EQ(v().wert("select count(*) from pszeiten where rundederletzten=2 and umplatz=1").alsInt(), 0);
         }
@@ -367,14 +375,7 @@ TEST_F(Uebergangene, AndererBewerbGleichenNamens)
         else
             PSListeOeffnen(z());
         markieren();
-        EXPECT_EQ(z().VerbrauchteZiele.size(), 0u);
-        EXPECT_EQ(notiert(), 0u);
-        EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
-        EXPECT_EQ(ziel(u'r'), er);
-        const double zeit = fall.art.modus == 'D' ? 0.33 : 33.33;
-        const Zeitablage a = ziel(u'r', zeit);
-        EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
-        EXPECT_EQ(mit(zeit), (Zeilenort{4, 1, 1, 1, er}));
+        beendetUndWeiter(er, {4, 1, 1, 1});
     }
 }
 

@@ -95,6 +95,28 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 
+    // The team event of four teams, placed, or a parallel slalom of `anzahl` racers with `parameter`:
+    // its timing screen open (verbinden: then connected to the device in "AUTOMATISCH").
+    void geoeffnet(bool mitTeam, int anzahl, const char* parameter)
+    {
+        team = mitTeam;
+        if (!sim.laeuft()) {
+            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+        }
+        if (team) {
+            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
+        } else {
+            pfad = PSFeldAnlegen(neuerOrdner(), anzahl, parameter);
+            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+        }
+    }
+    void verbinden()
+    {
+        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
+                                              team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
+        abfang.leeren();
+    }
+
     Geraetesimulator sim;
     bool team = false;
 };
@@ -113,17 +135,10 @@ TEST_F(Aufgabe, AufgegebenFuerDenLaeuferDerDatei)
 {
     for (const bool mitTeam : {false, true}) {
         SCOPED_TRACE(mitTeam ? "Team" : "PS");
-        team = mitTeam;
-        if (!sim.laeuft()) {
-            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-        }
-        if (team) {
-            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
-        } else {
-            pfad = PSFeldAnlegen(neuerOrdner(), 4,
-                                 "durchgaenge=2, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L', "
-                                 "penaltyzeit=0.5");
-            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
+        ASSERT_NO_FATAL_FAILURE(geoeffnet(mitTeam, 4,
+                                          "durchgaenge=2, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L', "
+                                          "penaltyzeit=0.5"));
+        if (!team) {
             for (int lauf = 1; lauf <= 2; ++lauf)
                 for (int n = 1; n <= 2; ++n) {
                     ASSERT_NO_FATAL_FAILURE(eintragen(QStringLiteral("PSHeat%1Zeit%2l").arg(n).arg(lauf), "20,00"));
@@ -131,9 +146,7 @@ TEST_F(Aufgabe, AufgegebenFuerDenLaeuferDerDatei)
                 }
             ASSERT_EQ(z().AnzahlRennen, 4);
         }
-        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
-                                              team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
-        abfang.leeren();
+        ASSERT_NO_FATAL_FAILURE(verbinden());
 
         // The other station moves another racer to the red course's target.
         int neu = 0, erster = 0;
@@ -213,20 +226,9 @@ TEST_F(Aufgabe, WartendeZeitLaesstDieZieleStehen)
 {
     for (const bool mitTeam : {false, true}) {
         SCOPED_TRACE(mitTeam ? "Team" : "PS");
-        team = mitTeam;
-        if (!sim.laeuft()) {
-            ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-        }
-        if (team) {
-            ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
-        } else {
-            pfad = PSFeldAnlegen(neuerOrdner(), 8,
-                                 "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'");
-            ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
-        }
-        ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"),
-                                              team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
-        abfang.leeren();
+        ASSERT_NO_FATAL_FAILURE(
+            geoeffnet(mitTeam, 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"));
+        ASSERT_NO_FATAL_FAILURE(verbinden());
         Geraetesteuerung& g = f->geraete();
         f->findChild<QTimer*>(QStringLiteral("Timer_lf_Zeit"))->stop();
         auto stand = std::make_shared<std::int64_t>(0);
@@ -284,11 +286,9 @@ TEST_F(Aufgabe, WartendeZeitLaesstDieZieleStehen)
 // line each, never as a line not read.
 TEST_F(Aufgabe, DifferenzOhneHeatStehtMitIhrerZeitImHinweis)
 {
-    pfad = PSFeldAnlegen(neuerOrdner(), 4,
-                         "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='D', penaltyzeit=0.5");
-    ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
-    ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, QStringLiteral("AUTOMATISCH"), QStringLiteral("PSVerbinden")));
-    abfang.leeren();
+    ASSERT_NO_FATAL_FAILURE(geoeffnet(
+        false, 4, "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='D', penaltyzeit=0.5"));
+    ASSERT_NO_FATAL_FAILURE(verbinden());
     const auto differenz = [&](const char* zeile) {
         const int vorher = zeilenzahl();
         const QString gesagt = hinweis();
