@@ -489,7 +489,8 @@ void DatenstandZuruecksetzen(Torvidazustand& z)
 
 QString Hilfsdateipfad(const Torvidazustand& z) { return QDir(z.Programmordner).filePath(HilfsdateiKompaktierung); }
 
-bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter)
+bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter,
+                  const Dateiumzug& umzug)
 {
     auto melden = [&beobachter](Kompaktierungsschritt s) {
         if (beobachter)
@@ -524,8 +525,17 @@ bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kom
             throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank, QStringLiteral("Kopie fehlerhaft"));
         melden(Kompaktierungsschritt::KopieGeschrieben);
 
-        if (!DateiErsetzen(kopie, datei))
+        // The copy keeps its inode when it takes the file's name: that is the file from now on.
+        const Dateikennung alt = DateikennungLesen(datei);
+        Dateikennung neu = DateikennungLesen(kopie);
+        neu.pfad = alt.pfad;
+        if (umzug)
+            umzug(alt, neu);
+        if (!DateiErsetzen(kopie, datei)) {
+            if (umzug)
+                umzug(neu, alt);
             throw Datenbankfehler(Datenbankfehler::Art::KeinZugriff, QStringLiteral("Datei nicht ersetzt"));
+        }
         melden(Kompaktierungsschritt::Ersetzt);
         sperre->ausfuehren(QStringLiteral("rollback"));
     } catch (const Datenbankfehler&) {

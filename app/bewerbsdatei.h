@@ -3,6 +3,7 @@
 // new file, closing with compaction, deleting all participants. Plain logic on the state object;
 // the menu handlers in app/dateimenuefenster.h put it on the window.
 
+#include "platform/dateidienste.h"
 #include "platform/datenbank.h"
 
 #include <QString>
@@ -66,7 +67,12 @@ using Kompaktierungsbeobachter = std::function<void(Kompaktierungsschritt)>;
 // Compacts the closed file through the help file and puts the result in its place in one step.
 // Any failure (the file held open by someone, not writable, not a database of ours) ends it
 // quietly; the file then stays exactly as it was. True when the file was replaced.
-bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter = {});
+// `umzug` is told, just before the compacted copy takes the file's place, that the file `alt` becomes
+// the file `neu` (platform/dateidienste.h): what is kept for the file goes with it. Should the
+// replacing fail, it is told the way back.
+using Dateiumzug = std::function<void(const Dateikennung& alt, const Dateikennung& neu)>;
+bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter = {},
+                  const Dateiumzug& umzug = {});
 
 // ---- Deleting all participants --------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "app/bewerbsdatei.h"
 #include "app/einstellungsdatei.h"
 #include "app/torvidafenster.h"
+#include "devices/zeitvermerk.h"
 #include "platform/dateiauswahlfenster.h"
 #include "platform/meldung.h"
 
@@ -77,5 +78,7 @@ void DateiSchliessenKlick(Torvida& f)
     f.titelSetzen(QString());
     f.setWindowTitle(Fenstertitel(z, false));
     DatenstandZuruecksetzen(z);
-    Kompaktieren(z.Bewerbsdateipfad, Hilfsdateipfad(z));
+    // The compacted file is a new one: the lines this station holds against the file go with it.
+    Kompaktieren(z.Bewerbsdateipfad, Hilfsdateipfad(z), {},
+                 [&z](const Dateikennung& alt, const Dateikennung& neu) { ZeitvermerkUmziehen(z, alt, neu); });
 }

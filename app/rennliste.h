@@ -123,6 +123,18 @@ struct TeamKursziel {
     bool operator==(const TeamKursziel&) const = default;
 };
 
+// One place of a course's running order (devices/laufordnung.h): a heat's run on one course, or a
+// team race's pair on one course; the heat or race by its place in the bracket, listed or not yet.
+// In timing mode "D" one line carries a heat's run on both courses: its two places are one there.
+struct Laufplatz {
+    int id_gruppe = 0, rundederletzten = 0, umplatz = 0, rennen = 0;
+    int lauf = 1;     // run of a heat; 1 in a team race
+    int position = 0; // pair of a team race; 0 in a heat
+    QChar kurs;       // 'r' or 'b'; nothing: no place
+    bool gesetzt() const { return kurs == u'r' || kurs == u'b'; }
+    bool operator==(const Laufplatz&) const = default;
+};
+
 // The course racer `id` rides in run `lauf` of parallel-slalom heat `h`, 'r' or 'b' (nothing when
 // he is not in it): slot 1 rides `h.lauf` in run 1, and the racers change courses for run 2.
 QChar PSKursImLauf(const HeatEintrag& h, int id, int lauf);

@@ -5,6 +5,7 @@
 #include "app/programm.h"
 #include "app/rangliste.h"
 #include "app/rennliste.h"
+#include "platform/dateidienste.h"
 
 #include <QString>
 #include <array>
@@ -42,37 +43,32 @@ struct Kursziel {
     bool operator==(const Kursziel&) const = default;
 };
 
-// A course's target whose device time was not stored, in the file it was measured in: automatic
-// mode passes the racer by until his time is typed (devices/geraeteziel.h).
-struct VerbrauchtesZiel {
-    QString datei;
-    QString kurs;
-    int startnr = 0; // as the line carried it
-    Kursziel ps;
-    TeamKursziel team;
-    double zeit = 0; // the time not stored, seconds
-    QString grund;   // why not
-    // The racer the file had at that place when the time was given up: the entry counts only where
-    // the file still has him there, not in another competition of the same name drawn elsewhere.
+// A finish line of a course that its file did not take (given up) or cannot take yet (held: the
+// heat or race of its place is not listed, its racers are not known), recorded against the place of
+// the course's running order it took (devices/laufordnung.h), in the file it was measured in. Kept
+// beside the settings (devices/zeitvermerk.h), so that it survives a restart and a crash.
+struct Platzvermerk {
+    Dateikennung datei;
+    Laufplatz platz;
+    int startnr = 0;       // as the line carried it
+    double zeit = 0;       // seconds, as measured
+    QString grund;         // why it was given up; empty while held
+    bool gehalten = false; // stored for the racer of its place once that is known
+    // The racer the file had at the place when the line was given up, or when the place was first
+    // known in the file after (0: not known yet). A correction of his name or number keeps him.
+    int id = 0;
     int laeuferStartnr = 0;
     QString laeuferName;
-    bool operator==(const VerbrauchtesZiel&) const = default;
+    int id_team = 0;
+    bool operator==(const Platzvermerk&) const = default;
 };
 
-// The racer a course's device time is being stored for, as its store step found him in the file (the
-// list read again where it was out of date). A time the file then refuses is given up for him,
-// whatever the targets are put back to after the failure; the device road empties it before each try.
-struct Geraetezeitversuch {
-    QString kurs;
-    Kursziel ps;
-    std::optional<HeatEintrag> heat; // parallel slalom: the heat as the step had it
-    TeamKursziel team;
-};
+struct Laufplan; // devices/laufordnung.h
 
 // A time this station's device stored, in the file it was stored in: a step refused because of it
 // names the device, not another station (devices/geraeteziel.h).
 struct EigeneGeraetezeit {
-    QString datei;
+    Dateikennung datei;
     QString rennen; // the heat or race by its place in the bracket
     int lauf = 0;
     int id_teilnehmer = 0;
@@ -160,11 +156,16 @@ struct Torvidazustand {
     // target has moved on meanwhile.
     QString LaufzeitfeldRot, LaufzeitfeldBlau;
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
-    std::vector<VerbrauchtesZiel> VerbrauchteZiele;
-    // A course left without a target because the next heat or race of a later round cannot exist
-    // before a heat counted as run is decided: why, naming the racers whose times are to be typed.
+    // Every file's finish lines given up or held, as the note beside the settings keeps them.
+    std::vector<Platzvermerk> Platzvermerke;
+    // Automatic mode: a course whose next place is in a heat or race not listed yet (a heat before it
+    // waits for a time to be typed): the place its next line is held for, and why, naming the racers
+    // whose times are to be typed.
+    Laufplatz WarteplatzRot, WarteplatzBlau;
     QString WartegrundRot, WartegrundBlau;
-    std::optional<Geraetezeitversuch> Zeitversuch;
+    // The heats or races of the open file's bracket that will be run, worked out from its draw once
+    // per reading of the list (null: not yet).
+    std::shared_ptr<const Laufplan> Rennplan;
     // Called after each change written to the note of times not stored (devices/zeitvermerk.h):
     // tests look there at the note as a crash at that moment would leave it.
     std::function<void()> ZeitvermerkGeschrieben;

@@ -123,3 +123,48 @@ int RennenDerGruppe(int ausfahrenbisplatz, int n)
     const int haupt = n == 1 ? 1 : n - 1;
     return haupt + Platzierungsrennen(Baumgroesse(n), ausfahrenbisplatz, n);
 }
+
+std::vector<GeplantesRennen> GefahreneRennen(int id_gruppe, int ersteRunde,
+                                             const std::map<int, std::array<bool, 2>>& besetzt, int ausfahrenbisplatz)
+{
+    // One place of a race: an entrant will come there, from these races run before it.
+    struct Platz {
+        bool besetzt = false;
+        std::vector<Rennidentitaet> von;
+    };
+    using Rennen = std::array<Platz, 2>;
+    // Races of one round by bracket and number: the order of the race lists within a group.
+    std::map<std::pair<int, int>, Rennen> runde;
+    for (const auto& [rennen, plaetze] : besetzt)
+        runde[{-1, rennen}] = {Platz{plaetze[0], {}}, Platz{plaetze[1], {}}};
+    std::vector<GeplantesRennen> geplant;
+    for (int r = ersteRunde; r >= 2 && !runde.empty(); r /= 2) {
+        std::map<std::pair<int, int>, Rennen> naechste;
+        const auto weiter = [&](const Rennziel& ziel, Platz p) {
+            naechste[{-ziel.rennen.umplatz, ziel.rennen.rennen}][static_cast<size_t>(ziel.slot - 1)] = std::move(p);
+        };
+        for (const auto& [ort, plaetze] : runde) {
+            const Rennidentitaet id{id_gruppe, r, -ort.first, ort.second};
+            const Weiterleitungsziele ziele = Routing(id, ausfahrenbisplatz);
+            if (plaetze[0].besetzt && plaetze[1].besetzt) {
+                GeplantesRennen g{id, plaetze[0].von};
+                g.zubringer.insert(g.zubringer.end(), plaetze[1].von.begin(), plaetze[1].von.end());
+                geplant.push_back(std::move(g));
+                weiter(ziele.sieger, {true, {id}});
+                if (ziele.verlierer)
+                    weiter(*ziele.verlierer, {true, {id}});
+            } else if (plaetze[0].besetzt || plaetze[1].besetzt) {
+                // A bye: its entrant goes on as the winner, and no loser follows.
+                weiter(ziele.sieger, plaetze[0].besetzt ? plaetze[0] : plaetze[1]);
+                if (ziele.verlierer)
+                    weiter(*ziele.verlierer, {});
+            } else {
+                weiter(ziele.sieger, {});
+                if (ziele.verlierer)
+                    weiter(*ziele.verlierer, {});
+            }
+        }
+        runde = std::move(naechste);
+    }
+    return geplant;
+}

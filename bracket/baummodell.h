@@ -2,7 +2,9 @@
 // The knockout bracket as every part of the program sees it: how a race is identified, keyed,
 // captioned, where its winner and loser go, how a group is seeded and how many heats it runs.
 #include <QString>
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -94,3 +96,18 @@ int Platzierungsrennen(int baumgroesse, int ausfahrenbisplatz, int n);
 // Races counted for a group of n entrants: main bracket plus placement races; a group of one
 // still counts one, none counts nothing. The caller multiplies by runs or starters.
 int RennenDerGruppe(int ausfahrenbisplatz, int n);
+
+// A race of a group that will be run (an entrant in each place), with the races run before it whose
+// winner or loser rides it, through any race a bye decides on the way.
+struct GeplantesRennen {
+    Rennidentitaet rennen;
+    std::vector<Rennidentitaet> zubringer;
+};
+
+// Every race of group `id_gruppe` that will be run, round by round from the first: `ersteRunde` is
+// the round of the last N the draw stored, and `besetzt` says for each of its races (by number)
+// which places hold an entrant rather than a bye. Which races are run follows from the draw alone:
+// a race of two entrants gives an entrant to its winner's and its loser's next race, one that a bye
+// decides only to its winner's.
+std::vector<GeplantesRennen> GefahreneRennen(int id_gruppe, int ersteRunde,
+                                             const std::map<int, std::array<bool, 2>>& besetzt, int ausfahrenbisplatz);

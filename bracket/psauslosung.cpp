@@ -4,6 +4,7 @@
 #include "bracket/baummodell.h"
 #include "bracket/psbaum.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void PSStartnummernEntfernen(Torvidazustand& z)
     Transaktion t(v);
     vergabeLoeschen(v);
     t.bestaetigen();
-    VerbrauchteDerDateiVergessen(z);
+    VermerkeDerDateiVergessen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -140,7 +141,7 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
     }
     v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
-    VerbrauchteDerDateiVergessen(z);
+    VermerkeDerDateiVergessen(z);
 
     z.Gruppentabelle = gruppen;
     z.GesamtzahlHeats = heats;

@@ -4,6 +4,7 @@
 #include "bracket/baummodell.h"
 #include "bracket/teambaum.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 
 #include <algorithm>
 #include <vector>
@@ -167,7 +168,7 @@ void TeamStartnummernEntfernen(Torvidazustand& z)
     vergabeLoeschen(v);
     v.ausfuehren(QStringLiteral("update teams set teamnr=0"));
     t.bestaetigen();
-    VerbrauchteDerDateiVergessen(z);
+    VermerkeDerDateiVergessen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -238,7 +239,7 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     }
     v.ausfuehren(QStringLiteral("update teambewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
-    VerbrauchteDerDateiVergessen(z);
+    VermerkeDerDateiVergessen(z);
 
     std::vector<Gruppeneintrag> tabelle;
     for (size_t i = 0; i < felder.size(); ++i) {

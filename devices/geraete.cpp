@@ -4,6 +4,7 @@
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
 #include "devices/protokolleintrag.h"
+#include "devices/uebergangene.h"
 #include "devices/zeilenpuffer.h"
 #include "devices/zeitvermerk.h"
 #include "platform/cp1252.h"
@@ -152,13 +153,21 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
     // The screen's steps may close it; keep our own copy of what it lent.
     Zeiterfassungsanschluss a = anschluss;
     std::optional<Geraetezeit> zeit;
-    if (a.zeitSpeichern)
-        a.zeitSpeichern = [this, &zeit, speichern = a.zeitSpeichern](const QString& kurs, int startnr, double sek) {
+    // What the store step tried, for this line alone: a line the file refuses keeps its place.
+    Zeitversuch versuch;
+    if (a.zeitAblegen || a.zeitSpeichern)
+        a.zeitSpeichern = [this, &zeit, &versuch, ablegen = a.zeitAblegen,
+                           speichern = a.zeitSpeichern](const QString& kurs, int startnr, double sek) {
             zeit = Geraetezeit{kurs, startnr, sek};
+            // The place its course was armed for, until the step finds it.
+            versuch = {};
+            versuch.platz = KursPlatz(m_z, kurs);
             // The course keeps the target the time was measured for until it is dealt with.
             ausstehendSetzen(kurs, true);
-            m_z.Zeitversuch.reset();
-            speichern(kurs, startnr, sek);
+            if (ablegen)
+                ablegen(*zeit, versuch);
+            else
+                speichern(kurs, startnr, sek);
             ausstehendSetzen(kurs, false);
         };
     try {
@@ -166,7 +175,7 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
         TelegrammAusfuehren(t, m_z, a, schritte);
     } catch (const Datenbankfehler& fehler) {
         if (zeit) {
-            nichtGespeichert(*zeit, e.empfangen, fehler);
+            nichtGespeichert(*zeit, e.empfangen, fehler, versuch);
             return;
         }
         // No box from a device event: the log and the screen's title say why.
@@ -176,19 +185,19 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
         titelAuffrischen();
         return;
     }
-    if (zeit) {
-        m_z.Zeitversuch.reset();
+    if (zeit)
         zeitGespeichert();
-    }
     beiseiteMelden();
+    gehalteneAnstossen();
 }
 
-void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler)
+void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler,
+                                        const Zeitversuch& versuch)
 {
     const bool belegt = fehler.art() == Datenbankfehler::Art::Belegt;
     if (belegt && !m_trennen && sekundenSeit(empfangen) < HoechstwartezeitS) {
         m_protokollieren(QStringLiteral("        wartet auf die Datei: ") + fehler.technischerText());
-        m_wartend = Wartend{t, empfangen};
+        m_wartend = Wartend{t, empfangen, versuch};
         m_wiederholung.start(WiederholungMs);
         titelAuffrischen();
         return;
@@ -197,26 +206,52 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
     QString grund = !belegt ? fehler.text() : m_trennen ? Trenngrund : Belegtgrund;
     if (grund.isEmpty())
         grund = QStringLiteral("Fehler beim Schreiben der Bewerbsdatei");
-    aufgeben(t, grund);
+    aufgeben(t, grund, versuch);
 }
 
-void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
+void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, const Zeitversuch& versuch)
 {
     ausstehendSetzen(t.kurs, false);
-    // The racer the store step tried to store it for, as the file has him there, keeps no target:
-    // the course's next finish is the next racer's. He is named where the time is shown.
-    const std::vector<VerbrauchtesZiel> neu = AufgabeZiele(m_z, t, grund);
-    // The run it was measured for, in either mode: a time stored for it since marks it in the notice.
-    const Zeitplatz platz = AufgabePlatz(m_z, t);
-    m_z.Zeitversuch.reset();
-    Geraetezeit gezeigt = t;
-    gezeigt.startnr = AufgabeStartnummer(m_z, t, neu);
-    const QString text = ZeitablageText(gezeigt, grund);
-    // Noted first, in one change: a crash keeps him passed by and his time in sight, or neither.
-    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz);
-    ZieleVerbraucht(m_z, neu);
-    zeitVerworfen(text, platz);
-    vermerkt(v);
+    // The place the line took, for the racer the file has there now: the list is read first where it
+    // can be, as another station may have moved a racer in meanwhile. Where it cannot, the place is
+    // taken all the same and its racer bound at the first reading.
+    std::optional<Platzstand> stand;
+    bool gelesen = false;
+    if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
+        try {
+            const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            stand = anschluss.platzstand(versuch.platz);
+            gelesen = true;
+        } catch (const Datenbankfehler&) {
+        }
+    } else if (versuch.bekannt) {
+        // No list to read: the racer the step found there.
+        Platzstand s;
+        s.platz = versuch.platz;
+        s.id = versuch.id;
+        s.startnr = versuch.startnr;
+        s.name = versuch.name;
+        s.id_team = versuch.id_team;
+        stand = s;
+    } else if (versuch.platz.gesetzt()) {
+        // No screen to read the list: the racer this station's list has there.
+        stand = PlatzInListe(m_z, versuch.platz);
+    }
+    if (gelesen && !stand && Automatisch(m_z) && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
+        // Its heat or race is not listed: the line is held for it rather than given up.
+        const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
+        vermerken({v}, Haltetext(m_z, v, grund), {});
+    } else {
+        const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, versuch.platz, stand, grund);
+        // The racer's run it was measured for: a time stored for it since marks it in the notice.
+        Zeitplatz platz = v ? ZeitplatzVon(*v) : Zeitplatz{};
+        if (!v && stand && stand->id != 0)
+            platz = {versuch.platz.id_gruppe, versuch.platz.rundederletzten,
+                     versuch.platz.umplatz,   versuch.platz.rennen,
+                     versuch.platz.lauf,      stand->id};
+        vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, grund),
+                  platz);
+    }
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;
@@ -230,6 +265,100 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund)
                 a.zieleAusListe();
         }
     }
+    beiseiteMelden();
+    titelAuffrischen();
+}
+
+void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz)
+{
+    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz);
+    VermerkeAufnehmen(m_z, neu);
+    zeitVerworfen(text, platz);
+    vermerkt(v);
+}
+
+void Geraetesteuerung::nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& versuch, const Zeitablage& ablage)
+{
+    if (ablage.gehalten && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
+        const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
+        vermerken({v}, Haltetext(m_z, v, ablage.grund), {});
+        titelAuffrischen();
+        return;
+    }
+    // Refused at a place of the course's running order: the place stays the line's, for the racer
+    // the file has there, unless it has a result or nobody is placed there.
+    std::optional<Platzstand> stand;
+    bool gelesen = false;
+    if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
+        try {
+            stand = anschluss.platzstand(versuch.platz);
+            gelesen = true;
+        } catch (const Datenbankfehler&) {
+        }
+    }
+    // Where the file cannot be read now, the place is kept and its racer bound at the first reading.
+    const std::optional<Platzvermerk> v =
+        stand || !gelesen ? Aufgabevermerk(m_z, t, versuch.platz, stand, ablage.grund) : std::nullopt;
+    vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, ablage.grund),
+              v ? ZeitplatzVon(*v) : Zeitplatz{});
+    titelAuffrischen();
+}
+
+void Geraetesteuerung::gehalteneAnstossen()
+{
+    if (m_gehaltenAngestossen || !anschluss.gehalteneAblegen || GehalteneBereit(m_z).empty())
+        return;
+    m_gehaltenAngestossen = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gehaltenAngestossen = false;
+        gehalteneAblegen();
+    });
+}
+
+void Geraetesteuerung::gehalteneAblegen()
+{
+    // Not inside a line's step or while a time waits for the file: the lines keep their order.
+    if (m_abarbeitung || m_wartend || !anschluss.gehalteneAblegen)
+        return;
+    const Zeiterfassungsanschluss a = anschluss;
+    m_abarbeitung = true;
+    for (const Platzvermerk& v : GehalteneBereit(m_z)) {
+        Zeitversuch versuch;
+        versuch.platz = v.platz;
+        const Geraetezeit t{QString(v.platz.kurs), v.startnr, v.zeit};
+        try {
+            const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
+            VermerkErledigt(m_z, v);
+            if (ablage.gespeichert()) {
+                m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
+                zeitVerworfen(QStringLiteral("Gehaltene Zeit gespeichert – %1, Zeit %2: %3, Startnummer %4")
+                                  .arg(v.platz.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau"),
+                                       ZeitAlsText(AufHundertstel(v.zeit)), PlatzText(m_z, v.platz))
+                                  .arg(versuch.startnr));
+            } else {
+                // Its place has a result meanwhile, or nobody there: it took its place all the same.
+                zeitVerworfen(ZeitablageText(t, ablage.grund), ZeitplatzVon(v));
+            }
+        } catch (const Datenbankfehler& fehler) {
+            // Held by another station: the next step tries again. Refused otherwise: given up there.
+            if (fehler.art() == Datenbankfehler::Art::Belegt)
+                break;
+            Platzvermerk aufgegeben = v;
+            aufgegeben.gehalten = false;
+            aufgegeben.grund =
+                fehler.text().isEmpty() ? QStringLiteral("Fehler beim Schreiben der Bewerbsdatei") : fehler.text();
+            if (versuch.bekannt) {
+                aufgegeben.id = versuch.id;
+                aufgegeben.laeuferStartnr = versuch.startnr;
+                aufgegeben.laeuferName = versuch.name;
+                aufgegeben.id_team = versuch.id_team;
+            }
+            VermerkAufgegeben(m_z, v, aufgegeben);
+            zeitVerworfen(ZeitablageText(t, aufgegeben.grund), ZeitplatzVon(aufgegeben));
+        }
+    }
+    m_abarbeitung = false;
     beiseiteMelden();
     titelAuffrischen();
 }
@@ -274,15 +403,18 @@ void Geraetesteuerung::wartendeZeitVersuchen()
     const Zeiterfassungsanschluss a = anschluss;
     m_abarbeitung = true;
     m_kurzWarten = true;
-    if (!a.zeitSpeichern) {
-        aufgeben(w.zeit, Schliessgrund);
+    if (!a.zeitSpeichern && !a.zeitAblegen) {
+        aufgeben(w.zeit, Schliessgrund, w.versuch);
     } else {
+        Zeitversuch versuch = w.versuch;
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
-            m_z.Zeitversuch.reset();
-            // Stored, or refused by the screen with its reason like any other time.
-            a.zeitSpeichern(w.zeit.kurs, w.zeit.startnr, w.zeit.zeit);
-            m_z.Zeitversuch.reset();
+            // Stored, or refused by the screen with its reason like any other time. A try that fails
+            // before it finds the place keeps what the tries before found.
+            if (a.zeitAblegen)
+                a.zeitAblegen(w.zeit, versuch);
+            else
+                a.zeitSpeichern(w.zeit.kurs, w.zeit.startnr, w.zeit.zeit);
             ausstehendSetzen(w.zeit.kurs, false);
             m_protokollieren(QStringLiteral("        Datei wieder frei für: ") + Geraetezeitangabe(w.zeit));
             zeitGespeichert();
@@ -290,10 +422,10 @@ void Geraetesteuerung::wartendeZeitVersuchen()
             const bool belegt = fehler.art() == Datenbankfehler::Art::Belegt;
             if (belegt && !m_trennen && sekundenSeit(w.empfangen) < HoechstwartezeitS) {
                 // Still held: it keeps its place at the head, quietly.
-                m_wartend = w;
+                m_wartend = Wartend{w.zeit, w.empfangen, versuch};
                 m_wiederholung.start(WiederholungMs);
             } else {
-                nichtGespeichert(w.zeit, w.empfangen, fehler);
+                nichtGespeichert(w.zeit, w.empfangen, fehler, versuch);
             }
         }
     }
@@ -377,9 +509,16 @@ void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz, const QString&
 void Geraetesteuerung::ungeseheneLaden()
 {
     const QStringList da = m_verworfen.zeiten();
-    for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(m_z, ZeitvermerkDatei(m_z)))
-        if (!da.contains(u.text))
-            m_verworfen.zeit(u.text, u.platz);
+    const Dateikennung datei = ZeitvermerkDatei(m_z);
+    for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(m_z, datei)) {
+        // A time of another file that was saved under this name before is never this file's to type.
+        const QString text = u.fremd ? QStringLiteral("Aus einer anderen Datei, die vorher unter dem Namen „%1“ "
+                                                      "stand (nicht für diesen Bewerb): %2")
+                                           .arg(QDir::toNativeSeparators(datei.pfad), u.text)
+                                     : u.text;
+        if (!da.contains(text))
+            m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);
+    }
 }
 
 void Geraetesteuerung::dateiAbgleichen()

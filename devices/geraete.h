@@ -65,6 +65,15 @@ public:
     // The device times listed and not marked whose racer's row of that run is in the file now (the
     // other station stored it, or a time typed here before a restart): marked with what it holds.
     void dateiAbgleichen();
+    // A device time the timing screen's store step did not store (`ablage`): in automatic mode it
+    // keeps the place of the course's running order it took (`versuch`), given up for the racer the
+    // file has there, or held for its heat or race not listed yet; in the notice and the note, in one
+    // change. The screen calls it before it marks the targets again.
+    void nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& versuch, const Zeitablage& ablage);
+    // The lines held for places whose heat or race is listed now are stored (a step of this or the
+    // other station made it): once the event loop is free, never inside a step.
+    void gehalteneAnstossen();
+    void gehalteneAblegen();
     // A timing screen opens: the open file's times noted and not seen yet join the list (its
     // notice draws them once it has its place).
     void ungeseheneLaden();
@@ -133,6 +142,7 @@ private:
     struct Wartend {
         Geraetezeit zeit;
         std::int64_t empfangen = 0;
+        Zeitversuch versuch; // what its tries found
     };
 
     void serielleDaten(bool rot);
@@ -141,8 +151,15 @@ private:
     void abarbeiten();
     void ausfuehren(const Empfangszeile& e);
     // The store step of a finish failed: it waits, or is given up.
-    void nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler);
-    void aufgeben(const Geraetezeit& t, const QString& grund);
+    void nichtGespeichert(const Geraetezeit& t, std::int64_t empfangen, const Datenbankfehler& fehler,
+                          const Zeitversuch& versuch);
+    // The line gives up: the place it took is kept for the racer the file has there (the list read
+    // first where it can be; where not, bound at the first reading), or held where its heat or race
+    // is not listed.
+    void aufgeben(const Geraetezeit& t, const QString& grund, const Zeitversuch& versuch);
+    // Noted first in one change (a crash keeps the entry and the line in sight, or neither), then
+    // kept and shown.
+    void vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz);
     void ausstehendSetzen(const QString& kurs, bool wert);
     double sekundenSeit(std::int64_t stand) const;
     void titelAuffrischen();
@@ -167,5 +184,6 @@ private:
     bool m_trennen = false;     // the devices go: a busy file is waited for no more
     bool m_geraeteereignis = false;
     bool m_vermerkUngeschrieben = false; // the note could not be written, and the operator was told
+    bool m_gehaltenAngestossen = false;
     Verworfenliste m_verworfen;
 };

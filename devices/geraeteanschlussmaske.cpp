@@ -6,6 +6,7 @@
 #include "devices/geraeteverbindung.h"
 #include "devices/geraeteziel.h"
 #include "devices/onlinezeit.h"
+#include "devices/uebergangene.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
 #include "platform/twips.h"
@@ -28,7 +29,7 @@ QString titel(Torvida& fenster)
     const Geraetesteuerung& g = fenster.geraete();
     if (const Geraetezeit* t = g.wartendeZeit()) {
         Geraetezeit gezeigt = *t;
-        gezeigt.startnr = ZielStartnummer(fenster.zustand(), *t);
+        gezeigt.startnr = KursStartnummer(fenster.zustand(), *t);
         return Zeiterfassungstitel(fenster.zustand()) + QStringLiteral(" – Zeit wartet, bis die Datei frei ist: ")
                + Geraetezeitangabe(gezeigt);
     }

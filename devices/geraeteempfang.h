@@ -3,11 +3,14 @@
 // the marking of the target boxes, a stopwatch, the course-busy flag, or a stored time. The
 // timing screen on show lends the steps that belong to it through Zeiterfassungsanschluss.
 
+#include "devices/laufordnung.h"
 #include "devices/laufzeitanzeige.h"
+#include "devices/onlinezeit.h"
 #include "devices/telegramm.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct Torvidazustand;
 
@@ -22,6 +25,16 @@ struct Zeiterfassungsanschluss {
     // race, the parallel-slalom screen into its heat or the other program's file. Course "r", "b"
     // or empty when the line named none.
     std::function<void(const QString& kurs, int startnr, double zeit)> zeitSpeichern;
+    // The same as the device road calls it: `versuch` takes the place of the course's running order
+    // the line took and its racer, as far as the step came, also when the file refuses it.
+    std::function<void(const Geraetezeit& t, Zeitversuch& versuch)> zeitAblegen;
+    // A line held for its place (automatic mode), now that the place's heat or race is listed:
+    // stored there as a device time, the screen shown again; what became of it.
+    std::function<Zeitablage(const Platzvermerk& v, Zeitversuch& versuch)> gehalteneAblegen;
+    // The racer the file has at a place now and whether it has a result, the list read again first
+    // where another station wrote; nothing where its heat or race is not listed. A file that cannot
+    // be read throws.
+    std::function<std::optional<Platzstand>(const Laufplatz& p)> platzstand;
     // The racers the screen shows and the heat that takes the next time, for the recognition.
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.

@@ -4,6 +4,7 @@
 #include "devices/geraete.h"
 #include "devices/geraeteziel.h"
 #include "devices/telegramm.h"
+#include "devices/uebergangene.h"
 
 #include <QEventLoop>
 #include <QTimer>

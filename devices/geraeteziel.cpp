@@ -26,6 +26,17 @@ bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei)
     }
 }
 
+bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei)
+{
+    if (gelesenBei < 0 || !z.BewerbVerbindung)
+        return false;
+    try {
+        return z.BewerbVerbindung->dateistand().fremd == gelesenBei;
+    } catch (const Datenbankfehler&) {
+        return false;
+    }
+}
+
 bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei)
 {
     if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
@@ -38,8 +49,8 @@ bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, 
 Zielstand::Zielstand(const Torvidazustand& z)
     : m_rot(z.ZielRot), m_blau(z.ZielBlau), m_teamRot(z.TeamZielRot), m_teamBlau(z.TeamZielBlau),
       m_feldRot(z.ZielfeldRot), m_feldBlau(z.ZielfeldBlau), m_wartegrundRot(z.WartegrundRot),
-      m_wartegrundBlau(z.WartegrundBlau), m_rennen(z.AutoRennen), m_lauf(z.AutoLauf), m_rennenRot(z.AutoRennenRot),
-      m_rennenBlau(z.AutoRennenBlau)
+      m_wartegrundBlau(z.WartegrundBlau), m_warteplatzRot(z.WarteplatzRot), m_warteplatzBlau(z.WarteplatzBlau),
+      m_rennen(z.AutoRennen), m_lauf(z.AutoLauf), m_rennenRot(z.AutoRennenRot), m_rennenBlau(z.AutoRennenBlau)
 {
 }
 
@@ -53,6 +64,8 @@ void Zielstand::zuruecksetzen(Torvidazustand& z) const
     z.ZielfeldBlau = m_feldBlau;
     z.WartegrundRot = m_wartegrundRot;
     z.WartegrundBlau = m_wartegrundBlau;
+    z.WarteplatzRot = m_warteplatzRot;
+    z.WarteplatzBlau = m_warteplatzBlau;
     z.AutoRennen = m_rennen;
     z.AutoLauf = m_lauf;
     z.AutoRennenRot = m_rennenRot;
@@ -81,11 +94,11 @@ QString AndereStartnummerGrund(int markiert)
 
 void EigeneGeraetezeitMerken(Torvidazustand& z, const QString& rennen, int lauf, int id, double zeit)
 {
-    const QString datei = ZeitvermerkDatei(z);
+    const Dateikennung datei = ZeitvermerkDatei(z);
     auto& l = z.EigeneGeraetezeiten;
     // One entry a run: a later time of the same run replaces the earlier.
     std::erase_if(l, [&](const EigeneGeraetezeit& e) {
-        return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id;
+        return DieselbeDatei(e.datei, datei) && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id;
     });
     l.push_back({datei, rennen, lauf, id, zeit});
 }
@@ -97,10 +110,10 @@ bool EigeneGeraetezeitGespeichert(const Torvidazustand& z, const QString& rennen
     // typist's, wherever he sat.
     if (zeit_el <= 0 || Hundertstel(zeit) != Hundertstel(zeit_el))
         return false;
-    const QString datei = ZeitvermerkDatei(z);
+    const Dateikennung datei = ZeitvermerkDatei(z);
     const qint64 gerundet = Hundertstel(zeit_el);
     return std::any_of(z.EigeneGeraetezeiten.begin(), z.EigeneGeraetezeiten.end(), [&](const EigeneGeraetezeit& e) {
-        return e.datei == datei && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id
+        return DieselbeDatei(e.datei, datei) && e.rennen == rennen && e.lauf == lauf && e.id_teilnehmer == id
                && Hundertstel(e.zeit) == gerundet;
     });
 }

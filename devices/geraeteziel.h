@@ -4,8 +4,8 @@
 // on his way, and the reasons a time finds no place; the racers automatic mode passes by are in
 // devices/uebergangene.h. The timing folders' markings and store steps ask here.
 #include "app/zustand.h"
+#include "devices/laufordnung.h"
 #include "devices/onlinezeit.h"
-#include "devices/uebergangene.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,6 +29,9 @@ bool KursUnterwegs(Unterwegs u, const QString& kurs);
 // the races or heats the other station's steps made, hold a racer where he no longer is, or take a
 // race decided there for open. False when the file cannot say: the list is taken as it is.
 bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei);
+// Whether the list read at `gelesenBei` may prove what the file holds: no other connection wrote
+// since (this station's own steps keep it as the file holds it). False when the file cannot say.
+bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei);
 
 // Whether a device time's store step reads the list again and chooses its course's target anew:
 // the list is out of date, and the course's racer was not on his way (automatic mode: a started
@@ -39,12 +42,16 @@ bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, 
 // The targets of the courses the line may be for, given up for the new choice, unless the course's
 // racer is on his way now.
 template <typename Ziel>
-void KurszieleFreigeben(const Torvidazustand& z, const QString& kurs, Ziel& rot, Ziel& blau)
+void KurszieleFreigeben(Torvidazustand& z, const QString& kurs, Ziel& rot, Ziel& blau)
 {
-    if (kurs != u"b" && !z.StreckeBelegtRot)
+    if (kurs != u"b" && !z.StreckeBelegtRot) {
         rot = {};
-    if (kurs != u"r" && !z.StreckeBelegtBlau)
+        z.WarteplatzRot = {};
+    }
+    if (kurs != u"r" && !z.StreckeBelegtBlau) {
         blau = {};
+        z.WarteplatzBlau = {};
+    }
 }
 
 // Every course target of both kinds as a marking left them, to put back when a step or a marking
@@ -58,6 +65,7 @@ private:
     Kursziel m_rot, m_blau;
     TeamKursziel m_teamRot, m_teamBlau;
     QString m_feldRot, m_feldBlau, m_wartegrundRot, m_wartegrundBlau;
+    Laufplatz m_warteplatzRot, m_warteplatzBlau;
     int m_rennen, m_lauf, m_rennenRot, m_rennenBlau;
 };
 

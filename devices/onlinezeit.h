@@ -3,6 +3,8 @@
 // became of it. Where it belongs and the rows it writes are the timing folders' store steps
 // (timing_ps/geraetezeitablage.h, timing_team/teamgeraetezeit.h), beside the steps of a typed time.
 
+#include "app/rennliste.h"
+
 #include <QString>
 
 struct Geraetezeit {
@@ -11,12 +13,25 @@ struct Geraetezeit {
     double zeit = 0; // seconds, as received
 };
 
+// What a device time's store step tried, kept with the line by the device road: the place of its
+// course's running order it took (devices/laufordnung.h) and the racer the file had there, as far as
+// the step came. A line the file did not take is given up for that racer, or held for that place.
+struct Zeitversuch {
+    Laufplatz platz;      // none: no place was tried
+    bool bekannt = false; // the place's heat or race is listed: the racer below is the file's there
+    int id = 0;           // 0: nobody, or not known
+    int startnr = 0;
+    QString name;
+    int id_team = 0;
+};
+
 // Where a device time went: the race or heat that took it, or why it found no place.
 struct Zeitablage {
     int rennen = -1; // index in Rennliste or Heatliste; -1: not stored
     QString grund;   // why not, as the operator reads it
     // The race was changed elsewhere: the list now follows the file, and the frames must too.
     bool neuGelesen = false;
+    bool gehalten = false; // not stored: its place is in a heat or race not listed yet, it waits for it
     bool gespeichert() const { return rennen >= 0; }
 };
 

@@ -18,87 +18,127 @@
 
 namespace {
 
+const QString PlatzListe = QStringLiteral("plaetze");
+// The entries of an earlier version: one racer passed by each.
 const QString VerbrauchtListe = QStringLiteral("verbraucht");
 const QString Ungesehen = QStringLiteral("ungesehen");
 const QString Datei = QStringLiteral("datei");
+const QString Kennung = QStringLiteral("kennung");
 const QString Unlesbar = QStringLiteral(".unlesbar");
 
 // How long a change waits for another program that holds the note.
 constexpr int Sperrfrist = 2000;
 
-QJsonObject alsJson(const VerbrauchtesZiel& v)
+QJsonObject kennungAlsJson(const Dateikennung& k)
 {
-    const Kursziel& p = v.ps;
-    const TeamKursziel& t = v.team;
-    return {
-        {Datei, v.datei},
-        {QStringLiteral("kurs"), v.kurs},
+    // As text: a JSON number holds no 64-bit value whole.
+    return {{QStringLiteral("geraet"), QString::number(k.geraet)},
+            {QStringLiteral("knoten"), QString::number(k.knoten)},
+            {QStringLiteral("geburt"), QString::number(k.geburt)}};
+}
+
+Dateikennung kennungAusJson(const QJsonObject& o)
+{
+    Dateikennung k;
+    k.pfad = o.value(Datei).toString();
+    const QJsonObject j = o.value(Kennung).toObject();
+    k.geraet = j.value(QStringLiteral("geraet")).toString().toULongLong();
+    k.knoten = j.value(QStringLiteral("knoten")).toString().toULongLong();
+    k.geburt = j.value(QStringLiteral("geburt")).toString().toLongLong();
+    return k;
+}
+
+void dateiSetzen(QJsonObject& o, const Dateikennung& k)
+{
+    o.insert(Datei, k.pfad);
+    o.insert(Kennung, kennungAlsJson(k));
+}
+
+QJsonObject alsJson(const Platzvermerk& v)
+{
+    const Laufplatz& p = v.platz;
+    QJsonObject o{
+        {QStringLiteral("platz"),
+         QJsonArray{p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.lauf, p.position, QString(p.kurs)}},
         {QStringLiteral("startnr"), v.startnr},
         {QStringLiteral("zeit"), v.zeit},
         {QStringLiteral("grund"), v.grund},
+        {QStringLiteral("gehalten"), v.gehalten},
+        {QStringLiteral("id"), v.id},
         {QStringLiteral("laeuferStartnr"), v.laeuferStartnr},
         {QStringLiteral("laeuferName"), v.laeuferName},
-        {QStringLiteral("ps"), QJsonObject{{QStringLiteral("heat"), p.heat},
-                                           {QStringLiteral("lauf"), p.lauf},
-                                           {QStringLiteral("teilnehmer"), p.teilnehmer},
-                                           {QStringLiteral("id_gruppe"), p.id_gruppe},
-                                           {QStringLiteral("rundederletzten"), p.rundederletzten},
-                                           {QStringLiteral("umplatz"), p.umplatz},
-                                           {QStringLiteral("rennen"), p.rennen}}},
-        {QStringLiteral("team"), QJsonObject{{QStringLiteral("id_gruppe"), t.ort.id_gruppe},
-                                             {QStringLiteral("rundederletzten"), t.ort.rundederletzten},
-                                             {QStringLiteral("umplatz"), t.ort.umplatz},
-                                             {QStringLiteral("rennen"), t.ort.rennen},
-                                             {QStringLiteral("seite"), t.ort.seite},
-                                             {QStringLiteral("position"), t.ort.position},
-                                             {QStringLiteral("id_teilnehmer"), t.ort.id_teilnehmer},
-                                             {QStringLiteral("id_team"), t.id_team},
-                                             {QStringLiteral("startnr"), t.startnr},
-                                             {QStringLiteral("kurs"), QString(t.kurs)}}},
+        {QStringLiteral("id_team"), v.id_team},
     };
+    dateiSetzen(o, v.datei);
+    return o;
 }
 
-// Every field by its name; a note of before the racer was kept reads him as 0 and empty.
-VerbrauchtesZiel ausJson(const QJsonObject& o)
+Platzvermerk ausJson(const QJsonObject& o)
+{
+    const auto zahl = [&](const char* name) { return o.value(QLatin1String(name)).toInt(); };
+    Platzvermerk v;
+    v.datei = kennungAusJson(o);
+    const QJsonArray p = o.value(QStringLiteral("platz")).toArray();
+    if (p.size() == 7) {
+        const QString kurs = p[6].toString();
+        v.platz = {p[0].toInt(),
+                   p[1].toInt(),
+                   p[2].toInt(),
+                   p[3].toInt(),
+                   p[4].toInt(),
+                   p[5].toInt(),
+                   kurs.isEmpty() ? QChar() : kurs.front()};
+    }
+    v.startnr = zahl("startnr");
+    v.zeit = o.value(QStringLiteral("zeit")).toDouble();
+    v.grund = o.value(QStringLiteral("grund")).toString();
+    v.gehalten = o.value(QStringLiteral("gehalten")).toBool();
+    v.id = zahl("id");
+    v.laeuferStartnr = zahl("laeuferStartnr");
+    v.laeuferName = o.value(QStringLiteral("laeuferName")).toString();
+    v.id_team = zahl("id_team");
+    return v;
+}
+
+// An entry of an earlier version (the racer passed by at his heat or race, by path) as an entry of
+// the place he rode.
+QJsonObject frueherAlsJson(const QJsonObject& o)
 {
     const auto zahl = [](const QJsonObject& j, const char* name) { return j.value(QLatin1String(name)).toInt(); };
-    VerbrauchtesZiel v;
-    v.datei = o.value(Datei).toString();
-    v.kurs = o.value(QStringLiteral("kurs")).toString();
+    Platzvermerk v;
+    v.datei.pfad = o.value(Datei).toString();
     v.startnr = zahl(o, "startnr");
     v.zeit = o.value(QStringLiteral("zeit")).toDouble();
     v.grund = o.value(QStringLiteral("grund")).toString();
     v.laeuferStartnr = zahl(o, "laeuferStartnr");
     v.laeuferName = o.value(QStringLiteral("laeuferName")).toString();
-    const QJsonObject p = o.value(QStringLiteral("ps")).toObject();
-    v.ps.heat = p.value(QStringLiteral("heat")).toInt(-1);
-    v.ps.lauf = p.value(QStringLiteral("lauf")).toInt(1);
-    v.ps.teilnehmer = zahl(p, "teilnehmer");
-    v.ps.id_gruppe = zahl(p, "id_gruppe");
-    v.ps.rundederletzten = zahl(p, "rundederletzten");
-    v.ps.umplatz = zahl(p, "umplatz");
-    v.ps.rennen = zahl(p, "rennen");
+    const QString kurs = o.value(QStringLiteral("kurs")).toString();
     const QJsonObject t = o.value(QStringLiteral("team")).toObject();
-    v.team.ort.id_gruppe = zahl(t, "id_gruppe");
-    v.team.ort.rundederletzten = zahl(t, "rundederletzten");
-    v.team.ort.umplatz = zahl(t, "umplatz");
-    v.team.ort.rennen = zahl(t, "rennen");
-    v.team.ort.seite = zahl(t, "seite");
-    v.team.ort.position = zahl(t, "position");
-    v.team.ort.id_teilnehmer = zahl(t, "id_teilnehmer");
-    v.team.id_team = zahl(t, "id_team");
-    v.team.startnr = zahl(t, "startnr");
-    const QString kurs = t.value(QStringLiteral("kurs")).toString();
-    v.team.kurs = kurs.isEmpty() ? QChar() : kurs.front();
-    return v;
-}
-
-// One entry: one racer's target in one file. Time and reason may differ where his run was given up
-// twice.
-bool gleich(const VerbrauchtesZiel& a, const VerbrauchtesZiel& b)
-{
-    return a.datei == b.datei && a.kurs == b.kurs && a.ps == b.ps && a.team == b.team
-           && a.laeuferStartnr == b.laeuferStartnr && a.laeuferName == b.laeuferName;
+    if (zahl(t, "seite") != 0) {
+        const QString tkurs = t.value(QStringLiteral("kurs")).toString();
+        v.platz = {zahl(t, "id_gruppe"),
+                   zahl(t, "rundederletzten"),
+                   zahl(t, "umplatz"),
+                   zahl(t, "rennen"),
+                   1,
+                   zahl(t, "position"),
+                   tkurs.isEmpty() ? QChar() : tkurs.front()};
+        v.id = zahl(t, "id_teilnehmer");
+        v.id_team = zahl(t, "id_team");
+        if (v.laeuferStartnr == 0)
+            v.laeuferStartnr = zahl(t, "startnr");
+    } else {
+        const QJsonObject p = o.value(QStringLiteral("ps")).toObject();
+        v.platz = {zahl(p, "id_gruppe"),
+                   zahl(p, "rundederletzten"),
+                   zahl(p, "umplatz"),
+                   zahl(p, "rennen"),
+                   p.value(QStringLiteral("lauf")).toInt(1),
+                   0,
+                   kurs.isEmpty() ? QChar() : kurs.front()};
+        v.id = zahl(p, "teilnehmer");
+    }
+    return alsJson(v);
 }
 
 // A file's path as the note keeps it: canonical where it can be resolved, else as it stands. Each
@@ -137,8 +177,17 @@ Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
     if (fehler.error != QJsonParseError::NoError || !dokument.isObject())
         return Lesestand::Unlesbar;
     inhalt = dokument.object();
+    // Entries of an earlier version join the list of places, as entries of the places they took.
+    if (inhalt.contains(VerbrauchtListe)) {
+        QJsonArray plaetze = inhalt.value(PlatzListe).toArray();
+        for (const QJsonValue& e : inhalt.value(VerbrauchtListe).toArray())
+            if (e.isObject())
+                plaetze.append(frueherAlsJson(e.toObject()));
+        inhalt.insert(PlatzListe, plaetze);
+        inhalt.remove(VerbrauchtListe);
+    }
     Aufloesung aufloesung;
-    for (const QString& liste : {VerbrauchtListe, Ungesehen}) {
+    for (const QString& liste : {PlatzListe, Ungesehen}) {
         if (!inhalt.contains(liste))
             continue;
         QJsonArray eintraege = inhalt.value(liste).toArray();
@@ -154,10 +203,10 @@ Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
     return Lesestand::Gelesen;
 }
 
-QJsonArray alleAlsJson(const std::vector<VerbrauchtesZiel>& ziele)
+QJsonArray alleAlsJson(const std::vector<Platzvermerk>& vermerke)
 {
     QJsonArray liste;
-    for (const VerbrauchtesZiel& v : ziele)
+    for (const Platzvermerk& v : vermerke)
         liste.append(alsJson(v));
     return liste;
 }
@@ -180,7 +229,7 @@ Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)
             ergebnis.beiseite = Beiseitelegen(pfad, Unlesbar);
             if (ergebnis.beiseite.isEmpty())
                 return ergebnis;
-            inhalt.insert(VerbrauchtListe, alleAlsJson(z.VerbrauchteZiele));
+            inhalt.insert(PlatzListe, alleAlsJson(z.Platzvermerke));
         }
         aenderung(inhalt);
         // Never larger than it is read again: the note stays as it is, the program goes on in memory.
@@ -198,25 +247,27 @@ Vermerkt aendern(const Torvidazustand& z, const std::function<void(QJsonObject&)
     return ergebnis;
 }
 
-void verbrauchtHinzufuegen(QJsonObject& inhalt, const std::vector<VerbrauchtesZiel>& neu)
+void plaetzeHinzufuegen(QJsonObject& inhalt, const std::vector<Platzvermerk>& neu)
 {
-    QJsonArray liste = inhalt.value(VerbrauchtListe).toArray();
-    std::vector<VerbrauchtesZiel> da;
+    QJsonArray liste = inhalt.value(PlatzListe).toArray();
+    std::vector<Platzvermerk> da;
     for (const QJsonValue& e : liste)
         da.push_back(ausJson(e.toObject()));
-    for (const VerbrauchtesZiel& v : neu) {
-        if (std::any_of(da.begin(), da.end(), [&](const VerbrauchtesZiel& d) { return gleich(d, v); }))
+    for (const Platzvermerk& v : neu) {
+        if (std::find(da.begin(), da.end(), v) != da.end())
             continue;
         liste.append(alsJson(v));
         da.push_back(v);
     }
-    inhalt.insert(VerbrauchtListe, liste);
+    inhalt.insert(PlatzListe, liste);
 }
 
-void ungesehenHinzufuegen(QJsonObject& inhalt, const QString& datei, const QString& text, const Zeitplatz& platz = {})
+void ungesehenHinzufuegen(QJsonObject& inhalt, const Dateikennung& datei, const QString& text,
+                          const Zeitplatz& platz = {})
 {
     QJsonArray liste = inhalt.value(Ungesehen).toArray();
-    QJsonObject eintrag{{Datei, datei}, {QStringLiteral("text"), text}};
+    QJsonObject eintrag{{QStringLiteral("text"), text}};
+    dateiSetzen(eintrag, datei);
     // The racer's run it was given up for, so that a time stored for it since marks it after a restart.
     if (platz.gesetzt())
         eintrag.insert(QStringLiteral("platz"), QJsonArray{platz.id_gruppe, platz.rundederletzten, platz.umplatz,
@@ -235,9 +286,9 @@ Zeitplatz platzAusJson(const QJsonValue& v)
 
 } // namespace
 
-QString ZeitvermerkDatei(const Torvidazustand& z)
+Dateikennung ZeitvermerkDatei(const Torvidazustand& z)
 {
-    return z.BewerbVerbindung ? z.BewerbVerbindung->kanonischerPfad() : QString();
+    return z.BewerbVerbindung ? z.BewerbVerbindung->kennung() : Dateikennung{};
 }
 
 QString ZeitvermerkPfad(const Torvidazustand& z)
@@ -252,7 +303,7 @@ QString ZeitvermerkLesen(Torvidazustand& z)
     const QString pfad = ZeitvermerkPfad(z);
     if (pfad.isEmpty())
         return {};
-    z.VerbrauchteZiele.clear();
+    z.Platzvermerke.clear();
     QJsonObject inhalt;
     QString beiseite;
     if (lesen(pfad, inhalt) == Lesestand::Unlesbar) {
@@ -261,9 +312,9 @@ QString ZeitvermerkLesen(Torvidazustand& z)
         if (sperre.nehmen(Sperrfrist) && lesen(pfad, inhalt) == Lesestand::Unlesbar)
             beiseite = Beiseitelegen(pfad, Unlesbar);
     }
-    for (const QJsonValue& e : inhalt.value(VerbrauchtListe).toArray())
+    for (const QJsonValue& e : inhalt.value(PlatzListe).toArray())
         if (e.isObject())
-            z.VerbrauchteZiele.push_back(ausJson(e.toObject()));
+            z.Platzvermerke.push_back(ausJson(e.toObject()));
     return beiseite;
 }
 
@@ -275,74 +326,96 @@ QString ZeitvermerkBeiseiteText(const Torvidazustand& z, const QString& beiseite
         .arg(QDir::toNativeSeparators(ZeitvermerkPfad(z)), QDir::toNativeSeparators(beiseite));
 }
 
-Vermerkt ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu)
+namespace {
+
+// The note's list of places without those `weg` names.
+void plaetzeEntfernen(QJsonObject& inhalt, const std::vector<Platzvermerk>& weg)
 {
-    if (neu.empty())
-        return {true, {}};
-    return aendern(z, [&](QJsonObject& inhalt) { verbrauchtHinzufuegen(inhalt, neu); });
+    QJsonArray bleibt;
+    for (const QJsonValue& e : inhalt.value(PlatzListe).toArray())
+        if (std::find(weg.begin(), weg.end(), ausJson(e.toObject())) == weg.end())
+            bleibt.append(e);
+    inhalt.insert(PlatzListe, bleibt);
 }
 
-Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg)
+} // namespace
+
+Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Platzvermerk>& weg)
 {
     if (weg.empty())
         return {true, {}};
+    return aendern(z, [&](QJsonObject& inhalt) { plaetzeEntfernen(inhalt, weg); });
+}
+
+Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, const Platzvermerk& neu)
+{
     return aendern(z, [&](QJsonObject& inhalt) {
-        QJsonArray bleibt;
-        for (const QJsonValue& e : inhalt.value(VerbrauchtListe).toArray()) {
-            const VerbrauchtesZiel da = ausJson(e.toObject());
-            if (std::none_of(weg.begin(), weg.end(), [&](const VerbrauchtesZiel& w) { return gleich(da, w); }))
-                bleibt.append(e);
-        }
-        inhalt.insert(VerbrauchtListe, bleibt);
+        plaetzeEntfernen(inhalt, {alt});
+        plaetzeHinzufuegen(inhalt, {neu});
     });
 }
 
-Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu, const QString& datei,
+Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
                                const QString& text, const Zeitplatz& platz)
 {
     return aendern(z, [&](QJsonObject& inhalt) {
-        verbrauchtHinzufuegen(inhalt, neu);
+        plaetzeHinzufuegen(inhalt, neu);
         if (!text.isEmpty())
             ungesehenHinzufuegen(inhalt, datei, text, platz);
     });
 }
 
-std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const QString& datei)
+Vermerkt ZeitvermerkUmziehen(const Torvidazustand& z, const Dateikennung& alt, const Dateikennung& neu)
+{
+    return aendern(z, [&](QJsonObject& inhalt) {
+        for (const QString& liste : {PlatzListe, Ungesehen}) {
+            QJsonArray eintraege = inhalt.value(liste).toArray();
+            for (qsizetype i = 0; i < eintraege.size(); ++i) {
+                QJsonObject e = eintraege.at(i).toObject();
+                if (DieselbeDatei(kennungAusJson(e), alt)) {
+                    dateiSetzen(e, neu);
+                    eintraege.replace(i, e);
+                }
+            }
+            inhalt.insert(liste, eintraege);
+        }
+    });
+}
+
+std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const Dateikennung& datei)
 {
     const QString pfad = ZeitvermerkPfad(z);
     std::vector<UngeseheneZeit> zeiten;
     QJsonObject inhalt;
     if (pfad.isEmpty() || lesen(pfad, inhalt) != Lesestand::Gelesen)
         return zeiten;
-    const QString gesucht = aufgeloest(datei);
-    for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
-        if (e.toObject().value(Datei).toString() == gesucht)
-            zeiten.push_back({e.toObject().value(QStringLiteral("text")).toString(),
-                              platzAusJson(e.toObject().value(QStringLiteral("platz")))});
+    const QString name = aufgeloest(datei.pfad);
+    for (const QJsonValue& e : inhalt.value(Ungesehen).toArray()) {
+        const QJsonObject o = e.toObject();
+        const Dateikennung k = kennungAusJson(o);
+        const bool eigen = DieselbeDatei(k, datei);
+        if (eigen || (!name.isEmpty() && k.pfad == name))
+            zeiten.push_back(
+                {o.value(QStringLiteral("text")).toString(), platzAusJson(o.value(QStringLiteral("platz"))), !eigen});
+    }
     return zeiten;
 }
 
-QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei)
-{
-    QStringList texte;
-    for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(z, datei))
-        texte << u.text;
-    return texte;
-}
-
-Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const QString& datei, const QString& text)
+Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const Dateikennung& datei, const QString& text)
 {
     return aendern(z, [&](QJsonObject& inhalt) { ungesehenHinzufuegen(inhalt, datei, text); });
 }
 
-Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const QString& datei)
+Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const Dateikennung& datei)
 {
-    const QString gesehen = aufgeloest(datei);
+    const QString name = aufgeloest(datei.pfad);
     return aendern(z, [&](QJsonObject& inhalt) {
         QJsonArray bleibt;
-        for (const QJsonValue& e : inhalt.value(Ungesehen).toArray())
-            if (e.toObject().value(Datei).toString() != gesehen)
+        for (const QJsonValue& e : inhalt.value(Ungesehen).toArray()) {
+            const Dateikennung k = kennungAusJson(e.toObject());
+            if (!DieselbeDatei(k, datei) && (name.isEmpty() || k.pfad != name))
                 bleibt.append(e);
+        }
         inhalt.insert(Ungesehen, bleibt);
     });
 }

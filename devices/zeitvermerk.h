@@ -7,6 +7,7 @@
 // under a lock and adds or takes away only its own entries: two programs started from one folder do
 // not undo each other's. A lock left by a program that crashed is taken over at once.
 #include "devices/onlinezeit.h"
+#include "platform/dateidienste.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@
 #include <vector>
 
 struct Torvidazustand;
-struct VerbrauchtesZiel;
+struct Platzvermerk;
 
 // A larger note is not read but set aside as unreadable. An entry takes under 1 KB and leaves once
 // its time is typed or seen, so a real note stays far below; a change of a note this size still
@@ -33,36 +34,39 @@ struct Vermerkt {
 
 // "KandarelP-Zeiten.json" in the program folder; empty without one (logic without a program).
 QString ZeitvermerkPfad(const Torvidazustand& z);
-// The open competition file as the note names its entries: its canonical path as it was opened, so
-// that it finds its entries reached through another link or mount name; empty without a file. Costs
-// no look at the disk.
-QString ZeitvermerkDatei(const Torvidazustand& z);
+// The open competition file as the note names its entries: the file itself, as it was opened, under
+// whatever name (platform/dateidienste.h); empty without a file. Costs no look at the disk.
+Dateikennung ZeitvermerkDatei(const Torvidazustand& z);
 
-// At the program's start: the spent targets of every competition file into `VerbrauchteZiele`. A
-// note that cannot be read is set aside; the name it got is returned (empty: none), for the operator
-// to be told once (ZeitvermerkBeiseiteText).
+// At the program's start: the entries of every competition file into `Platzvermerke` (a note of an
+// earlier version, by the racer passed by, is read as such entries). A note that cannot be read is
+// set aside; the name it got is returned (empty: none), for the operator to be told once
+// (ZeitvermerkBeiseiteText).
 QString ZeitvermerkLesen(Torvidazustand& z);
 // What the operator is told of a note set aside as `beiseite`.
 QString ZeitvermerkBeiseiteText(const Torvidazustand& z, const QString& beiseite);
 
-// Targets spent, and targets done with (the racer's row is in the file now, or the bracket was
-// drawn anew), in one change of the note each.
-Vermerkt ZeitvermerkVerbraucht(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu);
-Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& weg);
-// A device time given up: the targets it spent and its text in the notice of `datei`, with the
-// racer's run it was measured for (`platz`, where known), in ONE change, so that a crash keeps both
-// or neither.
-Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<VerbrauchtesZiel>& neu, const QString& datei,
+// Entries done with (the place has a result, the held line is stored, the bracket was drawn anew),
+// and an entry changed (bound to its racer, or a held one given up), in one change of the note each.
+Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Platzvermerk>& weg);
+Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, const Platzvermerk& neu);
+// A line given up or held: its entries and its text in the notice of `datei`, with the racer's run it
+// was measured for (`platz`, where known), in ONE change, so that a crash keeps both or neither.
+Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
                                const QString& text, const Zeitplatz& platz = {});
+// The program replaced the file by a new one of the same content (its compaction): every entry and
+// notice line of `alt` goes with it to `neu`.
+Vermerkt ZeitvermerkUmziehen(const Torvidazustand& z, const Dateikennung& alt, const Dateikennung& neu);
 
-// The notice's times of competition file `datei`, as they were shown, the oldest first.
-QStringList ZeitvermerkUngesehen(const Torvidazustand& z, const QString& datei);
-// The same with the racer's run each was given up for (ZeitvermerkAufgegeben), where known.
+// The notice's times of competition file `datei`, as they were shown, the oldest first, with the
+// racer's run each was given up for (ZeitvermerkAufgegeben), where known. `fremd`: a time of another
+// file that was at the same name before (another competition saved there): never one of this file's.
 struct UngeseheneZeit {
     QString text;
     Zeitplatz platz;
+    bool fremd = false;
 };
-std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const QString& datei);
-// One more time in the notice of `datei`; all of them seen.
-Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const QString& datei, const QString& text);
-Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const QString& datei);
+std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const Dateikennung& datei);
+// One more time in the notice of `datei`; all of them seen (those of another file at its name too).
+Vermerkt ZeitvermerkZeigen(const Torvidazustand& z, const Dateikennung& datei, const QString& text);
+Vermerkt ZeitvermerkGesehen(const Torvidazustand& z, const Dateikennung& datei);

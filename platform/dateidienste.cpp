@@ -149,3 +149,33 @@ QString Beiseitelegen(const QString& pfad, const QString& endung)
     }
     return {};
 }
+
+Dateikennung DateikennungLesen(const QString& pfad)
+{
+    Dateikennung k;
+    const QFileInfo info(pfad);
+    k.pfad = info.canonicalFilePath();
+    if (k.pfad.isEmpty())
+        k.pfad = info.absoluteFilePath();
+    struct statx s {};
+    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), 0, STATX_INO | STATX_BTIME, &s) != 0)
+        return k;
+    k.geraet = (static_cast<quint64>(s.stx_dev_major) << 32) | s.stx_dev_minor;
+    k.knoten = s.stx_ino;
+    if (s.stx_mask & STATX_BTIME)
+        k.geburt = static_cast<qint64>(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec;
+    return k;
+}
+
+bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b)
+{
+    if (a.knoten == 0 || b.knoten == 0)
+        return !a.pfad.isEmpty() && a.pfad == b.pfad;
+    if (a.knoten != b.knoten)
+        return false;
+    // The time it was made tells a file from a later one that got its inode; where the file system
+    // keeps none, the device does what it can.
+    if (a.geburt != 0 && b.geburt != 0)
+        return a.geburt == b.geburt;
+    return a.geraet == b.geraet;
+}

@@ -2,6 +2,7 @@
 // File services beyond Qt's: who holds a file open, durable writes, replacing a file in one step.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 // Some process (this one included) holds the file open. Only processes we may look into count.
 bool DateiGeoeffnet(const QString& pfad);
@@ -24,3 +25,17 @@ Lesestand BegrenztLesen(const QString& pfad, qint64 hoechstens, QByteArray& inha
 // Moves `pfad` (a link itself, not what it points to) to the first free name of `pfad + endung`,
 // `pfad + endung + "2"`, ...; never over a file already there. The new name, empty when it failed.
 QString Beiseitelegen(const QString& pfad, const QString& endung);
+
+// A file itself, whatever name it is reached by: its canonical path as it was opened, and the file
+// system's device and inode with the time the file was made (ns, 0 where the file system keeps
+// none). A rename, a hard link or a second mount name keeps the file; a copy, or another file saved
+// under the name, is another one, even where it gets the inode of a file deleted before.
+struct Dateikennung {
+    QString pfad;
+    quint64 geraet = 0, knoten = 0; // knoten 0: not known (the file could not be looked at)
+    qint64 geburt = 0;
+    bool operator==(const Dateikennung&) const = default;
+};
+Dateikennung DateikennungLesen(const QString& pfad);
+// Whether the two name the same file: by inode where both know it, else by path.
+bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b);

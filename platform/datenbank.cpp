@@ -538,6 +538,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
         throw Datenbankfehler(art, text, {}, technisch(QString::fromUtf8(e.what()), code));
     }
     v->m_kanonisch = kanonisch(pfad); // now that it exists, a new file too
+    v->m_kennung = DateikennungLesen(pfad);
     sqlite3* db = v->m_db->getHandle();
     if (modus == Modus::Schreiben && sqlite3_db_readonly(db, "main") == 1)
         throw Datenbankfehler(A::KeinZugriff, Datenbankfehler::grund(A::Schreibgeschuetzt));
@@ -609,6 +610,7 @@ std::shared_ptr<Verbindung> Verbindung::ueberKopieLesen(const QString& pfad, Dat
         }
         v->m_pfad = pfad;
         v->m_kanonisch = kanonisch(pfad);
+        v->m_kennung = DateikennungLesen(pfad);
         v->m_kopie = std::move(ordner);
         return v;
     }

@@ -11,6 +11,8 @@
 //   v->ausfuehren("insert into gruppen (id_gruppe, gruppenname) values (?, ?)", {1, name});
 //   t.bestaetigen(); // without it, the destructor rolls everything back
 
+#include "platform/dateidienste.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -160,6 +162,8 @@ public:
     // The file by its canonical path as it was opened (a link to it or to its folder, another mount
     // name resolved), else its absolute path: one file has one name, however it was reached.
     const QString& kanonischerPfad() const { return m_kanonisch; }
+    // The file itself as it was opened, under whatever name (platform/dateidienste.h).
+    const Dateikennung& kennung() const { return m_kennung; }
     bool offen() const { return m_db != nullptr; }
     void schliessen();
 
@@ -209,6 +213,7 @@ private:
 
     QString m_pfad;
     QString m_kanonisch;
+    Dateikennung m_kennung;
     bool m_nurLesen = false; // opened to read, or a private copy that refuses writing
     int m_wartezeit = Wartezeit;
     // The private copy a source is read from when it cannot be read in place; outlives m_db.

@@ -4,6 +4,8 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
@@ -110,42 +112,13 @@ QString ohneZielGrund(Torvidazustand& z, const Geraetezeit& t, const PSKursVorhe
     return grund.isEmpty() ? KeinZeitfeldGrund() : grund;
 }
 
-// Both kinds of heat: the heat, run and racer of the box armed for the course (a line without a
-// course counts as the other course than the heat's `lauf`), dropped when the racer already has a
-// row of that run; `vorhanden` asks the file.
+// The racer's run `ziel` (heat `heat` of the list) takes the time: dropped when the racer left the
+// heat or already has a row of that run (`vorhanden` asks the file), in start-number mode
+// (`nachNummer`) when the line's start number is not his.
 template <typename Vorhanden, typename Ablegen>
-Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher, Vorhanden vorhanden,
-                           Ablegen ablegen)
+Zeitablage amZielAblegen(Torvidazustand& z, const Geraetezeit& t, const QString& kurs, const Kursziel& ziel, int heat,
+                         Zeitversuch& versuch, bool nachNummer, Vorhanden vorhanden, Ablegen ablegen)
 {
-    const bool automatisch = Automatisch(z);
-    QString kurs = t.kurs;
-    if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
-        return {-1, OhneKursGrund()};
-    if (kurs != u"r" && kurs != u"b") {
-        const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
-                                                              : QStringLiteral("r");
-        kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
-    }
-    const auto kursziel = [&] { return kurs == u"r" ? z.ZielRot : z.ZielBlau; };
-    Kursziel ziel = kursziel();
-    int heat = PSZielheatIndex(z, ziel);
-    if (ziel.heat < 0 && ziel.rennen == 0) {
-        // No box armed, or no open heat in the list: the other station may have made heats since
-        // (a final). The list is read again as the file holds it, and the courses' targets with it.
-        PSHeatlisteNeuLesen(z);
-        PSKurszieleSuchen(z);
-        ziel = kursziel();
-        heat = PSZielheatIndex(z, ziel);
-    }
-    const QString& wartegrund = kurs == u"r" ? z.WartegrundRot : z.WartegrundBlau;
-    if (heat < 0)
-        return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
-                        "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
-                    : !automatisch          ? ohneZielGrund(z, t, vorher)
-                    : !wartegrund.isEmpty() ? wartegrund
-                    : imListenbereich(z, z.AutoRennen)
-                        ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
-                        : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
     // A copy: the store step may renew the list.
     const HeatEintrag h = z.Heatliste[static_cast<size_t>(heat)];
     const int slot = ziel.teilnehmer != 0 && heatLaeufer(h, 1) == ziel.teilnehmer   ? 1
@@ -153,18 +126,22 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKurs
                                                                                     : 0;
     if (slot == 0)
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
-    // The racer this time is stored for, as the file has him: given up, it spends him.
-    z.Zeitversuch = Geraetezeitversuch{kurs, ziel, h, {}};
-    if (!automatisch && nummer(heatStartnr(h, slot)) != t.startnr)
+    // The place and racer this time is stored for, as the file has him: given up, it passes him by.
+    versuch.platz = PlatzVon(ziel, kurs.front());
+    versuch.bekannt = true;
+    versuch.id = ziel.teilnehmer;
+    versuch.startnr = nummer(heatStartnr(h, slot));
+    versuch.name = slot == 1 ? h.name1 : h.name2;
+    if (nachNummer && nummer(heatStartnr(h, slot)) != t.startnr)
         return {-1, AndereStartnummerGrund(nummer(heatStartnr(h, slot)))};
     if (vorhanden(h, ziel.lauf, ziel.teilnehmer)) {
         // Filled elsewhere while the racer was on his way: his announced number is spent, so that it
         // arms no other box of his.
-        if (!automatisch)
+        if (nachNummer)
             startnummerLoeschen(z, t.kurs);
         return {-1, QStringLiteral("Der Läufer hat im %1. Lauf schon ein Ergebnis.").arg(ziel.lauf)};
     }
-    if (const QString gesperrt = ablegen(h, ziel.lauf, slot); !gesperrt.isEmpty())
+    if (const QString gesperrt = ablegen(h, ziel.lauf, slot, kurs); !gesperrt.isEmpty())
         return {-1, gesperrt};
     startnummerLoeschen(z, t.kurs);
     // The index of the heat: the store step may have reordered the list.
@@ -177,35 +154,90 @@ Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, const PSKurs
     return {heat, {}};
 }
 
+// Both kinds of heat: the heat, run and racer of the box armed for the course (a line without a
+// course counts as the other course than the heat's `lauf`), dropped when the racer already has a
+// row of that run; `vorhanden` asks the file.
+template <typename Vorhanden, typename Ablegen>
+Zeitablage heatzeitAblegen(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, const PSKursVorher& vorher,
+                           Vorhanden vorhanden, Ablegen ablegen)
+{
+    const bool automatisch = Automatisch(z);
+    QString kurs = t.kurs;
+    if (kurs != u"r" && kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund()};
+    if (kurs != u"r" && kurs != u"b") {
+        const QString lauf = imListenbereich(z, z.AutoRennen) ? z.Heatliste[static_cast<size_t>(z.AutoRennen)].lauf
+                                                              : QStringLiteral("r");
+        kurs = lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
+    }
+    const auto kursziel = [&] { return kurs == u"r" ? z.ZielRot : z.ZielBlau; };
+    const auto warteplatz = [&] { return kurs == u"r" ? z.WarteplatzRot : z.WarteplatzBlau; };
+    const QString& wartegrund = kurs == u"r" ? z.WartegrundRot : z.WartegrundBlau;
+    Kursziel ziel = kursziel();
+    int heat = PSZielheatIndex(z, ziel);
+    if (ziel.heat < 0 && ziel.rennen == 0 && !(automatisch && warteplatz().gesetzt())) {
+        // No box armed, or no open heat in the list: the other station may have made heats since
+        // (a final). The list is read again as the file holds it, and the courses' targets with it.
+        PSHeatlisteNeuLesen(z);
+        PSKurszieleSuchen(z);
+        ziel = kursziel();
+        heat = PSZielheatIndex(z, ziel);
+    }
+    // The course's next place is in a heat not listed yet: the line waits for it.
+    if (automatisch && ziel.heat < 0 && ziel.rennen == 0 && warteplatz().gesetzt()) {
+        versuch.platz = warteplatz();
+        versuch.bekannt = false;
+        Zeitablage a{-1, wartegrund};
+        a.gehalten = true;
+        return a;
+    }
+    if (heat < 0)
+        return {-1, ziel.heat >= 0 || ziel.rennen != 0 ? QStringLiteral(
+                        "Der Heat, für den dieser Kurs gestartet wurde, steht nicht mehr in der Liste.")
+                    : !automatisch          ? ohneZielGrund(z, t, vorher)
+                    : !wartegrund.isEmpty() ? wartegrund
+                    : imListenbereich(z, z.AutoRennen)
+                        ? QStringLiteral("Im nächsten Heat ist auf diesem Kurs kein Lauf offen.")
+                        : QStringLiteral("Kein offener Heat wartet auf eine Zeit.")};
+    return amZielAblegen(z, t, kurs, ziel, heat, versuch, !automatisch, vorhanden, ablegen);
+}
+
+// The rows of an own file's heat: the racer's, and in timing mode "D" the opponent's 0,00. The reported
+// racer lost the run by his difference; the opponent won it, unless a result was already entered for
+// him (a typed "Dis" stays) or, for a new line (`neu`), his run waits in the notice with a line not
+// stored: no 0,00 is written over a time the operator still has to type.
+template <typename Vorhanden>
+auto psAblegen(Torvidazustand& z, const Geraetezeit& t, Vorhanden vorhanden, bool neu)
+{
+    return [&z, t, vorhanden, neu](const HeatEintrag& h, int lauf, int slot, const QString&) {
+        const bool differenz = z.Moduszeiterfassung == u"D";
+        const double zeit = AufHundertstel(t.zeit);
+        const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
+        const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
+        return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
+                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId)
+                                 && (!neu || !PSUebergangen(z, h, lauf, gegnerId)));
+    };
+}
+
 } // namespace
 
-Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher)
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, const PSKursVorher& vorher)
 {
     Verbindung& db = *z.BewerbVerbindung;
     const auto vorhanden = [&db](const HeatEintrag& h, int lauf, int id) {
         return PSLaufzeileVorhanden(db, true, PSRennidentitaet(h), lauf, id);
     };
-    return heatzeitAblegen(z, t, vorher, vorhanden, [&](const HeatEintrag& h, int lauf, int slot) {
-        const bool differenz = z.Moduszeiterfassung == u"D";
-        const double zeit = AufHundertstel(t.zeit);
-        const int ergcode = differenz && Hundertstel(zeit) == 0 ? 5 : 0;
-        const int gegnerId = heatLaeufer(h, slot == 1 ? 2 : 1);
-        // The reported racer lost the run by his difference; the opponent won it, unless a
-        // result was already entered for him (a typed "Dis" stays) or his run waits in the notice
-        // with a line not stored: no 0,00 is written over a time the operator still has to type.
-        return psLaufAblegen(z, h, lauf, slot, ergcode, zeit,
-                             differenz && gegnerId != 0 && !vorhanden(h, lauf, gegnerId)
-                                 && !PSUebergangen(z, h, lauf, gegnerId));
-    });
+    return heatzeitAblegen(z, t, versuch, vorher, vorhanden, psAblegen(z, t, vorhanden, true));
 }
 
-Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher)
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, const PSKursVorher& vorher)
 {
     Verbindung& db = *z.BewerbVerbindung;
     return heatzeitAblegen(
-        z, t, vorher,
+        z, t, versuch, vorher,
         [&db](const HeatEintrag&, int lauf, int id) { return PSLaufzeileVorhanden(db, false, {}, lauf, id); },
-        [&](const HeatEintrag& h, int lauf, int slot) {
+        [&](const HeatEintrag& h, int lauf, int slot, const QString&) {
             return psLaufAblegen(z, h, lauf, slot, 0, AufHundertstel(t.zeit), false);
         });
 }
@@ -260,4 +292,30 @@ bool PSLaufzeileVorhanden(Verbindung& db, bool eigeneDatei, const Rennidentitaet
                    {heat.id_gruppe, heat.rundederletzten, heat.umplatz, heat.rennen, lauf, teilnehmer})
                .alsInt()
            != 0;
+}
+
+Zeitablage PSGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitversuch& versuch)
+{
+    const int heat = ListenindexVon(z, v.platz);
+    const std::optional<Platzstand> s = PlatzInListe(z, v.platz);
+    if (heat < 0 || !s)
+        return {-1, QStringLiteral("Der Heat steht nicht in der Liste.")};
+    versuch.platz = v.platz;
+    if (s->id == 0)
+        return {-1, QStringLiteral("Auf dem Platz steht kein Läufer.")};
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(heat)];
+    const Kursziel ziel{heat, v.platz.lauf, s->id, h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen};
+    const QString kurs(v.platz.kurs);
+    const Geraetezeit t{kurs, v.startnr, v.zeit};
+    Verbindung& db = *z.BewerbVerbindung;
+    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const auto vorhanden = [&db, kandarel](const HeatEintrag& e, int lauf, int id) {
+        return PSLaufzeileVorhanden(db, !kandarel, kandarel ? Rennidentitaet{} : PSRennidentitaet(e), lauf, id);
+    };
+    if (kandarel)
+        return amZielAblegen(z, t, kurs, ziel, heat, versuch, false, vorhanden,
+                             [&](const HeatEintrag& e, int lauf, int slot, const QString&) {
+                                 return psLaufAblegen(z, e, lauf, slot, 0, AufHundertstel(t.zeit), false);
+                             });
+    return amZielAblegen(z, t, kurs, ziel, heat, versuch, false, vorhanden, psAblegen(z, t, vorhanden, false));
 }

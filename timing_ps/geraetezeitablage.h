@@ -26,10 +26,17 @@ PSKursVorher PSKursVorherMerken(const Torvidazustand& z, const QString& kurs);
 // the marked racer's start number. In timing mode "D" the time is the loser's difference and the
 // opponent gets the run at 0 unless he already has a result for it. Clears the course's announced
 // start number when a row was written.
-Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher = {});
+// `versuch` says which place of the course's running order the line took and whose it is, as far as
+// the step came; a course whose next place is in a heat not listed yet holds the line (`gehalten`).
+Zeitablage OnlineZeitPS(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, const PSKursVorher& vorher = {});
 
 // The same on a file of the other program: one tblZeit row of the slalom, netto a fraction of a day.
-Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, const PSKursVorher& vorher = {});
+Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch,
+                              const PSKursVorher& vorher = {});
+
+// A line held for the place of `v` (its heat is listed now): stored for the racer the list has there,
+// as any device time; refused where he has a result of that run already or nobody is placed there.
+Zeitablage PSGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitversuch& versuch);
 
 // Whether the file holds racer `teilnehmer`'s row of run `lauf` in `heat`; a file of the other
 // program has no heats and is asked by racer and run alone.

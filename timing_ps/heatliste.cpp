@@ -5,6 +5,7 @@
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
 #include "bracket/siegerweitergabe.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
 
@@ -123,6 +124,8 @@ bool kandarelErledigt(const HeatEintrag& h, const std::vector<PSZeitbild>& zeile
 
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z)
 {
+    // Another draw may have come with it: its plan is read again when the order asks.
+    LaufplanVergessen(z);
     Verbindung& v = *z.BewerbVerbindung;
     Heatlistenladung l;
     const Ergebnis heats = v.lesen(heatSql(z));
@@ -276,7 +279,11 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
         }
 }
 
-void PSHeatlisteNeuLesen(Torvidazustand& z) { listeNeuLesen(z); }
+void PSHeatlisteNeuLesen(Torvidazustand& z)
+{
+    LaufplanVergessen(z);
+    listeNeuLesen(z);
+}
 
 int KandarelLaeuferZeiten(Verbindung& v, int teilnehmer)
 {

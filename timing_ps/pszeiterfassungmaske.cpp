@@ -156,7 +156,13 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     };
     a.laufzeitZeigen = std::bind_front(&PSGetippteZeiten::laufzeitZeigen, &m_getippt);
     NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
-    a.zeitSpeichern = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
+    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
+        Zeitversuch versuch;
+        geraetezeitAblegen({kurs, startnr, zeit}, versuch);
+    };
+    a.zeitAblegen = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
+    a.gehalteneAblegen = std::bind_front(&PSZeiterfassungsmaske::gehalteneAblegen, this);
+    a.platzstand = [this](const Laufplatz& p) { return m_bild.platzstand(p); };
     // Asked for every line before it is acted on: what the line finds on its way.
     a.kontextErgaenzen = [this](Telegrammkontext& k) {
         m_bild.zeileEmpfangen();
@@ -195,12 +201,11 @@ void PSZeiterfassungsmaske::listeNeuLesen()
     }
 }
 
-void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
+void PSZeiterfassungsmaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
 {
-    const Geraetezeit t{kurs, startnr, zeit};
     const bool aktiv = m_ereignisseAktiv;
     Zeitablage ablage;
-    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.geraetezeit(t); })) {
+    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.geraetezeit(t, versuch); })) {
         // No box from a device event: the device road says it on the screen and hands the line again,
         // which finds the same racer's run.
         m_ereignisseAktiv = aktiv;
@@ -208,9 +213,9 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
     }
     if (ablage.gespeichert()) {
         m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
-        geraetezeitZeigen(ablage.rennen);
+        geraetezeitZeigen(ablage.rennen, ablage.neuGelesen);
     } else {
-        geraetezeitAbgelehnt(t, ablage.grund);
+        geraetezeitAbgelehnt(t, versuch, ablage);
     }
     // An operator's step under way (a message box of it is open) goes on as it was.
     m_ereignisseAktiv = aktiv;
@@ -218,8 +223,27 @@ void PSZeiterfassungsmaske::geraetezeitAblegen(const QString& kurs, int startnr,
         gehaltenesWeiterblaettern();
 }
 
-void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const QString& grund)
+Zeitablage PSZeiterfassungsmaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
 {
+    const bool aktiv = m_ereignisseAktiv;
+    Zeitablage ablage;
+    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.gehaltene(v, versuch); })) {
+        m_ereignisseAktiv = aktiv;
+        std::rethrow_exception(fehler);
+    }
+    if (ablage.gespeichert()) {
+        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
+        geraetezeitZeigen(ablage.rennen);
+    }
+    m_ereignisseAktiv = aktiv;
+    return ablage;
+}
+
+void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const Zeitversuch& versuch,
+                                                 const Zeitablage& ablage)
+{
+    // Kept against the place it took first, so that the marking below passes it by.
+    fenster().geraete().nichtAbgelegt(t, versuch, ablage);
     // Refused, perhaps because another station changed a heat: the list and the frames show the
     // file as it is now, with the heats the other station made, so that what they show is what the
     // next step is checked against; a time being typed stays where its racer is.
@@ -227,10 +251,9 @@ void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const QSt
     gespeichertZeigen(1);
     zeitfeldMarkieren();
     verwaisteMelden();
-    ZeitVerworfenMelden(fenster(), t, grund);
 }
 
-void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
+void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
 {
     Torvidazustand& z = zustand();
     const bool aktiv = m_ereignisseAktiv;
@@ -254,8 +277,8 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h)
             const int rahmen = h - z.AktuellesRennen + 1;
             if (weiter && neuGefuellt)
                 heatAuswahl();
-            else if (rahmen >= 1 && rahmen <= 4)
-                rahmenAbAnzeigen(1); // a heat in another frame may have become locked
+            else if ((rahmen >= 1 && rahmen <= 4) || neuGelesen)
+                rahmenAbAnzeigen(1); // a heat in another frame may have become locked, or the file changed
             else
                 zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
             if (z.Bewerbsart == BewerbsartPS)
@@ -383,6 +406,8 @@ void PSZeiterfassungsmaske::zeitfeldMarkierenOderWerfen()
         listeAuffrischen();
     m_bild.markieren([this](int n, int lauf, int s) { return m_getippt.zelltext(n, lauf, s); });
     markierungZeichnen();
+    // A line held for a heat that is listed now is stored once this step is done.
+    fenster().geraete().gehalteneAnstossen();
 }
 
 void PSZeiterfassungsmaske::markierungZeichnen()

@@ -118,13 +118,18 @@ private:
     // frames could not be read.
     bool listeAuffrischen();
     void geraeteAnschliessen();
-    void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
-    // A device time not stored: the list and the frames show the file, the notice says why.
-    void geraetezeitAbgelehnt(const Geraetezeit& t, const QString& grund);
-    // After a device time stored in heat `h`: every frame shows the file, and the frames move on by
-    // one when `h` finished its run in frame 3 or 4, unless an operator's step is under way (its
-    // message box open) or a typed time would leave them; then the move waits for the operator.
-    void geraetezeitZeigen(int h);
+    // OnlineZeitPS / OnlineZeitKandarel; `versuch` takes the place the line took.
+    void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
+    // A line held for its place, stored now that its heat is listed, and shown.
+    Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
+    // A device time not stored: the device road keeps its place, the list and the frames show the
+    // file, the notice says why.
+    void geraetezeitAbgelehnt(const Geraetezeit& t, const Zeitversuch& versuch, const Zeitablage& ablage);
+    // After a device time stored in heat `h`: every frame shows the file (also when `h` is off them
+    // and the step read the list again: `neuGelesen`), and the frames move on by one when `h`
+    // finished its run in frame 3 or 4, unless an operator's step is under way (its message box open)
+    // or a typed time would leave them; then the move waits for the operator.
+    void geraetezeitZeigen(int h, bool neuGelesen = false);
     // A move that waited, caught up once nothing holds it.
     void gehaltenesWeiterblaettern();
     // The time box with the cursor whose text differs from what the frame shows.

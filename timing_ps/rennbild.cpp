@@ -233,17 +233,15 @@ void PSRennbild::zeileEmpfangen() { m_unterwegs = {m_z.StreckeBelegtRot, m_z.Str
 
 bool PSRennbild::listeVeraltet() const { return PSListeVeraltet(m_z); }
 
-Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
+Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t, Zeitversuch& versuch)
 {
-    // Set by the store step for the racer it stores for; kept only where the step fails.
-    m_z.Zeitversuch.reset();
     Transaktion ablage(*m_z.BewerbVerbindung);
     const PSKursVorher vorher = PSKursVorherMerken(m_z, t.kurs);
-    PSKurszielAuffrischen(m_z, t, m_unterwegs);
-    const Zeitablage a =
-        m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t, vorher) : OnlineZeitKandarel(m_z, t, vorher);
+    const bool neuGelesen = PSKurszielAuffrischen(m_z, t, m_unterwegs);
+    Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t, versuch, vorher)
+                                                  : OnlineZeitKandarel(m_z, t, versuch, vorher);
+    a.neuGelesen = a.neuGelesen || neuGelesen;
     ablage.bestaetigen();
-    m_z.Zeitversuch.reset();
     // Dealt with: the course's target may move on with the marking that follows. A file that
     // refused the step leaves it waiting, for the device road to hand the line again.
     if (t.kurs == u"r")
@@ -251,6 +249,26 @@ Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t)
     else if (t.kurs == u"b")
         m_z.ZeitAusstehendBlau = false;
     return a;
+}
+
+Zeitablage PSRennbild::gehaltene(const Platzvermerk& v, Zeitversuch& versuch)
+{
+    Transaktion ablage(*m_z.BewerbVerbindung);
+    if (listeVeraltet())
+        PSHeatlisteNeuLesen(m_z);
+    const Zeitablage a = PSGehalteneAblegen(m_z, v, versuch);
+    ablage.bestaetigen();
+    return a;
+}
+
+std::optional<Platzstand> PSRennbild::platzstand(const Laufplatz& p)
+{
+    Transaktion lesen(*m_z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    if (listeVeraltet())
+        PSHeatlisteNeuLesen(m_z);
+    const std::optional<Platzstand> s = PlatzImRennen(ListenindexVon(m_z, p), p, PSPlatzleser(m_z));
+    lesen.bestaetigen();
+    return s;
 }
 
 void PSRennbild::listeNeuLesen()

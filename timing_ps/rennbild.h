@@ -113,9 +113,16 @@ public:
     void zeileEmpfangen();
     // A device time through OnlineZeitPS or OnlineZeitKandarel; the look-ups before the store share
     // its transaction: one lock, and the commit comes before anything is shown. The course's target
-    // is chosen anew from the file as it is now where PSKurszielAuffrischen says.
+    // is chosen anew from the file as it is now where PSKurszielAuffrischen says. `versuch` says the
+    // place the line took and its racer, also when the file refuses the step.
     // Once the finish is dealt with, stored or refused, its course no longer waits for the file.
-    Zeitablage geraetezeit(const Geraetezeit& t);
+    Zeitablage geraetezeit(const Geraetezeit& t, Zeitversuch& versuch);
+    // A line held for its place, now that its heat is listed (PSGehalteneAblegen), the list read
+    // again first where another station wrote.
+    Zeitablage gehaltene(const Platzvermerk& v, Zeitversuch& versuch);
+    // The racer the file has at place `p` now and whether it has a result, the list read again first
+    // where another station wrote; nothing where the heat is not listed.
+    std::optional<Platzstand> platzstand(const Laufplatz& p);
     // Another station wrote since the heat list was read (PSListeVeraltet).
     bool listeVeraltet() const;
     // The heat list as the file holds it now, read under one shared lock: with the heats another

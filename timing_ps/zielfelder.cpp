@@ -2,6 +2,7 @@
 
 #include "app/bewerbsschema.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
@@ -34,135 +35,42 @@ int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>&
 
 } // namespace
 
-namespace {
-
-// The heat's runs (timing_ps/laufstand.h) from its rows in the file or in the list's picture of it.
-PSLaufstand laufstandLesen(const Torvidazustand& z, const HeatEintrag& h, PSLesequelle quelle)
+Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle)
 {
-    PSDateibild bild;
-    bild.id_teilnehmer1 = h.id_teilnehmer1;
-    if (quelle == PSLesequelle::Liste) {
-        if (h.dateibild)
-            bild.zeilen = h.dateibild->zeilen;
-    } else {
-        for (const Zeile& r : z.BewerbVerbindung->lesen(
-                 QStringLiteral("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where id_gruppe=? and "
-                                "rundederletzten=? and umplatz=? and rennen=?"),
-                 {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}))
-            bild.zeilen.push_back({r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsDouble(), 0.0});
-    }
-    return PSLaufstandWerten(z, h, PSHeatEingabeAusBild(z, h, bild, 0));
-}
-
-PSZielheat heatLauf(int heat, int lauf)
-{
-    PSZielheat h;
-    h.heat = heat;
-    h.lauf = lauf;
-    return h;
-}
-
-// The target search, the heat runs in `gelaufen` counting as run whatever is stored of them.
-PSZielheat zielheatSuchen(const Torvidazustand& z, PSLesequelle quelle, const std::vector<PSZielheat>& gelaufen)
-{
-    Verbindung& v = *z.BewerbVerbindung;
-    const auto angenommen = [&](int i) {
-        int lauf = 0;
-        for (const PSZielheat& g : gelaufen)
-            if (g.heat == i)
-                lauf = std::max(lauf, g.lauf);
-        return lauf;
-    };
-    const bool ausDatei = quelle == PSLesequelle::Datei;
-    const bool automatisch = Automatisch(z);
-    PSZielheat ziel;
-    int stufe = 0;
-    // Heats that count as run without being decided: a later round of their group may wait for
-    // their winners, who are known once the times given up are typed.
-    struct Wartend {
-        int id_gruppe, rundederletzten;
-        QStringList laeufer;
-    };
-    std::vector<Wartend> wartend;
-    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
-    for (int i = 0; i < anzahl; ++i) {
+    return [&z, quelle](int i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        if (h.erledigt)
-            continue;
-        if (z.Bewerbsart == BewerbsartPS) {
-            PSLaufstand st = laufstandLesen(z, h, quelle);
-            for (int lauf = 1; lauf <= std::min(angenommen(i), 2); ++lauf)
-                st.gelaufen[static_cast<size_t>(lauf - 1)] = true;
-            if (st.alleGelaufen()) {
-                QStringList laeufer = st.wartetAuf;
-                if (laeufer.isEmpty())
-                    laeufer = UebergangeneNamen(z, UebergangeneIm(z, h));
-                wartend.push_back({h.id_gruppe, h.rundederletzten, laeufer});
-                continue;
-            }
-            if (ziel.heat < 0) {
-                // A course never skips a heat that cannot exist yet: a later round of the group
-                // waits until the heats before it are decided.
-                bool blockiert = false;
-                PSZielheat w;
-                for (const Wartend& vorher : wartend)
-                    if (vorher.id_gruppe == h.id_gruppe && vorher.rundederletzten > h.rundederletzten) {
-                        blockiert = true;
-                        w.wartetAuf << vorher.laeufer;
-                    }
-                if (blockiert) {
-                    w.wartetAuf.removeDuplicates();
-                    w.wartet = true;
-                    return w;
-                }
-                ziel = heatLauf(i, 1);
-                stufe = h.rundederletzten;
-                if (st.faellig() == 1 || z.Durchgaenge == 1)
-                    return ziel;
-                ziel.lauf = 2;
-            } else if (h.rundederletzten != stufe) {
-                return ziel;
-            } else if (st.faellig() == 1) {
-                return heatLauf(i, 1);
-            }
-            continue;
+        if (z.Bewerbsart != BewerbsartPS) {
+            // The other program's pair: each racer's slalom rows, two runs.
+            if (quelle == PSLesequelle::Datei)
+                return PSPlaetze(z, h, PSHeatEingabeLesen(z, *z.BewerbVerbindung, h, 0));
+            HeatEingabe e;
+            e.kandarel = true;
+            e.durchgaenge = 2;
+            e.id_links = h.id_teilnehmer1;
+            e.id_rechts = h.id_teilnehmer2;
+            for (const PSZeitbild& r : h.dateibild ? h.dateibild->zeilen : std::vector<PSZeitbild>{})
+                if (r.durchgang >= 1 && r.durchgang <= 2
+                    && (r.id_teilnehmer == e.id_links || r.id_teilnehmer == e.id_rechts))
+                    (r.id_teilnehmer == e.id_links ? e.links : e.rechts)[static_cast<size_t>(r.durchgang - 1)] = {
+                        r.ergcode, r.zeit};
+            return PSPlaetze(z, h, e);
         }
-        // Each racer by himself: one without any time takes run 1 here at once; one with his
-        // first run only makes the first such heat the run-2 target, unless a later racer still
-        // lacks run 1.
-        const std::vector<const VerbrauchtesZiel*> uebergangen =
-            automatisch ? UebergangeneIm(z, h) : std::vector<const VerbrauchtesZiel*>{};
-        for (const int id : {h.id_teilnehmer1, h.id_teilnehmer2}) {
-            if (id == 0)
-                continue;
-            const int gespeichert = !ausDatei ? (h.dateibild ? KandarelZeitenVon(h.dateibild->zeilen, id) : 0)
-                                              : KandarelLaeuferZeiten(v, id);
-            int passiert = 0;
-            for (const VerbrauchtesZiel* u : uebergangen)
-                if (u->ps.teilnehmer == id)
-                    passiert = std::max(passiert, u->ps.lauf);
-            const int zeiten = std::max({gespeichert, passiert, angenommen(i)});
-            if (zeiten == 0)
-                return heatLauf(i, 1);
-            if (zeiten == 1 && ziel.heat < 0)
-                ziel = heatLauf(i, 2);
+        PSDateibild bild;
+        bild.id_teilnehmer1 = h.id_teilnehmer1;
+        if (quelle == PSLesequelle::Liste) {
+            if (h.dateibild)
+                bild.zeilen = h.dateibild->zeilen;
+        } else {
+            // The rows alone: one query a heat, as far as the search goes.
+            for (const Zeile& r : z.BewerbVerbindung->lesen(
+                     QStringLiteral("select durchgang,id_teilnehmer,ergcode,zeit from pszeiten where id_gruppe=? and "
+                                    "rundederletzten=? and umplatz=? and rennen=?"),
+                     {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}))
+                bild.zeilen.push_back({r[0].alsInt(), r[1].alsInt(), r[2].alsInt(), r[3].alsDouble(), 0.0});
         }
-    }
-    // Nothing listed to time, while a heat counted as run before a final is undecided: the heat
-    // of its winner is not listed yet, as it has one racer only.
-    if (ziel.heat < 0)
-        for (const Wartend& w : wartend)
-            if (w.rundederletzten > 2) {
-                ziel.wartet = true;
-                ziel.wartetAuf << w.laeufer;
-            }
-    ziel.wartetAuf.removeDuplicates();
-    return ziel;
+        return PSPlaetze(z, h, PSHeatEingabeAusBild(z, h, bild, 0));
+    };
 }
-
-} // namespace
-
-PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle) { return zielheatSuchen(z, quelle, {}); }
 
 namespace {
 
@@ -203,8 +111,288 @@ int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k)
 
 namespace {
 
-void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
-               const std::function<QString(int, int, int)>& texte, PSLesequelle quelle);
+using Bilder = std::array<Heatrahmenbild, 4>;
+using Texte = std::function<QString(int, int, int)>;
+
+QString feldschluessel(int n, int lauf, int s) { return QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r'); }
+
+// What one marking works on: the frames, the heat of frame 1 and what each box holds now.
+struct Markierung {
+    Torvidazustand& z;
+    Bilder& bilder;
+    int erstes;
+    const Texte& texte;
+    PSLesequelle quelle;
+    bool eigeneDatei;
+    int laeufe;
+    // A course whose racer is on his way, or whose finish waits for the file, keeps his place.
+    bool halten[2] = {false, false};
+    Kursziel gehalten[2];
+    Laufplatz warteplatz[2];
+    // Courses still without a target.
+    bool frei[2] = {true, true};
+
+    bool rahmenDa(int n) const { return n == 1 || z.AnzahlRennen > n - 1; }
+    // The frame (1 to 4) that shows heat `i` now, 0 for none.
+    int rahmenVon(int i) const
+    {
+        const int n = i - erstes + 1;
+        return n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i ? n : 0;
+    }
+    // The heat (and run) that takes the next time: in automatic mode the earlier of the courses'
+    // targets, else the one armed last.
+    void setzen(bool rot, const Kursziel& k)
+    {
+        (rot ? z.ZielRot : z.ZielBlau) = k;
+        frei[rot ? 0 : 1] = false;
+        if (!Automatisch(z) || z.AutoRennen < 0 || k.heat < z.AutoRennen
+            || (k.heat == z.AutoRennen && k.lauf < z.AutoLauf)) {
+            z.AutoRennen = k.heat;
+            z.AutoLauf = k.lauf;
+        }
+    }
+};
+
+// Offline no box takes a time: the target colours go.
+void markierungenEntfernen(Markierung& m)
+{
+    for (int n = 1; n <= 4; ++n)
+        if (m.rahmenDa(n))
+            for (auto& lauf : m.bilder[static_cast<size_t>(n - 1)].zelle)
+                for (PSZelle& c : lauf)
+                    if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
+                        c.hintergrund = F::Fenster;
+}
+
+// A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run it
+// started for, wherever the list holds that heat now: a refusal, a re-read or the other station's
+// step never moves his finish onto another run or another racer. In start-number mode only while
+// the heat still holds him under the number announced last. In automatic mode the place a finish
+// waits for (its heat not listed yet) is kept the same way.
+void zieleHalten(Markierung& m)
+{
+    Torvidazustand& z = m.z;
+    const auto halten = [&](bool belegt, const Kursziel& k, int letzte, QChar kurs) {
+        if (!belegt || !hatZiel(k))
+            return false;
+        const int i = PSZielheatIndex(z, k);
+        bool imZiel = i >= 0;
+        if (imZiel) {
+            const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
+            const int s = h.id_teilnehmer1 == k.teilnehmer ? 1 : h.id_teilnehmer2 == k.teilnehmer ? 2 : 0;
+            imZiel = s != 0 && (letzte == 0 || (s == 1 ? h.startnr1 : h.startnr2).toInt() == letzte);
+        }
+        return ZielBleibt(z, belegt, PlatzVergeben(z, PlatzVon(k, kurs)), imZiel);
+    };
+    const bool belegt[2] = {z.StreckeBelegtRot || z.ZeitAusstehendRot, z.StreckeBelegtBlau || z.ZeitAusstehendBlau};
+    m.gehalten[0] = z.ZielRot;
+    m.gehalten[1] = z.ZielBlau;
+    m.halten[0] = halten(belegt[0], z.ZielRot, z.LetzteStartnrRot, u'r');
+    m.halten[1] = halten(belegt[1], z.ZielBlau, z.LetzteStartnrBlau, u'b');
+    for (int k = 0; k < 2; ++k) {
+        const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
+        if (!m.halten[k] && belegt[k] && Automatisch(z) && w.gesetzt() && !PlatzVergeben(z, w))
+            m.warteplatz[k] = w;
+    }
+    z.AutoRennen = -1;
+    z.ZielRot = {};
+    z.ZielBlau = {};
+    z.WarteplatzRot = {};
+    z.WarteplatzBlau = {};
+    for (int k = 0; k < 2; ++k) {
+        if (m.halten[k]) {
+            m.gehalten[k].heat = PSZielheatIndex(z, m.gehalten[k]);
+            (k == 0 ? z.ZielRot : z.ZielBlau) = m.gehalten[k];
+            m.frei[k] = false;
+        } else if (m.warteplatz[k].gesetzt()) {
+            m.frei[k] = false;
+        }
+    }
+}
+
+// Automatic mode: each free course takes the next place of its running order. A place of a listed
+// heat arms its racer, and his box where a frame shows it in the run due and it holds nothing; a
+// place of a heat not listed yet keeps the course waiting for it, with the reason.
+void naechstePlaetzeSetzen(Markierung& m)
+{
+    Torvidazustand& z = m.z;
+    Kursplaetze k = NaechstePlaetze(z, PSPlatzleser(z, m.quelle), m.frei[0], m.frei[1]);
+    for (const bool rot : {true, false}) {
+        const int c = rot ? 0 : 1;
+        const Laufplatz& w = m.warteplatz[c];
+        if (w.gesetzt()) {
+            // A place waited for that is listed now arms its racer as any other.
+            const int i = ListenindexVon(z, w);
+            if (const std::optional<Platzstand> s = i >= 0 ? PlatzInListe(z, w) : std::nullopt; s && s->id != 0) {
+                k.von(rot).gefunden = true;
+                k.von(rot).stand = *s;
+                k.von(rot).listenindex = i;
+            } else {
+                (rot ? z.WarteplatzRot : z.WarteplatzBlau) = w;
+                continue;
+            }
+        } else if (!m.frei[c]) {
+            continue;
+        }
+        const Kursplatz& p = k.von(rot);
+        if (!p.gefunden)
+            continue;
+        if (!p.bekannt()) {
+            (rot ? z.WarteplatzRot : z.WarteplatzBlau) = p.stand.platz;
+            (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(true, p.wartetAuf);
+            m.frei[c] = false;
+            continue;
+        }
+        const HeatEintrag& h = z.Heatliste[static_cast<size_t>(p.listenindex)];
+        const int seite = h.id_teilnehmer1 == p.stand.id ? 0 : 1;
+        m.setzen(rot, zielVon(h, p.listenindex, p.stand.platz.lauf, seite));
+        const int n = m.rahmenVon(p.listenindex);
+        if (n == 0)
+            continue;
+        Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
+        const int lauf = p.stand.platz.lauf;
+        // The frame shows the entry's racers, the first on the left.
+        const int s = h.id_teilnehmer1 == p.stand.id ? 0 : h.id_teilnehmer2 == p.stand.id ? 1 : -1;
+        if (s < 0 || lauf > m.laeufe)
+            continue;
+        PSZelle& zelle = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+        const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+        // His box is marked where it shows the run now due; a run 2 that comes once his
+        // opponent's run 1 is in takes its time all the same.
+        if (zelle.index != 0 || !m.texte(n, lauf, s).isEmpty() || (haelfte != F::Rot && haelfte != F::Blau)
+            || (m.eigeneDatei && lauf != faelligerLauf(z, b)))
+            continue;
+        zelle.hintergrund = rot ? F::HellRot : F::HellBlau;
+        (rot ? z.ZielfeldRot : z.ZielfeldBlau) = feldschluessel(n, lauf, s);
+    }
+}
+
+// Start-number mode: the box of the racer announced last on each course, in the run due, on the
+// frames; a course that keeps its racer marks nothing else.
+void angesagteMarkieren(Markierung& m)
+{
+    Torvidazustand& z = m.z;
+    for (int n = 1; n <= 4; ++n) {
+        const int heatindex = m.erstes + n - 1;
+        if (m.rahmenVon(heatindex) != n)
+            continue;
+        Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
+        for (int lauf = 1; lauf <= m.laeufe; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if (c.index != 0 || !m.texte(n, lauf, s).isEmpty())
+                    continue;
+                const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
+                const int id = s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
+                if ((haelfte != F::Rot && haelfte != F::Blau) || id == 0)
+                    continue;
+                // In an own file the course he rides in this box's run, which is not always the run
+                // due the halves show. The other program's file knows no course: the half's is his.
+                const bool rot = m.eigeneDatei ? PSKursImLauf(heat, id, lauf) == u'r' : haelfte == F::Rot;
+                const int k = rot ? 0 : 1;
+                const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+                const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
+                // In an own file both racers run a run together: a box of the other run than the
+                // one due would take a time the racer has not run.
+                const bool dranLauf = !m.eigeneDatei || lauf == faelligerLauf(z, b);
+                if (letzte == 0 || nr != letzte || m.halten[k] || !(lauf == 1 || m.frei[k]) || !dranLauf)
+                    continue;
+                c.hintergrund = rot ? F::HellRot : F::HellBlau;
+                (rot ? z.ZielfeldRot : z.ZielfeldBlau) = feldschluessel(n, lauf, s);
+                m.setzen(rot, zielVon(heat, heatindex, lauf, s));
+            }
+    }
+    // An announced racer whose heat is off the frames takes his time there all the same.
+    for (const bool rot : {true, false}) {
+        const int k = rot ? 0 : 1;
+        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+        const int i = letzte != 0 && m.frei[k] ? heatAusserhalb(z, m.bilder, letzte) : -1;
+        if (i < 0)
+            continue;
+        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), m.quelle);
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
+        for (int lauf = 1; lauf <= m.laeufe && m.frei[k]; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
+                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau)
+                    || (m.eigeneDatei && lauf != faelligerLauf(z, b)))
+                    continue;
+                m.setzen(rot, zielVon(heat, i, lauf, s));
+                break;
+            }
+    }
+}
+
+// A course held for its racer shows his running time in his box while the box takes it: on the
+// frames, and not filled meanwhile (by the other station: his finish then goes to the notice).
+void gehalteneZeigen(Markierung& m)
+{
+    Torvidazustand& z = m.z;
+    for (int k = 0; k < 2; ++k) {
+        if (!m.halten[k])
+            continue;
+        QString& feld = k == 0 ? z.ZielfeldRot : z.ZielfeldBlau;
+        const Kursziel& g = m.gehalten[k];
+        const int n = g.heat >= 0 ? m.rahmenVon(g.heat) : 0;
+        if (n == 0 || g.lauf < 1 || g.lauf > m.laeufe)
+            continue;
+        Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
+        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(g.heat)];
+        const int s = heat.id_teilnehmer1 == g.teilnehmer ? 0 : heat.id_teilnehmer2 == g.teilnehmer ? 1 : -1;
+        if (s < 0)
+            continue;
+        PSZelle& c = b.zelle[static_cast<size_t>(g.lauf - 1)][static_cast<size_t>(s)];
+        if (c.index != 0 || !m.texte(n, g.lauf, s).isEmpty())
+            continue;
+        c.hintergrund = k == 0 ? F::HellRot : F::HellBlau;
+        feld = feldschluessel(n, g.lauf, s);
+    }
+}
+
+// Every other box of the frames shows no target colour.
+void uebrigeEntfaerben(Markierung& m)
+{
+    for (int n = 1; n <= 4; ++n) {
+        if (!m.rahmenDa(n))
+            continue;
+        Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
+        for (int lauf = 1; lauf <= 2; ++lauf)
+            for (int s = 0; s < 2; ++s) {
+                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
+                const QString schluessel = feldschluessel(n, lauf, s);
+                if (schluessel != m.z.ZielfeldRot && schluessel != m.z.ZielfeldBlau
+                    && (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau))
+                    c.hintergrund = F::Fenster;
+            }
+    }
+}
+
+void markieren(Torvidazustand& z, Bilder& bilder, int erstes, const Texte& texte, PSLesequelle quelle)
+{
+    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
+    Markierung m{z, bilder, erstes, texte, quelle, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
+    if (!z.ZeiterfassungOnline) {
+        markierungenEntfernen(m);
+        return;
+    }
+    const bool automatisch = Automatisch(z);
+    z.WartegrundRot.clear();
+    z.WartegrundBlau.clear();
+    // The list's picture cannot say that a time was typed since: only the file ends an entry.
+    if (automatisch && quelle == PSLesequelle::Datei)
+        PlatzvermerkeAbgleichen(z, PSPlatzleser(z, quelle), PSListeAktuell(z));
+    zieleHalten(m);
+    z.ZielfeldRot.clear();
+    z.ZielfeldBlau.clear();
+    if (automatisch)
+        naechstePlaetzeSetzen(m);
+    else
+        angesagteMarkieren(m);
+    gehalteneZeigen(m);
+    uebrigeEntfaerben(m);
+}
 
 } // namespace
 
@@ -220,244 +408,6 @@ void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilde
         throw;
     }
 }
-
-namespace {
-
-void markieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
-               const std::function<QString(int, int, int)>& texte, PSLesequelle quelle)
-{
-    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
-    const int laeufe = eigeneDatei ? z.Durchgaenge : 2;
-    auto rahmenDa = [&](int n) { return n == 1 || z.AnzahlRennen > n - 1; };
-
-    if (!z.ZeiterfassungOnline) {
-        for (int n = 1; n <= 4; ++n)
-            if (rahmenDa(n))
-                for (auto& lauf : bilder[static_cast<size_t>(n - 1)].zelle)
-                    for (PSZelle& c : lauf)
-                        if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
-                            c.hintergrund = F::Fenster;
-        return;
-    }
-
-    const bool automatisch = Automatisch(z);
-    const bool startnummer = !automatisch;
-    const bool ausDatei = quelle == PSLesequelle::Datei;
-    // The list's picture cannot say that a time was typed since: only the file ends an entry.
-    if (automatisch && ausDatei)
-        UebergangeneBeenden(z);
-    z.WartegrundRot.clear();
-    z.WartegrundBlau.clear();
-    // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run
-    // it started for, wherever the list holds that heat now: a refusal, a re-read or the other
-    // station's step never moves his finish onto another run or another racer. In start-number mode
-    // only while the heat still holds him under the number announced last.
-    const auto halten = [&](bool belegt, const Kursziel& k, int letzte) {
-        if (!belegt || !hatZiel(k))
-            return false;
-        const int i = PSZielheatIndex(z, k);
-        bool imZiel = i >= 0;
-        if (imZiel) {
-            const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-            const int s = h.id_teilnehmer1 == k.teilnehmer ? 1 : h.id_teilnehmer2 == k.teilnehmer ? 2 : 0;
-            imZiel = s != 0 && (letzte == 0 || (s == 1 ? h.startnr1 : h.startnr2).toInt() == letzte);
-        }
-        return ZielBleibt(z, belegt, Verbraucht(z, k), imZiel);
-    };
-    const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.ZielRot, z.LetzteStartnrRot);
-    const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.ZielBlau, z.LetzteStartnrBlau);
-    Kursziel gehalten[2] = {z.ZielRot, z.ZielBlau};
-    bool rotFrei = !haltenRot, blauFrei = !haltenBlau;
-    z.AutoRennen = -1;
-    z.ZielRot = {};
-    z.ZielBlau = {};
-    if (haltenRot) {
-        gehalten[0].heat = PSZielheatIndex(z, gehalten[0]);
-        z.ZielRot = gehalten[0];
-    }
-    if (haltenBlau) {
-        gehalten[1].heat = PSZielheatIndex(z, gehalten[1]);
-        z.ZielBlau = gehalten[1];
-    }
-    PSZielheat ziel;
-    if (automatisch)
-        ziel = PSZielheatSuchen(z, quelle);
-    if (ziel.wartet)
-        z.WartegrundRot = z.WartegrundBlau = Wartegrund(true, ziel.wartetAuf);
-    z.AutoRennen = ziel.heat;
-    const int zielheat = z.AutoRennen;
-    bool zielGezeigt = false;
-    // A course whose box in the target heat belongs to a racer whose time was not stored.
-    bool uebergangen[2] = {false, false};
-
-    // One heat's boxes in the fixed order; `n` 0 is the target heat off the frames, whose boxes
-    // show nothing but still say where each course's next time goes.
-    const auto pruefen = [&](Heatrahmenbild& b, int n, int heatindex) {
-        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
-        for (int lauf = 1; lauf <= laeufe; ++lauf) {
-            for (int s = 0; s < 2; ++s) {
-                PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                const QString schluessel = n == 0 ? QString() : QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
-                const QString text = n == 0 ? c.text : texte(n, lauf, s);
-                if (c.index != 0 || !text.isEmpty())
-                    continue;
-                const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
-                const int id = s == 0 ? heat.id_teilnehmer1 : heat.id_teilnehmer2;
-                if ((haelfte != F::Rot && haelfte != F::Blau) || id == 0)
-                    continue;
-                // In an own file the course he rides in this box's run, which is not always the run
-                // due the halves show. The other program's file knows no course: the half's is his.
-                const bool rot = eigeneDatei ? PSKursImLauf(heat, id, lauf) == u'r' : haelfte == F::Rot;
-                const bool frei = rot ? rotFrei : blauFrei;
-                const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-                const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
-                // In an own file both racers run a run together: a box of the other run than the
-                // one due would take a time the racer has not run.
-                const bool autoLauf = !eigeneDatei || lauf == ziel.lauf;
-                const bool dranLauf = !eigeneDatei || lauf == faelligerLauf(z, b);
-                const bool gehaltenKurs = rot ? haltenRot : haltenBlau;
-                bool naechster = automatisch && heatindex == zielheat && frei && autoLauf;
-                if (naechster && Verbraucht(z, zielVon(heat, heatindex, lauf, s))) {
-                    naechster = false;
-                    uebergangen[rot ? 0 : 1] = true;
-                }
-                const bool markieren =
-                    naechster
-                    || (startnummer && letzte != 0 && nr == letzte && !gehaltenKurs && (lauf == 1 || frei) && dranLauf);
-                if (!markieren) {
-                    c.hintergrund = F::Fenster;
-                    continue;
-                }
-                c.hintergrund = rot ? F::HellRot : F::HellBlau;
-                (rot ? z.ZielfeldRot : z.ZielfeldBlau) = schluessel;
-                (rot ? z.ZielRot : z.ZielBlau) = zielVon(heat, heatindex, lauf, s);
-                (rot ? rotFrei : blauFrei) = false;
-                z.AutoRennen = heatindex;
-                z.AutoLauf = lauf;
-            }
-        }
-    };
-
-    for (int n = 1; n <= 4; ++n) {
-        if (!rahmenDa(n))
-            continue;
-        Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        const int heatindex = erstes + n - 1;
-        if (heatindex < 0 || heatindex >= static_cast<int>(z.Heatliste.size()) || b.heatindex != heatindex)
-            continue;
-        zielGezeigt = zielGezeigt || heatindex == zielheat;
-        pruefen(b, n, heatindex);
-    }
-    // "STARTNR": an announced racer whose heat is off the frames takes his time there all the same.
-    for (const bool rot : {true, false}) {
-        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-        const int i = startnummer && letzte != 0 && (rot ? rotFrei : blauFrei) ? heatAusserhalb(z, bilder, letzte) : -1;
-        if (i < 0)
-            continue;
-        const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
-        const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
-        for (int lauf = 1; lauf <= laeufe && (rot ? rotFrei : blauFrei); ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-                if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
-                    || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau)
-                    || (eigeneDatei && lauf != faelligerLauf(z, b)))
-                    continue;
-                (rot ? z.ZielRot : z.ZielBlau) = zielVon(heat, i, lauf, s);
-                (rot ? rotFrei : blauFrei) = false;
-                z.AutoRennen = i;
-                z.AutoLauf = lauf;
-                break;
-            }
-    }
-    if (rotFrei)
-        z.ZielfeldRot.clear();
-    if (blauFrei)
-        z.ZielfeldBlau.clear();
-    // The target heat below or above the frames takes the times all the same: its boxes are
-    // worked out from the file as its frame would show them.
-    if (automatisch && !zielGezeigt && zielheat >= 0 && zielheat < static_cast<int>(z.Heatliste.size())) {
-        Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, zielheat, PSPenalty(z).value_or(0), quelle);
-        const int autoLauf = z.AutoLauf;
-        pruefen(b, 0, zielheat);
-        z.AutoRennen = zielheat;
-        z.AutoLauf = autoLauf;
-    }
-    // A course passed by in the target heat takes the racer the file runs next on it: the target
-    // search once the target heat's run counts as run, and so on past every racer who has his run or
-    // is passed by too. With two runs that is the next heat's run 1 within the round, and after the
-    // round's last heat run 2 of its first, where the racers ride the other courses.
-    for (int k = 0; k < 2; ++k) {
-        const bool rot = k == 0;
-        if (!uebergangen[k] || !(rot ? rotFrei : blauFrei))
-            continue;
-        std::vector<PSZielheat> gelaufen{heatLauf(zielheat, ziel.lauf)};
-        for (int schritt = 0; schritt < 2 * z.AnzahlRennen + 2 && (rot ? rotFrei : blauFrei); ++schritt) {
-            const PSZielheat weiter = zielheatSuchen(z, quelle, gelaufen);
-            if (weiter.wartet)
-                (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(true, weiter.wartetAuf);
-            if (weiter.heat < 0)
-                break;
-            gelaufen.push_back(weiter);
-            const int i = weiter.heat, lauf = weiter.lauf;
-            if (lauf > laeufe)
-                continue;
-            const int n = i - erstes + 1;
-            const bool gezeigt = n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i;
-            Heatrahmenbild berechnet;
-            if (!gezeigt) {
-                berechnet = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), quelle);
-            }
-            Heatrahmenbild& b = gezeigt ? bilder[static_cast<size_t>(n - 1)] : berechnet;
-            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(i)];
-            const int s = PSKursImLauf(heat, heat.id_teilnehmer1, lauf) == (rot ? u'r' : u'b') ? 0 : 1;
-            PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
-            const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
-            const QString text = gezeigt ? texte(n, lauf, s) : c.text;
-            const Kursziel kandidat = zielVon(heat, i, lauf, s);
-            if ((haelfte != F::Rot && haelfte != F::Blau) || c.index != 0 || !text.isEmpty() || kandidat.teilnehmer == 0
-                || Verbraucht(z, kandidat))
-                continue;
-            (rot ? z.ZielRot : z.ZielBlau) = kandidat;
-            (rot ? rotFrei : blauFrei) = false;
-            // His box is marked where it shows the run now due; a run 2 that comes once his
-            // opponent's run 1 is in takes its time all the same.
-            if (gezeigt && (!eigeneDatei || lauf == faelligerLauf(z, b))) {
-                c.hintergrund = rot ? F::HellRot : F::HellBlau;
-                (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');
-            } else {
-                (rot ? z.ZielfeldRot : z.ZielfeldBlau).clear();
-            }
-        }
-    }
-    // A course held for its racer shows his running time in his box while the box takes it: on
-    // the frames, and not filled meanwhile (by the other station: his finish then goes to the
-    // notice).
-    for (int k = 0; k < 2; ++k) {
-        if (!(k == 0 ? haltenRot : haltenBlau))
-            continue;
-        QString& feld = k == 0 ? z.ZielfeldRot : z.ZielfeldBlau;
-        feld.clear();
-        const Kursziel& g = gehalten[k];
-        for (int n = 1; n <= 4 && g.heat >= 0; ++n) {
-            Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-            if (!rahmenDa(n) || b.heatindex != g.heat || erstes + n - 1 != g.heat || g.lauf < 1 || g.lauf > laeufe)
-                continue;
-            const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(g.heat)];
-            const int s = heat.id_teilnehmer1 == g.teilnehmer ? 0 : heat.id_teilnehmer2 == g.teilnehmer ? 1 : -1;
-            if (s < 0)
-                break;
-            PSZelle& c = b.zelle[static_cast<size_t>(g.lauf - 1)][static_cast<size_t>(s)];
-            if (c.index != 0 || !texte(n, g.lauf, s).isEmpty())
-                break;
-            c.hintergrund = k == 0 ? F::HellRot : F::HellBlau;
-            feld = QString::number(n * 10 + g.lauf) + (s == 0 ? u'l' : u'r');
-            break;
-        }
-    }
-}
-
-} // namespace
 
 QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
 {
@@ -506,17 +456,19 @@ void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, i
 }
 
 bool PSListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.HeatlisteFremdstand); }
+bool PSListeAktuell(const Torvidazustand& z) { return ListeAktuell(z, z.HeatlisteFremdstand); }
 
-void PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
+bool PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.HeatlisteFremdstand);
-    const bool verbraucht = KurszielVerbraucht(z, t.kurs, z.ZielRot, z.ZielBlau);
-    if (!neuLesen && !verbraucht)
-        return;
+    const bool vergeben = (t.kurs == u"r" || t.kurs == u"b") && PlatzVergeben(z, KursPlatz(z, t.kurs));
+    if (!neuLesen && !vergeben)
+        return false;
     KurszieleFreigeben(z, t.kurs, z.ZielRot, z.ZielBlau);
     if (neuLesen)
         PSHeatlisteNeuLesen(z);
     PSKurszieleSuchen(z);
+    return neuLesen;
 }
 
 std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,

@@ -9,33 +9,22 @@
 
 #include <functional>
 
-// "AUTOMATISCH": the heat of Heatliste (-1: none) and the run that take the next device time. Own
-// file: the first open heat, or with two runs, once it has its first run, the first heat of the
-// same round still without its first run. File of the other program: the first heat with a racer
-// without any time, else the first with a racer who has run 1 only. The marking and the device
-// road both ask here.
-struct PSZielheat {
-    int heat = -1;
-    int lauf = 1;
-    // No heat: the next one of a later round cannot exist yet, since a heat before it counts as run
-    // without being decided and waits for the times of these racers to be typed.
-    bool wartet = false;
-    QStringList wartetAuf{};
-};
-
-PSZielheat PSZielheatSuchen(const Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
+// Every place of a listed heat for the running order (devices/laufordnung.h), from its rows in the
+// file or from the list's picture of them.
+Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
 
 // `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
 // none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
-// there. On an own file only boxes of the run a heat is due for are armed, in either mode: run 2
-// once run 1 of the heat is complete. A target heat off the frames is worked out from the file: no
-// box is marked, but the courses' targets are set; so is a racer announced in "STARTNR" whose heat
-// is off the frames. A course that is busy or whose finish is pending keeps its target (heat by its
-// place in the bracket, run, racer; ZielBleibt); its box shows the running time only while it is
-// empty. Automatic mode passes by a racer whose time was not stored (Verbraucht): the heat counts as
-// run for him, and when his box is in the target heat his course takes the next open heat's racer.
-// From `PSLesequelle::Liste` nothing is read: the heats off the frames come from the list's pictures.
-// A file that fails leaves the targets as they were.
+// there. "AUTOMATISCH": each course's target is the next place of its running order
+// (devices/laufordnung.h), by what the file stores, whatever is being typed; a place in a heat not
+// listed yet leaves the course waiting for it (`WarteplatzRot` / `WarteplatzBlau`, with the reason).
+// "STARTNR": the racer announced last on the course, on the frames or off them. On an own file only
+// boxes of the run a heat is due for are marked, in either mode: run 2 once run 1 of the heat counts
+// as run; a target off the frames or in a run not due yet marks no box. A course that is busy or
+// whose finish is pending keeps its target (heat by its place in the bracket, run, racer, or the
+// place it waits for; ZielBleibt); its box shows the running time only while it is empty. From
+// `PSLesequelle::Liste` nothing is read: the places come from the list's pictures. A file that fails
+// leaves the targets as they were.
 void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
                          const std::function<QString(int, int, int)>& texte, PSLesequelle quelle = PSLesequelle::Datei);
 
@@ -59,11 +48,14 @@ void PSKurszieleSuchen(Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Da
 
 // The heat list is out of date (ListeVeraltet): the targets come from the file as it is once read again.
 bool PSListeVeraltet(const Torvidazustand& z);
+// The heat list holds what the file holds: no other connection wrote since it was read (ListeAktuell).
+bool PSListeAktuell(const Torvidazustand& z);
 
 // Before a device time's store step, in its transaction: with the list out of date and the course's
 // target to be chosen anew (ZielNeuWaehlen), the list read again and the targets chosen from the file
-// as it is now; a target whose earlier time was not stored is chosen anew as well.
-void PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs);
+// as it is now; a target whose place a line given up or held took is chosen anew as well. Whether the
+// list was read again.
+bool PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs);
 
 // The racers of the frames in the order a Microgate start looks for its start number (frames 1 to
 // 4, the left racer first), each on the course his half shows: the colour of the run now due,

@@ -3,6 +3,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
@@ -33,8 +34,8 @@ QString ohneTeamZiel(const Torvidazustand& z, const Geraetezeit& t, const TeamKu
 bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.RennlisteFremdstand);
-    const bool verbraucht = KurszielVerbraucht(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
-    if (!neuLesen && !verbraucht)
+    const bool vergeben = (t.kurs == u"r" || t.kurs == u"b") && PlatzVergeben(z, KursPlatz(z, t.kurs));
+    if (!neuLesen && !vergeben)
         return false;
     KurszieleFreigeben(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
     if (neuLesen && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
@@ -48,8 +49,9 @@ bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unte
 } // namespace
 
 bool TeamListeVeraltet(const Torvidazustand& z) { return ListeVeraltet(z, z.RennlisteFremdstand); }
+bool TeamListeAktuell(const Torvidazustand& z) { return ListeAktuell(z, z.RennlisteFremdstand); }
 
-Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
+Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, Unterwegs unterwegs)
 {
     // The targets as the marking left them, to put back when the step fails.
     const Zielstand vorher(z);
@@ -61,18 +63,15 @@ Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unt
     }
     Zeitablage ablage;
     bool neuGelesen = false;
-    // Set by the store step for the racer it stores for; kept only where the step fails.
-    z.Zeitversuch.reset();
     try {
         TeamSchritt(z, [&] {
             neuGelesen = kurszielAuffrischen(z, t, unterwegs);
-            ablage = OnlineZeitTeam(z, t, kurs);
+            ablage = OnlineZeitTeam(z, t, versuch, kurs);
         });
     } catch (const Datenbankfehler&) {
         vorher.zuruecksetzen(z);
         throw;
     }
-    z.Zeitversuch.reset();
     ablage.neuGelesen = ablage.neuGelesen || neuGelesen;
     return ablage;
 }
@@ -93,19 +92,19 @@ const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t)
     return ziel.gesetzt() ? &ziel : nullptr;
 }
 
-Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKursVorher& vorher)
+namespace {
+
+// The racer `ziel` names takes the time through the race's own store step; dropped where he left the
+// race, rides the other course there now or already has a result, in start-number mode
+// (`nachNummer`) where the line's start number is not his.
+Zeitablage amZielAblegen(Torvidazustand& z, const Geraetezeit& t, const TeamKursziel& ziel, Zeitversuch& versuch,
+                         bool nachNummer)
 {
-    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
-        return {-1, OhneKursGrund()};
-    const TeamKursziel* gefunden = TeamZielFuer(z, t);
-    if (!gefunden)
-        return {-1, ohneTeamZiel(z, t, vorher)};
-    // A copy: the store step marks the boxes anew.
-    const TeamKursziel ziel = *gefunden;
     const int rennindex = RennindexVon(z, ziel.ort);
     if (rennindex < 0)
         return {-1, QStringLiteral("Das Rennen des markierten Läufers ist nicht mehr in der Liste.")};
-    if (!Automatisch(z) && t.startnr != ziel.startnr)
+    versuch.platz = PlatzVon(ziel);
+    if (nachNummer && t.startnr != ziel.startnr)
         return {-1, AndereStartnummerGrund(ziel.startnr)};
     if (ziel.ort.id_teilnehmer == 0)
         return {-1, QStringLiteral("Auf dem nächsten Platz dieses Kurses steht kein Läufer.")};
@@ -114,8 +113,11 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKur
         return {-1, QStringLiteral("Der markierte Läufer fährt dieses Rennen nicht mehr.")};
     if (SlotKurs(r.lauf, z.Startreihenfolge, ziel.ort.seite, ziel.ort.position) != ziel.kurs)
         return {-1, QStringLiteral("Der markierte Läufer fährt in diesem Rennen jetzt auf dem anderen Kurs.")};
-    // The racer this time is stored for, as the file has him: given up, it spends him.
-    z.Zeitversuch = Geraetezeitversuch{t.kurs, {}, std::nullopt, ziel};
+    // The place and racer this time is stored for, as the file has him: given up, it passes him by.
+    versuch.bekannt = true;
+    versuch.id = ziel.ort.id_teilnehmer;
+    versuch.startnr = ziel.startnr;
+    versuch.id_team = ziel.id_team;
     Laeufereingabe e;
     e.rennindex = rennindex;
     e.seite = ziel.ort.seite;
@@ -131,4 +133,62 @@ Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKur
     // The race's place now: the bracket engine may have sorted new races in before it.
     const int jetzt = RennindexVon(z, ziel.ort);
     return {jetzt >= 0 ? jetzt : rennindex, {}};
+}
+
+} // namespace
+
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, const TeamKursVorher& vorher)
+{
+    if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
+        return {-1, OhneKursGrund()};
+    const TeamKursziel* gefunden = TeamZielFuer(z, t);
+    if (!gefunden) {
+        // The course's next place is in a race not listed yet: the line waits for it.
+        const Laufplatz& warte = t.kurs == u"r" ? z.WarteplatzRot : z.WarteplatzBlau;
+        if (Automatisch(z) && warte.gesetzt()) {
+            versuch.platz = warte;
+            versuch.bekannt = false;
+            Zeitablage a{-1, t.kurs == u"r" ? z.WartegrundRot : z.WartegrundBlau};
+            a.gehalten = true;
+            return a;
+        }
+        return {-1, ohneTeamZiel(z, t, vorher)};
+    }
+    // A copy: the store step marks the boxes anew.
+    const TeamKursziel ziel = *gefunden;
+    return amZielAblegen(z, t, ziel, versuch, !Automatisch(z));
+}
+
+Zeitablage TeamGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitversuch& versuch)
+{
+    Zeitablage ablage;
+    TeamSchritt(z, [&] {
+        if (TeamListeVeraltet(z) && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+            z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+        const int i = ListenindexVon(z, v.platz);
+        const std::optional<Platzstand> s = PlatzInListe(z, v.platz);
+        versuch.platz = v.platz;
+        if (i < 0 || !s) {
+            ablage = {-1, QStringLiteral("Das Rennen steht nicht in der Liste.")};
+            return;
+        }
+        TeamKursziel ziel;
+        ziel.ort = LaeuferortVon(z.Rennliste[static_cast<size_t>(i)], s->seite, v.platz.position);
+        ziel.id_team = s->id_team;
+        ziel.startnr = s->startnr;
+        ziel.kurs = v.platz.kurs;
+        ablage = amZielAblegen(z, {QString(v.platz.kurs), v.startnr, v.zeit}, ziel, versuch, false);
+    });
+    return ablage;
+}
+
+std::optional<Platzstand> TeamPlatzstand(Torvidazustand& z, const Laufplatz& p)
+{
+    // Read only: the file is read while another station holds its write lock.
+    Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    if (TeamListeVeraltet(z) && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+    const std::optional<Platzstand> s = PlatzImRennen(ListenindexVon(z, p), p, TeamPlatzleser(z, true));
+    lesen.bestaetigen();
+    return s;
 }

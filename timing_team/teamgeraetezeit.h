@@ -6,6 +6,7 @@
 // and the COM log: a device time never overwrites a result. Redisplaying is the screen's step.
 #include "app/rennliste.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
 #include "devices/onlinezeit.h"
 
 #include <optional>
@@ -24,15 +25,26 @@ struct TeamKursVorher {
 // "STARTNR" takes the time only with his start number. Never another racer: a racer who left the
 // race, or whose row was filled meanwhile, leaves the time to the notice with that reason. The pair
 // point is decided against the opponent's row as the file holds it.
-Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, const TeamKursVorher& vorher = {});
+// `versuch` says which place of the course's running order the line took and whose it is, as far as
+// the step came; a course whose next place is in a race not listed yet holds the line (`gehalten`).
+Zeitablage OnlineZeitTeam(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch,
+                          const TeamKursVorher& vorher = {});
 // A device time's store step as one transaction: with the list out of date and the course's target
 // to be chosen anew (ZielNeuWaehlen), the list is read again and the target chosen from the file as
 // it is now, as a start line has; a target whose earlier time was not stored is chosen anew as well.
 // Then OnlineZeitTeam, whose result says `neuGelesen` also when the list was read again here. On a
 // failure the list and the targets stay as they were and the database error is thrown on.
-Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs);
-// The race list is out of date (ListeVeraltet).
+Zeitablage GeraetezeitTeamSpeichern(Torvidazustand& z, const Geraetezeit& t, Zeitversuch& versuch, Unterwegs unterwegs);
+// A line held for the place of `v` (its race is listed now): stored for the racer the list has
+// there, as any device time, the list read again first where another station wrote; refused where he
+// has a result already or nobody is placed there.
+Zeitablage TeamGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitversuch& versuch);
+// The racer the file has at place `p` now and whether he has a row, the list read again first where
+// another station wrote; nothing where the race is not listed.
+std::optional<Platzstand> TeamPlatzstand(Torvidazustand& z, const Laufplatz& p);
+// The race list is out of date (ListeVeraltet), or holds what the file holds (ListeAktuell).
 bool TeamListeVeraltet(const Torvidazustand& z);
+bool TeamListeAktuell(const Torvidazustand& z);
 // The target of the course a line names (no course with no start number: the other course than
 // the race's), null when that course has none or the line names a racer but no course.
 const TeamKursziel* TeamZielFuer(const Torvidazustand& z, const Geraetezeit& t);

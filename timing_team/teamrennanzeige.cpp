@@ -6,6 +6,7 @@
 #include "bracket/baummodell.h"
 #include "bracket/rennkopf.h"
 #include "bracket/teambaum.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 
 #include <QStringList>
@@ -207,6 +208,8 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeil
 
 void RennlisteLaden(Torvidazustand& z)
 {
+    // Another draw may have come with it: its plan is read again when the order asks.
+    LaufplanVergessen(z);
     z.Rennliste.clear();
     z.AnzahlRennen = 0;
     z.AnzahlTeamzeiten = -1;
@@ -222,6 +225,7 @@ void RennlisteLaden(Torvidazustand& z)
 
 bool RennlisteNeuLesen(Torvidazustand& z)
 {
+    LaufplanVergessen(z);
     int erster = -1, zeilen = 0;
     std::int64_t fremd = -1;
     // The list stays as it was should this fail.

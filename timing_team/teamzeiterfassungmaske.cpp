@@ -191,8 +191,12 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     a.laufzeitZeigen = [this](const QString& feldname, const QString& text) { laufzeitZeigen(feldname, text); };
     NavigationLeihen(a, *m_heatRennen, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
-        geraetezeitAblegen(kurs, startnr, zeit);
+        Zeitversuch versuch;
+        geraetezeitAblegen({kurs, startnr, zeit}, versuch);
     };
+    a.zeitAblegen = [this](const Geraetezeit& t, Zeitversuch& versuch) { geraetezeitAblegen(t, versuch); };
+    a.gehalteneAblegen = [this](const Platzvermerk& v, Zeitversuch& versuch) { return gehalteneAblegen(v, versuch); };
+    a.platzstand = [this](const Laufplatz& p) { return TeamPlatzstand(zustand(), p); };
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
@@ -272,10 +276,10 @@ bool TeamZeiterfassungMaske::listeNachziehen()
     return true;
 }
 
-void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr, double zeit)
+void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
 {
     Torvidazustand& z = zustand();
-    const Geraetezeit t{kurs, startnr, zeit};
+    const QString& kurs = t.kurs;
     // The redraws leave the controls' events off; they are on again however this ends, also when
     // the file fails and the device road tries the line again later.
     const struct Wieder {
@@ -286,22 +290,36 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const QString& kurs, int startnr
     const QScopedValueRollback<bool> leise(m_leseMeldung, false);
     // No target: the file may hold a race the list lacks (another station's final). Read, shown and
     // marked anew, the line looks again before it goes to the notice.
-    if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || startnr == 0)) {
+    if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || t.startnr == 0)) {
         listeNeuLesen();
         rahmenNeuZeigen(false);
     }
-    const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, m_unterwegs);
+    const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, versuch, m_unterwegs);
     // The finish is dealt with: from now on the course's target may move on.
     if (kurs == u"r")
         z.ZeitAusstehendRot = false;
     else if (kurs == u"b")
         z.ZeitAusstehendBlau = false;
+    // Kept against the place it took before the marking below; no box from a device event.
     if (!ablage.gespeichert())
-        ZeitVerworfenMelden(fenster(), t, ablage.grund); // no box from a device event
+        fenster().geraete().nichtAbgelegt(t, versuch, ablage);
     if (ablage.gespeichert() || ablage.neuGelesen)
         rahmenNeuZeigen(false);
     else
         zeitfeldMarkieren(z.AktuellesRennen);
+}
+
+Zeitablage TeamZeiterfassungMaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
+{
+    const struct Wieder {
+        bool& aktiv;
+        ~Wieder() { aktiv = true; }
+    } wieder{m_ereignisseAktiv};
+    const QScopedValueRollback<bool> leise(m_leseMeldung, false);
+    const Zeitablage ablage = TeamGehalteneAblegen(zustand(), v, versuch);
+    if (ablage.gespeichert())
+        rahmenNeuZeigen(false);
+    return ablage;
 }
 
 void TeamZeiterfassungMaske::heatRennenKlick()
@@ -497,6 +515,8 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
             m_rahmen[static_cast<size_t>(felder[i].schluessel[0].digitValue() - 1)].zeitfeldFaerben(*zellen[i],
                                                                                                     felder[i].farbe);
     ZeiterfassungstitelNachziehen(fenster());
+    // A line held for a race that is listed now is stored once this step is done.
+    fenster().geraete().gehalteneAnstossen();
 }
 
 void TeamZeiterfassungMaske::laufzeitZeigen(const QString& feldname, const QString& text)

@@ -60,7 +60,10 @@ private:
     void verbindenKlick();       // TeamVerbinden.Click
     void zeitmessungVerbinden(); // TeamZeitmessungVerbinden
     void geraeteAnschliessen();
-    void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitTeam and redisplay
+    // OnlineZeitTeam and redisplay; `versuch` takes the place the line took.
+    void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
+    // A line held for its place, stored now that its race is listed, and shown.
+    Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();

@@ -2,112 +2,85 @@
 
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
+#include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamrennanzeige.h"
 
 #include <algorithm>
 
 namespace {
 
-bool aufDenRahmen(const std::vector<Zeitfeldstand>& felder, int rennindex)
-{
-    return std::any_of(felder.begin(), felder.end(), [&](const Zeitfeldstand& f) { return f.rennindex == rennindex; });
-}
+int paare(const Torvidazustand& z) { return z.Anzahlstarter == 5 ? 5 : 4; }
 
-TeamKursziel zielVon(const TeamRennen& e, const Zeitfeldstand& f);
-
-// The first race that still lacks results, -1 when none does. One off the frames is read from the
-// file first, since no frame shows it anew: another station may have timed it meanwhile. A race whose
-// racers all have a row or are passed by counts as timed; while it is not decided, no race of a later
-// round of its group is taken (it may not exist yet): -1, and `wartetAuf` names whose times are to
-// be typed.
-int ersterOffenerLesen(Torvidazustand& z, const std::vector<Zeitfeldstand>& felder, QStringList& wartetAuf)
-{
-    const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size()));
-    const qsizetype vollzaehlig = 2 * (z.Anzahlstarter == 5 ? 5 : 4);
-    struct Wartend {
-        int id_gruppe, rundederletzten;
-        QStringList laeufer;
-    };
-    std::vector<Wartend> wartend;
-    for (int i = 0; i < anzahl; ++i) {
-        const auto ii = static_cast<size_t>(i);
-        if (z.Rennliste[ii].erledigt)
-            continue;
-        if (const std::vector<const VerbrauchtesZiel*> uebergangen = UebergangeneIm(z, z.Rennliste[ii]);
-            !uebergangen.empty()
-            && z.Rennliste[ii].zeiten.size() + static_cast<qsizetype>(uebergangen.size()) >= vollzaehlig) {
-            wartend.push_back(
-                {z.Rennliste[ii].id_gruppe, z.Rennliste[ii].rundederletzten, UebergangeneNamen(z, uebergangen)});
-            continue;
-        }
-        if (z.BewerbVerbindung && !aufDenRahmen(felder, i)) {
-            try {
-                if (EintragNachDatei(z, ii) && z.Rennliste[ii].zeiten.size() >= vollzaehlig) {
-                    ErledigtSetzen(z, ii, true);
-                    continue;
-                }
-            } catch (const Datenbankfehler&) {
-                // The entry stays as the list holds it; its step says why, if it fails.
-            }
-        }
-        const TeamRennen& e = z.Rennliste[ii];
-        bool blockiert = false;
-        for (const Wartend& w : wartend)
-            if (w.id_gruppe == e.id_gruppe && w.rundederletzten > e.rundederletzten) {
-                blockiert = true;
-                wartetAuf << w.laeufer;
-            }
-        if (blockiert) {
-            wartetAuf.removeDuplicates();
-            return -1;
-        }
-        return i;
-    }
-    // Nothing listed to time, while a race counted as timed before a final is undecided: the race
-    // of its winner is not listed yet, as it has one team only.
-    for (const Wartend& w : wartend)
-        if (w.rundederletzten > 2)
-            wartetAuf << w.laeufer;
-    wartetAuf.removeDuplicates();
-    return -1;
-}
-
-// The slots of a race off the frames as boxes without a key: open while its racer has no row.
-std::vector<Zeitfeldstand> ohneRahmen(const Torvidazustand& z, int rennindex)
-{
-    const TeamRennen& e = z.Rennliste[static_cast<size_t>(rennindex)];
-    std::vector<Zeitfeldstand> felder;
-    for (int k = 1; k <= (z.Anzahlstarter == 5 ? 5 : 4); ++k)
-        for (int s = 1; s <= 2; ++s) {
-            Zeitfeldstand f;
-            f.rennindex = rennindex;
-            f.seite = s;
-            f.position = k;
-            f.kurs = SlotKurs(e.lauf, z.Startreihenfolge, s, k);
-            f.startnr = SlotStartnr(e, s, k).toInt();
-            for (const TeamZeitzeile& zeile : e.zeiten)
-                if (zeile.id_team == SlotTeam(e, s) && zeile.id_teilnehmer == SlotLaeufer(e, s, k)
-                    && SlotLaeufer(e, s, k) != 0) {
-                    f.ergcode = zeile.ergcode;
-                    f.leer = false;
-                }
-            felder.push_back(f);
-        }
-    return felder;
-}
-
-TeamKursziel zielVon(const TeamRennen& e, const Zeitfeldstand& f)
+TeamKursziel zielVon(const Torvidazustand& z, const TeamRennen& e, int seite, int position)
 {
     TeamKursziel ziel;
-    ziel.ort = LaeuferortVon(e, f.seite, f.position);
-    ziel.id_team = SlotTeam(e, f.seite);
-    ziel.startnr = f.startnr;
-    ziel.kurs = f.kurs;
+    ziel.ort = LaeuferortVon(e, seite, position);
+    ziel.id_team = SlotTeam(e, seite);
+    ziel.startnr = SlotStartnr(e, seite, position).toInt();
+    ziel.kurs = SlotKurs(e.lauf, z.Startreihenfolge, seite, position);
     return ziel;
 }
 
+// The target keys of the marking before, whose boxes show a running course's running time.
+struct Vorher {
+    QString rot, blau;
+};
+
+// A box still waits for its time: no result code, and nothing shown but perhaps a running time
+// (also while its course was announced or started again and the tick that empties it has not come).
+bool offen(const Torvidazustand& z, const Vorher& vorher, const Zeitfeldstand& f)
+{
+    return f.ergcode == 0
+           && (f.leer || f.nurLaufzeit || (!f.schluessel.isEmpty() && f.schluessel == vorher.rot && z.StreckeBelegtRot)
+               || (!f.schluessel.isEmpty() && f.schluessel == vorher.blau && z.StreckeBelegtBlau));
+}
+
+// The box of the slot `ziel` names among those on show, nothing where no frame shows it.
+Zeitfeldstand* feldVon(const Torvidazustand& z, std::vector<Zeitfeldstand>& felder, const TeamKursziel& ziel)
+{
+    for (Zeitfeldstand& f : felder) {
+        if (f.rennindex < 0 || f.rennindex >= static_cast<int>(z.Rennliste.size()))
+            continue;
+        const TeamRennen& e = z.Rennliste[static_cast<size_t>(f.rennindex)];
+        if (IstRennenVon(e, ziel.ort) && f.seite == ziel.ort.seite && f.position == ziel.ort.position)
+            return &f;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+Platzleser TeamPlatzleser(Torvidazustand& z, bool ausDatei)
+{
+    return [&z, ausDatei](int i) {
+        const TeamRennen& e = z.Rennliste[static_cast<size_t>(i)];
+        QList<TeamZeitzeile> zeiten = e.zeiten;
+        if (ausDatei && z.BewerbVerbindung)
+            zeiten = RennstandLesen(*z.BewerbVerbindung, e).zeiten;
+        std::vector<Platzstand> plaetze;
+        for (int k = 1; k <= paare(z); ++k)
+            for (const QChar kurs : {QChar(u'r'), QChar(u'b')})
+                for (int seite = 1; seite <= 2; ++seite) {
+                    if (SlotKurs(e.lauf, z.Startreihenfolge, seite, k) != kurs)
+                        continue;
+                    Platzstand p;
+                    p.platz = {e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen, 1, k, kurs};
+                    p.seite = seite;
+                    p.id = SlotLaeufer(e, seite, k);
+                    p.startnr = SlotStartnr(e, seite, k).trimmed().toInt();
+                    p.id_team = SlotTeam(e, seite);
+                    p.ergebnis = e.erledigt || std::any_of(zeiten.begin(), zeiten.end(), [&](const TeamZeitzeile& r) {
+                                     return p.id != 0 && r.id_team == p.id_team && r.id_teilnehmer == p.id;
+                                 });
+                    p.eigenes = p.ergebnis;
+                    plaetze.push_back(std::move(p));
+                }
+        return plaetze;
+    };
+}
 
 void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
 {
@@ -119,22 +92,31 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     }
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = Automatisch(z);
-    const bool startnr = !automatisch;
     if (automatisch)
-        UebergangeneBeenden(z);
+        PlatzvermerkeAbgleichen(z, TeamPlatzleser(z, true), TeamListeAktuell(z));
     z.WartegrundRot.clear();
     z.WartegrundBlau.clear();
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
-    // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt).
+    // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt). In
+    // automatic mode the place a finish waits for (its race not listed yet) is kept the same way.
     const auto halten = [&](bool belegt, const TeamKursziel& k) {
         if (!k.gesetzt())
             return false;
         const int i = RennindexVon(z, k.ort);
         const bool imZiel = i >= 0 && HaeltLaeufer(z.Rennliste[static_cast<size_t>(i)], k.ort);
-        return ZielBleibt(z, belegt, Verbraucht(z, k), imZiel);
+        return ZielBleibt(z, belegt, PlatzVergeben(z, PlatzVon(k)), imZiel);
     };
-    const bool haltenRot = halten(z.StreckeBelegtRot || z.ZeitAusstehendRot, z.TeamZielRot);
-    const bool haltenBlau = halten(z.StreckeBelegtBlau || z.ZeitAusstehendBlau, z.TeamZielBlau);
+    const bool belegt[2] = {z.StreckeBelegtRot || z.ZeitAusstehendRot, z.StreckeBelegtBlau || z.ZeitAusstehendBlau};
+    const bool haltenRot = halten(belegt[0], z.TeamZielRot);
+    const bool haltenBlau = halten(belegt[1], z.TeamZielBlau);
+    Laufplatz warteplatz[2];
+    for (int k = 0; k < 2; ++k) {
+        const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
+        if (!(k == 0 ? haltenRot : haltenBlau) && belegt[k] && automatisch && w.gesetzt() && !PlatzVergeben(z, w))
+            warteplatz[k] = w;
+    }
+    z.WarteplatzRot = {};
+    z.WarteplatzBlau = {};
     if (!haltenRot)
         z.TeamZielRot = {};
     if (!haltenBlau)
@@ -142,69 +124,88 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     z.AutoRennen = -1;
     z.AutoRennenRot = haltenRot ? RennindexVon(z, z.TeamZielRot.ort) : -1;
     z.AutoRennenBlau = haltenBlau ? RennindexVon(z, z.TeamZielBlau.ort) : -1;
-    QStringList wartetAuf;
-    const int ersterOffener = automatisch ? ersterOffenerLesen(z, felder, wartetAuf) : -1;
-    if (!wartetAuf.isEmpty())
-        z.WartegrundRot = z.WartegrundBlau = Wartegrund(false, wartetAuf);
-    // In the automatic mode the race is chosen before a box is: both courses go there.
-    if (automatisch) {
-        z.AutoRennen = ersterOffener;
-        if (!haltenRot)
-            z.AutoRennenRot = ersterOffener;
-        if (!haltenBlau)
-            z.AutoRennenBlau = ersterOffener;
-    }
-    std::vector<Zeitfeldstand> abseits;
-    if (ersterOffener >= 0 && !aufDenRahmen(felder, ersterOffener))
-        abseits = ohneRahmen(z, ersterOffener);
-    bool rotGefunden = false, blauGefunden = false;
-    for (std::vector<Zeitfeldstand>* liste : {&felder, &abseits})
-        for (Zeitfeldstand& f : *liste) {
-            // A running time is no result: the box still waits for its time, also when its course was
-            // announced or started again and the tick that empties the box has not come yet.
-            const bool offen =
-                f.ergcode == 0
-                && (f.leer || f.nurLaufzeit
-                    || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldRot && z.StreckeBelegtRot)
-                    || (!f.schluessel.isEmpty() && f.schluessel == z.ZielfeldBlau && z.StreckeBelegtBlau));
-            if (f.kurs != u'r' && f.kurs != u'b')
-                continue;
-            const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
-            if (!offen)
-                continue;
-            const bool rot = f.kurs == u'r';
-            bool& gefunden = rot ? rotGefunden : blauGefunden;
-            TeamKursziel& kursziel = rot ? z.TeamZielRot : z.TeamZielBlau;
-            bool ziel = false;
-            if (rot ? haltenRot : haltenBlau) {
-                ziel = HaeltLaeufer(e, kursziel.ort) && kursziel.ort.seite == f.seite
-                       && kursziel.ort.position == f.position;
-            } else {
-                const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-                // Automatic mode passes by a racer whose device time was not stored.
-                ziel = (automatisch && f.rennindex == ersterOffener && !gefunden && !Verbraucht(z, zielVon(e, f)))
-                       || (startnr && letzte != 0 && f.startnr == letzte);
-            }
-            if (!ziel) {
-                f.farbe = Zeitfeldfarbe::Normal;
-                continue;
-            }
-            f.farbe = rot ? Zeitfeldfarbe::Rot : Zeitfeldfarbe::Blau;
-            (rot ? z.ZielfeldRot : z.ZielfeldBlau) = f.schluessel;
-            z.AutoRennen = f.rennindex;
-            (rot ? z.AutoRennenRot : z.AutoRennenBlau) = f.rennindex;
-            if (!(rot ? haltenRot : haltenBlau))
-                kursziel = zielVon(e, f);
-            gefunden = true;
+    const Vorher vorher{z.ZielfeldRot, z.ZielfeldBlau};
+    z.ZielfeldRot.clear();
+    z.ZielfeldBlau.clear();
+    for (Zeitfeldstand& f : felder)
+        if (f.farbe == Zeitfeldfarbe::Rot || f.farbe == Zeitfeldfarbe::Blau)
+            f.farbe = Zeitfeldfarbe::Normal;
+    const auto markieren = [&](bool rot, const TeamKursziel& ziel) {
+        if (Zeitfeldstand* f = feldVon(z, felder, ziel); f && offen(z, vorher, *f)) {
+            f->farbe = rot ? Zeitfeldfarbe::Rot : Zeitfeldfarbe::Blau;
+            (rot ? z.ZielfeldRot : z.ZielfeldBlau) = f->schluessel;
         }
-    if (!rotGefunden)
-        z.ZielfeldRot.clear();
-    if (!blauGefunden)
-        z.ZielfeldBlau.clear();
-    if (startnr) {
-        if (!rotGefunden && !haltenRot)
-            z.AutoRennenRot = -1;
-        if (!blauGefunden && !haltenBlau)
-            z.AutoRennenBlau = -1;
+    };
+    if (haltenRot)
+        markieren(true, z.TeamZielRot);
+    if (haltenBlau)
+        markieren(false, z.TeamZielBlau);
+
+    if (automatisch) {
+        const bool frei[2] = {!haltenRot && !warteplatz[0].gesetzt(), !haltenBlau && !warteplatz[1].gesetzt()};
+        Kursplaetze k;
+        try {
+            k = NaechstePlaetze(z, TeamPlatzleser(z, true), frei[0], frei[1]);
+        } catch (const Datenbankfehler&) {
+            // The file cannot be read: the races as the list holds them, with this station's steps.
+            k = NaechstePlaetze(z, TeamPlatzleser(z, false), frei[0], frei[1]);
+        }
+        for (const bool rot : {true, false}) {
+            const Laufplatz& w = warteplatz[rot ? 0 : 1];
+            if (w.gesetzt()) {
+                // A place waited for that is listed now arms its racer as any other.
+                const int i = ListenindexVon(z, w);
+                if (const std::optional<Platzstand> s = i >= 0 ? PlatzInListe(z, w) : std::nullopt; s) {
+                    k.von(rot).gefunden = true;
+                    k.von(rot).stand = *s;
+                    k.von(rot).listenindex = i;
+                } else {
+                    (rot ? z.WarteplatzRot : z.WarteplatzBlau) = w;
+                    continue;
+                }
+            } else if (!frei[rot ? 0 : 1]) {
+                continue;
+            }
+            const Kursplatz& p = k.von(rot);
+            if (!p.gefunden)
+                continue;
+            if (!p.bekannt()) {
+                (rot ? z.WarteplatzRot : z.WarteplatzBlau) = p.stand.platz;
+                (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(false, p.wartetAuf);
+                continue;
+            }
+            const TeamRennen& e = z.Rennliste[static_cast<size_t>(p.listenindex)];
+            const TeamKursziel ziel = zielVon(z, e, p.stand.seite, p.stand.platz.position);
+            (rot ? z.TeamZielRot : z.TeamZielBlau) = ziel;
+            (rot ? z.AutoRennenRot : z.AutoRennenBlau) = p.listenindex;
+            markieren(rot, ziel);
+        }
+        z.AutoRennen = z.AutoRennenRot >= 0 ? z.AutoRennenRot : z.AutoRennenBlau;
+        return;
     }
+
+    // Start-number mode: the boxes on show of the racer announced last on each course.
+    bool gefunden[2] = {haltenRot, haltenBlau};
+    for (Zeitfeldstand& f : felder) {
+        if ((f.kurs != u'r' && f.kurs != u'b') || !offen(z, vorher, f))
+            continue;
+        const bool rot = f.kurs == u'r';
+        const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
+        if ((rot ? haltenRot : haltenBlau) || letzte == 0 || f.startnr != letzte)
+            continue;
+        const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(f.rennindex));
+        f.farbe = rot ? Zeitfeldfarbe::Rot : Zeitfeldfarbe::Blau;
+        (rot ? z.ZielfeldRot : z.ZielfeldBlau) = f.schluessel;
+        z.AutoRennen = f.rennindex;
+        (rot ? z.AutoRennenRot : z.AutoRennenBlau) = f.rennindex;
+        // The course the race display paints for the slot.
+        TeamKursziel ziel = zielVon(z, e, f.seite, f.position);
+        ziel.kurs = f.kurs;
+        (rot ? z.TeamZielRot : z.TeamZielBlau) = ziel;
+        gefunden[rot ? 0 : 1] = true;
+    }
+    if (!gefunden[0])
+        z.AutoRennenRot = -1;
+    if (!gefunden[1])
+        z.AutoRennenBlau = -1;
 }

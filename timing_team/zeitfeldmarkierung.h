@@ -2,6 +2,8 @@
 // Which time boxes of the team timing screen take the next red and blue device time: the target
 // keys, the racer each course's next time belongs to, and the boxes' colours, worked out on the
 // boxes' states.
+#include "devices/laufordnung.h"
+
 #include <QString>
 #include <vector>
 
@@ -23,13 +25,18 @@ struct Zeitfeldstand {
     Zeitfeldfarbe farbe = Zeitfeldfarbe::Normal; // in: as shown; out: as to be shown
 };
 
+// Every place of a listed race for the running order (devices/laufordnung.h): pair by pair, each
+// course's slot, with its racer and whether he has a row, from the file (`ausDatei`) or as the list
+// holds the race.
+Platzleser TeamPlatzleser(Torvidazustand& z, bool ausDatei);
+
 // Online: sets `ZielfeldRot`, `ZielfeldBlau`, each course's target racer `TeamZielRot` /
 // `TeamZielBlau` and its race `AutoRennenRot` / `AutoRennenBlau`, `AutoRennen` (race of the last
 // target), and colours the open boxes. A course that is running, or whose finish waits for the
 // file, keeps the racer it was armed for (ZielBleibt); his box keeps the key while it still waits
-// for a time. Automatic mode passes by a racer whose device time was not stored (Verbraucht), and a
-// race that lacks nothing else counts as timed.
-// "AUTOMATISCH" with the first open race off the frames: that race, as the file holds it, names
-// each course's racer, and no box is marked.
+// for a time. "AUTOMATISCH": each course's racer is the next place of its running order
+// (devices/laufordnung.h), as the file holds the races, on the frames or off them (no box is marked
+// then); a place in a race not listed yet leaves the course waiting for it (`WarteplatzRot` /
+// `WarteplatzBlau`, with the reason). "STARTNR": the boxes on show of the racer announced last.
 // Offline: only takes the target colours away. `felder` holds the boxes of the races on show.
 void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder);

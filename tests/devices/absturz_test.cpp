@@ -98,12 +98,14 @@ TEST(Absturz, AufgegebeneZeitIstVorDerAnzeigeNotiert)
         Torvidazustand neu;
         neu.Programmordner = programm;
         ZeitvermerkLesen(neu);
-        ASSERT_EQ(neu.VerbrauchteZiele.size(), static_cast<size_t>(runde + 1));
-        const VerbrauchtesZiel& v = neu.VerbrauchteZiele.back();
-        EXPECT_EQ(v.datei, datei);
-        EXPECT_EQ(v.ps.teilnehmer, startnr);
+        ASSERT_EQ(neu.Platzvermerke.size(), static_cast<size_t>(runde + 1));
+        const Platzvermerk& v = neu.Platzvermerke.back();
+        EXPECT_TRUE(DieselbeDatei(v.datei, DateikennungLesen(datei)));
+        EXPECT_EQ(v.id, startnr);
         EXPECT_DOUBLE_EQ(v.zeit, 20.5 + runde);
-        const QStringList gezeigt = ZeitvermerkUngesehen(neu, datei);
+        QStringList gezeigt;
+        for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(neu, DateikennungLesen(datei)))
+            gezeigt << u.text;
         ASSERT_EQ(gezeigt.size(), runde + 1);
         EXPECT_TRUE(gezeigt.back().contains(QStringLiteral("Startnummer %1, Zeit %2,50").arg(startnr).arg(20 + runde)))
             << gezeigt.back().toStdString();

@@ -49,10 +49,15 @@ int main(int argc, char** argv)
             std::printf("%s\n", qUtf8Printable(eintrag));
             std::fflush(stdout);
         });
-        g.anschluss.zeitSpeichern = [&z](const QString& kurs, int startnr, double) {
-            const HeatEintrag& h = z.Heatliste[static_cast<size_t>((startnr - 1) / 2)];
-            (kurs == u"r" ? z.ZielRot : z.ZielBlau) = {(startnr - 1) / 2, 1,         startnr, h.id_gruppe,
-                                                       h.rundederletzten, h.umplatz, h.rennen};
+        g.anschluss.zeitAblegen = [&z](const Geraetezeit& t, Zeitversuch& versuch) {
+            const HeatEintrag& h = z.Heatliste[static_cast<size_t>((t.startnr - 1) / 2)];
+            Kursziel& ziel = t.kurs == u"r" ? z.ZielRot : z.ZielBlau;
+            ziel = {(t.startnr - 1) / 2, 1, t.startnr, h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen};
+            // As a store step: the place it tried and the racer there, before the file refuses.
+            versuch.platz = PlatzVon(ziel, t.kurs.front());
+            versuch.bekannt = true;
+            versuch.id = t.startnr;
+            versuch.startnr = t.startnr;
             throw Datenbankfehler(Datenbankfehler::Art::Schreibgeschuetzt, QStringLiteral("schreibgeschützt"));
         };
         QObject::connect(&port, &SeriellerPort::datenEmpfangen, [&](int) {
@@ -73,7 +78,8 @@ int main(int argc, char** argv)
                 continue;
             // The marking's stand-in: the announced racer's box of run 1 in his heat.
             (t.Laufkennung == u"r" ? z.ZielRot : z.ZielBlau) = {(t.startnr - 1) / 2, 1, t.startnr};
-            if (OnlineZeitPS(z, {t.Laufkennung, t.startnr, t.zeit}).gespeichert()) {
+            Zeitversuch versuch;
+            if (OnlineZeitPS(z, {t.Laufkennung, t.startnr, t.zeit}, versuch).gespeichert()) {
                 std::printf("gespeichert %d\n", t.startnr);
                 std::fflush(stdout);
             }

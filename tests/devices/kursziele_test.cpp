@@ -9,6 +9,8 @@
 #include "platform/datenbank.h"
 #include "tests/bracket/baumhilfe.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/ordnungsstrecke.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/rennbild.h"
 #include "timing_ps/zielfelder.h"
@@ -141,7 +143,7 @@ protected:
         (kurs == u'r' ? z().StreckeBelegtRot : z().StreckeBelegtBlau) = unterwegs;
         bild.zeileEmpfangen();
         (kurs == u'r' ? z().StreckeBelegtRot : z().StreckeBelegtBlau) = false;
-        return bild.geraetezeit(t);
+        return Ablegen(bild, t);
     }
     // Racer `id`'s rows.
     int zeilen(int id)
@@ -162,7 +164,11 @@ protected:
             team ? laeufer(0, u'r') : std::vector<int>{laeufer(0, u'r')[0], laeufer(1, u'r')[0]};
         markieren();
         EXPECT_EQ(ziel(u'r'), rot[0]);
-        ZielVerbrauchen(z(), {QStringLiteral("r"), 0, 30.01});
+        // Given up by the device road, whose marking after it does not come.
+        Ordnungsstrecke strecke(z());
+        strecke.geraete().anschluss.zeitfeldMarkieren = {};
+        strecke.scheitern = true;
+        strecke.linie(u'r', 30.01);
         return rot;
     }
 
@@ -198,7 +204,7 @@ TEST_F(Kursziele, NurDerUebergangeneFehltDannGehtEsWeiter)
         ASSERT_NO_FATAL_FAILURE(anlegen(team, UebernahmeAutomatisch));
         const std::vector<int> rot = laeufer(0, u'r'), blau = laeufer(0, u'b');
         markieren();
-        ZielVerbrauchen(z(), {QStringLiteral("r"), 0, 30.01});
+        Ordnungsstrecke(z()).aufgeben(u'r', 30.01);
         markieren();
         double sekunden = 31.0;
         for (size_t i = 1; i < rot.size(); ++i) {

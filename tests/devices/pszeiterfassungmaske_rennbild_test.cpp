@@ -60,7 +60,8 @@ protected:
 
 // Sixteen racers, two runs: run 1 of all eight heats moves the frames on, so run 2 of the first
 // heats is stored off the frames. Each such heat is decided all the same and the times behind it
-// find their heats. A time that then has no place is shown and logged, not dropped in silence.
+// find their heats. Blue twice in a row: each course rides its own order, the second blue time is
+// the next quarter-final's. A time the file then refuses is shown and logged, not dropped in silence.
 TEST_F(PSRennbild, ZweiterLaufAusserhalbDerRahmenUndZeitOhnePlatz)
 {
     feldOeffnen(16, 2);
@@ -80,16 +81,25 @@ TEST_F(PSRennbild, ZweiterLaufAusserhalbDerRahmenUndZeitOhnePlatz)
     ASSERT_TRUE(verworfen);
     EXPECT_FALSE(verworfen->isVisible());
 
-    // The quarter-finals: blue twice in a row, and the second blue racer's run is not due yet.
+    // The quarter-finals: blue twice in a row.
     ASSERT_TRUE(laufzeit('b', 22.0));
+    ASSERT_TRUE(laufzeit('b', 22.25));
+    EXPECT_EQ(db().wert("select rennen from pszeiten where abs(zeit-22.25)<0.001").alsInt(), 2);
+    // The file refuses the next one at its commit.
+    db().ausfuehren("pragma foreign_keys=on");
+    db().ausfuehren("create table sperrziel (id integer primary key)");
+    db().ausfuehren("create table sperrt (id integer references sperrziel(id) deferrable initially deferred)");
+    db().ausfuehren("create trigger sperre after insert on pszeiten begin insert into sperrt values (-1); end");
     const int vorher = zeilen();
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.50")));
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
     EXPECT_TRUE(verworfen->parentWidget()->rect().contains(verworfen->geometry())) << "on the screen, not below it";
     EXPECT_EQ(zeilen(), vorher);
     const QString text = c<QLabel>("PSZeitVerworfenText")->text();
-    EXPECT_EQ(text, "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 22,50: Im nächsten Heat ist auf "
-                    "diesem Kurs kein Lauf offen.");
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(", Zeit 22,50: "))) << text.toStdString();
+    db().ausfuehren("drop trigger sperre");
     ASSERT_TRUE(f->protokoll());
     EXPECT_TRUE(f->protokoll()->text().contains(QStringLiteral("nicht zugeordnet: ") + text));
     // The red racer's time still finds him.

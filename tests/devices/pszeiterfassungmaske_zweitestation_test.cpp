@@ -187,7 +187,8 @@ TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
 
     // A device time for the blue course, whose racer started while the frame still gave it the racer
     // of semi-final 2's right side: kept aside with the reason, and the frame shows who is in the
-    // heat now.
+    // heat now. The line took the final's blue place all the same: it is kept for the racer the file
+    // has there now, who is passed by, and no later line takes that place.
     ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim));
     ASSERT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer1);
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 C3  12:00:00.00 00")));
@@ -198,16 +199,23 @@ TEST_F(ZweiteStation, GeaendertesHeatNimmtNichtsFuerDenAltenLaeufer)
     ASSERT_TRUE(verworfen);
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return verworfen->isVisible(); }));
     EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(),
-              "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 22,50: " + geaendert(halbfinale2.name2));
+              QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer %1, Zeit 22,50: ")
+                      .arg(halbfinale2.startnr2.trimmed())
+                  + geaendert(halbfinale2.name2));
     EXPECT_EQ(finalzeilen(), 0);
     EXPECT_EQ(text("PSHeat3Teilnehmerr"), halbfinale2.name2);
-    EXPECT_EQ(z().ZielBlau.teilnehmer, halbfinale2.id_teilnehmer2) << "the blue box waits for the racer now in it";
+    EXPECT_EQ(z().ZielBlau.teilnehmer, 0) << "no blue place is left";
+    EXPECT_TRUE(f->titel().contains(QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer %1 "
+                                                   "(blau)")
+                                        .arg(halbfinale2.startnr2.trimmed())))
+        << f->titel().toStdString();
     EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
 
-    // His time then finds him.
+    // The next blue line takes no place of the final's.
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.60")));
-    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return finalzeilen() == 1; }));
-    EXPECT_EQ(zaehlen("select id_teilnehmer from pszeiten where rundederletzten=2"), halbfinale2.id_teilnehmer2);
+    EXPECT_TRUE(Geraetesimulator::wartenBis(
+        [&] { return c<QLabel>("PSZeitVerworfenText")->text().contains(QStringLiteral("Zeit 22,60")); }));
+    EXPECT_EQ(finalzeilen(), 0);
 }
 
 // The course swap of the final, which this screen still shows with semi-final 2's left racer: refused
@@ -640,10 +648,10 @@ TEST_F(ZweiteStation, AbgelehntesSchreibenStelltAllesWiederHer)
     }
 }
 
-// A step refused because the other station changed quarter-final 1 (a device time whose racer's
-// box it filled, a time typed for a racer it stored, the course swap of a heat with a time now):
-// every frame shows the file as it is then, the time it stored in quarter-final 4 and the course it
-// swapped in quarter-final 3.
+// The other station changed quarter-final 1: a device time whose racer's box it filled goes to the
+// blue course's next place, quarter-final 2's blue racer; a time typed for a racer it stored and the
+// course swap of a heat with a time now are refused. Every frame shows the file as it is then, the
+// time it stored in quarter-final 4 and the course it swapped in quarter-final 3.
 TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
 {
     const char* faelle[] = {"device time", "typed time", "course swap"};
@@ -663,8 +671,11 @@ TEST_F(ZweiteStation, AblehnungZeigtJedenRahmenWieDieDatei)
         andereStation({QStringLiteral("update psheats set lauf='b' where rundederletzten=8 and rennen=3")});
         abfang.leeren();
         if (art == u"device time") {
-            ASSERT_NO_FATAL_FAILURE(
-                geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"), [&] { return !hinweis().isEmpty(); }));
+            const HeatEintrag vf2 = z().Heatliste[1];
+            const int blau = PSKursImLauf(vf2, vf2.id_teilnehmer1, 1) == u'b' ? vf2.id_teilnehmer1 : vf2.id_teilnehmer2;
+            ASSERT_NO_FATAL_FAILURE(geraetezeile(QStringLiteral(" 0000bRT  00:00:22.00"),
+                                                 [&] { return !zeile(8, 2, blau).isEmpty() || !hinweis().isEmpty(); }));
+            EXPECT_EQ(zeile(8, 2, blau), "0/22.0") << hinweis().toStdString();
         } else if (art == u"typed time") {
             klickenTippen("PSHeat1Zeit1l", "20,50");
             tab();

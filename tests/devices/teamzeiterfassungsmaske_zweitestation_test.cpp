@@ -5,6 +5,7 @@
 #include "app/torvidafenster.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/laufordnung.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/timing_team/teamzweistationen.h"
 #include "timing_team/teamzeiterfassungmaske.h"
@@ -349,11 +350,12 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         bewerbOeffnen(4, 6);
         ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
         ASSERT_TRUE(c("FrameHeat2")->isVisible());
-        // The line carries no start number: the notice names the racer red was armed for.
+        // The line carries no start number, and the file cannot say who is at red's place now: the
+        // notice names the place.
         ASSERT_TRUE(z().TeamZielRot.gesetzt());
-        const QString zeit = QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 21,01: Die Datei wurde "
+        const QString zeit = QString("Zeit nicht zugeordnet – Kurs rot, Zeit 21,01, für %1: Die Datei wurde "
                                      "noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.")
-                                 .arg(z().TeamZielRot.startnr);
+                                 .arg(PlatzText(z(), PlatzVon(z().TeamZielRot)));
         const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                 "eintragen:\n\n"
                                 + zeit};

@@ -305,12 +305,14 @@ TEST_F(Aufgabe, DifferenzOhneHeatStehtMitIhrerZeitImHinweis)
     ASSERT_NO_FATAL_FAILURE(differenz(" 0000 b   00:00:00.12"));
     EXPECT_EQ(zeilenzahl(), 2);
     const QString band = hinweis();
-    for (const char* zeit : {"Kurs blau, Startnummer 0, Zeit 0,11: ", "Kurs rot, Startnummer 0, Zeit 0,12: "})
-        EXPECT_TRUE(band.contains(QString::fromLatin1(zeit)
-                                  + QStringLiteral("Der nächste Heat wartet auf die von "
-                                                   "Hand einzutragende Zeit von")))
+    // Held for the places of the heats not listed yet, in order, with what they wait for.
+    for (const char* zeit :
+         {"Kurs blau, Zeit 0,11, für Finale um Platz 3, blau: ", "Kurs rot, Zeit 0,12, für Finale, rot: "})
+        EXPECT_TRUE(band.contains(QStringLiteral("Zeit wartet auf ihren Platz – ") + QString::fromUtf8(zeit)))
             << zeit << "\n"
             << band.toStdString();
+    EXPECT_EQ(band.count(QStringLiteral(": Der nächste Heat wartet auf die von Hand einzutragende Zeit von")), 2)
+        << band.toStdString();
     EXPECT_FALSE(band.contains(QStringLiteral("nicht lesbar"))) << band.toStdString();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     klicken("PSZeitVerworfenGesehen");

@@ -7,6 +7,7 @@
 #include "bracket/teamauslosung.h"
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
+#include "devices/laufordnung.h"
 #include "devices/zeitvermerk.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
@@ -96,6 +97,7 @@ protected:
     struct Kurslaeufer {
         int id = 0;
         int startnr = 0;
+        Laufplatz platz; // his place of the course's running order
     };
     std::vector<Kurslaeufer> aufKurs(bool team, QChar kurs)
     {
@@ -105,12 +107,15 @@ protected:
             for (int k = 1; k <= 4; ++k)
                 for (int s = 1; s <= 2; ++s)
                     if (SlotKurs(r.lauf, z().Startreihenfolge, s, k) == kurs)
-                        l.push_back({SlotLaeufer(r, s, k), SlotStartnr(r, s, k).toInt()});
+                        l.push_back({SlotLaeufer(r, s, k), SlotStartnr(r, s, k).toInt(),
+                                     Laufplatz{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen, 1, k, kurs}});
             return l;
         }
-        for (const HeatEintrag& h : z().Heatliste)
-            l.push_back((h.lauf == QString(kurs)) ? Kurslaeufer{h.id_teilnehmer1, h.startnr1.toInt()}
-                                                  : Kurslaeufer{h.id_teilnehmer2, h.startnr2.toInt()});
+        for (const HeatEintrag& h : z().Heatliste) {
+            const Laufplatz p{h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, 1, 0, kurs};
+            l.push_back((h.lauf == QString(kurs)) ? Kurslaeufer{h.id_teilnehmer1, h.startnr1.toInt(), p}
+                                                  : Kurslaeufer{h.id_teilnehmer2, h.startnr2.toInt(), p});
+        }
         return l;
     }
 
@@ -582,11 +587,12 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
         }
         const QStringList zeilen3 = hinweis().split(u'\n');
         ASSERT_EQ(zeilen3.size(), 3) << hinweis().toStdString();
+        // The file cannot say who is at each place now: the notice names the place, the title the
+        // racer this station's list has there.
         for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(
-                zeilen3[i].startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer %1, Zeit %2,00: ")
-                                          .arg(blau[static_cast<size_t>(i)].startnr)
-                                          .arg(21 + i)))
+            EXPECT_TRUE(zeilen3[i].startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Zeit %1,00, für %2: ")
+                                                  .arg(21 + i)
+                                                  .arg(PlatzText(z(), blau[static_cast<size_t>(i)].platz))))
                 << zeilen3[i].toStdString();
             EXPECT_TRUE(
                 f->titel().contains(QStringLiteral("Startnummer %1 (blau)").arg(blau[static_cast<size_t>(i)].startnr)))
@@ -714,7 +720,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitUeberlebtDasProgramm)
         Torvidazustand neu;
         neu.Programmordner = programm;
         ZeitvermerkLesen(neu);
-        EXPECT_TRUE(neu.VerbrauchteZiele.empty());
+        EXPECT_TRUE(neu.Platzvermerke.empty());
         QTest::keyClick(f.get(), Qt::Key_Escape);
         abfang.leeren();
         f->menuepunkt("DateiSchliessen");

@@ -196,10 +196,15 @@ protected:
         const QString neu = band.isEmpty() ? hinweis() : hinweis().mid(band.size() + 1);
         const QString kurs = ziel.kurs == 'r' ? QStringLiteral("rot") : QStringLiteral("blau");
         EXPECT_TRUE(hinweis().startsWith(band)) << hinweis().toStdString();
-        ASSERT_TRUE(neu.startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: ")
-                                       .arg(kurs)
-                                       .arg(ziel.nr())
-                                       .arg(ziel.zeit())))
+        // Where the file cannot be read after the failed write either, it cannot say who is at the
+        // place now: the notice names the place, and the racer is bound to it at the first reading.
+        const QString mitNummer = QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: ")
+                                      .arg(kurs)
+                                      .arg(ziel.nr())
+                                      .arg(ziel.zeit());
+        const QString mitPlatz =
+            QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Zeit %2, für ").arg(kurs).arg(ziel.zeit());
+        ASSERT_TRUE(neu.startsWith(mitNummer) || (fest && neu.startsWith(mitPlatz)))
             << was << "; notice: " << neu.toStdString();
         EXPECT_TRUE(f->titel().contains(QStringLiteral("Startnummer %1 (%2)").arg(ziel.nr()).arg(kurs)))
             << was << "; title: " << f->titel().toStdString();

@@ -158,12 +158,20 @@ TEST_F(NichtGespeichert, ZeitGleichNachDerAufgegebenenGeraetezeit)
         ASSERT_TRUE(G::wartenBis([&] { return !hinweis().isEmpty(); }));
         if (!fall.abgelehnt)
             sql(db().pfad(), {QStringLiteral("drop trigger nein")});
-        // Automatic mode passes him by, and the title says so until his time is in the file.
-        EXPECT_EQ(f->titel().contains(QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer "
-                                                     "%1 (rot)")
-                                          .arg(r.startnr)),
-                  automatisch && !fall.abgelehnt)
-            << f->titel().toStdString();
+        // Automatic mode passes him by, and the title says so until his time is in the file. Refused
+        // after the swap, the finish took red's place all the same: it names the racer who rides red
+        // there now.
+        int gegner = 0;
+        if (fall.team) {
+            const TeamRennen& e = z().Rennliste.at(0);
+            gegner = SlotStartnr(e, SlotKurs(e.lauf, z().Startreihenfolge, 1, 1) == u'r' ? 1 : 2, 1).toInt();
+        } else {
+            gegner = z().Heatliste.at(0).startnr2.toInt();
+        }
+        const QString uebergangen = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer %1 "
+                                                   "(rot)")
+                                        .arg(fall.abgelehnt ? gegner : r.startnr);
+        EXPECT_EQ(f->titel().contains(uebergangen), automatisch) << f->titel().toStdString();
 
         switch (fall.weg) {
         case Weg::Taste: tippen(r.auss, "z"); break;
@@ -177,7 +185,8 @@ TEST_F(NichtGespeichert, ZeitGleichNachDerAufgegebenenGeraetezeit)
         QTest::keyClicks(box, "30,01");
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_EQ(reihe(r), "7/30.01/0.0");
-        EXPECT_FALSE(f->titel().contains(QStringLiteral("übergangen"))) << f->titel().toStdString();
+        EXPECT_EQ(f->titel().contains(QStringLiteral("übergangen")), automatisch && fall.abgelehnt)
+            << f->titel().toStdString();
         ASSERT_NO_FATAL_FAILURE(schliessen());
     }
 }

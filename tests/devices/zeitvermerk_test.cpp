@@ -1,13 +1,17 @@
-// The station's note of device times not stored, beside its settings: a spent target with its
-// time and reason comes back whole on the next start, a racer whose row is in the file leaves it,
-// the notice's times stay until seen, per competition file; two programs started from one folder
-// keep each other's entries, and a note that cannot be read is kept aside, not written over.
+// The station's note of device times not stored, beside its settings: a line given up or held comes
+// back whole on the next start with the place it took, the notice's times stay until seen, per
+// competition file (the file itself, under any name: a rename, a hard link, a second mount name, the
+// program's own compaction; never a copy or another file saved under its name); two programs started
+// from one folder keep each other's entries, and a note that cannot be read is kept aside, not
+// written over.
+#include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "bracket/psauslosung.h"
 #include "bracket/teamauslosung.h"
 #include "devices/geraete.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -28,6 +33,16 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+void PrintTo(const Platzvermerk& v, std::ostream* os)
+{
+    const Laufplatz& p = v.platz;
+    *os << '{' << v.datei.pfad.toStdString() << ' ' << v.datei.knoten << ' ' << p.id_gruppe << '/' << p.rundederletzten
+        << '/' << p.umplatz << '/' << p.rennen << " Lauf " << p.lauf << " Paar " << p.position << ' '
+        << QString(p.kurs).toStdString() << ", nr " << v.startnr << ", " << v.zeit << ' ' << v.grund.toStdString()
+        << (v.gehalten ? " gehalten" : "") << ", läufer " << v.id << ' ' << v.laeuferStartnr << ' '
+        << v.laeuferName.toStdString() << ' ' << v.id_team << '}';
+}
 
 namespace {
 
@@ -52,60 +67,105 @@ protected:
         ZeitvermerkLesen(n);
         return n;
     }
-    QString datei() const { return ZeitvermerkDatei(z); }
+    Dateikennung datei() const { return ZeitvermerkDatei(z); }
+    // The notice's times of a file, as a new start shows them.
+    QStringList ungesehen(const Dateikennung& d) const
+    {
+        QStringList l;
+        for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(z, d))
+            l << u.text;
+        return l;
+    }
 
     QTemporaryDir ordner;
     Torvidazustand z;
 };
 
+// A line given up for racer `id` in run `lauf` of heat 8/1/1, on red.
+Platzvermerk psVermerk(const Dateikennung& datei, int id, int lauf = 1)
+{
+    Platzvermerk v;
+    v.datei = datei;
+    v.platz = {0, 8, 1, 1, lauf, 0, u'r'};
+    v.zeit = 20 + id;
+    v.id = id;
+    v.laeuferStartnr = id;
+    return v;
+}
+
+Dateikennung anderswo(const QString& pfad)
+{
+    Dateikennung k;
+    k.pfad = pfad;
+    return k;
+}
+
 } // namespace
 
-TEST_F(Zeitvermerk, VerbrauchtesZielUeberlebtDasProgrammBisSeineZeileDaIst)
+// Every field as written, a held line as held, a team place with its pair; the same place in two
+// files, or the same place twice, is one entry each; a note of an earlier version, by the racer
+// passed by, is read as the place he rode; a done entry leaves the note.
+TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
 {
-    z.ZielBlau = {2, 1, 6, 0, 8, 1, 3};
-    ZielVerbrauchen(z, {QStringLiteral("b"), 0, 22.0}, QStringLiteral("Die Datei ist schreibgeschützt"));
-    z.TeamZielRot.ort = {0, 4, 1, 2, 1, 3, 17};
-    z.TeamZielRot.id_team = 5;
-    z.TeamZielRot.startnr = 13;
-    z.TeamZielRot.kurs = u'r';
-    z.Bewerbsart = BewerbsartTeam;
-    ZielVerbrauchen(z, {QStringLiteral("r"), 13, 41.5});
-    ASSERT_EQ(z.VerbrauchteZiele.size(), 2u);
+    Platzvermerk ps = psVermerk(datei(), 6, 2);
+    ps.platz = {3, 4, 1, 2, 2, 0, u'b'};
+    ps.startnr = 14;
+    ps.zeit = 23.45;
+    ps.grund = QStringLiteral("Die Datei ist belegt");
+    ps.laeuferName = QStringLiteral("Muster Max");
+    Platzvermerk team = ps;
+    team.platz = {5, 4, 1, 2, 1, 3, u'r'};
+    team.id_team = 7;
+    Platzvermerk gehalten = ps;
+    gehalten.platz = {3, 2, 1, 1, 1, 0, u'r'};
+    gehalten.grund.clear();
+    gehalten.gehalten = true;
+    gehalten.id = 0;
+    gehalten.laeuferStartnr = 0;
+    gehalten.laeuferName.clear();
+    Platzvermerk andereDatei = ps;
+    andereDatei.datei = anderswo(ordner.filePath(QStringLiteral("Anders.mdb")));
+    const std::vector<Platzvermerk> alle{ps, team, gehalten, andereDatei};
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {ps, team, gehalten, andereDatei, ps}, datei(), {}));
+    EXPECT_EQ(neuGestartet().Platzvermerke, alle);
 
-    Torvidazustand n = neuGestartet();
-    ASSERT_EQ(n.VerbrauchteZiele.size(), 2u);
-    const VerbrauchtesZiel& ps = n.VerbrauchteZiele[0];
-    EXPECT_EQ(ps.datei, datei());
-    EXPECT_EQ(ps.kurs, "b");
-    EXPECT_EQ(ps.ps, (Kursziel{2, 1, 6, 0, 8, 1, 3}));
-    EXPECT_DOUBLE_EQ(ps.zeit, 22.0);
-    EXPECT_EQ(ps.grund, "Die Datei ist schreibgeschützt");
-    EXPECT_EQ(n.VerbrauchteZiele[1].team, z.TeamZielRot);
-    EXPECT_EQ(n.VerbrauchteZiele[1].startnr, 13);
-    // Racer 6 rides blue in run 1 of heat 3 of the list: he is passed by there.
-    n.Bewerbsart = BewerbsartPS;
-    n.Heatliste = {Heat(8, 1, 1, 2), Heat(8, 2, 3, 4), Heat(8, 3, 5, 6)};
-    n.AnzahlRennen = 3;
-    EXPECT_TRUE(Verbraucht(n, Kursziel{2, 1, 6, 0, 8, 1, 3}));
+    ASSERT_TRUE(ZeitvermerkErledigt(z, {ps}));
+    EXPECT_EQ(neuGestartet().Platzvermerke, (std::vector<Platzvermerk>{team, gehalten, andereDatei}));
+    Platzvermerk gebunden = gehalten;
+    gebunden.gehalten = false;
+    gebunden.id = 9;
+    ASSERT_TRUE(ZeitvermerkErsetzen(z, gehalten, gebunden));
+    EXPECT_EQ(neuGestartet().Platzvermerke, (std::vector<Platzvermerk>{team, andereDatei, gebunden}));
 
-    // His row is in the file: the entry goes, from the note too.
-    VerbrauchtErledigt(n, Kursziel{2, 1, 6, 0, 8, 1, 3});
-    const Torvidazustand danach = neuGestartet();
-    ASSERT_EQ(danach.VerbrauchteZiele.size(), 1u);
-    EXPECT_EQ(danach.VerbrauchteZiele[0].team, z.TeamZielRot);
+    TextdateiAnlegen(ZeitvermerkPfad(z), QStringLiteral(R"({"verbraucht": [{"datei": "%1", "kurs": "b", "startnr": 4,
+        "ps": {"heat": 1, "lauf": 2, "teilnehmer": 4, "id_gruppe": 0, "rundederletzten": 8, "umplatz": 1, "rennen": 2}},
+        {"datei": "%1", "kurs": "r", "zeit": 41.5, "team": {"id_gruppe": 5, "rundederletzten": 4, "umplatz": 1,
+        "rennen": 2, "seite": 1, "position": 3, "id_teilnehmer": 17, "id_team": 5, "startnr": 13, "kurs": "r"}}]})")
+                                             .arg(datei().pfad)
+                                             .toUtf8());
+    const Torvidazustand alt = neuGestartet();
+    ASSERT_EQ(alt.Platzvermerke.size(), 2u);
+    EXPECT_EQ(alt.Platzvermerke[0].platz, (Laufplatz{0, 8, 1, 2, 2, 0, u'b'}));
+    EXPECT_EQ(alt.Platzvermerke[0].id, 4);
+    EXPECT_TRUE(DieselbeDatei(alt.Platzvermerke[0].datei, datei())) << "an old entry by its path";
+    EXPECT_EQ(alt.Platzvermerke[1].platz, (Laufplatz{5, 4, 1, 2, 1, 3, u'r'}));
+    EXPECT_EQ(alt.Platzvermerke[1].id, 17);
+    EXPECT_EQ(alt.Platzvermerke[1].laeuferStartnr, 13);
+    ASSERT_TRUE(ZeitvermerkErledigt(z, alt.Platzvermerke));
+    EXPECT_TRUE(neuGestartet().Platzvermerke.empty());
 }
 
 TEST_F(Zeitvermerk, UngeseheneZeitenJeDateiBisGesehen)
 {
+    const Dateikennung b = anderswo(QStringLiteral("/anderswo/B.mdb"));
     EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("Zeit nicht zugeordnet – a")));
-    EXPECT_TRUE(ZeitvermerkZeigen(z, QStringLiteral("/anderswo/B.mdb"), QStringLiteral("Zeit nicht zugeordnet – b")));
+    EXPECT_TRUE(ZeitvermerkZeigen(z, b, QStringLiteral("Zeit nicht zugeordnet – b")));
     EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("Zeit nicht zugeordnet – c")));
-    EXPECT_EQ(ZeitvermerkUngesehen(z, datei()),
+    EXPECT_EQ(ungesehen(datei()),
               QStringList({QStringLiteral("Zeit nicht zugeordnet – a"), QStringLiteral("Zeit nicht zugeordnet – c")}));
     EXPECT_TRUE(ZeitvermerkGesehen(z, datei()));
-    EXPECT_TRUE(ZeitvermerkUngesehen(z, datei()).isEmpty());
-    EXPECT_EQ(ZeitvermerkUngesehen(z, QStringLiteral("/anderswo/B.mdb")),
-              QStringList{QStringLiteral("Zeit nicht zugeordnet – b")});
+    EXPECT_TRUE(ungesehen(datei()).isEmpty());
+    EXPECT_EQ(ungesehen(b), QStringList{QStringLiteral("Zeit nicht zugeordnet – b")});
 }
 
 // Two programs from one folder, each with what it holds in memory: neither's change undoes the
@@ -113,151 +173,66 @@ TEST_F(Zeitvermerk, UngeseheneZeitenJeDateiBisGesehen)
 TEST_F(Zeitvermerk, ZweiProgrammeUndEineUnlesbareNotiz)
 {
     Torvidazustand zweites = neuGestartet();
-    z.ZielRot = {0, 1, 1, 0, 8, 1, 1};
-    ZielVerbrauchen(z, {QStringLiteral("r"), 0, 21.0});
-    zweites.ZielBlau = {1, 1, 4, 0, 8, 1, 2};
-    ZielVerbrauchen(zweites, {QStringLiteral("b"), 0, 22.0});
-    EXPECT_EQ(neuGestartet().VerbrauchteZiele.size(), 2u);
-    VerbrauchtErledigt(zweites, Kursziel{1, 1, 4, 0, 8, 1, 2});
-    ASSERT_EQ(neuGestartet().VerbrauchteZiele.size(), 1u);
-    EXPECT_EQ(neuGestartet().VerbrauchteZiele[0].ps.teilnehmer, 1);
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psVermerk(datei(), 1)}, datei(), {}));
+    ASSERT_TRUE(ZeitvermerkAufgegeben(zweites, {psVermerk(datei(), 4)}, datei(), {}));
+    EXPECT_EQ(neuGestartet().Platzvermerke.size(), 2u);
+    ASSERT_TRUE(ZeitvermerkErledigt(zweites, {psVermerk(datei(), 4)}));
+    ASSERT_EQ(neuGestartet().Platzvermerke.size(), 1u);
+    EXPECT_EQ(neuGestartet().Platzvermerke[0].id, 1);
 
     const QString pfad = ZeitvermerkPfad(z);
-    {
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{ kaputt");
-    }
-    EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
+    TextdateiAnlegen(pfad, "{ kaputt");
+    EXPECT_TRUE(neuGestartet().Platzvermerke.empty());
     EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("x")));
     EXPECT_EQ(DateiInhalt(pfad + QStringLiteral(".unlesbar")), QByteArray("{ kaputt"));
-    EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(ungesehen(datei()), QStringList{QStringLiteral("x")});
 }
 
-// Start numbers given anew or taken away: the bracket of before is gone, and with it every target
-// spent in it, here and in the note; a racer of the same number in the new bracket is a target like
-// any other. Another file's entries stay.
-TEST_F(Zeitvermerk, NeueAuslosungVergisstDieZieleDerDatei)
+// Start numbers given anew or taken away: the bracket of before is gone, and with it every line held
+// against its places, here and in the note. Another file's entries stay.
+TEST_F(Zeitvermerk, NeueAuslosungVergisstDieVermerkeDerDatei)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
-        z.VerbrauchteZiele.clear();
+        z.Platzvermerke.clear();
         z.BewerbVerbindung = Verbindung::oeffnen(
             team ? TeamDateiAnlegen(ordner.path(), QStringLiteral("T"))
                  : PSFeldAnlegen(ordner.path(), 8, QStringLiteral("ausfahrenbisplatz=8"), {}, QStringLiteral("P")));
         z.Bewerbsart = team ? BewerbsartTeam : BewerbsartPS;
         z.Durchgaenge = 1;
         z.Ausfahrenbisplatz = 8;
-        z.ZielBlau = {0, 1, 8, 0, 8, 1, 1};
-        z.TeamZielBlau.ort = {0, 4, 1, 1, 1, 2, 17};
-        z.TeamZielBlau.kurs = u'b';
-        ZielVerbrauchen(z, {QStringLiteral("b"), 0, 22.0});
-        ASSERT_EQ(z.VerbrauchteZiele.size(), 1u);
-        VerbrauchtesZiel anders = z.VerbrauchteZiele[0];
-        anders.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
-        z.VerbrauchteZiele.push_back(anders);
+        const Platzvermerk eigen = psVermerk(datei(), 8);
+        const Platzvermerk anders = psVermerk(anderswo(ordner.filePath(QStringLiteral("Anders.mdb"))), 8);
+        ASSERT_TRUE(ZeitvermerkAufgegeben(z, {eigen, anders}, datei(), {}));
+        VermerkeAufnehmen(z, {eigen, anders});
 
         if (team)
             TeamStartnummernEntfernen(z);
         else
             ASSERT_FALSE(PSStartnummernVergeben(z, false));
-        ASSERT_EQ(z.VerbrauchteZiele.size(), 1u);
-        EXPECT_EQ(z.VerbrauchteZiele[0].datei, anders.datei);
-        const Torvidazustand n = neuGestartet();
-        EXPECT_TRUE(std::none_of(n.VerbrauchteZiele.begin(), n.VerbrauchteZiele.end(),
-                                 [&](const VerbrauchtesZiel& v) { return v.datei == datei(); }));
+        EXPECT_EQ(z.Platzvermerke, std::vector<Platzvermerk>{anders});
+        EXPECT_EQ(neuGestartet().Platzvermerke, std::vector<Platzvermerk>{anders});
+        ASSERT_TRUE(ZeitvermerkErledigt(z, {anders}));
     }
 }
 
-void PrintTo(const Kursziel& k, std::ostream* os)
-{
-    *os << "heat " << k.heat << " lauf " << k.lauf << " teilnehmer " << k.teilnehmer << " ort " << k.id_gruppe << '/'
-        << k.rundederletzten << '/' << k.umplatz << '/' << k.rennen;
-}
-
-void PrintTo(const VerbrauchtesZiel& v, std::ostream* os)
-{
-    const TeamLaeuferort& o = v.team.ort;
-    *os << '{' << v.datei.toStdString() << ' ' << v.kurs.toStdString() << " nr " << v.startnr << ", ";
-    PrintTo(v.ps, os);
-    *os << ", team " << o.id_gruppe << '/' << o.rundederletzten << '/' << o.umplatz << '/' << o.rennen << '/' << o.seite
-        << '/' << o.position << '/' << o.id_teilnehmer << ' ' << v.team.id_team << ' ' << v.team.startnr << ' '
-        << QString(v.team.kurs).toStdString() << ", " << v.zeit << ' ' << v.grund.toStdString() << ", läufer "
-        << v.laeuferStartnr << ' ' << v.laeuferName.toStdString() << '}';
-}
-
-namespace {
-
-VerbrauchtesZiel psZiel(const QString& datei, int teilnehmer, int lauf = 1)
-{
-    VerbrauchtesZiel v;
-    v.datei = datei;
-    v.kurs = QStringLiteral("r");
-    v.ps = {0, lauf, teilnehmer, 0, 8, 1, 1};
-    v.laeuferStartnr = teilnehmer;
-    return v;
-}
-
-} // namespace
-
-// Every field as written, run 2 as run 2, the racer the time was given up for too; the same target
-// in two files, or for two racers at one place, is two entries; a note of before the racer was kept
-// reads him as none.
-TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
-{
-    VerbrauchtesZiel ps{datei(),
-                        QStringLiteral("b"),
-                        14,
-                        Kursziel{3, 2, 6, 2, 4, 1, 2},
-                        {},
-                        23.45,
-                        QStringLiteral("Die Datei ist belegt"),
-                        14,
-                        QStringLiteral("Muster Max")};
-    VerbrauchtesZiel team{datei(), QStringLiteral("r"),         13, {}, {}, 41.5, QStringLiteral("Trennen"),
-                          13,      QStringLiteral("Huber Anna")};
-    team.team = {{5, 4, 1, 2, 1, 3, 17}, 5, 13, u'r'};
-    VerbrauchtesZiel andereDatei = ps;
-    andereDatei.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
-    VerbrauchtesZiel andererLaeufer = ps;
-    andererLaeufer.laeuferStartnr = 9;
-    andererLaeufer.laeuferName = QStringLiteral("Anders Bert");
-    const std::vector<VerbrauchtesZiel> alle{ps, team, andereDatei, andererLaeufer};
-    ASSERT_TRUE(ZeitvermerkVerbraucht(z, alle));
-    EXPECT_EQ(neuGestartet().VerbrauchteZiele, alle);
-
-    ASSERT_TRUE(ZeitvermerkErledigt(z, {ps}));
-    EXPECT_EQ(neuGestartet().VerbrauchteZiele, (std::vector<VerbrauchtesZiel>{team, andereDatei, andererLaeufer}));
-
-    TextdateiAnlegen(ZeitvermerkPfad(z), QStringLiteral(R"({"verbraucht": [{"datei": "%1", "kurs": "b", "startnr": 4,
-        "ps": {"heat": 1, "lauf": 2, "teilnehmer": 4, "id_gruppe": 0, "rundederletzten": 8, "umplatz": 1, "rennen": 2}}]})")
-                                             .arg(datei())
-                                             .toUtf8());
-    const Torvidazustand alt = neuGestartet();
-    ASSERT_EQ(alt.VerbrauchteZiele.size(), 1u);
-    EXPECT_EQ(alt.VerbrauchteZiele[0].ps, (Kursziel{1, 2, 4, 0, 8, 1, 2}));
-    EXPECT_EQ(alt.VerbrauchteZiele[0].laeuferStartnr, 0);
-    EXPECT_EQ(alt.VerbrauchteZiele[0].laeuferName, "");
-    ASSERT_TRUE(ZeitvermerkErledigt(z, alt.VerbrauchteZiele));
-    EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
-}
-
-// A time given up is noted with the target it spent in one write: a crash after it keeps both, and
-// before it neither.
-TEST_F(Zeitvermerk, AufgegebeneZeitUndIhrZielInEinemSchreiben)
+// A line given up is noted with its place in one write with its text in the notice: a crash after it
+// keeps both, and before it neither.
+TEST_F(Zeitvermerk, AufgegebeneZeitUndIhrPlatzInEinemSchreiben)
 {
     const QString text = QStringLiteral("Zeit nicht gespeichert – Startnummer 3, Zeit 22,50");
     std::vector<std::pair<size_t, QStringList>> geschrieben;
     z.ZeitvermerkGeschrieben = [&] {
         const Torvidazustand n = neuGestartet();
-        geschrieben.emplace_back(n.VerbrauchteZiele.size(), ZeitvermerkUngesehen(n, datei()));
+        geschrieben.emplace_back(n.Platzvermerke.size(), ungesehen(datei()));
     };
-    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psZiel(datei(), 3)}, datei(), text));
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psVermerk(datei(), 3)}, datei(), text));
     EXPECT_EQ(geschrieben, (std::vector<std::pair<size_t, QStringList>>{{1, {text}}}));
 }
 
-// The device road gives a time up that the file refused: the note changes once, with the racer it
-// spent and the notice's line together, so that a crash at any moment keeps both or neither.
+// The device road gives a time up that the file refused: the note changes once, with the place it
+// took and its racer and the notice's line together, so that a crash at any moment keeps both or
+// neither.
 TEST_F(Zeitvermerk, GeraetestreckeNotiertDieAufgabeInEinemSchreiben)
 {
     z.ZeiterfassungOnline = true;
@@ -272,7 +247,7 @@ TEST_F(Zeitvermerk, GeraetestreckeNotiertDieAufgabeInEinemSchreiben)
     std::vector<std::pair<size_t, QStringList>> geschrieben;
     z.ZeitvermerkGeschrieben = [&] {
         const Torvidazustand n = neuGestartet();
-        geschrieben.emplace_back(n.VerbrauchteZiele.size(), ZeitvermerkUngesehen(n, datei()));
+        geschrieben.emplace_back(n.Platzvermerke.size(), ungesehen(datei()));
     };
     g.usbZeile(true, QStringLiteral(" 0000 RT  00:00:29.00"));
     ASSERT_EQ(geschrieben.size(), 1u);
@@ -280,6 +255,9 @@ TEST_F(Zeitvermerk, GeraetestreckeNotiertDieAufgabeInEinemSchreiben)
     ASSERT_EQ(geschrieben[0].second.size(), 1);
     EXPECT_TRUE(geschrieben[0].second[0].contains(QStringLiteral("Startnummer 1, Zeit 29,00")))
         << geschrieben[0].second[0].toStdString();
+    ASSERT_EQ(z.Platzvermerke.size(), 1u);
+    EXPECT_EQ(z.Platzvermerke[0].platz, (Laufplatz{0, 8, 1, 1, 1, 0, u'r'}));
+    EXPECT_EQ(z.Platzvermerke[0].id, 1);
 }
 
 // The note cannot be written (its lock is a folder here): the device road says so once in the band,
@@ -310,7 +288,7 @@ TEST_F(Zeitvermerk, UnschreibbareNotizWirdEinmalGemeldet)
 // others wrote, and no entry is lost.
 TEST_F(Zeitvermerk, VierProgrammeZugleichVerlierenKeinenEintrag)
 {
-    const QString bewerb = datei();
+    const Dateikennung bewerb = datei();
     std::latch los(4);
     std::atomic<int> nichtGeschrieben = 0;
     std::vector<std::thread> programme;
@@ -320,13 +298,13 @@ TEST_F(Zeitvermerk, VierProgrammeZugleichVerlierenKeinenEintrag)
             eigenes.Programmordner = ordner.path();
             los.arrive_and_wait();
             for (int i = 1; i <= 25; ++i)
-                if (!ZeitvermerkVerbraucht(eigenes, {psZiel(bewerb, 25 * p + i)}))
+                if (!ZeitvermerkAufgegeben(eigenes, {psVermerk(bewerb, 25 * p + i)}, bewerb, {}))
                     ++nichtGeschrieben;
         });
     for (std::thread& t : programme)
         t.join();
     EXPECT_EQ(nichtGeschrieben, 0);
-    EXPECT_EQ(neuGestartet().VerbrauchteZiele.size(), 100u);
+    EXPECT_EQ(neuGestartet().Platzvermerke.size(), 100u);
 }
 
 // The lock file a crashed program left behind is taken over at once.
@@ -335,7 +313,7 @@ TEST_F(Zeitvermerk, LiegengebliebeneSperreHaeltNichtAuf)
     const QString sperrdatei = ZeitvermerkPfad(z) + QStringLiteral(".lock");
     TextdateiAnlegen(sperrdatei, {});
     EXPECT_TRUE(ZeitvermerkZeigen(z, datei(), QStringLiteral("a")));
-    EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ungesehen(datei()), QStringList{QStringLiteral("a")});
 }
 
 // A note that cannot be read is set aside under a name of its own, never over one set aside before,
@@ -348,7 +326,7 @@ TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
     zuGross.append(ZeitvermerkHoechstgroesse - 1, ' ');
     const std::vector<std::pair<const char*, QByteArray>> faelle{
         {"kein JSON", "{ kaputt"}, {"kein Objekt", "[]"}, {"leer", ""}, {"zu groß", zuGross}};
-    z.VerbrauchteZiele = {psZiel(datei(), 1), psZiel(ordner.filePath(QStringLiteral("Anders.mdb")), 2)};
+    z.Platzvermerke = {psVermerk(datei(), 1), psVermerk(anderswo(ordner.filePath(QStringLiteral("Anders.mdb"))), 2)};
     int nr = 0;
     const auto naechster = [&] {
         ++nr;
@@ -367,8 +345,8 @@ TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
         EXPECT_TRUE(v.geschrieben);
         EXPECT_EQ(v.beiseite, naechster());
         EXPECT_EQ(DateiInhalt(v.beiseite), inhalt);
-        EXPECT_EQ(neuGestartet().VerbrauchteZiele, z.VerbrauchteZiele);
-        EXPECT_EQ(ZeitvermerkUngesehen(z, datei()), QStringList{QStringLiteral("x")});
+        EXPECT_EQ(neuGestartet().Platzvermerke, z.Platzvermerke);
+        EXPECT_EQ(ungesehen(datei()), QStringList{QStringLiteral("x")});
     }
     EXPECT_EQ(DateiInhalt(pfad + QStringLiteral(".unlesbar")), "{ kaputt");
     EXPECT_TRUE(ZeitvermerkBeiseiteText(z, pfad + QStringLiteral(".unlesbar"))
@@ -379,17 +357,17 @@ TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
 // was, and readable.
 TEST_F(Zeitvermerk, NotizWaechstNichtUeberIhreGrenze)
 {
-    ASSERT_TRUE(ZeitvermerkVerbraucht(z, {psZiel(datei(), 1)}));
-    std::vector<VerbrauchtesZiel> viele;
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psVermerk(datei(), 1)}, datei(), {}));
+    std::vector<Platzvermerk> viele;
     for (int i = 2; static_cast<qint64>(viele.size()) * 4000 <= ZeitvermerkHoechstgroesse; ++i) {
-        viele.push_back(psZiel(datei(), i));
+        viele.push_back(psVermerk(datei(), i));
         viele.back().grund = QString(4000, u'x');
     }
-    EXPECT_FALSE(ZeitvermerkVerbraucht(z, viele));
+    EXPECT_FALSE(ZeitvermerkAufgegeben(z, viele, datei(), {}));
     Torvidazustand n;
     n.Programmordner = ordner.path();
     EXPECT_EQ(ZeitvermerkLesen(n), QString());
-    EXPECT_EQ(n.VerbrauchteZiele, std::vector<VerbrauchtesZiel>{psZiel(datei(), 1)});
+    EXPECT_EQ(n.Platzvermerke, std::vector<Platzvermerk>{psVermerk(datei(), 1)});
 }
 
 // A note that is a link to a FIFO (or a device) is not read: the start goes on, and the link is set
@@ -416,34 +394,123 @@ TEST_F(Zeitvermerk, NotizOhneDateiHaeltDenStartNichtAuf)
     EXPECT_TRUE(QFileInfo(pfad + QStringLiteral(".unlesbar")).isSymLink());
 }
 
-// The same file reached through a link to its folder (a stick under another mount name) is the same
-// file to the note; a note of before, that named it through the link, is read under its canonical
-// path, its entries end and its times are seen there.
-TEST_F(Zeitvermerk, DateiUeberEinenVerweisIstDieselbe)
-{
-    const QString echt = ordner.filePath(QStringLiteral("echt"));
-    ASSERT_TRUE(QDir().mkpath(echt));
-    const QString name = QFileInfo(PSDateiAnlegen(echt)).fileName();
-    const QString verweis = ordner.filePath(QStringLiteral("verweis"));
-    ASSERT_TRUE(QFile::link(echt, verweis));
-    Torvidazustand ueberVerweis = neuGestartet();
-    ueberVerweis.BewerbVerbindung = Verbindung::oeffnen(QDir(verweis).filePath(name));
-    z.BewerbVerbindung = Verbindung::oeffnen(QDir(echt).filePath(name));
-    ASSERT_EQ(ZeitvermerkDatei(ueberVerweis), ZeitvermerkDatei(z));
+namespace {
 
-    const QString alt = QDir(verweis).filePath(name);
-    TextdateiAnlegen(ZeitvermerkPfad(z), QStringLiteral(R"({"verbraucht": [{"datei": "%1", "kurs": "r",
-        "ps": {"heat": 0, "lauf": 1, "teilnehmer": 1, "rundederletzten": 8, "umplatz": 1, "rennen": 1}}],
-        "ungesehen": [{"datei": "%1", "text": "a"}]})")
-                                             .arg(alt)
-                                             .toUtf8());
-    const Torvidazustand n = neuGestartet();
-    ASSERT_EQ(n.VerbrauchteZiele.size(), 1u);
-    EXPECT_EQ(n.VerbrauchteZiele[0].datei, ZeitvermerkDatei(z));
-    EXPECT_EQ(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)), QStringList{QStringLiteral("a")});
-    EXPECT_EQ(ZeitvermerkUngesehen(z, alt), QStringList{QStringLiteral("a")});
-    ASSERT_TRUE(ZeitvermerkErledigt(z, n.VerbrauchteZiele));
-    ASSERT_TRUE(ZeitvermerkGesehen(z, alt));
-    EXPECT_TRUE(neuGestartet().VerbrauchteZiele.empty());
-    EXPECT_TRUE(ZeitvermerkUngesehen(z, ZeitvermerkDatei(z)).isEmpty());
+// How the file is reached next.
+enum class Weg { Verweis, Umbenannt, HarterLink, ZweiterMount, Kopie, AndereDateiGleichenNamens, Kompaktiert };
+
+const char* name(Weg w)
+{
+    switch (w) {
+    case Weg::Verweis: return "Verweis auf den Ordner";
+    case Weg::Umbenannt: return "umbenannt";
+    case Weg::HarterLink: return "harter Link";
+    case Weg::ZweiterMount: return "zweiter Mount des Ordners";
+    case Weg::Kopie: return "Kopie";
+    case Weg::AndereDateiGleichenNamens: return "andere Datei gleichen Namens";
+    case Weg::Kompaktiert: return "kompaktiert";
+    }
+    return "";
+}
+
+// Mounts `ordner` a second time at `ziel` (a bind mount); false where the machine does not let us.
+bool zweitenMountAnlegen(const QString& ordner, const QString& ziel)
+{
+    QProcess p;
+    p.start(QStringLiteral("mount"), {QStringLiteral("--bind"), ordner, ziel});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void zweitenMountLoesen(const QString& ziel)
+{
+    QProcess p;
+    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), ziel});
+    p.waitForFinished(10000);
+}
+
+} // namespace
+
+// The file itself under any name: a line given up and its notice line follow it through a link to its
+// folder, a rename while the program was closed, a hard link and a second mount of its folder, and go
+// with it where the program's own compaction replaces it by a new file of the same content; a copy, or
+// another file saved under its name, inherits nothing, and the notice names the other file's line as
+// such.
+TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
+{
+    const struct {
+        Weg weg;
+        bool dieselbe; // the file itself
+        bool erbt;     // its entries and notice lines go with it
+    } faelle[] = {{Weg::Verweis, true, true},     {Weg::Umbenannt, true, true},
+                  {Weg::HarterLink, true, true},  {Weg::ZweiterMount, true, true},
+                  {Weg::Kopie, false, false},     {Weg::AndereDateiGleichenNamens, false, false},
+                  {Weg::Kompaktiert, false, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(name(fall.weg));
+        QTemporaryDir wurzel;
+        const QString echt = QDir(wurzel.path()).filePath(QStringLiteral("echt"));
+        ASSERT_TRUE(QDir().mkpath(echt));
+        const QString pfad = PSDateiAnlegen(echt);
+        z.BewerbVerbindung = Verbindung::oeffnen(pfad);
+        const Dateikennung vorher = datei();
+        ASSERT_TRUE(ZeitvermerkAufgegeben(z, {psVermerk(vorher, 5)}, vorher, QStringLiteral("Zeit 25,00")));
+        z.BewerbVerbindung.reset();
+
+        QString danach = pfad;
+        QString mount;
+        switch (fall.weg) {
+        case Weg::Verweis:
+            ASSERT_TRUE(QFile::link(echt, QDir(wurzel.path()).filePath(QStringLiteral("verweis"))));
+            danach = QDir(wurzel.path()).filePath(QStringLiteral("verweis/")) + QFileInfo(pfad).fileName();
+            break;
+        case Weg::Umbenannt:
+            danach = pfad + QStringLiteral(".neu.mdb");
+            ASSERT_TRUE(QFile::rename(pfad, danach));
+            break;
+        case Weg::HarterLink:
+            danach = QDir(echt).filePath(QStringLiteral("link.mdb"));
+            ASSERT_EQ(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(danach).constData()), 0);
+            break;
+        case Weg::ZweiterMount:
+            mount = QDir(wurzel.path()).filePath(QStringLiteral("mount"));
+            ASSERT_TRUE(QDir().mkpath(mount));
+            if (!zweitenMountAnlegen(echt, mount)) {
+                std::printf("[ übersprungen ] kein zweiter Mount auf dieser Maschine\n");
+                continue;
+            }
+            danach = QDir(mount).filePath(QFileInfo(pfad).fileName());
+            break;
+        case Weg::Kopie:
+            danach = pfad + QStringLiteral(".kopie.mdb");
+            ASSERT_TRUE(QFile::copy(pfad, danach));
+            break;
+        case Weg::AndereDateiGleichenNamens:
+            ASSERT_TRUE(QFile::copy(pfad, pfad + QStringLiteral(".x")));
+            ASSERT_TRUE(QFile::remove(pfad));
+            ASSERT_TRUE(QFile::rename(pfad + QStringLiteral(".x"), pfad));
+            break;
+        case Weg::Kompaktiert:
+            ASSERT_TRUE(Kompaktieren(
+                pfad, ordner.filePath(QStringLiteral("hilfe.mdb")), {},
+                [&](const Dateikennung& alt, const Dateikennung& neu) { ZeitvermerkUmziehen(z, alt, neu); }));
+            break;
+        }
+        z.BewerbVerbindung = Verbindung::oeffnen(danach);
+        EXPECT_EQ(DieselbeDatei(vorher, datei()), fall.dieselbe);
+        const std::vector<Platzvermerk> vermerke = neuGestartet().Platzvermerke;
+        const bool gefunden = std::any_of(vermerke.begin(), vermerke.end(),
+                                          [&](const Platzvermerk& v) { return DieselbeDatei(v.datei, datei()); });
+        EXPECT_EQ(gefunden, fall.erbt);
+        const std::vector<UngeseheneZeit> zeiten = ZeitvermerkUngeseheneZeiten(z, datei());
+        if (fall.erbt || fall.weg == Weg::AndereDateiGleichenNamens) {
+            ASSERT_EQ(zeiten.size(), 1u);
+            EXPECT_EQ(zeiten[0].fremd, !fall.erbt) << "another file's line is never this file's";
+        } else {
+            EXPECT_TRUE(zeiten.empty());
+        }
+        z.BewerbVerbindung.reset();
+        if (!mount.isEmpty())
+            zweitenMountLoesen(mount);
+        TextdateiAnlegen(ZeitvermerkPfad(z), "{}");
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatstand.h"
@@ -101,9 +102,9 @@ TEST_F(KandarelGeraetezeit, JederKursLaeuftDenLaufSeinesZeitfelds)
     EXPECT_EQ(laeufe(id[1]), "1:0");
     EXPECT_TRUE(z.Heatliste[0].erledigt == false) << "racer 2 has run 2 to go";
 
-    // Pair 2: only its second racer rides, run 1 on blue; nothing on red.
+    // Pair 2: only its second racer rides, run 1 on blue; red goes on to pair 3.
     PSKurszieleSuchen(z);
-    EXPECT_EQ(z.ZielRot.heat, -1);
+    EXPECT_EQ(z.ZielRot.heat, 2);
     EXPECT_EQ(zeit("b"), 1);
     EXPECT_EQ(laeufe(id[3]), "1:0");
     EXPECT_EQ(laeufe(id[2]), "1:2") << "the racer out keeps his code and gets no run 2";

@@ -2,10 +2,12 @@
 // rows written, and the times that are dropped because a result is already there.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
+#include "devices/uebergangene.h"
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
@@ -136,13 +138,13 @@ TEST_F(OnlinezeitPS, AutomatischErstLauf1DerRundeDannLauf2)
     ASSERT_EQ(zeit("r", 0, 20.0), 0);
     ASSERT_EQ(zeit("b", 0, 20.0), 0);
     ASSERT_EQ(zeit("b", 0, 20.0), 1);
-    // The blue racer of heat 2 is done, and run 2 is not due: the blue time has no place.
-    EXPECT_FALSE(zeit("b", 0, 20.0));
-    EXPECT_EQ(letzterGrund, "Im nächsten Heat ist auf diesem Kurs kein Lauf offen.");
+    // The blue racer of heat 2 is done: blue's next place is heat 3's blue racer of run 1, red's
+    // is still heat 2's red racer. Each course rides its own order.
+    EXPECT_EQ(zeit("b", 0, 20.0), 2);
+    EXPECT_EQ(zeilen(32, 1), 1);
     EXPECT_EQ(zeit("r", 0, 20.0), 1);
     EXPECT_EQ(zeilen(21, 1), 1);
     ASSERT_EQ(zeit("r", 0, 20.0), 2);
-    ASSERT_EQ(zeit("b", 0, 20.0), 2);
     ASSERT_EQ(zeit("r", 0, 20.0), 3);
     ASSERT_EQ(zeit("b", 0, 20.0), 3);
     // Every heat of the round has its run 1: run 2 of the first heat, red is racer 2's.
@@ -179,12 +181,12 @@ TEST_F(OnlinezeitPS, DifferenzLaesstEinenEingetragenenGegnerStehen)
 
     // Nor is a 0,00 written for an opponent passed by in that run: his line was not stored, and his
     // time waits to be typed.
-    VerbrauchtesZiel wartet;
+    Platzvermerk wartet;
     wartet.datei = ZeitvermerkDatei(z);
-    wartet.kurs = QStringLiteral("r");
-    wartet.ps = {3, 1, 41, 0, 8, 1, 4};
+    wartet.platz = {0, 8, 1, 4, 1, 0, u'r'};
+    wartet.id = 41;
     wartet.laeuferStartnr = 41;
-    z.VerbrauchteZiele = {wartet};
+    z.Platzvermerke = {wartet};
     markiert("b", 3, 1, 42);
     EXPECT_EQ(zeit("b", 42, 0.45), 3);
     EXPECT_EQ(zeile(42, 1)["zeit"].alsDouble(), 0.45);

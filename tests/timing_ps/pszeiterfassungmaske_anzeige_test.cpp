@@ -100,9 +100,10 @@ private:
 } // namespace
 
 // The other station stores a time in quarter-final 3 (frame 3), and others in quarter-finals 1, 2
-// and 4. This station's step in frame 3 is refused: a typed time, an outcome, the course swap, or a
-// device time for its racer. Every frame shows the file then, not only the one of the step: what
-// they show is what the next step on them is checked against.
+// and 4. This station's step in frame 3 is refused: a typed time, an outcome, the course swap; a
+// device time for its racer goes to the blue course's next place instead, off the frames. Every frame
+// shows the file then, not only the one of the step: what they show is what the next step on them is
+// checked against.
 TEST_F(Anzeige, AblehnungZeigtJedenRahmen)
 {
     Geraetesimulator sim;
@@ -135,7 +136,12 @@ TEST_F(Anzeige, AblehnungZeigtJedenRahmen)
             QTest::mouseClick(c<QLabel>("PSHeat3Color"), Qt::LeftButton);
         } else {
             ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:22.00")));
-            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return !hinweis().isEmpty(); }));
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+                return !hinweis().isEmpty() || db().wert("select count(*) from pszeiten where zeit=22").alsInt() > 0;
+            }));
+            // Every blue racer of the quarter-finals has his time: semi-final 1's blue racer takes it.
+            EXPECT_EQ(db().wert("select rundederletzten from pszeiten where zeit=22").alsInt(), 4)
+                << hinweis().toStdString();
         }
         EXPECT_EQ(abfang.meldungen().size(), geraet ? 0u : 1u) << letzteMeldung();
         EXPECT_EQ(text("PSHeat1Zeit1l"), "18,00");

@@ -1,13 +1,16 @@
-// Automatic mode and device times that were not stored: the racer is passed by, his run counts as
-// run for the courses, and every later finish goes to the racer who really rides that course next,
-// with one run and two, in timing modes "L" and "D", for both courses of the first run. The device
-// road's give-up is played here by hand: the target spent, then the targets marked again, from the
-// file or, where it cannot be read, from the list's pictures.
+// Automatic mode and device times that were not stored: the line keeps the place it took, its racer's
+// run counts as run for the courses, and every later finish goes to the racer who really rides that
+// course next, with one run and two, in timing modes "L" and "D", for both courses of the first run.
+// Every line goes through the device road (tests/hilfe/ordnungsstrecke.h), the targets marked again
+// from the file or, where it cannot be read, from the list's pictures.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/geraeteziel.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/ordnungsstrecke.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmen.h"
 #include "timing_ps/rennbild.h"
@@ -72,17 +75,23 @@ protected:
         return ((h.lauf == u"r") == (kurs == 'r')) == (lauf == 1) ? h.id_teilnehmer1 : h.id_teilnehmer2;
     }
 
-    // A finish on `kurs` as the device road hands it: stored, or given up where `aufgeben` says so
-    // (its target spent, the targets marked again).
+    // A finish on `kurs` through the device road: stored, or given up where `aufgeben` says so (the
+    // file refuses it), the targets marked again from the file or, with `quelle` Liste, from the
+    // list's pictures as the screen does where the file cannot be read.
     bool ziel(char kurs, double zeit, bool aufgeben = false, PSLesequelle quelle = PSLesequelle::Datei)
     {
-        const Geraetezeit t{QString(QChar::fromLatin1(kurs)), 0, zeit};
+        strecke.geraete().anschluss.zieleAusListe = [this] { PSKurszieleSuchen(z, PSLesequelle::Liste); };
+        if (quelle == PSLesequelle::Liste)
+            strecke.geraete().anschluss.zeitfeldMarkieren = [this] { PSKurszieleSuchen(z, PSLesequelle::Liste); };
+        else
+            strecke.geraete().anschluss.zeitfeldMarkieren = [this] { PSKurszieleSuchen(z); };
         if (aufgeben) {
-            ZielVerbrauchen(z, t);
-            PSKurszieleSuchen(z, quelle);
+            strecke.scheitern = true;
+            strecke.linie(QChar::fromLatin1(kurs), zeit);
+            strecke.scheitern = false;
             return false;
         }
-        const Zeitablage a = PSRennbild(z).geraetezeit(t);
+        const Zeitablage a = strecke.linie(QChar::fromLatin1(kurs), zeit);
         PSKurszieleSuchen(z);
         return a.gespeichert();
     }
@@ -101,6 +110,7 @@ protected:
     QTemporaryDir ordner;
     int datei = 0;
     Torvidazustand z;
+    Ordnungsstrecke strecke{z};
 };
 
 struct Zweilauf {
@@ -172,7 +182,7 @@ TEST_F(Uebergangen, ZweiLaeufeNieUeberKreuz)
                        "ergcode,zeit,zeit_el) values (0,8,1,?,?,?,7,45.0,0)",
                        {h.rennen, f.aufgegebenLauf, verloren});
         PSKurszieleSuchen(z);
-        EXPECT_TRUE(z.VerbrauchteZiele.empty());
+        EXPECT_TRUE(z.Platzvermerke.empty());
         EXPECT_EQ(zeilen(verloren, 3 - f.aufgegebenLauf), 1);
     }
 }
@@ -201,9 +211,9 @@ TEST_F(Uebergangen, LetzterHeatDerRundeZweiterLaufFolgtSofort)
 }
 
 // Timing mode "D": one line is the whole run (the loser's difference, the winner's 0,00). A line
-// given up spends the heat's run for both racers: the next line goes to the next heat the file runs,
-// the given-up heat gets no row at all (not even a 0,00 for the winner), and both racers are named.
-// One run and two; the line from either course.
+// given up takes the heat's run on both courses: the next line goes to the next heat the file runs,
+// the given-up heat gets no row at all (not even a 0,00 for the winner), and the title names the racer
+// whose difference it was. One run and two; the line from either course.
 TEST_F(Uebergangen, ModusDVerbrauchtDenLaufBeiderKurse)
 {
     for (const int durchgaenge : {1, 2})
@@ -211,9 +221,12 @@ TEST_F(Uebergangen, ModusDVerbrauchtDenLaufBeiderKurse)
             SCOPED_TRACE(std::to_string(durchgaenge) + " " + kurs);
             anlegen(2, durchgaenge, "r", "D");
             ziel(kurs, 0.37, true);
-            EXPECT_EQ(z.VerbrauchteZiele.size(), 2u);
-            EXPECT_TRUE(VerbrauchteZieleText(z).contains(QStringLiteral("Startnummer 1")));
-            EXPECT_TRUE(VerbrauchteZieleText(z).contains(QStringLiteral("Startnummer 2")));
+            EXPECT_EQ(z.Platzvermerke.size(), 1u);
+            EXPECT_EQ(VerbrauchteZieleText(z).toStdString(),
+                      QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: Startnummer %1 (%2)")
+                          .arg(faehrt(1, kurs, 1))
+                          .arg(kurs == 'r' ? QStringLiteral("rot") : QStringLiteral("blau"))
+                          .toStdString());
             // Heat 2's line: its loser gets the difference, its winner 0,00; heat 1 nothing.
             EXPECT_TRUE(ziel('b', 0.25));
             EXPECT_EQ(mitZeit(0.25, 1), faehrt(3, 'b', 1));
@@ -250,7 +263,7 @@ TEST_F(Uebergangen, AusDerListeJederAufgegebeneVerbrauchtSeinenLaeufer)
         EXPECT_EQ(reihe, (std::vector<int>{2, 4, 6}));
         EXPECT_EQ(z.ZielBlau.teilnehmer, 8);
         EXPECT_EQ(z.ZielRot.teilnehmer, 3);
-        EXPECT_EQ(z.VerbrauchteZiele.size(), 3u);
+        EXPECT_EQ(z.Platzvermerke.size(), 3u);
         // The file again: the same targets from it.
         z.BewerbVerbindung = Verbindung::oeffnen(pfad);
         PSKurszieleSuchen(z);
@@ -272,10 +285,10 @@ TEST_F(Uebergangen, ZieleEinerAnderenDateiZaehlenNicht)
             anlegen(4, durchgaenge, "r");
             ziel('r', 20, true);
             ziel('b', 21, true);
-            std::vector<VerbrauchtesZiel> andere = z.VerbrauchteZiele;
+            std::vector<Platzvermerk> andere = z.Platzvermerke;
             ASSERT_EQ(andere.size(), 2u);
             anlegen(4, durchgaenge, "r");
-            z.VerbrauchteZiele = andere;
+            z.Platzvermerke = andere;
             PSKurszieleSuchen(z, quelle);
             EXPECT_EQ(z.ZielRot.teilnehmer, 1);
             EXPECT_EQ(z.ZielBlau.teilnehmer, 2);
@@ -288,6 +301,6 @@ TEST_F(Uebergangen, ZieleEinerAnderenDateiZaehlenNicht)
             v().ausfuehren("insert into pszeiten (id_gruppe,rundederletzten,umplatz,rennen,durchgang,id_teilnehmer,"
                            "ergcode,zeit,zeit_el) values (0,8,1,1,1,2,7,22,0)");
             PSKurszieleSuchen(z);
-            EXPECT_EQ(z.VerbrauchteZiele.size(), 2u);
+            EXPECT_EQ(z.Platzvermerke.size(), 2u);
         }
 }

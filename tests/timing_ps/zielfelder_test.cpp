@@ -2,9 +2,12 @@
 // his own times, and the marking agrees with the heat the device road then stores into.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/ordnungsstrecke.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatrahmen.h"
@@ -97,24 +100,24 @@ TEST_F(KandarelZielfelder, JederLaeuferZaehltSeineEigenenZeiten)
     EXPECT_EQ(z.ZielfeldBlau, "12l");
     EXPECT_EQ(bilder[0].zelle[1][0].hintergrund, Rahmenfarbe::HellBlau);
 
-    // Racer 1's run 2 in: racer 2 is still due in heat 1 before heat 2 comes.
+    // Racer 1's run 2 in: racer 2's run 2 is red's next, and blue goes on to heat 2's run 2.
     zeit(1, 2, 0);
     markieren();
     EXPECT_EQ(z.AutoRennen, 0);
     EXPECT_EQ(z.ZielfeldRot, "12r");
-    EXPECT_EQ(z.ZielfeldBlau, "");
+    EXPECT_EQ(z.ZielfeldBlau, "22l");
 }
 
 TEST_F(KandarelZielfelder, AusgeschiedenerErsterLaeuferLaesstDenZweitenNichtAus)
 {
     // Racer 1 "NiZ" in run 1, racer 2 not yet run: racer 2's run-1 box in heat 1 is marked, and a
-    // blue time goes there, not to heat 2.
+    // blue time goes there, not to heat 2; red, with nothing left in heat 1, goes on to heat 2.
     zeit(1, 1, 2);
     markieren();
     EXPECT_EQ(z.AutoRennen, 0);
     EXPECT_EQ(z.AutoLauf, 1);
     EXPECT_EQ(z.ZielfeldBlau, "11r");
-    EXPECT_EQ(z.ZielfeldRot, "");
+    EXPECT_EQ(z.ZielfeldRot, "21l");
 
     EXPECT_EQ(OnlineZeitKandarel(z, {QStringLiteral("b"), 0, 31.5}).rennen, 0);
     EXPECT_EQ(z.BewerbVerbindung->wert("select count(*) from tblZeit where teilnehmer=2 and durchgang=1").alsInt(), 1);
@@ -146,9 +149,10 @@ TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
     EXPECT_EQ(zeilen(1, 1) + zeilen(1, 2) + zeilen(2, 1) + zeilen(2, 2), 3);
 }
 
-// An own file with two runs: one racer of the target heat is through run 1, his opponent still
-// runs. No box of run 2 is armed for the first one (he has not run run 1 of his heat together with
-// run 2), and a time on his course has no place instead of becoming his run 2.
+// An own file with two runs: one racer of the heat is through run 1 on red, his opponent's run 1 on
+// blue is still to come. Red's running order goes on to run 2, whose red racer is the opponent: a red
+// finish now is his run 2 (he fell in run 1, or his finish there is still to come), never the first
+// racer's run 2, who rides blue then. No box of run 2 is marked before run 1 counts as run.
 TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
 {
     QTemporaryDir ordner;
@@ -173,15 +177,20 @@ TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
 
     // The heat off the frames: its targets are worked out all the same.
     PSKurszieleSuchen(z);
-    EXPECT_EQ(z.ZielRot.heat, -1);
-    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
-    const Zeitablage rot = OnlineZeitPS(z, {QStringLiteral("r"), 0, 31.0});
-    EXPECT_FALSE(rot.gespeichert());
-    EXPECT_EQ(v.wert("select count(*) from pszeiten").alsInt(), 1);
-    EXPECT_EQ(OnlineZeitPS(z, {QStringLiteral("b"), 0, 32.0}).rennen, 0);
-    PSKurszieleSuchen(z);
-    // Run 1 complete: run 2, racer 2 now on red.
     EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 2}));
+    EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
+    std::array<Heatrahmenbild, 4> bilder{};
+    bilder[0] = PSHeatRahmenBerechnen(z, 1, 0, 50);
+    PSZeitfeldMarkieren(z, bilder, 0, [&](int, int lauf, int seite) {
+        return bilder[0].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)].text;
+    });
+    EXPECT_EQ(z.ZielfeldRot, "") << "run 2 is not due";
+    EXPECT_EQ(z.ZielfeldBlau, "11r");
+    EXPECT_EQ(OnlineZeitPS(z, {QStringLiteral("r"), 0, 31.0}).rennen, 0);
+    EXPECT_EQ(v.wert("select count(*) from pszeiten where id_teilnehmer=2 and durchgang=2").alsInt(), 1);
+    // Racer 2 has ridden past his run 1: blue's next is racer 1's run 2.
+    PSKurszieleSuchen(z);
+    EXPECT_EQ(z.ZielRot.heat, -1);
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 2, 1}));
 }
 
@@ -349,7 +358,7 @@ TEST_F(PSKursziele, LaufenderKursBehaeltSeinZiel)
         EXPECT_EQ(ziel(z.ZielBlau), (std::array{1, 1, 2}));
 
         z.StreckeBelegtBlau = false; // the finish line ends the run
-        const Zeitablage a = PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0});
+        const Zeitablage a = Ablegen(PSRennbild(z), {QStringLiteral("b"), 0, 30.0});
         EXPECT_EQ(a.grund, "Der Läufer hat im 1. Lauf schon ein Ergebnis.");
         EXPECT_EQ(zeilen(10, 1), 0);
         EXPECT_EQ(v().wert("select zeit from pszeiten where id_teilnehmer=2").alsDouble(), 29.0);
@@ -373,7 +382,7 @@ TEST_F(PSKursziele, ZielAusDerDateiWieSieIst)
         bild.zeileEmpfangen();
         z.StreckeBelegtBlau = false; // the finish line ends the run
         platzrennenAnlegen(*Verbindung::oeffnen(v().pfad()));
-        ASSERT_TRUE(bild.geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert());
+        ASSERT_TRUE(Ablegen(bild, {QStringLiteral("b"), 0, 30.0}).gespeichert());
         EXPECT_EQ(zeilen(unterwegs ? 2 : 10, 1), 1);
         EXPECT_EQ(zeilen(unterwegs ? 10 : 2, 1), 0);
     }
@@ -387,12 +396,12 @@ TEST_F(PSKursziele, AusstehendBisDieDateiSieNimmt)
     PSKurszieleSuchen(z);
     z.ZeitAusstehendBlau = true;
     v().ausfuehren("create trigger sperre before insert on pszeiten begin select raise(abort, 'gesperrt'); end");
-    EXPECT_THROW(PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0}), Datenbankfehler);
+    EXPECT_THROW(Ablegen(PSRennbild(z), {QStringLiteral("b"), 0, 30.0}), Datenbankfehler);
     EXPECT_TRUE(z.ZeitAusstehendBlau);
     PSKurszieleSuchen(z);
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
     v().ausfuehren("drop trigger sperre");
-    EXPECT_TRUE(PSRennbild(z).geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert());
+    EXPECT_TRUE(Ablegen(PSRennbild(z), {QStringLiteral("b"), 0, 30.0}).gespeichert());
     EXPECT_FALSE(z.ZeitAusstehendBlau);
     EXPECT_EQ(zeilen(2, 1), 1);
 }
@@ -415,8 +424,8 @@ TEST_F(PSKursziele, NeueStartnummerNenntDenLaufendenLaeufer)
 
 // "AUTOMATISCH": red runs for racer 3 of the second heat, the first decided. Another connection
 // opens the first heat again (racer 1's row deleted). A blue finish whose racer was not seen
-// starting reads the list again and takes the file's first open heat; the red course keeps the
-// racer on his way, and his finish is his.
+// starting reads the list again and takes blue's next place in the file, heat 2's blue racer (heat
+// 1's blue run is stored); the red course keeps the racer on his way, and his finish is his.
 TEST_F(PSKursziele, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
 {
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
@@ -431,10 +440,11 @@ TEST_F(PSKursziele, LaufenderKursBehaeltSeinZielWennDerAndereKursNeuLiest)
     bild.zeileEmpfangen();
     Verbindung::oeffnen(v().pfad())->ausfuehren("delete from pszeiten where id_teilnehmer=1");
 
-    EXPECT_FALSE(bild.geraetezeit({QStringLiteral("b"), 0, 30.0}).gespeichert()) << "heat 1's blue run is stored";
+    EXPECT_TRUE(Ablegen(bild, {QStringLiteral("b"), 0, 30.0}).gespeichert());
+    EXPECT_EQ(zeilen(4, 1), 1);
     EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
     z.StreckeBelegtRot = false; // the finish line ends the run
-    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("r"), 0, 31.0}).gespeichert());
+    ASSERT_TRUE(Ablegen(bild, {QStringLiteral("r"), 0, 31.0}).gespeichert());
     EXPECT_EQ(zeilen(3, 1), 1);
     EXPECT_EQ(zeilen(1, 1), 0);
 }
@@ -448,23 +458,22 @@ TEST_F(PSKursziele, NichtGespeicherteZeitGibtDenKursWeiter)
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     PSKurszieleSuchen(z);
     ASSERT_EQ(ziel(z.ZielRot), (std::array{0, 1, 1}));
-    ZielVerbrauchen(z, {QStringLiteral("r"), 1, 30.01});
-    PSKurszieleSuchen(z);
+    Ordnungsstrecke(z).aufgeben(u'r', 30.01);
     EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
     EXPECT_EQ(VerbrauchteZieleText(z), "übergangen, bis die Zeit von Hand eingetragen ist: Startnummer 1 (rot)");
 
     PSRennbild bild(z);
-    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("b"), 0, 30.02}).gespeichert());
+    ASSERT_TRUE(Ablegen(bild, {QStringLiteral("b"), 0, 30.02}).gespeichert());
     PSKurszieleSuchen(z);
     EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{1, 1, 4}));
-    ASSERT_TRUE(bild.geraetezeit({QStringLiteral("r"), 0, 30.03}).gespeichert());
+    ASSERT_TRUE(Ablegen(bild, {QStringLiteral("r"), 0, 30.03}).gespeichert());
     EXPECT_EQ(zeilen(3, 1), 1);
     EXPECT_EQ(zeilen(1, 1), 0);
 
     andereStation(1, 1, 1);
     PSKurszieleSuchen(z);
-    EXPECT_TRUE(z.VerbrauchteZiele.empty());
+    EXPECT_TRUE(z.Platzvermerke.empty());
     EXPECT_EQ(VerbrauchteZieleText(z), "");
 }

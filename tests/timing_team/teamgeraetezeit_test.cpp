@@ -2,8 +2,11 @@
 // written, and the times that are dropped because a result is already there.
 #include "app/bewerbsdatei.h"
 #include "app/zustand.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/ordnungsstrecke.h"
+#include "tests/hilfe/zeitversuch.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamrennanzeige.h"
@@ -54,6 +57,8 @@ protected:
                        "id_teilnehmer11,id_teilnehmer12,id_teilnehmer13,id_teilnehmer14,id_teilnehmer15,id_team2,"
                        "id_teilnehmer21,id_teilnehmer22,id_teilnehmer23,id_teilnehmer24,id_teilnehmer25,sieger) "
                        "values (1,2,1,1,'r',10,101,102,103,104,0,20,201,202,203,204,0,0)");
+        // The list as this station read it: nobody else wrote since.
+        z.RennlisteFremdstand = db->dateistand().fremd;
     }
 
     // The boxes of the race as the frame shows it after a redraw, marked as the screen marks them:
@@ -238,7 +243,7 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     markieren();
     ASSERT_EQ(z.TeamZielRot.ort.id_teilnehmer, 101);
-    ZielVerbrauchen(z, {QStringLiteral("r"), 11, 20.0});
+    Ordnungsstrecke(z).aufgeben(u'r', 20.0);
     markieren();
     EXPECT_EQ(z.TeamZielRot.ort.id_teilnehmer, 102);
     EXPECT_EQ(z.TeamZielBlau.ort.id_teilnehmer, 201);
@@ -255,13 +260,13 @@ TEST_F(OnlinezeitTeam, NichtGespeicherteZeitGibtDenKursWeiter)
             f.leer = false;
         }
     });
-    EXPECT_EQ(z.VerbrauchteZiele.size(), 1u);
+    EXPECT_EQ(z.Platzvermerke.size(), 1u);
     EXPECT_NE(z.TeamZielRot.ort.id_teilnehmer, 101);
 
     db->ausfuehren("insert into teamzeiten (id_gruppe,rundederletzten,umplatz,rennen,id_team,id_teilnehmer,ergcode,"
                    "zeit,zeit_el,punkt) values (1,2,1,1,10,101,7,21.0,0,0)");
     markieren();
-    EXPECT_TRUE(z.VerbrauchteZiele.empty());
+    EXPECT_TRUE(z.Platzvermerke.empty());
 }
 
 // The spent targets of another file, whose race has the same numbers (the note keeps every file's),
@@ -270,15 +275,17 @@ TEST_F(OnlinezeitTeam, ZieleEinerAnderenDateiZaehlenNicht)
 {
     z.UebernahmeModus = QStringLiteral("AUTOMATISCH");
     markieren();
+    Ordnungsstrecke strecke(z);
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(z.TeamZielRot.ort.id_teilnehmer, 0);
-        ZielVerbrauchen(z, {QStringLiteral("r"), 0, 20.0 + i});
+        strecke.aufgeben(u'r', 20.0 + i);
         markieren();
     }
-    std::vector<VerbrauchtesZiel> andere = z.VerbrauchteZiele;
-    for (VerbrauchtesZiel& v : andere)
-        v.datei = ordner.filePath(QStringLiteral("Anders.mdb"));
-    z.VerbrauchteZiele.insert(z.VerbrauchteZiele.end(), andere.begin(), andere.end());
+    std::vector<Platzvermerk> andere = z.Platzvermerke;
+    z.Platzvermerke.clear();
+    for (Platzvermerk& v : andere)
+        v.datei = DateikennungLesen(ordner.filePath(QStringLiteral("Anders.mdb")));
+    z.Platzvermerke.insert(z.Platzvermerke.end(), andere.begin(), andere.end());
     markieren();
     EXPECT_EQ(z.TeamZielBlau.ort.id_teilnehmer, 201);
     EXPECT_EQ(zeit("b", 0, 25.0), 0);

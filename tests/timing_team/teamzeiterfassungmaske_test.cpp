@@ -1101,8 +1101,12 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
                              + "\". Es wurde nichts gespeichert, die Anzeige zeigt jetzt den neuen Stand.";
         if (QString(w.weg) == "Gerätezeit") {
             EXPECT_TRUE(abfang.meldungen().empty()) << "no box from a device event";
+            // The finish took the blue place of pair 1 all the same: named for the racer there now.
+            const int seite = SlotKurs(jetzt.lauf, z().Startreihenfolge, 1, 1) == u'b' ? 1 : 2;
             EXPECT_EQ(text("TeamZeitVerworfenText"),
-                      "Zeit nicht zugeordnet – Kurs blau, Startnummer 0, Zeit 39,50: " + wort);
+                      QStringLiteral("Zeit nicht zugeordnet – Kurs blau, Startnummer %1, Zeit 39,50: ")
+                              .arg(SlotStartnr(jetzt, seite, 1).trimmed())
+                          + wort);
         } else {
             EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|" + wort});
         }

@@ -1,3 +1,4 @@
+#include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "timing_team/teamrennanzeige.h"
 #include "timing_team/zeitfeldmarkierung.h"
@@ -14,6 +15,8 @@ using F = Zeitfeldfarbe;
 struct Markierung : ::testing::Test {
     void SetUp() override
     {
+        z.Bewerbsart = BewerbsartTeam;
+        z.Startreihenfolge = 1;
         z.ZeiterfassungOnline = true;
         z.Rennliste.resize(3);
         z.AnzahlRennen = 3;
@@ -59,13 +62,19 @@ struct Markierung : ::testing::Test {
 TEST_F(Markierung, Automatisch)
 {
     z.UebernahmeModus = "AUTOMATISCH";
-    // The first race still missing results is on show: its first open box of each course.
-    feld("11l").leer = false; // pair 1's red racer has a time
+    // The first race still missing results is on show: its first open box of each course, by what
+    // is stored; a box being typed into is no result.
+    TeamZeitzeile zeile;
+    zeile.id_teilnehmer = 101; // pair 1's red racer has a time
+    z.Rennliste[0].zeiten.append(zeile);
+    feld("11r").leer = false;
     ZeitfeldMarkieren(z, felder);
-    EXPECT_EQ(markiert(), QStringList({"11r=blau", "12l=rot"}));
+    EXPECT_EQ(markiert(), QStringList({"12l=rot"}));
     EXPECT_EQ(z.ZielfeldRot, "12l");
-    EXPECT_EQ(z.ZielfeldBlau, "11r");
+    EXPECT_EQ(z.ZielfeldBlau, "");
+    EXPECT_EQ(z.TeamZielBlau.ort.id_teilnehmer, 111);
     EXPECT_EQ(z.AutoRennen, 0);
+    feld("11r").leer = true;
 
     // Race 0 complete: both targets in frame 2; the former targets turn normal.
     z.Rennliste[0].erledigt = true;
@@ -117,10 +126,10 @@ TEST_F(Markierung, Startnummer)
     EXPECT_EQ(z.ZielfeldRot, "12l");
     EXPECT_EQ(z.AutoRennenRot, 0);
 
-    // A stored time in a box of a course no longer busy: the box is not open, left alone.
+    // A stored time in a box of a course no longer busy: the box is not open, and not a target.
     feld("12l").nurLaufzeit = false;
     ZeitfeldMarkieren(z, felder);
-    EXPECT_EQ(markiert(), QStringList({"12l=rot"}));
+    EXPECT_TRUE(markiert().isEmpty());
     EXPECT_EQ(z.ZielfeldRot, "");
     EXPECT_EQ(z.AutoRennenRot, -1);
 }
@@ -189,6 +198,10 @@ TEST_F(Markierung, ZielBleibtWaehrendDerKursLaeuftOderDieZeitWartet)
         feld("11l").ergcode = 7;
         feld("11l").leer = false;
         feld("11l").farbe = F::Andere; // as the redraw shows a typed time
+        TeamZeitzeile zeile;
+        zeile.id_teilnehmer = 101;
+        zeile.ergcode = 7;
+        z.Rennliste[0].zeiten.append(zeile);
         z.LetzteStartnrRot = 2;
         ZeitfeldMarkieren(z, felder);
         EXPECT_EQ(z.TeamZielRot, armiert);
