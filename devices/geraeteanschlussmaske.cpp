@@ -42,26 +42,10 @@ void UngeseheneZeitenMelden(Torvida& fenster)
     Geraetesteuerung& g = fenster.geraete();
     // A time the other station stored since for such a racer's run is no longer one to type.
     g.dateiAbgleichen();
-    const Verworfenliste& l = g.verworfen();
-    const struct {
-        QStringList zeilen;
-        QString eine, mehrere;
-    } teile[] = {
-        {l.offeneZeiten(), QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:"),
-         QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:")},
-        {l.auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
-         QStringLiteral("Diese Auswahlen wurden nicht übernommen:")},
-        {l.vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
-         QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:")},
-    };
-    QStringList text;
-    for (const auto& t : teile)
-        if (!t.zeilen.isEmpty())
-            text << (t.zeilen.size() == 1 ? t.eine : t.mehrere) + QStringLiteral("\n\n") + t.zeilen.join(u'\n');
-    if (text.isEmpty())
+    const Verworfenliste::Schliesstext s = g.verworfen().schliesstext();
+    if (s.text.isEmpty())
         return;
-    Meldung(QStringLiteral("Speichern nicht möglich"), text.join(QStringLiteral("\n\n")),
-            Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    Meldung(s.titel, s.text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
     g.zeitenGesehen();
 }
 

@@ -113,6 +113,35 @@ QStringList Verworfenliste::auswahlen() const
     return l;
 }
 
+Verworfenliste::Schliesstext Verworfenliste::schliesstext() const
+{
+    // In this order: what is still to do comes first, and the first kind listed names the box.
+    const struct {
+        QStringList zeilen;
+        QString eine, mehrere, titel;
+    } teile[] = {
+        {offeneZeiten(), QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:"),
+         QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:"),
+         QStringLiteral("Zeiten nicht gespeichert")},
+        {auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
+         QStringLiteral("Diese Auswahlen wurden nicht übernommen:"), QStringLiteral("Auswahl nicht übernommen")},
+        {vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
+         QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:"),
+         QStringLiteral("Zeiten inzwischen eingetragen")},
+    };
+    Schliesstext s;
+    QStringList text;
+    for (const auto& t : teile) {
+        if (t.zeilen.isEmpty())
+            continue;
+        if (s.titel.isEmpty())
+            s.titel = t.titel;
+        text << (t.zeilen.size() == 1 ? t.eine : t.mehrere) + QStringLiteral("\n\n") + t.zeilen.join(u'\n');
+    }
+    s.text = text.join(QStringLiteral("\n\n"));
+    return s;
+}
+
 void Verworfenliste::zeitenGesehen()
 {
     std::erase_if(m_eintraege, [](const Eintrag& e) { return e.unlesbar == 0; });

@@ -40,6 +40,12 @@ public:
     QStringList offeneZeiten() const;
     QStringList vonHandZeiten() const;
     QStringList auswahlen() const;
+    // That box: its title says what it lists above all (times to type, else entries walked to, else
+    // times entered since), each kind under its heading. Empty when there is nothing to list.
+    struct Schliesstext {
+        QString titel, text;
+    };
+    Schliesstext schliesstext() const;
     bool leer() const { return m_eintraege.empty(); }
     // The operator has seen them all.
     void gesehen() { m_eintraege.clear(); }

@@ -354,7 +354,7 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         const QString zeit = QString("Zeit nicht zugeordnet – Kurs rot, Startnummer %1, Zeit 21,01: Die Datei wurde "
                                      "noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.")
                                  .arg(z().TeamZielRot.startnr);
-        const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+        const QStringList liste{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                 "eintragen:\n\n"
                                 + zeit};
         db().wartezeitSetzen(150);

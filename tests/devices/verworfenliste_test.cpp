@@ -63,3 +63,44 @@ TEST(Verworfenliste, VonHandEingetragenUndAuswahlenNachArt)
     l.zeitenGesehen();
     EXPECT_EQ(l.zeilen(), QStringList{QStringLiteral("Zeile nicht lesbar: x")});
 }
+
+// The box of closing is titled by the first kind it lists, in the order of its headings: times to type,
+// entries walked to, times entered since; it lists nothing for unreadable lines alone.
+TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
+{
+    const Zeitplatz platz{1, 2, 1, 1, 1, 7};
+    const QString zeit = QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer 7, Zeit 21,00: kaputt");
+    const QString auswahl = QStringLiteral("Ausscheidung „Dis“ nicht übernommen");
+    const QString offen = "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + zeit;
+    const QString gewandert = "Diese Auswahl wurde nicht übernommen:\n\n" + auswahl;
+    const QString eingetragen =
+        "Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + zeit + " – inzwischen eingetragen: Zeit 21,00";
+    const struct {
+        const char* fall;
+        bool offen, auswahl, eingetragen;
+        QString titel, text;
+    } faelle[] = {
+        {"to type", true, false, false, "Zeiten nicht gespeichert", offen},
+        {"to type and walked", true, true, false, "Zeiten nicht gespeichert", offen + "\n\n" + gewandert},
+        {"walked", false, true, false, "Auswahl nicht übernommen", gewandert},
+        {"walked and entered", false, true, true, "Auswahl nicht übernommen", gewandert + "\n\n" + eingetragen},
+        {"entered", false, false, true, "Zeiten inzwischen eingetragen", eingetragen},
+        {"nothing", false, false, false, "", ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        Verworfenliste l;
+        l.unlesbar(QStringLiteral("x"));
+        if (f.offen)
+            l.zeit(zeit);
+        if (f.auswahl)
+            l.auswahl(auswahl);
+        if (f.eingetragen) {
+            l.zeit(zeit, platz);
+            l.vonHand(platz, QStringLiteral("inzwischen eingetragen: Zeit 21,00"));
+        }
+        const Verworfenliste::Schliesstext s = l.schliesstext();
+        EXPECT_EQ(s.titel, f.titel);
+        EXPECT_EQ(s.text, f.text);
+    }
+}

@@ -324,7 +324,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         case Ausgang::Trennen:
             klicken("PSVerbinden");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -336,7 +336,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
             QTest::keyClick(f.get(), Qt::Key_Escape);
             ASSERT_EQ(z().AktiveMaske, "");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -439,7 +439,7 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
             EXPECT_EQ(hinweis(), zeiten.join(u'\n') + u'\n' + rest);
         }
 
-        const QString box = QStringLiteral("Speichern nicht möglich|Diese Zeiten wurden nicht gespeichert, bitte "
+        const QString box = QStringLiteral("Zeiten nicht gespeichert|Diese Zeiten wurden nicht gespeichert, bitte "
                                            "von Hand eintragen:\n\n")
                             + zeiten.join(u'\n');
         switch (fall.schluss) {
@@ -657,7 +657,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitUeberlebtDasProgramm)
         if (fall.beenden) {
             f->menuepunkt("DateiBeenden");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + gezeigt});
         }

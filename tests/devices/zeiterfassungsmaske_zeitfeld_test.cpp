@@ -538,7 +538,7 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
         w.gehen(*this);
         auto v = Verbindung::oeffnen(pfad);
         EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
-        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n"
+        EXPECT_EQ(meldungen(), QStringList{"Auswahl nicht übernommen|Diese Auswahl wurde nicht übernommen:\n\n"
                                            "Ausscheidung „Dis“ nicht übernommen – "
                                            + genannt
                                            + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen "
@@ -713,7 +713,7 @@ TEST_P(GewandertesFeld, BleibtGezeigtUndWirdBeimSchliessenGenannt)
                 .alsInt(),
             links);
     }
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n" + genannt});
+    EXPECT_EQ(meldungen(), QStringList{"Auswahl nicht übernommen|Diese Auswahl wurde nicht übernommen:\n\n" + genannt});
 }
 
 std::vector<std::tuple<Schirm, size_t, Wanderfeld>> WanderZeilen()
@@ -754,7 +754,7 @@ TEST_P(Schliessbox, JedeArtUnterEigenerUeberschrift)
     }
     schliessenKlicken();
     EXPECT_EQ(meldungen(),
-              QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
+              QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
                           + geraet + "\n\nDiese Auswahl wurde nicht übernommen:\n\n" + disGenannt()});
 }
 
@@ -778,8 +778,9 @@ TEST_P(Schliessbox, GeraetezeitVonHandEingetragenWirdSoGenannt)
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 
     schliessenKlicken();
-    EXPECT_EQ(meldungen(),
-              QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + vermerkt});
+    EXPECT_EQ(
+        meldungen(),
+        QStringList{"Zeiten inzwischen eingetragen|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + vermerkt});
 }
 
 class SchliessboxDatei : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
@@ -803,8 +804,9 @@ TEST_P(SchliessboxDatei, AnderswoEingetrageneGeraetezeitWirdSoGenannt)
     EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
 
     schliessenKlicken();
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n"
-                                       + geraet + " – inzwischen eingetragen: Zeit 21,50"});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Zeiten inzwischen eingetragen|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + geraet
+                          + " – inzwischen eingetragen: Zeit 21,50"});
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideMasken, SchliessboxDatei, ::testing::Values(Schirm::PS, Schirm::Team),
