@@ -40,7 +40,7 @@ QString titel(Torvida& fenster)
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
-    // A time the other station stored since for such a racer's run is no longer one to type.
+    // What the file holds now for the runs of the device times: typed since, or their racer moved.
     g.dateiAbgleichen();
     const Verworfenliste::Schliesstext s = g.verworfen().schliesstext();
     if (s.text.isEmpty())
@@ -163,6 +163,8 @@ Zeitverworfenanzeige::~Zeitverworfenanzeige() { platzGeben(); }
 
 void Zeitverworfenanzeige::auffrischen()
 {
+    // Each time it is drawn, its device times say what the file holds for their runs now.
+    m_torvida.geraete().dateiAbgleichen(true);
     const QStringList zeilen = m_torvida.geraete().verworfen().zeilen();
     if (zeilen.isEmpty()) {
         m_text->clear();
