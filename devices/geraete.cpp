@@ -500,9 +500,13 @@ void Geraetesteuerung::auswahlVerworfen(const QString& text)
     verworfenZeigen();
 }
 
-void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz, const QString& vermerk)
+void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz)
 {
-    if (m_verworfen.vonHand(platz, vermerk) > 0)
+    const std::vector<Zeitplatz> offen = m_verworfen.offenePlaetze();
+    if (std::find(offen.begin(), offen.end(), platz) == offen.end())
+        return;
+    if (const std::optional<Zeitplatzstand> stand = ZeitplatzStand(m_z, platz);
+        stand && m_verworfen.vermerken(platz, *stand) > 0)
         verworfenZeigen();
 }
 
@@ -521,14 +525,19 @@ void Geraetesteuerung::ungeseheneLaden()
     }
 }
 
-void Geraetesteuerung::dateiAbgleichen()
+void Geraetesteuerung::dateiAbgleichen(bool kurz)
 {
-    int markiert = 0;
-    for (const Zeitplatz& p : m_verworfen.offenePlaetze())
-        if (const std::optional<QString> gespeichert = ZeitplatzInDatei(m_z, p))
-            markiert += m_verworfen.vonHand(p, QStringLiteral("inzwischen eingetragen: ") + *gespeichert);
-    if (markiert > 0)
-        verworfenZeigen();
+    const std::vector<Zeitplatz> offen = m_verworfen.offenePlaetze();
+    if (offen.empty())
+        return;
+    const KurzeWartezeit warten(m_z.BewerbVerbindung, kurz, VersuchMs);
+    for (const Zeitplatz& p : offen) {
+        const std::optional<Zeitplatzstand> stand = ZeitplatzStand(m_z, p);
+        // A file that cannot be read now says nothing, of this run or the next.
+        if (!stand)
+            return;
+        m_verworfen.vermerken(p, *stand);
+    }
 }
 
 void Geraetesteuerung::zeitenGesehen()

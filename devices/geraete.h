@@ -60,11 +60,15 @@ public:
     // An entry walked to and not taken over as a timing screen went, for the box of closing.
     void auswahlVerworfen(const QString& text);
     // A time typed by hand was stored for the racer's run `platz`: the device times the list holds for
-    // that run are marked with `vermerk` (Verworfenliste::vonHand).
-    void vonHandEingetragen(const Zeitplatz& platz, const QString& vermerk);
-    // The device times listed and not marked whose racer's row of that run is in the file now (the
-    // other station stored it, or a time typed here before a restart): marked with what it holds.
-    void dateiAbgleichen();
+    // that run are marked with what the file holds (ZeitplatzStand), and the notice is drawn anew.
+    void vonHandEingetragen(const Zeitplatz& platz);
+    // The device times listed and not marked as entered since, against the file: one whose racer's row
+    // of that run is in the file now (the other station stored it, or a time typed here before a
+    // restart) is marked with what it holds, one whose racer a correction took out of that heat or
+    // race with where he is now (ZeitplatzStand). The notice is not told: it asks this as it draws.
+    // `kurz`: the file is waited for only briefly (the notice draws from device events too), and one
+    // held elsewhere leaves the marks as they are.
+    void dateiAbgleichen(bool kurz = false);
     // A device time the timing screen's store step did not store (`ablage`): in automatic mode it
     // keeps the place of the course's running order it took (`versuch`), given up for the racer the
     // file has there, or held for its heat or race not listed yet; in the notice and the note, in one

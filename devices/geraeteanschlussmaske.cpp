@@ -41,28 +41,12 @@ QString titel(Torvida& fenster)
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
-    // A time the other station stored since for such a racer's run is no longer one to type.
+    // What the file holds now for the runs of the device times: typed since, or their racer moved.
     g.dateiAbgleichen();
-    const Verworfenliste& l = g.verworfen();
-    const struct {
-        QStringList zeilen;
-        QString eine, mehrere;
-    } teile[] = {
-        {l.offeneZeiten(), QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:"),
-         QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:")},
-        {l.auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
-         QStringLiteral("Diese Auswahlen wurden nicht übernommen:")},
-        {l.vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
-         QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:")},
-    };
-    QStringList text;
-    for (const auto& t : teile)
-        if (!t.zeilen.isEmpty())
-            text << (t.zeilen.size() == 1 ? t.eine : t.mehrere) + QStringLiteral("\n\n") + t.zeilen.join(u'\n');
-    if (text.isEmpty())
+    const Verworfenliste::Schliesstext s = g.verworfen().schliesstext();
+    if (s.text.isEmpty())
         return;
-    Meldung(QStringLiteral("Speichern nicht möglich"), text.join(QStringLiteral("\n\n")),
-            Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
+    Meldung(s.titel, s.text, Meldungssymbol::Ausrufezeichen, Meldungsknoepfe::Ok);
     g.zeitenGesehen();
 }
 
@@ -180,6 +164,8 @@ Zeitverworfenanzeige::~Zeitverworfenanzeige() { platzGeben(); }
 
 void Zeitverworfenanzeige::auffrischen()
 {
+    // Each time it is drawn, its device times say what the file holds for their runs now.
+    m_torvida.geraete().dateiAbgleichen(true);
     const QStringList zeilen = m_torvida.geraete().verworfen().zeilen();
     if (zeilen.isEmpty()) {
         m_text->clear();

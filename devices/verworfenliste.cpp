@@ -36,26 +36,26 @@ void Verworfenliste::unlesbar(const QString& zeile)
         m_eintraege.erase(std::find_if(m_eintraege.begin(), m_eintraege.end(), istUnlesbar));
 }
 
-int Verworfenliste::vonHand(const Zeitplatz& platz, const QString& vermerk)
+int Verworfenliste::vermerken(const Zeitplatz& platz, const Zeitplatzstand& stand)
 {
     // By the run it was given up for, never by start number alone: the same racer's time of another
     // heat or run is not this one.
     if (!platz.gesetzt())
         return 0;
-    int markiert = 0;
+    int geaendert = 0;
     for (Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl && e.platz == platz) {
-            e.vonHand = vermerk;
-            ++markiert;
+        if (istZeit(e) && e.platz == platz && !eingetragen(e) && e.stand != stand) {
+            e.stand = stand;
+            ++geaendert;
         }
-    return markiert;
+    return geaendert;
 }
 
 std::vector<Zeitplatz> Verworfenliste::offenePlaetze() const
 {
     std::vector<Zeitplatz> l;
     for (const Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl && e.vonHand.isEmpty() && e.platz.gesetzt())
+        if (istZeit(e) && !eingetragen(e) && e.platz.gesetzt() && std::find(l.begin(), l.end(), e.platz) == l.end())
             l.push_back(e.platz);
     return l;
 }
@@ -66,7 +66,7 @@ QString Verworfenliste::gezeigt(const Eintrag& e)
         return QStringLiteral("Zeile nicht lesbar: %1").arg(e.text);
     if (e.unlesbar > 1)
         return QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(e.text, QString::number(e.unlesbar));
-    return e.vonHand.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.vonHand;
+    return e.stand.vermerk.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.stand.vermerk;
 }
 
 QStringList Verworfenliste::zeilen() const
@@ -81,7 +81,7 @@ QStringList Verworfenliste::zeiten() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl)
+        if (istZeit(e))
             l << e.text;
     return l;
 }
@@ -90,8 +90,8 @@ QStringList Verworfenliste::offeneZeiten() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl && e.vonHand.isEmpty())
-            l << e.text;
+        if (istZeit(e) && !eingetragen(e))
+            l << gezeigt(e);
     return l;
 }
 
@@ -99,7 +99,7 @@ QStringList Verworfenliste::vonHandZeiten() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (e.unlesbar == 0 && !e.auswahl && !e.vonHand.isEmpty())
+        if (istZeit(e) && eingetragen(e))
             l << gezeigt(e);
     return l;
 }
@@ -111,6 +111,35 @@ QStringList Verworfenliste::auswahlen() const
         if (e.auswahl)
             l << e.text;
     return l;
+}
+
+Verworfenliste::Schliesstext Verworfenliste::schliesstext() const
+{
+    // In this order: what is still to do comes first, and the first kind listed names the box.
+    const struct {
+        QStringList zeilen;
+        QString eine, mehrere, titel;
+    } teile[] = {
+        {offeneZeiten(), QStringLiteral("Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:"),
+         QStringLiteral("Diese Zeiten wurden nicht gespeichert, bitte von Hand eintragen:"),
+         QStringLiteral("Zeiten nicht gespeichert")},
+        {auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
+         QStringLiteral("Diese Auswahlen wurden nicht übernommen:"), QStringLiteral("Auswahl nicht übernommen")},
+        {vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
+         QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:"),
+         QStringLiteral("Zeiten inzwischen eingetragen")},
+    };
+    Schliesstext s;
+    QStringList text;
+    for (const auto& t : teile) {
+        if (t.zeilen.isEmpty())
+            continue;
+        if (s.titel.isEmpty())
+            s.titel = t.titel;
+        text << (t.zeilen.size() == 1 ? t.eine : t.mehrere) + QStringLiteral("\n\n") + t.zeilen.join(u'\n');
+    }
+    s.text = text.join(QStringLiteral("\n\n"));
+    return s;
 }
 
 void Verworfenliste::zeitenGesehen()

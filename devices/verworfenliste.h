@@ -3,9 +3,11 @@
 // not stored (course, start number, time and why, so that he can type it in), every time typed and
 // not stored and every entry walked to and not taken over as a screen went, and the lines that could
 // not be read. A time stays until seen, however many come; unreadable lines are noise and only count.
-// A device time whose racer has been given a time typed by hand since is marked as such, with what
-// the file holds: it is no longer one to type.
+// A device time is marked with what the file says of the racer's run it was given up for
+// (ZeitplatzStand): a time entered since, and it is no longer one to type; or he left that heat or
+// race, and where he is now.
 #include "devices/onlinezeit.h"
+#include "devices/zeitplatzstand.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +25,11 @@ public:
     void auswahl(const QString& text);
     // A line that could not be read, already shortened.
     void unlesbar(const QString& zeile);
-    // A time is in the file now for the racer's run `platz` (typed here, or stored elsewhere and read):
-    // every device time listed for that very run is marked with `vermerk`, which names what the file
-    // holds. How many were.
-    int vonHand(const Zeitplatz& platz, const QString& vermerk);
-    // The runs of the device times listed and not marked yet, to ask the file about.
+    // What the file says now of the racer's run `platz`: every device time listed for that very run
+    // takes it, but one marked as entered since keeps that mark. How many changed.
+    int vermerken(const Zeitplatz& platz, const Zeitplatzstand& stand);
+    // The runs of the device times listed and not marked as entered since, each once, to ask the file
+    // about.
     std::vector<Zeitplatz> offenePlaetze() const;
 
     // Every entry as the notice shows it, the oldest first.
@@ -35,11 +37,18 @@ public:
     // The times alone (device times and typed ones, as given), for the box that lists them as the
     // screen goes.
     QStringList zeiten() const;
-    // The same, by the headings of that box: the times still to be typed by hand, the device times
-    // whose racer has a time typed since (with the mark), the entries walked to.
+    // The same, by the headings of that box: the times still to be typed by hand (a device time whose
+    // racer left its heat with that mark), the device times whose run has a time since (with the mark),
+    // the entries walked to.
     QStringList offeneZeiten() const;
     QStringList vonHandZeiten() const;
     QStringList auswahlen() const;
+    // That box: its title says what it lists above all (times to type, else entries walked to, else
+    // times entered since), each kind under its heading. Empty when there is nothing to list.
+    struct Schliesstext {
+        QString titel, text;
+    };
+    Schliesstext schliesstext() const;
     bool leer() const { return m_eintraege.empty(); }
     // The operator has seen them all.
     void gesehen() { m_eintraege.clear(); }
@@ -51,10 +60,12 @@ private:
         QString text;
         int unlesbar = 0; // 0: a time or an entry walked to; else the lines of a run of unreadable ones
         bool auswahl = false;
-        QString vonHand; // the mark of a time typed since
+        Zeitplatzstand stand; // what the file says of the racer's run
         Zeitplatz platz;
     };
     // The entry as the notice and the box show it.
     static QString gezeigt(const Eintrag& e);
+    static bool istZeit(const Eintrag& e) { return e.unlesbar == 0 && !e.auswahl; }
+    static bool eingetragen(const Eintrag& e) { return e.stand.art == Zeitplatzstand::Art::Eingetragen; }
     std::vector<Eintrag> m_eintraege;
 };

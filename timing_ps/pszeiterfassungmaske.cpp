@@ -548,20 +548,8 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 
 void PSZeiterfassungsmaske::vonHandVermerken(const PSLaufort& ort)
 {
-    const std::optional<PSZeitfeldort> f = m_bild.feldVon(ort);
-    const HeatEintrag* heat = f ? m_bild.eintrag(f->rahmen) : nullptr;
-    if (!heat)
-        return;
-    const QString& gespeichert = m_bild.zelle(f->rahmen, f->lauf, f->seite).text;
-    if (gespeichert.isEmpty())
-        return;
-    const Zeitplatz platz{
-        ort.heat.id_gruppe, ort.heat.rundederletzten, ort.heat.umplatz, ort.heat.rennen, ort.lauf, ort.id};
-    fenster().geraete().vonHandEingetragen(platz,
-                                           QStringLiteral("inzwischen von Hand eingetragen: %1, Lauf %2, Zeit %3")
-                                               .arg(heat->bezeichnung)
-                                               .arg(ort.lauf)
-                                               .arg(gespeichert));
+    fenster().geraete().vonHandEingetragen(
+        {ort.heat.id_gruppe, ort.heat.rundederletzten, ort.heat.umplatz, ort.heat.rennen, ort.lauf, ort.id});
 }
 
 void PSZeiterfassungsmaske::verwaisteMelden()

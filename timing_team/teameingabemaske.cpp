@@ -315,16 +315,8 @@ void TeamEingaben::auswahlenZeigen(TeamRahmen& r)
 
 void TeamEingaben::vonHandVermerken(const TeamLaeuferort& ort)
 {
-    int f = 1;
-    const TeamZelle* c = zelleVon(ort, &f);
-    const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-    if (!c || !m_schirm.vonHand || c->zeit->text().isEmpty())
-        return;
-    m_schirm.vonHand({ort.id_gruppe, ort.rundederletzten, ort.umplatz, ort.rennen, 1, ort.id_teilnehmer},
-                     QStringLiteral("inzwischen von Hand eingetragen: %1, Paar %2, Zeit %3")
-                         .arg(r.anzeige.bild.bezeichnung)
-                         .arg(ort.position)
-                         .arg(c->zeit->text()));
+    if (m_schirm.vonHand)
+        m_schirm.vonHand({ort.id_gruppe, ort.rundederletzten, ort.umplatz, ort.rennen, 1, ort.id_teilnehmer});
 }
 
 TeamEingaben::Abgabe TeamEingaben::abgeben()

@@ -22,8 +22,8 @@ public:
         std::function<void(bool melden)> neuZeigen;
         std::function<void()> markieren;
         // A time typed by hand is stored for the racer's run `platz`: the device times the notice
-        // lists for that run are marked with `vermerk` (Geraetesteuerung::vonHandEingetragen).
-        std::function<void(const Zeitplatz& platz, const QString& vermerk)> vonHand;
+        // lists for that run are marked (Geraetesteuerung::vonHandEingetragen).
+        std::function<void(const Zeitplatz& platz)> vonHand;
     };
 
     // `ereignisseAktiv` is the screen's: the controls' changes are stored only while it is set.

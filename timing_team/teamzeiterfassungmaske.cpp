@@ -83,9 +83,7 @@ TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f)
     : Maske(f), m_eingaben(f.zustand(), *this, m_rahmen, m_ereignisseAktiv,
                            {[this](bool melden) { rahmenNeuZeigen(melden); },
                             [this] { zeitfeldMarkieren(zustand().AktuellesRennen); },
-                            [this](const Zeitplatz& platz, const QString& vermerk) {
-                                fenster().geraete().vonHandEingetragen(platz, vermerk);
-                            }})
+                            [this](const Zeitplatz& platz) { fenster().geraete().vonHandEingetragen(platz); }})
 {
 }
 

@@ -356,7 +356,7 @@ TEST_F(TeamGeraetZweiteStation, GehalteneDateiOeffnetKeineReiheVonBoxen)
         const QString zeit = QString("Zeit nicht zugeordnet – Kurs rot, Zeit 21,01, für %1: Die Datei wurde "
                                      "noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.")
                                  .arg(PlatzText(z(), PlatzVon(z().TeamZielRot)));
-        const QStringList liste{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+        const QStringList liste{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                 "eintragen:\n\n"
                                 + zeit};
         db().wartezeitSetzen(150);

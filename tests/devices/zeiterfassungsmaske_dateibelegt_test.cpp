@@ -329,7 +329,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
         case Ausgang::Trennen:
             klicken("PSVerbinden");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -341,7 +341,7 @@ TEST_F(DateiBelegt, ZeitDieNichtGespeichertWerdenKannStehtImHinweis)
             QTest::keyClick(f.get(), Qt::Key_Escape);
             ASSERT_EQ(z().AktiveMaske, "");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + erwartet});
             break;
@@ -444,7 +444,7 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
             EXPECT_EQ(hinweis(), zeiten.join(u'\n') + u'\n' + rest);
         }
 
-        const QString box = QStringLiteral("Speichern nicht möglich|Diese Zeiten wurden nicht gespeichert, bitte "
+        const QString box = QStringLiteral("Zeiten nicht gespeichert|Diese Zeiten wurden nicht gespeichert, bitte "
                                            "von Hand eintragen:\n\n")
                             + zeiten.join(u'\n');
         switch (fall.schluss) {
@@ -663,7 +663,7 @@ TEST_F(DateiBelegt, NichtGespeicherteZeitUeberlebtDasProgramm)
         if (fall.beenden) {
             f->menuepunkt("DateiBeenden");
             EXPECT_EQ(MeldungstexteAbholen(abfang),
-                      QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand "
+                      QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand "
                                   "eintragen:\n\n"
                                   + gezeigt});
         }

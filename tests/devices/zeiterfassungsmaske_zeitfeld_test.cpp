@@ -4,7 +4,9 @@
 // redraws store nothing and leave the text with its cursor. A box he opened ("Zeit") and an entry he
 // walked to stay his through every redraw until he leaves them. "Zeit" over a stored time offers it
 // whole to be typed over, and an outcome or racer walked to and not taken over is named when the
-// screen goes, under a heading of its own; a device time typed by hand since is named as such.
+// screen goes, under a heading of its own; a device time entered since, here or at the other station,
+// is named so in one wording, and one whose racer a correction took out of his heat or race with
+// where he is now.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "platform/meldungsfenster.h"
@@ -131,10 +133,11 @@ public:
         QTest::keyClick(QApplication::focusWidget(), k, mit);
     }
 
-    // The racer's time box (frame `rahmen`) opened by "Zeit" as `wie` says; the cursor in it.
-    void zeitOeffnen(Oeffnen wie, int rahmen = 1)
+    // The racer's time box (frame `rahmen`, side `seite`) opened by "Zeit" as `wie` says; the cursor in
+    // it.
+    void zeitOeffnen(Oeffnen wie, int rahmen = 1, QChar seite = u'l')
     {
-        auto* auss = c<Auswahlbox>(feld("Auss", u'l', rahmen));
+        auto* auss = c<Auswahlbox>(feld("Auss", seite, rahmen));
         ASSERT_TRUE(auss && auss->isEnabled());
         if (wie == Oeffnen::Taste) {
             QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
@@ -142,9 +145,17 @@ public:
         } else {
             ASSERT_NO_FATAL_FAILURE(mitDerMausWaehlen(auss, "Zeit"));
         }
-        ASSERT_EQ(text(feld("Auss", u'l', rahmen)), "Zeit");
-        ASSERT_EQ(Fokusname(), feld("Zeit", u'l', rahmen));
-        ASSERT_FALSE(c<QLineEdit>(feld("Zeit", u'l', rahmen))->isReadOnly());
+        ASSERT_EQ(text(feld("Auss", seite, rahmen)), "Zeit");
+        ASSERT_EQ(Fokusname(), feld("Zeit", seite, rahmen));
+        ASSERT_FALSE(c<QLineEdit>(feld("Zeit", seite, rahmen))->isReadOnly());
+    }
+    // A time typed for the racer of frame `rahmen`, side `seite`: "Zeit" in his outcome box, the time,
+    // Tab.
+    void zeitEingeben(int rahmen, QChar seite, const QString& zeit)
+    {
+        ASSERT_NO_FATAL_FAILURE(zeitOeffnen(Oeffnen::Taste, rahmen, seite));
+        tippen(zeit);
+        druecken(Qt::Key_Tab);
     }
 
     // The notice band below the screen, as it reads now.
@@ -165,10 +176,14 @@ public:
                             .arg(tabelle)
                             .arg(id(s, i)));
         const QString vorher = hinweis();
+        // His rows of every heat or race: one of an earlier round stays as it is.
+        const QString zeilen =
+            QStringLiteral("select count(*) from %1 where id_teilnehmer=%2").arg(tabelle).arg(id(s, i));
+        const int zeilenVorher = zaehlen(zeilen);
         start(kurs(s, i), startnr(s, i));
         ziel(kurs(s, i), startnr(s, i), sekunden, [&] { return hinweis() != vorher; });
         db().ausfuehren(QStringLiteral("drop trigger nein"));
-        EXPECT_EQ(zeile(id(s, i)), "-");
+        EXPECT_EQ(zaehlen(zeilen), zeilenVorher);
         const QString neu = hinweis().mid(vorher.isEmpty() ? 0 : vorher.size() + 1);
         EXPECT_TRUE(neu.startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, ")
                                        .arg(kurs(s, i) == u'r' ? "rot" : "blau")
@@ -215,6 +230,14 @@ public:
         ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" ") + G::nullgefuellt(nr, 4) + (k == u'r' ? u' ' : u'b')
                                     + QStringLiteral("RT  ") + QString::asprintf("00:00:%05.2f", sekunden)));
         ASSERT_TRUE(G::wartenBis(fertig));
+    }
+
+    // A line the device sends cut short: it cannot be read, and the band is drawn again with it.
+    static inline const QString Unlesbar = QStringLiteral("Zeile nicht lesbar:  0000bR");
+    void unlesbareZeile()
+    {
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bR")));
+        ASSERT_TRUE(G::wartenBis([&] { return hinweis().endsWith(Unlesbar); }));
     }
 
     // The other station stores 30,00 for the left racer of the race or heat in frame 2.
@@ -538,7 +561,7 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
         w.gehen(*this);
         auto v = Verbindung::oeffnen(pfad);
         EXPECT_EQ(zeile(*v, links), "-") << "nothing stored";
-        EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n"
+        EXPECT_EQ(meldungen(), QStringList{"Auswahl nicht übernommen|Diese Auswahl wurde nicht übernommen:\n\n"
                                            "Ausscheidung „Dis“ nicht übernommen – "
                                            + genannt
                                            + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl übernommen "
@@ -713,7 +736,7 @@ TEST_P(GewandertesFeld, BleibtGezeigtUndWirdBeimSchliessenGenannt)
                 .alsInt(),
             links);
     }
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n" + genannt});
+    EXPECT_EQ(meldungen(), QStringList{"Auswahl nicht übernommen|Diese Auswahl wurde nicht übernommen:\n\n" + genannt});
 }
 
 std::vector<std::tuple<Schirm, size_t, Wanderfeld>> WanderZeilen()
@@ -754,61 +777,135 @@ TEST_P(Schliessbox, JedeArtUnterEigenerUeberschrift)
     }
     schliessenKlicken();
     EXPECT_EQ(meldungen(),
-              QStringList{"Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
+              QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
                           + geraet + "\n\nDiese Auswahl wurde nicht übernommen:\n\n" + disGenannt()});
 }
 
-// A device time not stored for the racer, then his time typed by hand ("Zeit", the time, Tab): the
-// notice marks the device time as typed since, naming what the file holds, and the box of closing
-// lists it under that heading, not as a time still to be typed.
-TEST_P(Schliessbox, GeraetezeitVonHandEingetragenWirdSoGenannt)
+// Who enters the racer's time after his device time was not stored: this screen ("Zeit" by key or
+// from the list, the time, Tab) or the other station.
+enum class Eintrag { Taste, Liste, AndereStation };
+std::string Name(Eintrag e) { return e == Eintrag::Taste ? "Taste" : e == Eintrag::Liste ? "Liste" : "AndereStation"; }
+
+class InzwischenEingetragen : public Zeitfeldregel,
+                              public ::testing::WithParamInterface<std::tuple<Schirm, Eintrag>> {};
+
+// A device time not stored for racer 1, then his time entered, here or at the other station: the notice
+// marks the device time in one wording whoever entered it, naming the heat or race, run or pair, racer
+// and the time the file holds; here at once, the other station's once the band is drawn again (a line
+// that cannot be read). The box of closing lists it under that heading, titled for it, not as a time
+// still to be typed.
+TEST_P(InzwischenEingetragen, EinWortlautWerAuchEintraegt)
 {
-    const auto [s, wie] = GetParam();
+    const auto [s, wer] = GetParam();
     ASSERT_NO_FATAL_FAILURE(oeffnen(s));
     const QString geraet = geraetezeitAbgewiesen(1, 21.0);
     ASSERT_FALSE(geraet.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wie));
-    tippen("21");
-    druecken(Qt::Key_Tab);
-    ASSERT_EQ(zeile(id(1)), "7|21|0");
-    const QString wo =
-        ps() ? z().Heatliste.at(0).bezeichnung + ", Lauf 1" : z().Rennliste.at(0).bezeichnung + ", Paar 1";
-    const QString vermerkt = geraet + " – inzwischen von Hand eingetragen: " + wo + ", Zeit 21,00";
-    EXPECT_EQ(hinweis(), vermerkt) << "the band says it at once";
+    const QString vermerkt = geraet + " – inzwischen eingetragen: " + wo() + ", Zeit 21,00";
+    if (wer != Eintrag::AndereStation) {
+        ASSERT_NO_FATAL_FAILURE(zeitOeffnen(wer == Eintrag::Taste ? Oeffnen::Taste : Oeffnen::Liste));
+        tippen("21");
+        druecken(Qt::Key_Tab);
+        ASSERT_EQ(zeile(id(1)), "7|21|0");
+        EXPECT_EQ(hinweis(), vermerkt) << "the band says it at once";
+    } else {
+        if (ps()) {
+            ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste.at(0).bezeichnung, id(1), 21.0), "");
+        } else {
+            zweiteOeffnen();
+            const Speicherergebnis e =
+                LaeuferergebnisSpeichern(zweite, {zweiterIndex(z().Rennliste.at(0).bezeichnung), 1, 1,
+                                                  Eingabeart::GetippteZeit, ErgHandzeit, 21.0});
+            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+        }
+        EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
+        ASSERT_NO_FATAL_FAILURE(unlesbareZeile());
+        EXPECT_EQ(hinweis(), vermerkt + "\n" + Unlesbar) << "drawn again, the band asks the file";
+    }
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 
     schliessenKlicken();
-    EXPECT_EQ(meldungen(),
-              QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + vermerkt});
+    EXPECT_EQ(meldungen(), QStringList{"Zeiten inzwischen eingetragen|Diese Zeit wurde inzwischen von Hand "
+                                       "eingetragen:\n\n"
+                                       + vermerkt});
 }
 
-class SchliessboxDatei : public Zeitfeldregel, public ::testing::WithParamInterface<Schirm> {};
+INSTANTIATE_TEST_SUITE_P(BeideMasken, InzwischenEingetragen,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
+                                            ::testing::Values(Eintrag::Taste, Eintrag::Liste, Eintrag::AndereStation)),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Eintrag>>& i) {
+                             return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param));
+                         });
 
-// A device time not stored for racer 1, then his time stored at the other station: the box of
-// closing asks the file for the run it was measured for, and lists the time as stored since, with
-// what the file holds, not as one still to be typed.
-TEST_P(SchliessboxDatei, AnderswoEingetrageneGeraetezeitWirdSoGenannt)
+class Verlassen : public Zeitfeldregel, public ::testing::WithParamInterface<std::tuple<Schirm, bool>> {};
+
+// A device time not stored for a racer whom a correction then takes out of that heat or race, made on
+// this screen or at the other station: the box of closing still lists it to be typed, saying that he
+// left it and where the file has him in that round now; the band says so too once it is drawn again
+// (a line that cannot be read). Parallel slalom: the quarter-finals decided for their left racers,
+// the time given up for the racer automatic mode arms red next, the loser of quarter-final 1 in the
+// race for place 5; then that quarter-final turned round by a slower time for its winner, which
+// takes him into the semi-final. Team: the time of pair 1's left racer, then his slot emptied.
+TEST_P(Verlassen, GeraetezeitNenntWoDerLaeuferJetztIst)
 {
-    ASSERT_NO_FATAL_FAILURE(oeffnen(GetParam()));
-    const QString geraet = geraetezeitAbgewiesen(1, 21.0);
-    ASSERT_FALSE(geraet.isEmpty());
+    const auto [s, andereStation] = GetParam();
+    // Team: start numbers in order of the team, so that the racers may still change.
+    ASSERT_NO_FATAL_FAILURE(oeffnen(s, true, 1));
+    int i = 0;
     if (ps()) {
-        ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste.at(0).bezeichnung, id(1), 21.5), "");
-    } else {
-        zweiteOeffnen();
-        const Speicherergebnis e = LaeuferergebnisSpeichern(
-            zweite, {zweiterIndex(z().Rennliste.at(0).bezeichnung), 1, 1, Eingabeart::GetippteZeit, ErgHandzeit, 21.5});
-        ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+        for (int n = 1; n <= 4; ++n)
+            for (const QChar seite : {u'l', u'r'})
+                ASSERT_NO_FATAL_FAILURE(zeitEingeben(n, seite, seite == u'l' ? "20" : "21"));
+        ASSERT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+        i = z().ZielRot.heat;
+        ASSERT_EQ(z().Heatliste.at(static_cast<size_t>(i)).bezeichnung, "1/2 Finale  –  Rennen 1 um Platz 5");
+        ASSERT_EQ(z().ZielRot.teilnehmer, z().Heatliste.at(0).id_teilnehmer2) << "the loser of quarter-final 1";
+        // The frames on that heat, as the operator picks it.
+        waehlen("PSHeatRennen", z().Heatliste.at(static_cast<size_t>(i)).bezeichnung);
     }
-    EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
+    const QString bezeichnung =
+        ps() ? z().Heatliste.at(static_cast<size_t>(i)).bezeichnung : z().Rennliste.at(0).bezeichnung;
+    const int nr = startnr(1, i);
+    const QString geraet = geraetezeitAbgewiesen(1, 21.0, i);
+    ASSERT_FALSE(geraet.isEmpty());
+
+    if (ps()) {
+        const HeatEintrag viertel = z().Heatliste.at(0);
+        if (andereStation) {
+            ASSERT_EQ(PSAndereStationSpeichert(z(), viertel.bezeichnung, viertel.id_teilnehmer1, 30.0), "");
+        } else {
+            waehlen("PSHeatRennen", viertel.bezeichnung);
+            ASSERT_EQ(text("PSHeat1Rennen"), viertel.bezeichnung);
+            ASSERT_NO_FATAL_FAILURE(zeitEingeben(1, u'l', "30"));
+        }
+    } else if (andereStation) {
+        zweiteOeffnen();
+        bool abgelehnt = false;
+        const QString hinweis = LaeuferSetzen(zweite, zweiterIndex(bezeichnung), 1, 1, 0, &abgelehnt);
+        ASSERT_FALSE(abgelehnt) << hinweis.toStdString();
+    } else {
+        waehlen("Heat1Teilnehmer1l", " ");
+        ASSERT_EQ(laeufer(0, 1, 1), 0);
+    }
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    const QString vermerkt = geraet
+                             + (ps() ? " – inzwischen nicht mehr im Heat: " + bezeichnung + ", Lauf 1, Startnummer "
+                                           + QString::number(nr) + "; jetzt in 1/2 Finale  –  Rennen 1"
+                                     : " – inzwischen nicht mehr im Rennen: " + bezeichnung + ", Startnummer "
+                                           + QString::number(nr) + "; in keinem Rennen dieser Runde");
+    ASSERT_NO_FATAL_FAILURE(unlesbareZeile());
+    EXPECT_EQ(hinweis(), vermerkt + "\n" + Unlesbar);
 
     schliessenKlicken();
-    EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Zeit wurde inzwischen von Hand eingetragen:\n\n"
-                                       + geraet + " – inzwischen eingetragen: Zeit 21,50"});
+    EXPECT_EQ(meldungen(),
+              QStringList{"Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n"
+                          + vermerkt});
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideMasken, SchliessboxDatei, ::testing::Values(Schirm::PS, Schirm::Team),
-                         [](const ::testing::TestParamInfo<Schirm>& i) { return Name(i.param); });
+INSTANTIATE_TEST_SUITE_P(BeideMasken, Verlassen,
+                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, bool>>& i) {
+                             return Name(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_AndereStation" : "_Hier");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BeideMasken, Schliessbox,
                          ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),

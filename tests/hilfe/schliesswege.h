@@ -62,7 +62,7 @@ inline std::vector<Schliessweg> Schliesswege(std::unique_ptr<Torvida>& f, const 
 // The box of closing that names one typed time, `wo` its race or heat, run or pair and start number.
 inline QString GetipptGenannt(const QString& wo, const QString& getippt)
 {
-    return "Speichern nicht möglich|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\nGetippte Zeit "
+    return "Zeiten nicht gespeichert|Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\nGetippte Zeit "
            "nicht gespeichert – "
            + wo + ", Eingabe „" + getippt
            + "“: Die Zeiterfassung wurde geschlossen, ohne dass die Zeit übernommen "

@@ -797,7 +797,7 @@ TEST_F(PSEingabeTest, PfeilImErgebnisfeldEntscheidetErstBeimVerlassen)
         } else if (w.weg == std::string("Schließen-Knopf") || w.weg == std::string("Zeiterfassung")
                    || w.weg == std::string("Schließfeld des Fensters")) {
             nichtsEntschieden(*v, heat, l);
-            EXPECT_EQ(meldungen(), QStringList{"Speichern nicht möglich|Diese Auswahl wurde nicht übernommen:\n\n"
+            EXPECT_EQ(meldungen(), QStringList{"Auswahl nicht übernommen|Diese Auswahl wurde nicht übernommen:\n\n"
                                                "Ergebnis „0:1“ nicht übernommen – "
                                                + heat.bezeichnung + ", Lauf 1, Startnummer " + heat.startnr1
                                                + ": Die Zeiterfassung wurde geschlossen, ohne dass die Auswahl "

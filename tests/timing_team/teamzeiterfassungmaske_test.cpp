@@ -836,7 +836,7 @@ TEST_F(TeamZeiterfassungTest, VerlassenNenntJedeGetippteZeit)
         EXPECT_EQ(reihe(*v, r.id_teilnehmer2[1]), "-");
         const QString grund = "“: Die Zeiterfassung wurde geschlossen, ohne dass die Zeit übernommen wurde.";
         EXPECT_EQ(meldungen(),
-                  QStringList{"Speichern nicht möglich|Diese Zeiten wurden nicht gespeichert, bitte von "
+                  QStringList{"Zeiten nicht gespeichert|Diese Zeiten wurden nicht gespeichert, bitte von "
                               "Hand eintragen:\n\nGetippte Zeit nicht gespeichert – "
                               + r.bezeichnung + ", Paar 1, Startnummer " + r.startnr1[0] + ", Eingabe „40,1" + grund
                               + "\nGetippte Zeit nicht gespeichert – " + r.bezeichnung + ", Paar 2, Startnummer "
