@@ -147,8 +147,8 @@ public:
 
     const std::vector<Platzstand>& plaetze(const Kopf& k)
     {
-        const auto schluessel = std::tuple(k.rennen.id_gruppe, k.rennen.rundederletzten, k.rennen.umplatz,
-                                           k.rennen.rennen, k.listenindex);
+        const auto schluessel =
+            std::tuple(k.rennen.id_gruppe, k.rennen.rundederletzten, k.rennen.umplatz, k.rennen.rennen, k.listenindex);
         auto it = m_plaetze.find(schluessel);
         if (it == m_plaetze.end())
             it = m_plaetze
@@ -369,7 +369,8 @@ std::optional<Platzstand> PlatzInListe(const Torvidazustand& z, const Laufplatz&
     if (teamDatei(z)) {
         const TeamRennen& e = z.Rennliste[static_cast<size_t>(i)];
         for (int seite = 1; seite <= 2; ++seite)
-            if (p.position >= 1 && p.position <= 5 && SlotKurs(e.lauf, z.Startreihenfolge, seite, p.position) == p.kurs) {
+            if (p.position >= 1 && p.position <= 5
+                && SlotKurs(e.lauf, z.Startreihenfolge, seite, p.position) == p.kurs) {
                 s.seite = seite;
                 s.id = SlotLaeufer(e, seite, p.position);
                 s.startnr = SlotStartnr(e, seite, p.position).trimmed().toInt();

@@ -47,8 +47,8 @@ struct Zeilenort {
 };
 inline void PrintTo(const Zeilenort& o, std::ostream* os)
 {
-    *os << "(" << o.gruppe << ": " << o.runde << "/" << o.umplatz << "/" << o.rennen << " Lauf " << o.lauf
-        << " Läufer " << o.id << ")";
+    *os << "(" << o.gruppe << ": " << o.runde << "/" << o.umplatz << "/" << o.rennen << " Lauf " << o.lauf << " Läufer "
+        << o.id << ")";
 }
 
 class Ordnungsbewerb : public ::testing::Test {
