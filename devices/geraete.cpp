@@ -240,7 +240,7 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
     if (gelesen && !stand && Automatisch(m_z) && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
         // Its heat or race is not listed: the line is held for it rather than given up.
         const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
-        vermerken({v}, Haltetext(m_z, v, grund), {});
+        vermerken({v}, Haltetext(m_z, v, grund), {}, v.platz);
     } else {
         const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, versuch.platz, stand, grund);
         // The racer's run it was measured for: a time stored for it since marks it in the notice.
@@ -269,11 +269,18 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
     titelAuffrischen();
 }
 
-void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz)
+void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz,
+                                 const Laufplatz& gehalten)
 {
-    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz);
+    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz, gehalten);
     VermerkeAufnehmen(m_z, neu);
-    zeitVerworfen(text, platz);
+    if (gehalten.gesetzt()) {
+        m_protokollieren(QStringLiteral("        gehalten: ") + text);
+        m_verworfen.gehalten(text, gehalten);
+        verworfenZeigen();
+    } else {
+        zeitVerworfen(text, platz);
+    }
     vermerkt(v);
 }
 
@@ -281,7 +288,7 @@ void Geraetesteuerung::nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& ve
 {
     if (ablage.gehalten && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
         const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
-        vermerken({v}, Haltetext(m_z, v, ablage.grund), {});
+        vermerken({v}, Haltetext(m_z, v, ablage.grund), {}, v.platz);
         titelAuffrischen();
         return;
     }
@@ -332,14 +339,14 @@ void Geraetesteuerung::gehalteneAblegen()
             VermerkErledigt(m_z, v);
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
-                zeitVerworfen(QStringLiteral("Gehaltene Zeit gespeichert – %1, Zeit %2: %3, Startnummer %4")
-                                  .arg(v.platz.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau"),
-                                       ZeitAlsText(AufHundertstel(v.zeit)), PlatzText(m_z, v.platz))
-                                  .arg(versuch.startnr));
+                m_verworfen.gehaltenErledigt(
+                    v.platz, QStringLiteral("inzwischen gespeichert für Startnummer %1").arg(versuch.startnr));
             } else {
                 // Its place has a result meanwhile, or nobody there: it took its place all the same.
-                zeitVerworfen(ZeitablageText(t, ablage.grund), ZeitplatzVon(v));
+                m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
+                m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert: ") + ablage.grund);
             }
+            verworfenZeigen();
         } catch (const Datenbankfehler& fehler) {
             // Held by another station: the next step tries again. Refused otherwise: given up there.
             if (fehler.art() == Datenbankfehler::Art::Belegt)
@@ -355,7 +362,8 @@ void Geraetesteuerung::gehalteneAblegen()
                 aufgegeben.id_team = versuch.id_team;
             }
             VermerkAufgegeben(m_z, v, aufgegeben);
-            zeitVerworfen(ZeitablageText(t, aufgegeben.grund), ZeitplatzVon(aufgegeben));
+            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"));
+            zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben));
         }
     }
     m_abarbeitung = false;
@@ -520,8 +528,19 @@ void Geraetesteuerung::ungeseheneLaden()
                                                       "stand (nicht für diesen Bewerb): %2")
                                            .arg(QDir::toNativeSeparators(datei.pfad), u.text)
                                      : u.text;
-        if (!da.contains(text))
-            m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);
+        if (da.contains(text))
+            continue;
+        // A line held for its place, unless that place has come meanwhile (then it was stored).
+        if (!u.fremd && u.gehalten.gesetzt()) {
+            const std::vector<const Platzvermerk*> gehalten = GehalteneDerDatei(m_z);
+            const bool wartet = std::any_of(gehalten.begin(), gehalten.end(),
+                                            [&](const Platzvermerk* v) { return v->platz == u.gehalten; });
+            m_verworfen.gehalten(text, u.gehalten);
+            if (!wartet)
+                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen gespeichert"));
+            continue;
+        }
+        m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);
     }
 }
 

@@ -163,7 +163,8 @@ private:
     void aufgeben(const Geraetezeit& t, const QString& grund, const Zeitversuch& versuch);
     // Noted first in one change (a crash keeps the entry and the line in sight, or neither), then
     // kept and shown.
-    void vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz);
+    void vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz,
+                   const Laufplatz& gehalten = {});
     void ausstehendSetzen(const QString& kurs, bool wert);
     double sekundenSeit(std::int64_t stand) const;
     void titelAuffrischen();

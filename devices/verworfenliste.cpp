@@ -10,6 +10,25 @@ void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz)
     m_eintraege.push_back(std::move(e));
 }
 
+void Verworfenliste::gehalten(const QString& text, const Laufplatz& platz)
+{
+    Eintrag e;
+    e.text = text;
+    e.halteplatz = platz;
+    m_eintraege.push_back(std::move(e));
+}
+
+int Verworfenliste::gehaltenErledigt(const Laufplatz& platz, const QString& vermerk)
+{
+    int n = 0;
+    for (Eintrag& e : m_eintraege)
+        if (haelt(e) && e.halteplatz == platz && e.erledigt.isEmpty()) {
+            e.erledigt = vermerk;
+            ++n;
+        }
+    return n;
+}
+
 void Verworfenliste::auswahl(const QString& text)
 {
     Eintrag e;
@@ -66,6 +85,8 @@ QString Verworfenliste::gezeigt(const Eintrag& e)
         return QStringLiteral("Zeile nicht lesbar: %1").arg(e.text);
     if (e.unlesbar > 1)
         return QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(e.text, QString::number(e.unlesbar));
+    if (haelt(e))
+        return e.erledigt.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.erledigt;
     return e.stand.vermerk.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.stand.vermerk;
 }
 
@@ -81,8 +102,26 @@ QStringList Verworfenliste::zeiten() const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (istZeit(e))
+        if (istZeit(e) || haelt(e))
             l << e.text;
+    return l;
+}
+
+QStringList Verworfenliste::gehalteneZeiten() const
+{
+    QStringList l;
+    for (const Eintrag& e : m_eintraege)
+        if (haelt(e) && e.erledigt.isEmpty())
+            l << gezeigt(e);
+    return l;
+}
+
+QStringList Verworfenliste::gehaltenErledigteZeiten() const
+{
+    QStringList l;
+    for (const Eintrag& e : m_eintraege)
+        if (haelt(e) && !e.erledigt.isEmpty())
+            l << gezeigt(e);
     return l;
 }
 
@@ -125,9 +164,16 @@ Verworfenliste::Schliesstext Verworfenliste::schliesstext() const
          QStringLiteral("Zeiten nicht gespeichert")},
         {auswahlen(), QStringLiteral("Diese Auswahl wurde nicht übernommen:"),
          QStringLiteral("Diese Auswahlen wurden nicht übernommen:"), QStringLiteral("Auswahl nicht übernommen")},
+        {gehalteneZeiten(),
+         QStringLiteral("Diese Zeit wartet auf ihren Platz und wird gespeichert, sobald er feststeht:"),
+         QStringLiteral("Diese Zeiten warten auf ihren Platz und werden gespeichert, sobald er feststeht:"),
+         QStringLiteral("Zeiten warten auf ihren Platz")},
         {vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
          QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:"),
          QStringLiteral("Zeiten inzwischen eingetragen")},
+        {gehaltenErledigteZeiten(), QStringLiteral("Diese wartende Zeit hat ihren Platz gefunden:"),
+         QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden:"),
+         QStringLiteral("Wartende Zeiten gespeichert")},
     };
     Schliesstext s;
     QStringList text;

@@ -21,6 +21,12 @@ public:
     // A time given up, as ZeitablageText writes it, with the racer's run it was given up for where
     // known; or a typed time not stored.
     void zeit(const QString& text, const Zeitplatz& platz = {});
+    // A device time held for its place of the course's running order, whose heat or race is not
+    // listed yet: it is stored by itself once it is, and is none to type.
+    void gehalten(const QString& text, const Laufplatz& platz);
+    // The time held for `platz` is stored now (`vermerk` says for whom), or its place has a result
+    // already: it is no longer waiting. How many were.
+    int gehaltenErledigt(const Laufplatz& platz, const QString& vermerk);
     // An entry walked to (an outcome, a racer) and not taken over, as the screen went.
     void auswahl(const QString& text);
     // A line that could not be read, already shortened.
@@ -43,6 +49,9 @@ public:
     QStringList offeneZeiten() const;
     QStringList vonHandZeiten() const;
     QStringList auswahlen() const;
+    // The device times held that still wait for their heat or race, and those stored since.
+    QStringList gehalteneZeiten() const;
+    QStringList gehaltenErledigteZeiten() const;
     // That box: its title says what it lists above all (times to type, else entries walked to, else
     // times entered since), each kind under its heading. Empty when there is nothing to list.
     struct Schliesstext {
@@ -62,10 +71,13 @@ private:
         bool auswahl = false;
         Zeitplatzstand stand; // what the file says of the racer's run
         Zeitplatz platz;
+        Laufplatz halteplatz; // a time held for this place
+        QString erledigt;     // the held time's place has come: what became of it
     };
+    static bool haelt(const Eintrag& e) { return e.halteplatz.gesetzt(); }
     // The entry as the notice and the box show it.
     static QString gezeigt(const Eintrag& e);
-    static bool istZeit(const Eintrag& e) { return e.unlesbar == 0 && !e.auswahl; }
+    static bool istZeit(const Eintrag& e) { return e.unlesbar == 0 && !e.auswahl && !haelt(e); }
     static bool eingetragen(const Eintrag& e) { return e.stand.art == Zeitplatzstand::Art::Eingetragen; }
     std::vector<Eintrag> m_eintraege;
 };

@@ -54,12 +54,31 @@ void dateiSetzen(QJsonObject& o, const Dateikennung& k)
     o.insert(Kennung, kennungAlsJson(k));
 }
 
+QJsonArray laufplatzAlsJson(const Laufplatz& p)
+{
+    return {p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.lauf, p.position, QString(p.kurs)};
+}
+
+Laufplatz laufplatzAusJson(const QJsonValue& v)
+{
+    const QJsonArray p = v.toArray();
+    if (p.size() != 7)
+        return {};
+    const QString kurs = p[6].toString();
+    return {p[0].toInt(),
+            p[1].toInt(),
+            p[2].toInt(),
+            p[3].toInt(),
+            p[4].toInt(),
+            p[5].toInt(),
+            kurs.isEmpty() ? QChar() : kurs.front()};
+}
+
 QJsonObject alsJson(const Platzvermerk& v)
 {
     const Laufplatz& p = v.platz;
     QJsonObject o{
-        {QStringLiteral("platz"),
-         QJsonArray{p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.lauf, p.position, QString(p.kurs)}},
+        {QStringLiteral("platz"), laufplatzAlsJson(p)},
         {QStringLiteral("startnr"), v.startnr},
         {QStringLiteral("zeit"), v.zeit},
         {QStringLiteral("grund"), v.grund},
@@ -78,17 +97,7 @@ Platzvermerk ausJson(const QJsonObject& o)
     const auto zahl = [&](const char* name) { return o.value(QLatin1String(name)).toInt(); };
     Platzvermerk v;
     v.datei = kennungAusJson(o);
-    const QJsonArray p = o.value(QStringLiteral("platz")).toArray();
-    if (p.size() == 7) {
-        const QString kurs = p[6].toString();
-        v.platz = {p[0].toInt(),
-                   p[1].toInt(),
-                   p[2].toInt(),
-                   p[3].toInt(),
-                   p[4].toInt(),
-                   p[5].toInt(),
-                   kurs.isEmpty() ? QChar() : kurs.front()};
-    }
+    v.platz = laufplatzAusJson(o.value(QStringLiteral("platz")));
     v.startnr = zahl("startnr");
     v.zeit = o.value(QStringLiteral("zeit")).toDouble();
     v.grund = o.value(QStringLiteral("grund")).toString();
@@ -263,11 +272,13 @@ void plaetzeHinzufuegen(QJsonObject& inhalt, const std::vector<Platzvermerk>& ne
 }
 
 void ungesehenHinzufuegen(QJsonObject& inhalt, const Dateikennung& datei, const QString& text,
-                          const Zeitplatz& platz = {})
+                          const Zeitplatz& platz = {}, const Laufplatz& gehalten = {})
 {
     QJsonArray liste = inhalt.value(Ungesehen).toArray();
     QJsonObject eintrag{{QStringLiteral("text"), text}};
     dateiSetzen(eintrag, datei);
+    if (gehalten.gesetzt())
+        eintrag.insert(QStringLiteral("gehalten"), laufplatzAlsJson(gehalten));
     // The racer's run it was given up for, so that a time stored for it since marks it after a restart.
     if (platz.gesetzt())
         eintrag.insert(QStringLiteral("platz"), QJsonArray{platz.id_gruppe, platz.rundederletzten, platz.umplatz,
@@ -356,12 +367,12 @@ Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, c
 }
 
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
-                               const QString& text, const Zeitplatz& platz)
+                               const QString& text, const Zeitplatz& platz, const Laufplatz& gehalten)
 {
     return aendern(z, [&](QJsonObject& inhalt) {
         plaetzeHinzufuegen(inhalt, neu);
         if (!text.isEmpty())
-            ungesehenHinzufuegen(inhalt, datei, text, platz);
+            ungesehenHinzufuegen(inhalt, datei, text, platz, gehalten);
     });
 }
 
@@ -395,8 +406,9 @@ std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z,
         const Dateikennung k = kennungAusJson(o);
         const bool eigen = DieselbeDatei(k, datei);
         if (eigen || (!name.isEmpty() && k.pfad == name))
-            zeiten.push_back(
-                {o.value(QStringLiteral("text")).toString(), platzAusJson(o.value(QStringLiteral("platz"))), !eigen});
+            zeiten.push_back({o.value(QStringLiteral("text")).toString(),
+                              platzAusJson(o.value(QStringLiteral("platz"))), !eigen,
+                              laufplatzAusJson(o.value(QStringLiteral("gehalten")))});
     }
     return zeiten;
 }

@@ -52,8 +52,10 @@ Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Platzver
 Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, const Platzvermerk& neu);
 // A line given up or held: its entries and its text in the notice of `datei`, with the racer's run it
 // was measured for (`platz`, where known), in ONE change, so that a crash keeps both or neither.
+// A line held for its place keeps that place with its text (`gehalten`), so that after a restart it
+// is shown as waiting, not as one to type.
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
-                               const QString& text, const Zeitplatz& platz = {});
+                               const QString& text, const Zeitplatz& platz = {}, const Laufplatz& gehalten = {});
 // The program replaced the file by a new one of the same content (its compaction): every entry and
 // notice line of `alt` goes with it to `neu`.
 Vermerkt ZeitvermerkUmziehen(const Torvidazustand& z, const Dateikennung& alt, const Dateikennung& neu);
@@ -65,6 +67,7 @@ struct UngeseheneZeit {
     QString text;
     Zeitplatz platz;
     bool fremd = false;
+    Laufplatz gehalten; // a line held for this place
 };
 std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const Dateikennung& datei);
 // One more time in the notice of `datei`; all of them seen (those of another file at its name too).

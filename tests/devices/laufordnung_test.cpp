@@ -1,0 +1,354 @@
+// The running order of each course on drawn brackets of both kinds: every finish line takes one place
+// of its course's order, across groups, places of heats not listed yet included; a line held there is
+// stored for the racer the file has at its place once its heat or race is listed, also after the
+// other station typed the time it waited for; a line given up while the file was held by the other
+// station is kept for the racer the file has at its place then; an entry is per course and run.
+#include "tests/hilfe/fremdsperre.h"
+#include "tests/hilfe/ordnungsbewerb.h"
+#include "tests/hilfe/zeitversuch.h"
+#include "timing_ps/rennbild.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+using Laufordnung = Ordnungsbewerb;
+
+// The racer who rides course `kurs` at pair 1 of team race `r`.
+int teamAufKurs(const Torvidazustand& z, const TeamRennen& r, QChar kurs, int position = 1)
+{
+    return SlotKurs(r.lauf, z.Startreihenfolge, 1, position) == kurs ? SlotLaeufer(r, 1, position)
+                                                                      : SlotLaeufer(r, 2, position);
+}
+
+} // namespace
+
+// The plan of a group's bracket runs exactly the races the draw counts, for every size of group and
+// every depth of placement races.
+TEST(Laufplan, GefahreneRennenWieGezaehlt)
+{
+    for (const int bis : {2, 4, 8, 16, 32})
+        for (int n = 2; n <= 32; ++n) {
+            SCOPED_TRACE(testing::Message() << n << " entrants, places to " << bis);
+            const int groesse = Baumgroesse(n);
+            std::vector<int> setzliste(static_cast<size_t>(n));
+            std::iota(setzliste.begin(), setzliste.end(), 1);
+            std::map<int, std::array<bool, 2>> besetzt;
+            // The draw hands each entrant to a race of the round of the last 2N, never stored: two of
+            // them make one race of the first round.
+            ErsteRundeAuslosen(setzliste, [&](int id, int, int rennen) {
+                besetzt[(rennen + 1) / 2][static_cast<size_t>((rennen + 1) % 2)] = id != PlatzLeer;
+            });
+            const std::vector<GeplantesRennen> plan = GefahreneRennen(1, groesse, besetzt, bis);
+            EXPECT_EQ(static_cast<int>(plan.size()), RennenDerGruppe(bis, n));
+        }
+}
+
+// Two groups of four, one run (mode "L" and "D"; team races alike): group 1's semi-final 1 red finish
+// given up (mode "D": its line), everything else of the semi-final round timed. Group 1's race for
+// third place and final cannot be listed yet; they come first in the list's order, so the next red
+// finishes are held for them (a team race: for its red places pair by pair), and the one after goes
+// to group 2's race for third place, never a place earlier. Once the time is typed, the held finishes
+// are stored where they rode.
+TEST_F(Laufordnung, ZweiGruppen)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 1, 'D'}, {true}};
+    for (const Art& art : arten) {
+        SCOPED_TRACE(ArtText(art));
+        ASSERT_NO_FATAL_FAILURE(anlegen(art, 4, 2));
+        const bool d = art.modus == 'D';
+        const int g1 = v().wert("select id_gruppe from gruppen where sort=1").alsInt();
+        const int g2 = v().wert("select id_gruppe from gruppen where sort=2").alsInt();
+        double sekunden = 20;
+        if (art.team) {
+            // Race 1 of group 1: pair 1's red given up, the others typed; the other races timed.
+            for (int i = 0; i < 4; ++i) {
+                const TeamRennen& r = z().Rennliste[static_cast<size_t>(i)];
+                ASSERT_EQ(r.rundederletzten, 4);
+                for (int k = 0; k < 4; ++k)
+                    for (const QChar kurs : {u'r', u'b'}) {
+                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                        if (i == 0 && k == 0 && kurs == u'r')
+                            aufgeben(kurs, sekunden += 1);
+                        else
+                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                    }
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(heat(i).rundederletzten, 4);
+                if (i > 0) {
+                    ASSERT_NO_FATAL_FAILURE(laufFahren(i, 1, heat(i).id_teilnehmer1, sekunden));
+                    continue;
+                }
+                aufgeben(u'r', d ? 0.25 : (sekunden += 1));
+                if (!d)
+                    ASSERT_TRUE(ziel(u'b', sekunden += 1).gespeichert());
+            }
+        }
+        // Group 2's races of the last round are listed, group 1's are not.
+        const auto gelistet = [&](int g, int umplatz) {
+            return art.team ? RennindexVon(z(), {g, 2, umplatz, 1, 1, 1, 0}) >= 0 : heatIndex(2, umplatz, 1, g) >= 0;
+        };
+        ASSERT_TRUE(gelistet(g2, 3));
+        ASSERT_FALSE(gelistet(g1, 3));
+        ASSERT_FALSE(gelistet(g1, 1));
+
+        const int vorher = zeilen();
+        const double zeiten[2] = {d ? 0.71 : 71.0, d ? 0.72 : 72.0};
+        for (const double zeit : zeiten) {
+            const Zeitablage a = ziel(u'r', zeit);
+            EXPECT_TRUE(a.gehalten) << a.grund.toStdString();
+        }
+        EXPECT_EQ(zeilen(), vorher);
+        // The next red finish: group 2's race for third place. A team race has four red places: the
+        // third is held for group 1's race for third place as well.
+        const double dritte = d ? 0.73 : 73.0;
+        if (art.team) {
+            ASSERT_TRUE(ziel(u'r', dritte).gehalten);
+        } else {
+            ASSERT_TRUE(ziel(u'r', dritte).gespeichert());
+            ASSERT_TRUE(mit(dritte));
+            EXPECT_EQ(mit(dritte)->gruppe, g2);
+            EXPECT_EQ(mit(dritte)->umplatz, 3);
+        }
+
+        // The time typed: group 1's last round is listed, the held finishes stored there in order.
+        if (art.team)
+            ASSERT_NO_FATAL_FAILURE(rennenTippen(z(), 0));
+        else
+            ASSERT_NO_FATAL_FAILURE(laufTippen(z(), 0, 1, heat(0).id_teilnehmer1));
+        markieren();
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), 0u);
+        for (int n = 0; n < 2; ++n) {
+            const std::optional<Zeilenort> o = mit(zeiten[n]);
+            ASSERT_TRUE(o) << "held finish " << n << " not stored";
+            EXPECT_EQ(o->gruppe, g1);
+            // Team: pair 1 and pair 2 of group 1's race for third place; parallel slalom: its race for
+            // third place, then its final.
+            if (art.team) {
+                const int f = RennindexVon(z(), {g1, 2, 3, 1, 1, 1, 0});
+                ASSERT_GE(f, 0);
+                EXPECT_EQ(o->umplatz, 3);
+                EXPECT_EQ(o->id, teamAufKurs(z(), z().Rennliste[static_cast<size_t>(f)], u'r', n + 1));
+            } else {
+                const int f = heatIndex(2, n == 0 ? 3 : 1, 1, g1);
+                ASSERT_GE(f, 0);
+                EXPECT_EQ(o->umplatz, n == 0 ? 3 : 1);
+                EXPECT_EQ(o->id, faehrt(f, u'r', 1));
+            }
+        }
+    }
+}
+
+// The same held finishes, the waiting time typed at the other station: read here, they are stored for
+// the racers the file has at their places. One run and two, modes "L" and "D", team races.
+TEST_F(Laufordnung, GehalteneNachZeitDerAnderenStation)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 2, 'L'}, {false, 1, 'D'}, {false, 2, 'D'}, {true}};
+    for (const Art& art : arten) {
+        SCOPED_TRACE(ArtText(art));
+        ASSERT_NO_FATAL_FAILURE(anlegen(art, 4));
+        const bool d = art.modus == 'D';
+        double sekunden = 20;
+        if (art.team) {
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'})
+                    aufgeben(kurs, sekunden += 1);
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'}) {
+                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                }
+        } else {
+            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
+                for (const QChar kurs : {u'r', u'b'})
+                    if (!d || kurs == u'r')
+                        aufgeben(kurs, d ? 0.2 : (sekunden += 1));
+                ASSERT_NO_FATAL_FAILURE(laufFahren(1, lauf, heat(1).id_teilnehmer1, sekunden));
+            }
+        }
+        const double zeit = d ? 0.44 : 44.0;
+        ASSERT_TRUE(ziel(u'r', zeit).gehalten);
+        EXPECT_EQ(gehalten(), 1u);
+
+        Torvidazustand andere = andereStation();
+        for (int lauf = 1; lauf <= (art.team ? 1 : art.durchgaenge); ++lauf) {
+            if (art.team)
+                ASSERT_NO_FATAL_FAILURE(rennenTippen(andere, 0));
+            else
+                ASSERT_NO_FATAL_FAILURE(laufTippen(andere, 0, lauf, andere.Heatliste[0].id_teilnehmer1));
+        }
+        nachLesen();
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), 0u);
+        const std::optional<Zeilenort> o = mit(zeit);
+        ASSERT_TRUE(o) << "held finish not stored";
+        EXPECT_EQ(o->runde, 2);
+        EXPECT_EQ(o->umplatz, 3) << "the race for third place comes first";
+        if (art.team) {
+            const int f = RennindexVon(z(), {0, 2, 3, 1, 1, 1, 0});
+            ASSERT_GE(f, 0);
+            EXPECT_EQ(o->id, teamAufKurs(z(), z().Rennliste[static_cast<size_t>(f)], u'r'));
+        } else {
+            EXPECT_EQ(o->id, faehrt(heatIndex(2, 3, 1), u'r', 1));
+        }
+    }
+}
+
+// A racer's finish given up, then his heat's or race's courses swapped, then his finish on the new
+// course given up as well: an entry is per course and run, so the second passes him by there too,
+// and the course's next finish goes to the next place, never to him. Parallel slalom's final (one
+// run and two), team races in both start orders.
+TEST_F(Laufordnung, ZweiteAufgabeNachKurstausch)
+{
+    struct Fall {
+        Art art;
+        int startreihenfolge = 1;
+    };
+    const Fall faelle[] = {{{false, 1, 'L'}}, {{false, 2, 'L'}}, {{true}, 1}, {{true}, 2}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(ArtText(fall.art) + " Startreihenfolge " + std::to_string(fall.startreihenfolge));
+        ASSERT_NO_FATAL_FAILURE(anlegen(fall.art, fall.art.team ? 2 : 2));
+        z().Startreihenfolge = fall.startreihenfolge;
+        markieren();
+        const int er = ziel(u'r');
+        ASSERT_NE(er, 0);
+        aufgeben(u'r', 30);
+        QString abgelehnt;
+        if (fall.art.team) {
+            abgelehnt = LaufWechseln(z(), 0);
+        } else {
+            z().AktuellesRennen = 0;
+            abgelehnt = PSRennbild(z()).kursTauschen(1);
+        }
+        ASSERT_EQ(abgelehnt, "");
+        markieren();
+        // He rides blue now: blue is armed for him, and his finish there is given up too.
+        ASSERT_EQ(ziel(u'b'), er);
+        aufgeben(u'b', 31);
+        EXPECT_EQ(notiert().size(), 2u);
+        EXPECT_NE(ziel(u'b'), er);
+        const double zeit = 32;
+        const Zeitablage a = ziel(u'b', zeit);
+        if (a.gespeichert()) {
+            ASSERT_TRUE(mit(zeit));
+            EXPECT_NE(mit(zeit)->id, er);
+        }
+        EXPECT_EQ(v().wert(fall.art.team ? "select count(*) from teamzeiten where id_teilnehmer=?"
+                                         : "select count(*) from pszeiten where id_teilnehmer=?",
+                           {er})
+                      .alsInt(),
+                  0);
+    }
+}
+
+// The other station moves another racer into the semi-final in place of the one red was armed for (a
+// correction of his quarter-final), and holds the file past the wait; this station's red finish waits
+// for it and is given up on "Trennen". It is kept for the racer the file has at red's place now, the
+// list read first (the file can be read while the other station writes): the notice, the note and the
+// title name him, and the course's next finish goes to the next place. A line before it that the file
+// refused at its own place passes its racer by, not this one. Parallel slalom and team races.
+TEST_F(Laufordnung, BelegteDateiAufgabeNachKorrektur)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, team ? 4 : 8));
+        double sekunden = 20;
+        if (!team)
+            for (int i = 0; i < 4; ++i)
+                ASSERT_NO_FATAL_FAILURE(laufFahren(i, 1, heat(i).id_teilnehmer1, sekunden));
+        const int platz = team ? 0 : heatIndex(4, 1, 1);
+        ASSERT_GE(platz, 0);
+        const int vorher = ziel(u'r');
+        ASSERT_NE(vorher, 0);
+
+        // The other station's correction, not read here yet.
+        Torvidazustand andere = andereStation();
+        if (team) {
+            const TeamRennen& r = andere.Rennliste[0];
+            const int seite = SlotKurs(r.lauf, andere.Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+            const int team1 = SlotTeam(r, seite);
+            const int fuenfter = andere.BewerbVerbindung
+                                     ->wert("select id_teilnehmer from teilnehmer where id_team=? and id_teilnehmer "
+                                            "not in (?,?,?,?)",
+                                            {team1, SlotLaeufer(r, seite, 1), SlotLaeufer(r, seite, 2),
+                                             SlotLaeufer(r, seite, 3), SlotLaeufer(r, seite, 4)})
+                                     .alsInt();
+            bool nein = false;
+            ASSERT_EQ(LaeuferSetzen(andere, 0, seite, 1, fuenfter, &nein), "") << nein;
+        } else {
+            // Quarter-final 1 turned round: its loser now rides the semi-final.
+            const HeatEintrag h = andere.Heatliste[0];
+            PSLaufauftrag a;
+            a.heat = h;
+            a.fuerLaeufer = true;
+            a.id = {h.id_teilnehmer1, h.id_teilnehmer2};
+            a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgDis, 0, 0.0, 0.0};
+            ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+        }
+        const int jetzt = team ? teamAufKurs(andere, andere.Rennliste[0], u'r')
+                               : [&] {
+                                     const int i = [&] {
+                                         for (int k = 0; k < andere.AnzahlRennen; ++k)
+                                             if (andere.Heatliste[static_cast<size_t>(k)].rundederletzten == 4
+                                                 && andere.Heatliste[static_cast<size_t>(k)].rennen == 1)
+                                                 return k;
+                                         return -1;
+                                     }();
+                                     const HeatEintrag& h = andere.Heatliste.at(static_cast<size_t>(i));
+                                     return PSKursImLauf(h, h.id_teilnehmer1, 1) == u'r' ? h.id_teilnehmer1
+                                                                                          : h.id_teilnehmer2;
+                                 }();
+        ASSERT_NE(jetzt, vorher);
+
+        // The other station holds the file; the red finish waits, and "Trennen" gives it up.
+        v().wartezeitSetzen(50);
+        {
+            Fremdsperre sperre(v().pfad());
+            strecke->linie(u'r', 40.0);
+            ASSERT_NE(strecke->geraete().wartendeZeit(), nullptr);
+            strecke->geraete().wartendeAufgeben();
+        }
+        ASSERT_EQ(strecke->geraete().wartendeZeit(), nullptr);
+        markieren();
+        const std::vector<Platzvermerk> n = notiert();
+        ASSERT_EQ(n.size(), 1u);
+        EXPECT_EQ(n[0].id, jetzt);
+        const QStringList band = strecke->geraete().verworfen().zeilen();
+        ASSERT_FALSE(band.isEmpty());
+        EXPECT_TRUE(band.back().contains(QStringLiteral("Startnummer %1,").arg(startnr(jetzt))))
+            << band.back().toStdString();
+        EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(jetzt))))
+            << VerbrauchteZieleText(z()).toStdString();
+        EXPECT_NE(ziel(u'r'), jetzt);
+        EXPECT_NE(ziel(u'r'), vorher);
+        ASSERT_TRUE(ziel(u'r', 41.0).gespeichert());
+        ASSERT_TRUE(mit(41.0));
+        EXPECT_NE(mit(41.0)->id, jetzt);
+        EXPECT_NE(mit(41.0)->id, vorher);
+    }
+}
+
+// Each course rides its own order: a red finish given up takes red's place, not blue's, and blue's
+// next finish is still the heat's blue racer; in timing mode "D" one line is the heat's run on both
+// courses, so the next line, of either course, goes to the next heat. One run and two.
+TEST_F(Laufordnung, JederKursSeinePlaetze)
+{
+    for (const char modus : {'L', 'D'})
+        for (const int durchgaenge : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << modus << " " << durchgaenge);
+            ASSERT_NO_FATAL_FAILURE(anlegen({false, durchgaenge, modus}, 8));
+            const int blau = ziel(u'b');
+            ASSERT_EQ(blau, faehrt(0, u'b', 1));
+            aufgeben(u'r', modus == 'D' ? 0.2 : 20);
+            EXPECT_EQ(ziel(u'r'), faehrt(1, u'r', 1));
+            EXPECT_EQ(ziel(u'b'), modus == 'D' ? faehrt(1, u'b', 1) : blau);
+            const double zeit = modus == 'D' ? 0.3 : 21;
+            ASSERT_TRUE(ziel(u'b', zeit).gespeichert());
+            EXPECT_EQ(mit(zeit)->rennen, modus == 'D' ? 2 : 1);
+        }
+}
