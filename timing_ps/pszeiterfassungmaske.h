@@ -3,7 +3,9 @@
 // heat picker with its arrow buttons and the heat counter. Serves own parallel-slalom files and
 // files of the other program. The picture of the race (frames, targets, running times, a time being
 // typed) is the logic's PSRennbild, which follows the file after every store step; the frame
-// widgets (heatrahmenmaske) only draw it.
+// widgets (heatrahmenmaske) only draw it. The screen is written in three parts: building, moving and
+// drawing (pszeiterfassungmaske.cpp), the device road (_geraete.cpp), and the operator's entries with
+// the store step (_eingabe.cpp).
 #include "app/maske.h"
 #include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
@@ -127,7 +129,6 @@ private:
     void geraetezeitZeigen(int h);
     // A move that waited, caught up once nothing holds it.
     void gehaltenesWeiterblaettern();
-    // The time box with the cursor whose text differs from what the frame shows.
 
     PSListenwache listenwache();
 
