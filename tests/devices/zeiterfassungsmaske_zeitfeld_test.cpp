@@ -39,6 +39,7 @@ enum class Oeffnen { Taste, Liste };
 class Zeitfeldregel : public TeamZweiStationenTest {
 public:
     // For the ways of the tables below.
+    using Maskentest::c;
     using Maskentest::f;
     using Maskentest::klicken;
     using Maskentest::text;
@@ -347,6 +348,29 @@ const std::vector<Weg>& Wege()
              QFrame* info = t.f->infoBox();
              ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
              QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
+             ASSERT_FALSE(info->isVisible());
+         }},
+        {"InfoOkNachKlickInsFeld",
+         [](Zeitfeldregel& t) {
+             // The about box open, the operator clicks back into his box and on; then "ok" by the
+             // mouse, which must not take the keys from the box.
+             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
+             QFrame* info = t.f->infoBox();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             auto* box = t.c<QLineEdit>(t.feld("Zeit"));
+             QTest::mouseClick(box, Qt::LeftButton);
+             ASSERT_EQ(Fokusname(), t.feld("Zeit"));
+             Zeitfeldregel::druecken(Qt::Key_End);
+             QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
+             ASSERT_FALSE(info->isVisible());
+         }},
+        {"InfoMitEsc",
+         [](Zeitfeldregel& t) {
+             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
+             QFrame* info = t.f->infoBox();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             ASSERT_EQ(Fokusname(), "Info_ok");
+             Zeitfeldregel::druecken(Qt::Key_Escape);
              ASSERT_FALSE(info->isVisible());
          }},
         {"InfoMitTasten",
