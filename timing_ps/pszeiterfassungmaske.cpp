@@ -132,10 +132,13 @@ bool PSZeiterfassungsmaske::listeAuffrischen()
     // A picker refilled for heats that joined or left chooses again, which shows every frame; else
     // the frames show what the other station stored.
     bool gelesen = true;
-    if (m_neuFuellen && m_speichertiefe == 0)
+    if (m_neuFuellen && m_speichertiefe == 0) {
+        m_unlesbar = false;
         nachAnzeige();
-    else
+        gelesen = !m_unlesbar;
+    } else {
         gelesen = gespeichertZeigen(1);
+    }
     m_ereignisseAktiv = aktiv;
     return gelesen;
 }
@@ -315,6 +318,7 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
         // showed of the file before, never what was typed into them.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
         gelesen = false;
+        m_unlesbar = true;
         bilderZeigen(rahmen);
     }
     nachAnzeige();

@@ -148,5 +148,6 @@ private:
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_neuLesen = false;        // the list is being read again for the marking
+    bool m_unlesbar = false;        // a redisplay of the frames could not read the file
     PSHeatausschnitt m_ausschnitt;  // which heats the frames show, and when they move
 };
