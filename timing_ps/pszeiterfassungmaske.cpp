@@ -1,11 +1,13 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 
 #include "app/bewerbsschema.h"
+#include "app/listentaktmaske.h"
 #include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -119,6 +121,7 @@ void PSZeiterfassungsmaske::aufbauen()
     rahmenSichtbarkeit();
     show();
     geraeteAnschliessen();
+    new Listentakt(*this, *m_auswahl, [this] { fremdeArbeitZeigen(); });
     // Closed while connected: connect again once the screen is up.
     if (z.WiederVerbinden && !z.ZeiterfassungOnline)
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
@@ -141,6 +144,17 @@ bool PSZeiterfassungsmaske::listeAuffrischen()
     }
     m_ereignisseAktiv = aktiv;
     return gelesen;
+}
+
+void PSZeiterfassungsmaske::fremdeArbeitZeigen()
+{
+    Torvidazustand& z = zustand();
+    if (!m_bereit || !m_ereignisseAktiv || m_neuLesen || m_speichertiefe > 0
+        || !ListeVonSelbstNachziehen(z, z.HeatlisteFremdstand))
+        return;
+    // Frames that could not be read are read again at the next check.
+    if (!listeAuffrischen())
+        z.HeatlisteFremdstand = -1;
 }
 
 void PSZeiterfassungsmaske::listeNeuLesen()

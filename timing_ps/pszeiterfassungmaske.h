@@ -119,6 +119,10 @@ private:
     // Another station wrote since the list was read: the list read again and shown; false when the
     // frames could not be read.
     bool listeAuffrischen();
+    // The same when the screen looks by itself (the idle check, and before the picker takes a click
+    // or key): only once the file says another connection wrote, and never within a step or its
+    // message box. A box the operator opened keeps what he typed, with the cursor.
+    void fremdeArbeitZeigen();
     void geraeteAnschliessen();
     void geraetezeitAblegen(const QString& kurs, int startnr, double zeit); // OnlineZeitPS / OnlineZeitKandarel
     // A device time not stored: the list and the frames show the file, the notice says why.

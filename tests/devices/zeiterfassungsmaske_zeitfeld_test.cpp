@@ -5,6 +5,7 @@
 // walked to stay his through every redraw until he leaves them. "Zeit" over a stored time offers it
 // whole to be typed over, and an outcome or racer walked to and not taken over is named when the
 // screen goes, under a heading of its own; a device time typed by hand since is named as such.
+#include "app/listentaktmaske.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "platform/meldungsfenster.h"
@@ -42,6 +43,7 @@ public:
     using Maskentest::c;
     using Maskentest::f;
     using Maskentest::klicken;
+    using Maskentest::maske;
     using Maskentest::text;
     using Maskentest::z;
 
@@ -236,6 +238,22 @@ public:
     Geraetesimulator sim;
 };
 
+// "?" > "Info" by the mouse: the about box once shown, null if it is not.
+QFrame* infoGeoeffnet(Torvida& f)
+{
+    MenueKlicken(f, "Info");
+    QFrame* info = f.infoBox();
+    return QTest::qWaitFor([&] { return info->isVisible(); }) ? info : nullptr;
+}
+
+// Alt pressed and let go where the cursor is: the menu bar takes the keys.
+void altDruecken()
+{
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(w, Qt::Key_Alt);
+}
+
 // The menu bar has the keys until Esc gives them back.
 void menueleisteVerlassen(Torvida& f)
 {
@@ -281,9 +299,7 @@ const std::vector<Weg>& Wege()
     static const std::vector<Weg> wege{
         {"Alt",
          [](Zeitfeldregel& t) {
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*t.f));
          }},
         {"F10",
@@ -302,9 +318,7 @@ const std::vector<Weg>& Wege()
         {"MenueMitTasten",
          [](Zeitfeldregel& t) {
              // Alt, then the arrow opens the first menu.
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar());
              QTest::keyClick(t.f->menuBar(), Qt::Key_Down);
              ASSERT_NO_FATAL_FAILURE(menueVerlassen(*t.f, t.f->aktion("Datei")->menu()));
@@ -341,12 +355,30 @@ const std::vector<Weg>& Wege()
              ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
              ASSERT_EQ(t.text(t.feld("Zeit", u'l', 2)), "30,00");
          }},
+        {"LeerlaufNachAndererStation",
+         [](Zeitfeldregel& t) {
+             // No device line, no key: the idle check reads the list again and every frame shows
+             // the other station's time.
+             ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.text(t.feld("Zeit", u'l', 2)) == "30,00"; }));
+         }},
+        {"LeerlaufWartetAufDieMenueleiste",
+         [](Zeitfeldregel& t) {
+             // The other station writes while the menu bar has the keys: the idle check leaves
+             // them there, and once Esc gives them back the frames show its time.
+             altDruecken();
+             ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar());
+             ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
+             t.maske()->findChild<Listentakt*>()->takt();
+             ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar()) << "the keys stay in the menu bar";
+             QTest::keyClick(t.f->menuBar(), Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.text(t.feld("Zeit", u'l', 2)) == "30,00"; }));
+         }},
         {"InfoOkGeklickt",
          [](Zeitfeldregel& t) {
              // "?" > "Info" by the mouse, its "ok" clicked: a message box to the operator.
-             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
-             QFrame* info = t.f->infoBox();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
              QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
              ASSERT_FALSE(info->isVisible());
          }},
@@ -354,9 +386,8 @@ const std::vector<Weg>& Wege()
          [](Zeitfeldregel& t) {
              // The about box open, the operator clicks back into his box and on; then "ok" by the
              // mouse, which must not take the keys from the box.
-             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
-             QFrame* info = t.f->infoBox();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
              auto* box = t.c<QLineEdit>(t.feld("Zeit"));
              QTest::mouseClick(box, Qt::LeftButton);
              ASSERT_EQ(Fokusname(), t.feld("Zeit"));
@@ -366,9 +397,8 @@ const std::vector<Weg>& Wege()
          }},
         {"InfoMitEsc",
          [](Zeitfeldregel& t) {
-             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
-             QFrame* info = t.f->infoBox();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
              ASSERT_EQ(Fokusname(), "Info_ok");
              Zeitfeldregel::druecken(Qt::Key_Escape);
              ASSERT_FALSE(info->isVisible());
@@ -377,9 +407,7 @@ const std::vector<Weg>& Wege()
          [](Zeitfeldregel& t) {
              // Alt, Left to "?", Down opens it on "Info", Return: the about box has the keys, and
              // Return closes it as it closes a message box.
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              QMenuBar* leiste = t.f->menuBar();
              ASSERT_EQ(QApplication::focusWidget(), leiste);
              auto* hilfe = qobject_cast<QMenu*>(t.f->aktion("Info")->parent());
@@ -550,9 +578,7 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
             druecken(Qt::Key_Up);
         ASSERT_EQ(text(feld("Auss")), "Dis");
         if (w.alt) {
-            QWidget* fokusiert = QApplication::focusWidget();
-            QTest::keyPress(fokusiert, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(fokusiert, Qt::Key_Alt);
+            altDruecken();
             ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*f));
             EXPECT_EQ(Fokusname(), feld("Auss"));
             EXPECT_EQ(text(feld("Auss")), "Dis");
