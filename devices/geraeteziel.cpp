@@ -17,7 +17,7 @@ bool KursUnterwegs(Unterwegs u, const QString& kurs)
 
 bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei)
 {
-    if (!z.ZeiterfassungOnline || !z.BewerbVerbindung)
+    if (!z.BewerbVerbindung)
         return false;
     try {
         return gelesenBei < 0 || z.BewerbVerbindung->dateistand().fremd != gelesenBei;
@@ -37,13 +37,29 @@ bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei)
     }
 }
 
+bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei)
+{
+    if (z.StreckeBelegtRot || z.StreckeBelegtBlau || z.ZeitAusstehendRot || z.ZeitAusstehendBlau)
+        return false;
+    if (!z.BewerbVerbindung || !z.BewerbVerbindung->offen())
+        return false;
+    // Asked without waiting for another station's lock: a file held now is asked again next time.
+    Verbindung& v = *z.BewerbVerbindung;
+    const int wartezeit = v.wartezeit();
+    v.wartezeitSetzen(0);
+    const bool veraltet = ListeVeraltet(z, gelesenBei);
+    v.wartezeitSetzen(wartezeit);
+    return veraltet;
+}
+
 bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei)
 {
     if (t.kurs != u"r" && t.kurs != u"b" && t.startnr != 0)
         return false; // no course for it at all
     if (Automatisch(z) && KursUnterwegs(u, t.kurs))
         return false;
-    return ListeVeraltet(z, gelesenBei);
+    // Without a connection no marking arms a course: there is no target to choose anew.
+    return z.ZeiterfassungOnline && ListeVeraltet(z, gelesenBei);
 }
 
 Zielstand::Zielstand(const Torvidazustand& z)

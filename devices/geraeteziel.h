@@ -24,14 +24,19 @@ struct Unterwegs {
 // A line for course `kurs` ("r", "b", empty: either) finds its racer on his way.
 bool KursUnterwegs(Unterwegs u, const QString& kurs);
 
-// While connected: another connection wrote to the file since the list was read whole at
-// `gelesenBei` (-1: not known, as a list put back after a refused commit). The list may then lack
-// the races or heats the other station's steps made, hold a racer where he no longer is, or take a
-// race decided there for open. False when the file cannot say: the list is taken as it is.
+// Another connection wrote to the file since the list was read whole at `gelesenBei` (-1: not
+// known, as a list put back after a refused commit), with devices connected or not. The list may
+// then lack the races or heats the other station's steps made, hold a racer where he no longer is,
+// or take a race decided there for open. False when the file cannot say: the list is taken as it is.
 bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei);
 // Whether the list read at `gelesenBei` may prove what the file holds: no other connection wrote
 // since (this station's own steps keep it as the file holds it). False when the file cannot say.
 bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei);
+// Whether a timing screen reads its list again by itself (the idle check, the picker about to
+// move): the list is out of date, asked without waiting for another station's lock (a file held now
+// is asked again next time), and no racer is on his way and no finish waits for the file, whose
+// step is checked against the picture of the heat or race his start found.
+bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei);
 
 // Whether a device time's store step reads the list again and chooses its course's target anew:
 // the list is out of date, and the course's racer was not on his way (automatic mode: a started

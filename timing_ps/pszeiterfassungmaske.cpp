@@ -1,17 +1,17 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 
 #include "app/bewerbsschema.h"
+#include "app/listentaktmaske.h"
 #include "app/maskenteile.h"
 #include "app/torvidafenster.h"
-#include "app/zeittext.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
-#include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/heatstand.h"
 
@@ -21,13 +21,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <exception>
-#include <functional>
-
 namespace {
 
 const QString Maskenschluessel = QStringLiteral("PSZeiterfassung");
-const QString TitelNichtGespeichert = QStringLiteral("Speichern nicht möglich");
 
 } // namespace
 
@@ -125,6 +121,7 @@ void PSZeiterfassungsmaske::aufbauen()
     rahmenSichtbarkeit();
     show();
     geraeteAnschliessen();
+    new Listentakt(*this, *m_auswahl, [this] { fremdeArbeitZeigen(); });
     // Closed while connected: connect again once the screen is up.
     if (z.WiederVerbinden && !z.ZeiterfassungOnline)
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
@@ -138,55 +135,26 @@ bool PSZeiterfassungsmaske::listeAuffrischen()
     // A picker refilled for heats that joined or left chooses again, which shows every frame; else
     // the frames show what the other station stored.
     bool gelesen = true;
-    if (m_neuFuellen && m_speichertiefe == 0)
+    if (m_neuFuellen && m_speichertiefe == 0) {
+        m_unlesbar = false;
         nachAnzeige();
-    else
+        gelesen = !m_unlesbar;
+    } else {
         gelesen = gespeichertZeigen(1);
+    }
     m_ereignisseAktiv = aktiv;
     return gelesen;
 }
 
-void PSZeiterfassungsmaske::geraeteAnschliessen()
+void PSZeiterfassungsmaske::fremdeArbeitZeigen()
 {
-    Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
-    a.zeitfeldMarkieren = [this] { zeitfeldMarkierenOderWerfen(); };
-    a.zieleAusListe = [this] {
-        m_bild.zieleAusListe();
-        markierungZeichnen();
-    };
-    a.laufzeitZeigen = std::bind_front(&PSGetippteZeiten::laufzeitZeigen, &m_getippt);
-    NavigationLeihen(a, *m_auswahl, *m_hoch, *m_runter);
-    a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
-        Zeitversuch versuch;
-        geraetezeitAblegen({kurs, startnr, zeit}, versuch);
-    };
-    a.zeitAblegen = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
-    a.gehalteneAblegen = std::bind_front(&PSZeiterfassungsmaske::gehalteneAblegen, this);
-    a.platzstand = [this](const Laufplatz& p) { return m_bild.platzstand(p); };
-    // Asked for every line before it is acted on: what the line finds on its way.
-    a.kontextErgaenzen = [this](Telegrammkontext& k) {
-        m_bild.zeileEmpfangen();
-        m_bild.kontextErgaenzen(k);
-    };
-    VerbindungsverlustLeihen(a, fenster(), *m_verbinden, [this] { zeitmessungVerbinden(); });
-}
-
-void PSZeiterfassungsmaske::verbindenKlick()
-{
-    zustand().WiederVerbinden = false;
-    zeitmessungVerbinden();
-}
-
-void PSZeiterfassungsmaske::zeitmessungVerbinden()
-{
-    if (!VerbindenUmschalten(fenster(), *m_verbinden, false))
+    Torvidazustand& z = zustand();
+    if (!m_bereit || !m_ereignisseAktiv || m_neuLesen || m_speichertiefe > 0
+        || !ListeVonSelbstNachziehen(z, z.HeatlisteFremdstand))
         return;
-    // Connected: the heats the other station made meanwhile (a final) can be timed here.
-    if (zustand().ZeiterfassungOnline)
-        listeNeuLesen();
-    gespeichertZeigen(1);
-    m_ereignisseAktiv = true;
-    zeitfeldMarkieren();
+    // Frames that could not be read are read again at the next check.
+    if (!listeAuffrischen())
+        z.HeatlisteFremdstand = -1;
 }
 
 void PSZeiterfassungsmaske::listeNeuLesen()
@@ -199,116 +167,6 @@ void PSZeiterfassungsmaske::listeNeuLesen()
         // The list stays as it was; the frames say what can be read.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
     }
-}
-
-void PSZeiterfassungsmaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
-{
-    const bool aktiv = m_ereignisseAktiv;
-    Zeitablage ablage;
-    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.geraetezeit(t, versuch); })) {
-        // No box from a device event: the device road says it on the screen and hands the line again,
-        // which finds the same racer's run.
-        m_ereignisseAktiv = aktiv;
-        std::rethrow_exception(fehler);
-    }
-    if (ablage.gespeichert()) {
-        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
-        geraetezeitZeigen(ablage.rennen, ablage.neuGelesen);
-    } else {
-        geraetezeitAbgelehnt(t, versuch, ablage);
-    }
-    // An operator's step under way (a message box of it is open) goes on as it was.
-    m_ereignisseAktiv = aktiv;
-    if (aktiv)
-        gehaltenesWeiterblaettern();
-}
-
-Zeitablage PSZeiterfassungsmaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
-{
-    const bool aktiv = m_ereignisseAktiv;
-    Zeitablage ablage;
-    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.gehaltene(v, versuch); })) {
-        m_ereignisseAktiv = aktiv;
-        std::rethrow_exception(fehler);
-    }
-    if (ablage.gespeichert()) {
-        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
-        geraetezeitZeigen(ablage.rennen);
-    }
-    m_ereignisseAktiv = aktiv;
-    return ablage;
-}
-
-void PSZeiterfassungsmaske::geraetezeitAbgelehnt(const Geraetezeit& t, const Zeitversuch& versuch,
-                                                 const Zeitablage& ablage)
-{
-    // Kept against the place it took first, so that the marking below passes it by.
-    fenster().geraete().nichtAbgelegt(t, versuch, ablage);
-    // Refused, perhaps because another station changed a heat: the list and the frames show the
-    // file as it is now, with the heats the other station made, so that what they show is what the
-    // next step is checked against; a time being typed stays where its racer is.
-    listeNeuLesen();
-    gespeichertZeigen(1);
-    zeitfeldMarkieren();
-    verwaisteMelden();
-}
-
-void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
-{
-    Torvidazustand& z = zustand();
-    const bool aktiv = m_ereignisseAktiv;
-    m_ereignisseAktiv = false;
-    try {
-        // The redisplay reads under one shared lock and shows each frame once: moving on shows all
-        // four, so a picker refilled for new heats does not show them before.
-        Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
-        // Nothing the operator has not confirmed is stored by a move, and no frame moves under his
-        // step: a heat with a time being typed stays in sight until it is stored or thrown away.
-        const bool weiter =
-            m_ausschnitt.weiterblaettern(z, m_bild.weiterblaettern(h), aktiv, m_getippt.grenze(z.AktuellesRennen));
-        const bool neuGefuellt = m_neuFuellen;
-        m_bereit = !weiter;
-        nachAnzeige();
-        m_bereit = true;
-        const int vorherErstes = z.AktuellesRennen;
-        if (weiter)
-            nachUnten();
-        if (z.AktuellesRennen == vorherErstes && (weiter || !neuGefuellt)) {
-            const int rahmen = h - z.AktuellesRennen + 1;
-            if (weiter && neuGefuellt)
-                heatAuswahl();
-            else if ((rahmen >= 1 && rahmen <= 4) || neuGelesen)
-                rahmenAbAnzeigen(1); // a heat in another frame may have become locked, or the file changed
-            else
-                zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
-            if (z.Bewerbsart == BewerbsartPS)
-                heatAnzahlAnzeigen();
-        }
-        lesen.bestaetigen();
-    } catch (const Datenbankfehler&) {
-        // The time is in the file; only showing it failed, and the next redisplay shows it.
-        m_bereit = true;
-    }
-    verwaisteMelden();
-}
-
-void PSZeiterfassungsmaske::gehaltenesWeiterblaettern()
-{
-    if (!m_bereit || !m_ereignisseAktiv || !m_ausschnitt.wartet())
-        return;
-    const Torvidazustand& z = zustand();
-    if (const std::optional<int> anfang = m_ausschnitt.nachholen(z, m_getippt.grenze(z.AktuellesRennen)))
-        m_auswahl->auswahlSetzen(*anfang);
-}
-
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::getipptAblegen(const PSLaufort& ort, const PSEingabe& e,
-                                                                    bool melden)
-{
-    PSLaufauftrag auftrag = PSZeitRegeln(e).auftrag;
-    // Checked against the file as the operator saw it at his first key, not as a redraw since.
-    if (const PSGetippteZeiten::Eintrag* g = m_getippt.finden(ort))
-        auftrag.heat.dateibild = g->bild.dateibild;
-    return laufSpeichern(auftrag, melden, ort);
 }
 
 void PSZeiterfassungsmaske::rahmenBauen(int n)
@@ -455,69 +313,6 @@ void PSZeiterfassungsmaske::nachAnzeige()
     }
 }
 
-std::optional<PSLaufergebnis> PSZeiterfassungsmaske::laufSpeichern(const PSLaufauftrag& auftrag, bool melden,
-                                                                   const std::optional<PSLaufort>& getippt)
-{
-    Torvidazustand& z = zustand();
-    const bool aktiv = m_ereignisseAktiv;
-    m_ereignisseAktiv = false;
-    // What the screen shows of the file before the step: shown again when a refused step leaves
-    // the file unreadable, so that nothing unstored looks stored.
-    const Anzeigestand vorher{m_bild.stand(), m_anzahl->text()};
-    std::optional<PSLaufergebnis> erg;
-    std::optional<Datenbankfehler> fehler;
-    {
-        PSListenwache stand = listenwache();
-        try {
-            m_zaehler.gruppeGeaendert(auftrag.heat.id_gruppe);
-            erg = PSLaufSpeichern(z, auftrag);
-            stand.behalten();
-        } catch (const Datenbankfehler& f) {
-            fehler = f;
-        }
-    }
-    // Every frame is shown again, not only the stored one: a heat above it may have become locked.
-    if (fehler) {
-        // Another station held the file past the wait, or it cannot be written: nothing is stored,
-        // and the typed time stays in its box, selected, to be taken over again.
-        const bool behalten = getippt && m_getippt.wiederAnbieten(*getippt);
-        bool gelesen = false;
-        {
-            // What the redisplay changed of the list goes back, with the frames, when it cannot read.
-            Listenjournal<HeatEintrag> anzeige(z.Heatliste, z.AnzahlRennen, z.HeatlistenJournal);
-            if ((gelesen = gespeichertZeigen(1)))
-                anzeige.behalten();
-            else
-                z.HeatlisteFremdstand = -1; // a list read again meanwhile went back with it
-        }
-        if (!gelesen)
-            vorherZeigen(vorher);
-        if (melden)
-            Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler->text(), gelesen, behalten),
-                    Meldungssymbol::Ausrufezeichen);
-    } else if (!erg->abgelehnt().isEmpty()) {
-        // Nothing stored: the frames show the file again, with the heat list as the step read it; a
-        // time typed is thrown away once said, its box showing what the file holds.
-        if (getippt && melden)
-            m_getippt.vergessen(*getippt);
-        gespeichertZeigen(1);
-        if (melden)
-            Meldung(TitelNichtGespeichert, erg->abgelehnt(), Meldungssymbol::Ausrufezeichen);
-        erg.reset();
-    } else {
-        if (getippt)
-            m_getippt.vergessen(*getippt);
-        gespeichertZeigen(1);
-        if (getippt)
-            vonHandVermerken(*getippt);
-        fenster().geraete().zeitGespeichert();
-        if (melden && !erg->hinweis.isEmpty())
-            Meldung(Programmtitel, erg->hinweis, Meldungssymbol::Ausrufezeichen);
-    }
-    m_ereignisseAktiv = aktiv;
-    return erg;
-}
-
 bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
 {
     m_ereignisseAktiv = false;
@@ -539,6 +334,7 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
         // showed of the file before, never what was typed into them.
         qWarning("Zeiterfassung: %s", qUtf8Printable(f.text()));
         gelesen = false;
+        m_unlesbar = true;
         bilderZeigen(rahmen);
     }
     nachAnzeige();
@@ -546,27 +342,11 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
     return gelesen;
 }
 
-void PSZeiterfassungsmaske::vonHandVermerken(const PSLaufort& ort)
-{
-    fenster().geraete().vonHandEingetragen(
-        {ort.heat.id_gruppe, ort.heat.rundederletzten, ort.heat.umplatz, ort.heat.rennen, ort.lauf, ort.id});
-}
-
 void PSZeiterfassungsmaske::verwaisteMelden()
 {
     // No box: this comes from device lines too. The notice keeps it until seen.
     for (const QString& text : m_getippt.verwaisteVergessen())
         fenster().geraete().zeitVerworfen(text);
-}
-
-void PSZeiterfassungsmaske::vorherZeigen(const Anzeigestand& vorher)
-{
-    // Painting the outcome boxes stores nothing.
-    m_ereignisseAktiv = false;
-    m_bild.bilder = vorher.bild.bilder;
-    m_bild.zieleSetzen(vorher.bild.ziele);
-    bilderZeigen(1);
-    m_anzahl->setText(vorher.anzahl);
 }
 
 PSListenwache PSZeiterfassungsmaske::listenwache()
@@ -577,191 +357,6 @@ PSListenwache PSZeiterfassungsmaske::listenwache()
         m_neuFuellen = true;
         m_rahmenZeigen = true;
     });
-}
-
-void PSZeiterfassungsmaske::speicherfehlerMelden(const Datenbankfehler& fehler)
-{
-    // Every frame, as after any refused step: what they show is what the next step is checked against.
-    const bool gelesen = gespeichertZeigen(1);
-    Meldung(TitelNichtGespeichert, PSSpeicherfehlertext(fehler.text(), gelesen), Meldungssymbol::Ausrufezeichen);
-}
-
-std::exception_ptr PSZeiterfassungsmaske::zuruecknehmbar(const std::function<void()>& schritt)
-{
-    // Put back whole when the file refuses the step: the list, what the frames show and the targets;
-    // nothing is read anew, so no picture is renewed unseen.
-    const Anzeigestand vorher{m_bild.stand(), m_anzahl->text()};
-    std::exception_ptr fehler;
-    {
-        // The bracket engine's call-backs wait until the frames are shown again.
-        PSListenwache stand = listenwache();
-        try {
-            schritt();
-            stand.behalten();
-        } catch (const Datenbankfehler&) {
-            fehler = std::current_exception();
-        }
-    }
-    if (fehler) {
-        vorherZeigen(vorher);
-        m_neuFuellen = m_rahmenZeigen = false; // the picker and the frames never showed the step
-    }
-    return fehler;
-}
-
-void PSZeiterfassungsmaske::kursTauschen(int rahmen)
-{
-    QString abgelehnt;
-    try {
-        if (const std::exception_ptr fehler = zuruecknehmbar([&] { abgelehnt = m_bild.kursTauschen(rahmen); }))
-            std::rethrow_exception(fehler);
-    } catch (const Datenbankfehler& f) {
-        m_ereignisseAktiv = true;
-        Meldung(TitelNichtGespeichert, QStringLiteral("Die Kurse wurden nicht getauscht.\n\n") + f.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    if (!abgelehnt.isEmpty()) {
-        // Nothing stored: every frame shows the file again, with the heat list as the swap read it.
-        gespeichertZeigen(1);
-        m_ereignisseAktiv = true;
-        Meldung(TitelNichtGespeichert, abgelehnt, Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    // With the racers arranged by course the two change sides: the cursor goes with its racer.
-    const std::optional<PSGetippteZeiten::Fokusort> fokus = m_getippt.fokusort();
-    rahmenAnzeigen(rahmen);
-    m_getippt.fokusFolgt(fokus, zustand().AktuellesRennen);
-    m_ereignisseAktiv = true;
-}
-
-std::optional<PSEingabe> PSZeiterfassungsmaske::eingabeLesen(int rahmen, int lauf, int seite)
-{
-    const PSRahmenwidgets& r = m_rahmen[static_cast<size_t>(rahmen - 1)];
-    return m_bild.eingabe(rahmen, lauf, seite, m_getippt.zelltext(rahmen, lauf, seite),
-                          r.zellwidgets(lauf, seite).auss->currentIndex(),
-                          r.zellwidgets(lauf, 1 - seite).auss->currentIndex());
-}
-
-void PSZeiterfassungsmaske::aussGewaehlt(int rahmen, int lauf, int seite)
-{
-    if (!m_ereignisseAktiv)
-        return;
-    // His choice: nothing walked to is left open for the run.
-    if (const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite))
-        m_getippt.auswahlVergessen(*ort);
-    m_ereignisseAktiv = false;
-    try {
-        auswahlUebernehmen(rahmen, lauf, seite);
-    } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f);
-    }
-    m_ereignisseAktiv = true;
-    gehaltenesWeiterblaettern();
-}
-
-void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
-{
-    Torvidazustand& z = zustand();
-    PSZellwidgets& eigen =
-        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
-    const int gewaehlt = eigen.auss->currentIndex();
-    const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
-    if (!e) {
-        gespeichertZeigen(rahmen);
-        return;
-    }
-    const PSEingabefolge folge = PSAussRegeln(*e, gewaehlt);
-    // The racer's course is free again, and its announced start number no longer points to it.
-    fenster().geraete().streckeBelegtSetzen(folge.strecke, false);
-    (folge.strecke == u"r" ? z.LetzteStartnrRot : z.LetzteStartnrBlau) = 0;
-    // "Nein" to the question changes nothing: both boxes show what is stored, as before the choice
-    // (" " for a device time), so the opponent's next entry sees the racer's time and code.
-    if (folge.nachfragen
-        && Sicherheitsfrage(QStringLiteral("Startnummer entfernen"),
-                            QStringLiteral("Wollen Sie die elektrisch gemessene Zeit wirklich löschen?\n\n"
-                                           "Achtung: Diese Aktion kann nicht rückgängig gemacht werden!"))
-               != Antwort::Ja) {
-        eigen.auss->auswahlSetzen(m_bild.zelle(rahmen, lauf, seite).index);
-        return;
-    }
-    if (folge.zeitLeeren)
-        eigen.zeit->clear();
-    // Opened for the racer's run, the box stays open and his through every redraw (a device line,
-    // a list read again, the frames moving on) until he leaves it; another outcome closes it.
-    if (const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite); ort && folge.handeingabe)
-        m_getippt.oeffnen(*ort, e->heat);
-    else if (ort)
-        m_getippt.geoeffnetVergessen(*ort);
-    if (folge.handeingabe)
-        eigen.zeit->setReadOnly(false);
-    const bool imFeld = eigen.auss->hasFocus() || (eigen.auss->lineEdit() && eigen.auss->lineEdit()->hasFocus());
-    const bool gespeichert = laufSpeichern(folge.auftrag).has_value();
-    // Display "b" or "r" moves the racers to the other side when run 1 becomes complete or open
-    // again: the cursor goes along with the racer, so that the next key acts on the same one.
-    const int neueSeite = m_bild.seiteVon(rahmen, folge.auftrag.id[0]).value_or(seite);
-    const PSZellwidgets& zelle = m_rahmen[static_cast<size_t>(rahmen - 1)].zellwidgets(lauf, neueSeite);
-    if (gespeichert && folge.handeingabe) {
-        if (zelle.zeit->isEnabled())
-            zelle.zeit->setFocus();
-    } else if (imFeld && !m_bild.seiteVon(rahmen, folge.auftrag.id[0])) {
-        m_getippt.aufRahmen(rahmen); // he left the heat: the next key reaches no other racer
-    } else if (imFeld && neueSeite != seite && zelle.auss->isEnabled()) {
-        zelle.auss->setFocus();
-    }
-}
-
-void PSZeiterfassungsmaske::zeitVerlassen(int rahmen, int lauf, int seite)
-{
-    // Called only for the operator's own move (the box's focus reason): a menu opening, another
-    // window or the program closing never get here.
-    if (!m_ereignisseAktiv)
-        return;
-    zeitUebernehmen(rahmen, lauf, seite, true);
-    // Stored or thrown away: a move of the frames that waited for it follows.
-    gehaltenesWeiterblaettern();
-}
-
-bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, bool verlassen)
-{
-    PSZellwidgets& eigen =
-        m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
-    const std::optional<PSLaufort> ort = m_bild.laufort(rahmen, lauf, seite);
-    // A running time in the box is nobody's typing, and a box left as the frame showed it holds
-    // nothing to store: the step would take the other racer's result from an older picture.
-    if (eigen.zeit->isReadOnly() || m_getippt.laufzeitGezeigt(rahmen, lauf, seite)
-        || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text) {
-        if (ort)
-            m_getippt.vergessen(*ort);
-        return true;
-    }
-    m_ereignisseAktiv = false;
-    bool gespeichert = false;
-    try {
-        const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
-        if (e && ort) {
-            // A text that came without a key (pasted) is checked against what the frame shows now.
-            m_getippt.uebernehmen(*ort, e->heat, *eigen.zeit);
-            gespeichert = getipptAblegen(*ort, *e, true).has_value();
-            if (!gespeichert)
-                m_getippt.cursorZurueck(*ort, rahmen);
-        } else if (!e) {
-            // Said why. Left, the box shows the stored time again, else it keeps what was typed; it
-            // keeps the cursor either way, its text selected, so that nothing typed next reaches
-            // another racer's box.
-            if (verlassen) {
-                if (ort)
-                    m_getippt.vergessen(*ort);
-                gespeichertZeigen(rahmen);
-            }
-            eigen.zeit->setFocus(Qt::OtherFocusReason);
-            eigen.zeit->ganzAuswaehlen();
-        }
-    } catch (const Datenbankfehler& f) {
-        speicherfehlerMelden(f);
-    }
-    m_ereignisseAktiv = true;
-    return gespeichert;
 }
 
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)

@@ -3,7 +3,9 @@
 // heat picker with its arrow buttons and the heat counter. Serves own parallel-slalom files and
 // files of the other program. The picture of the race (frames, targets, running times, a time being
 // typed) is the logic's PSRennbild, which follows the file after every store step; the frame
-// widgets (heatrahmenmaske) only draw it.
+// widgets (heatrahmenmaske) only draw it. The screen is written in three parts: building, moving and
+// drawing (pszeiterfassungmaske.cpp), the device road (_geraete.cpp), and the operator's entries with
+// the store step (_eingabe.cpp).
 #include "app/maske.h"
 #include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatliste.h"
@@ -117,6 +119,10 @@ private:
     // Another station wrote since the list was read: the list read again and shown; false when the
     // frames could not be read.
     bool listeAuffrischen();
+    // The same when the screen looks by itself (the idle check, and before the picker takes a click
+    // or key): only once the file says another connection wrote, and never within a step or its
+    // message box. A box the operator opened keeps what he typed, with the cursor.
+    void fremdeArbeitZeigen();
     void geraeteAnschliessen();
     // OnlineZeitPS / OnlineZeitKandarel; `versuch` takes the place the line took.
     void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
@@ -132,7 +138,6 @@ private:
     void geraetezeitZeigen(int h, bool neuGelesen = false);
     // A move that waited, caught up once nothing holds it.
     void gehaltenesWeiterblaettern();
-    // The time box with the cursor whose text differs from what the frame shows.
 
     PSListenwache listenwache();
 
@@ -152,5 +157,6 @@ private:
     bool m_bereit = false;          // built: the heat picker may show heats
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_neuLesen = false;        // the list is being read again for the marking
+    bool m_unlesbar = false;        // a redisplay of the frames could not read the file
     PSHeatausschnitt m_ausschnitt;  // which heats the frames show, and when they move
 };

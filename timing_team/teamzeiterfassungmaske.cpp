@@ -1,6 +1,7 @@
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include "app/bewerbsschema.h"
+#include "app/listentaktmaske.h"
 #include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/texthilfen.h"
@@ -10,6 +11,7 @@
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/geraeteziel.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -176,6 +178,7 @@ void TeamZeiterfassungMaske::aufbauen()
     if (z.AnzahlRennen == 1)
         m_rahmen[1].rahmen->hide();
     geraeteAnschliessen();
+    new Listentakt(*this, *m_heatRennen, [this] { fremdeArbeitZeigen(); });
     // Closed while connected: connect again once the screen is up.
     if (z.WiederVerbinden && !z.ZeiterfassungOnline)
         QTimer::singleShot(0, this, [this] { verbindenKlick(); });
@@ -272,6 +275,26 @@ bool TeamZeiterfassungMaske::listeNachziehen()
         qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
     }
     return true;
+}
+
+void TeamZeiterfassungMaske::fremdeArbeitZeigen()
+{
+    Torvidazustand& z = zustand();
+    if (!m_bereit || !m_ereignisseAktiv || m_neuLesen || !ListeVonSelbstNachziehen(z, z.RennlisteFremdstand))
+        return;
+    // No box from the check: `false` keeps a read error quiet, `m_vonSelbst` the penalty warning.
+    const QScopedValueRollback<bool> vonSelbst(m_vonSelbst, true);
+    m_unlesbar = false;
+    try {
+        rahmenNeuZeigen(false);
+    } catch (const Datenbankfehler& fehler) {
+        qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
+        m_unlesbar = true;
+    }
+    m_ereignisseAktiv = true;
+    // Frames that could not be read are read again at the next check.
+    if (m_unlesbar)
+        z.RennlisteFremdstand = -1;
 }
 
 void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
@@ -432,11 +455,12 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     } catch (const Datenbankfehler& fehler) {
         // The frame keeps what it showed, typed times included. Said once for the frames of one act.
         qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
+        m_unlesbar = true;
         if (std::exchange(m_leseMeldung, false))
             Meldung(Programmtitel, fehler.text(), Meldungssymbol::Fehler);
         return;
     }
-    if (a.penaltyUngueltig)
+    if (a.penaltyUngueltig && !m_vonSelbst)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
     ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
 

@@ -70,6 +70,11 @@ private:
     // The list read again once another station wrote since (not while it is being read): true when
     // it was, and the frames must show it.
     bool listeNachziehen();
+    // The same when the screen looks by itself (the idle check, and before the picker takes a click
+    // or key): only once the file says another connection wrote, never within a step or its message
+    // box, and without a box; both frames then show the file. A box the operator opened keeps what he
+    // typed, with the cursor.
+    void fremdeArbeitZeigen();
     void auswahlNeuFuellen();
     void rahmenZeigen();
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
@@ -91,7 +96,9 @@ private:
     // A frame the file cannot give says so, once for the frames of one act; never from a device
     // event or the connect button.
     bool m_leseMeldung = true;
-    bool m_neuLesen = false; // the list is read again for the marking
-    Unterwegs m_unterwegs;   // as the last device line found the courses
+    bool m_vonSelbst = false; // the screen draws by itself (the idle check): no box at all
+    bool m_unlesbar = false;  // a frame could not be read since the idle check began
+    bool m_neuLesen = false;  // the list is read again for the marking
+    Unterwegs m_unterwegs;    // as the last device line found the courses
     TeamEingaben m_eingaben;
 };

@@ -7,6 +7,7 @@
 // screen goes, under a heading of its own; a device time entered since, here or at the other station,
 // is named so in one wording, and one whose racer a correction took out of his heat or race with
 // where he is now.
+#include "app/listentaktmaske.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "platform/meldungsfenster.h"
@@ -41,8 +42,10 @@ enum class Oeffnen { Taste, Liste };
 class Zeitfeldregel : public TeamZweiStationenTest {
 public:
     // For the ways of the tables below.
+    using Maskentest::c;
     using Maskentest::f;
     using Maskentest::klicken;
+    using Maskentest::maske;
     using Maskentest::text;
     using Maskentest::z;
 
@@ -258,6 +261,22 @@ public:
     Geraetesimulator sim;
 };
 
+// "?" > "Info" by the mouse: the about box once shown, null if it is not.
+QFrame* infoGeoeffnet(Torvida& f)
+{
+    MenueKlicken(f, "Info");
+    QFrame* info = f.infoBox();
+    return QTest::qWaitFor([&] { return info->isVisible(); }) ? info : nullptr;
+}
+
+// Alt pressed and let go where the cursor is: the menu bar takes the keys.
+void altDruecken()
+{
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(w, Qt::Key_Alt);
+}
+
 // The menu bar has the keys until Esc gives them back.
 void menueleisteVerlassen(Torvida& f)
 {
@@ -303,9 +322,7 @@ const std::vector<Weg>& Wege()
     static const std::vector<Weg> wege{
         {"Alt",
          [](Zeitfeldregel& t) {
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*t.f));
          }},
         {"F10",
@@ -324,9 +341,7 @@ const std::vector<Weg>& Wege()
         {"MenueMitTasten",
          [](Zeitfeldregel& t) {
              // Alt, then the arrow opens the first menu.
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar());
              QTest::keyClick(t.f->menuBar(), Qt::Key_Down);
              ASSERT_NO_FATAL_FAILURE(menueVerlassen(*t.f, t.f->aktion("Datei")->menu()));
@@ -363,22 +378,59 @@ const std::vector<Weg>& Wege()
              ASSERT_NO_FATAL_FAILURE(t.start(t.kurs(2), t.startnr(2)));
              ASSERT_EQ(t.text(t.feld("Zeit", u'l', 2)), "30,00");
          }},
+        {"LeerlaufNachAndererStation",
+         [](Zeitfeldregel& t) {
+             // No device line, no key: the idle check reads the list again and every frame shows
+             // the other station's time.
+             ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.text(t.feld("Zeit", u'l', 2)) == "30,00"; }));
+         }},
+        {"LeerlaufWartetAufDieMenueleiste",
+         [](Zeitfeldregel& t) {
+             // The other station writes while the menu bar has the keys: the idle check leaves
+             // them there, and once Esc gives them back the frames show its time.
+             altDruecken();
+             ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar());
+             ASSERT_NO_FATAL_FAILURE(t.andereStationSpeichert());
+             t.maske()->findChild<Listentakt*>()->takt();
+             ASSERT_EQ(QApplication::focusWidget(), t.f->menuBar()) << "the keys stay in the menu bar";
+             QTest::keyClick(t.f->menuBar(), Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.text(t.feld("Zeit", u'l', 2)) == "30,00"; }));
+         }},
         {"InfoOkGeklickt",
          [](Zeitfeldregel& t) {
              // "?" > "Info" by the mouse, its "ok" clicked: a message box to the operator.
-             ASSERT_NO_FATAL_FAILURE(MenueKlicken(*t.f, "Info"));
-             QFrame* info = t.f->infoBox();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return info->isVisible(); }));
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
              QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
+             ASSERT_FALSE(info->isVisible());
+         }},
+        {"InfoOkNachKlickInsFeld",
+         [](Zeitfeldregel& t) {
+             // The about box open, the operator clicks back into his box and on; then "ok" by the
+             // mouse, which must not take the keys from the box.
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
+             auto* box = t.c<QLineEdit>(t.feld("Zeit"));
+             QTest::mouseClick(box, Qt::LeftButton);
+             ASSERT_EQ(Fokusname(), t.feld("Zeit"));
+             Zeitfeldregel::druecken(Qt::Key_End);
+             QTest::mouseClick(info->findChild<QPushButton*>(QStringLiteral("Info_ok")), Qt::LeftButton);
+             ASSERT_FALSE(info->isVisible());
+         }},
+        {"InfoMitEsc",
+         [](Zeitfeldregel& t) {
+             QFrame* info = infoGeoeffnet(*t.f);
+             ASSERT_TRUE(info);
+             ASSERT_EQ(Fokusname(), "Info_ok");
+             Zeitfeldregel::druecken(Qt::Key_Escape);
              ASSERT_FALSE(info->isVisible());
          }},
         {"InfoMitTasten",
          [](Zeitfeldregel& t) {
              // Alt, Left to "?", Down opens it on "Info", Return: the about box has the keys, and
              // Return closes it as it closes a message box.
-             QWidget* w = QApplication::focusWidget();
-             QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(w, Qt::Key_Alt);
+             altDruecken();
              QMenuBar* leiste = t.f->menuBar();
              ASSERT_EQ(QApplication::focusWidget(), leiste);
              auto* hilfe = qobject_cast<QMenu*>(t.f->aktion("Info")->parent());
@@ -549,9 +601,7 @@ TEST_P(OffeneAuswahl, WirdBeimSchliessenGenannt)
             druecken(Qt::Key_Up);
         ASSERT_EQ(text(feld("Auss")), "Dis");
         if (w.alt) {
-            QWidget* fokusiert = QApplication::focusWidget();
-            QTest::keyPress(fokusiert, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(fokusiert, Qt::Key_Alt);
+            altDruecken();
             ASSERT_NO_FATAL_FAILURE(menueleisteVerlassen(*f));
             EXPECT_EQ(Fokusname(), feld("Auss"));
             EXPECT_EQ(text(feld("Auss")), "Dis");

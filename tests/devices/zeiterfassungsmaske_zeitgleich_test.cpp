@@ -1,6 +1,7 @@
 // A device time that is not stored on either timing screen (a write the file fails, or a step the
 // file refuses): the frames show the file at once, so that the operator can type the racer's time
 // by "Zeit" right away, whichever way he picks it.
+#include "app/listentaktmaske.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteziel.h"
@@ -148,6 +149,8 @@ TEST_F(NichtGespeichert, ZeitGleichNachDerAufgegebenenGeraetezeit)
             } else {
                 sql(db().pfad(), {"update psheats set lauf='b' where rundederletzten=8 and umplatz=1 and rennen=1"});
             }
+            // An idle check while he is on his way leaves the picture his start found.
+            maske()->findChild<Listentakt*>()->takt();
         } else {
             sql(db().pfad(), {QStringLiteral("create trigger nein before insert on %1 when new.id_teilnehmer=%2 "
                                              "begin select raise(abort, 'kaputt'); end")
