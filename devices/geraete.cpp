@@ -339,8 +339,8 @@ void Geraetesteuerung::gehalteneAblegen()
             VermerkErledigt(m_z, v);
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
-                m_verworfen.gehaltenErledigt(
-                    v.platz, QStringLiteral("inzwischen gespeichert für Startnummer %1").arg(versuch.startnr));
+                m_verworfen.gehaltenErledigt(v.platz,
+                                             QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr));
             } else {
                 // Its place has a result meanwhile, or nobody there: it took its place all the same.
                 m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
@@ -530,14 +530,14 @@ void Geraetesteuerung::ungeseheneLaden()
                                      : u.text;
         if (da.contains(text))
             continue;
-        // A line held for its place, unless that place has come meanwhile (then it was stored).
+        // A line held for its place, unless that place has come meanwhile (then it was dealt with there).
         if (!u.fremd && u.gehalten.gesetzt()) {
             const std::vector<const Platzvermerk*> gehalten = GehalteneDerDatei(m_z);
             const bool wartet = std::any_of(gehalten.begin(), gehalten.end(),
                                             [&](const Platzvermerk* v) { return v->platz == u.gehalten; });
             m_verworfen.gehalten(text, u.gehalten);
             if (!wartet)
-                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen gespeichert"));
+                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"));
             continue;
         }
         m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);

@@ -271,10 +271,11 @@ QString VerbrauchteZieleText(const Torvidazustand& z)
     if (!namen.isEmpty())
         teile << QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ")
                      + namen.join(QStringLiteral(", "));
+    const QString worauf = teamDatei(z) ? QStringLiteral("ihr Rennen") : QStringLiteral("ihren Heat");
     if (gehalten == 1)
-        teile << QStringLiteral("1 Zeit wartet auf ihren Heat");
+        teile << QStringLiteral("1 Zeit wartet auf %1").arg(worauf);
     else if (gehalten > 1)
-        teile << QStringLiteral("%1 Zeiten warten auf ihren Heat").arg(gehalten);
+        teile << QStringLiteral("%1 Zeiten warten auf %2").arg(gehalten).arg(worauf);
     return teile.join(QStringLiteral("; "));
 }
 

@@ -19,7 +19,7 @@ using Laufordnung = Ordnungsbewerb;
 int teamAufKurs(const Torvidazustand& z, const TeamRennen& r, QChar kurs, int position = 1)
 {
     return SlotKurs(r.lauf, z.Startreihenfolge, 1, position) == kurs ? SlotLaeufer(r, 1, position)
-                                                                      : SlotLaeufer(r, 2, position);
+                                                                     : SlotLaeufer(r, 2, position);
 }
 
 } // namespace
@@ -290,19 +290,17 @@ TEST_F(Laufordnung, BelegteDateiAufgabeNachKorrektur)
             a.ziel[0] = {PSZeilenziel::Art::Schreiben, ErgDis, 0, 0.0, 0.0};
             ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
         }
-        const int jetzt = team ? teamAufKurs(andere, andere.Rennliste[0], u'r')
-                               : [&] {
-                                     const int i = [&] {
-                                         for (int k = 0; k < andere.AnzahlRennen; ++k)
-                                             if (andere.Heatliste[static_cast<size_t>(k)].rundederletzten == 4
-                                                 && andere.Heatliste[static_cast<size_t>(k)].rennen == 1)
-                                                 return k;
-                                         return -1;
-                                     }();
-                                     const HeatEintrag& h = andere.Heatliste.at(static_cast<size_t>(i));
-                                     return PSKursImLauf(h, h.id_teilnehmer1, 1) == u'r' ? h.id_teilnehmer1
-                                                                                          : h.id_teilnehmer2;
-                                 }();
+        const int jetzt = team ? teamAufKurs(andere, andere.Rennliste[0], u'r') : [&] {
+            const int i = [&] {
+                for (int k = 0; k < andere.AnzahlRennen; ++k)
+                    if (andere.Heatliste[static_cast<size_t>(k)].rundederletzten == 4
+                        && andere.Heatliste[static_cast<size_t>(k)].rennen == 1)
+                        return k;
+                return -1;
+            }();
+            const HeatEintrag& h = andere.Heatliste.at(static_cast<size_t>(i));
+            return PSKursImLauf(h, h.id_teilnehmer1, 1) == u'r' ? h.id_teilnehmer1 : h.id_teilnehmer2;
+        }();
         ASSERT_NE(jetzt, vorher);
 
         // The other station holds the file; the red finish waits, and "Trennen" gives it up.

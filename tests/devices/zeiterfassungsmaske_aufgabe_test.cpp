@@ -2,12 +2,14 @@
 // window and a device on a pseudo-terminal: the time is given up for the racer the file has there
 // (named in the notice and the title, passed by), whatever the course was armed for before the list
 // was read again, and every later finish goes to the racer who rides that course next. A step that
-// fails leaves the targets as the marking left them. Both screens.
+// fails leaves the targets as the marking left them. A finish whose heat or race is not listed yet
+// waits for it and is stored once it is, across a restart too. Both screens.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
 #include "tests/timing_team/teamzweistationen.h"
+#include "timing_team/laeuferergebnis.h"
 
 #include <QLabel>
 #include <QTest>
@@ -318,4 +320,149 @@ TEST_F(Aufgabe, DifferenzOhneHeatStehtMitIhrerZeitImHinweis)
     klicken("PSZeitVerworfenGesehen");
     QTest::keyClick(f.get(), Qt::Key_Escape);
     sim.beenden();
+}
+
+// One run, timing mode "L", four racers or teams: the first red finish of semi-final 1 is given up, so
+// semi-final 1 stays undecided and neither final is listed. The finishes after it take their places
+// course by course; the red and the blue finish after semi-final 2 wait in the notice for the first
+// race of the finals. Once semi-final 1's red time is typed, at the other station or here after a
+// restart (the closing box named both waiting), both are stored there, each on its own course.
+TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
+{
+    for (const bool mitTeam : {false, true})
+        for (const bool neustart : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(mitTeam ? "Team" : "PS", neustart ? "Neustart" : "andere Station")
+                             .toStdString());
+            if (!f) {
+                programmStarten();
+            }
+            ASSERT_NO_FATAL_FAILURE(
+                geoeffnet(mitTeam, 4, "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'"));
+            ASSERT_NO_FATAL_FAILURE(verbinden());
+
+            // Where red's first finish belongs: the box, the racer, the heat or race.
+            const QString feld = z().ZielfeldRot;
+            ASSERT_EQ(feld.size(), 3);
+            int rot = 0;
+            QString rennen;
+            TeamLaeuferort ort;
+            if (team) {
+                ort = z().TeamZielRot.ort;
+                rot = ort.id_teilnehmer;
+                for (const TeamRennen& r : z().Rennliste)
+                    if (r.rundederletzten == ort.rundederletzten && r.umplatz == ort.umplatz && r.rennen == ort.rennen)
+                        rennen = r.bezeichnung;
+            } else {
+                rot = z().ZielRot.teilnehmer;
+                rennen = z().Heatliste.at(static_cast<size_t>(z().ZielRot.heat)).bezeichnung;
+            }
+            ASSERT_GT(rot, 0);
+            ASSERT_FALSE(rennen.isEmpty());
+
+            commitScheitert(team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten"));
+            ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
+            ASSERT_TRUE(hinweis().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot")))
+                << hinweis().toStdString();
+            db().ausfuehren("drop trigger sperre");
+
+            // Blue of that run, then every other run of the semi-finals, course by course, until red
+            // waits; then blue's next waits too.
+            const QString wartetRot = QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit ");
+            const QString wartetBlau = QStringLiteral("Zeit wartet auf ihren Platz – Kurs blau, Zeit ");
+            double sekunden = 30;
+            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+            double gehaltenRot = 0;
+            while (gehaltenRot == 0 && sekunden < 60) {
+                ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
+                if (hinweis().contains(wartetRot))
+                    gehaltenRot = sekunden;
+                else
+                    ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+            }
+            ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
+            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+            const double gehaltenBlau = sekunden;
+            ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
+            EXPECT_EQ(mit(gehaltenRot), "-");
+            EXPECT_EQ(mit(gehaltenBlau), "-");
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+
+            if (neustart) {
+                // Closed with its two finishes waiting: the box names them, the note keeps them.
+                QTest::keyClick(f.get(), Qt::Key_Escape);
+                EXPECT_TRUE(meldungen().join("\n").contains(
+                    QStringLiteral("Diese Zeiten warten auf ihren Platz und werden gespeichert, sobald er feststeht:")))
+                    << meldungen().join("\n").toStdString();
+                sim.beenden();
+                f.reset();
+                programmStarten();
+                ASSERT_TRUE(oeffnen(pfad));
+                z().AnzeigeLaeufer = QStringLiteral("o");
+                f->menuepunkt("Zeiterfassung");
+                abfang.leeren();
+                // Seen in the box, they are no longer in the notice; connected, the title counts them.
+                EXPECT_FALSE(hinweis().contains(wartetRot)) << hinweis().toStdString();
+                ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+                ASSERT_NO_FATAL_FAILURE(verbinden());
+                EXPECT_TRUE(f->titel().contains(
+                    QStringLiteral("2 Zeiten warten auf %1").arg(team ? "ihr Rennen" : "ihren Heat")))
+                    << f->titel().toStdString();
+                klicken(team ? "TeamVerbinden" : "PSVerbinden");
+                ASSERT_FALSE(z().ZeiterfassungOnline);
+                ASSERT_NO_FATAL_FAILURE(
+                    zeitTippen(QStringLiteral("%1Heat%2Zeit%3")
+                                   .arg(team ? QString() : QStringLiteral("PS"), feld.left(1), feld.mid(1)),
+                               "29,00"));
+            } else if (team) {
+                zweiteOeffnen();
+                const Speicherergebnis e =
+                    LaeuferergebnisSpeichern(zweite, {zweiterIndex(rennen), ort.seite, ort.position,
+                                                      Eingabeart::GetippteZeit, ErgHandzeit, 29.0});
+                ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+            } else {
+                ASSERT_EQ(PSAndereStationSpeichert(z(), rennen, rot, 29.0), "");
+            }
+            EXPECT_EQ(mit(29).toStdString(), QStringLiteral("4/1 1 %1").arg(rot).toStdString());
+
+            // Both waiting finishes land in the first race of the finals, each on its own course.
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+                return mit(gehaltenRot) != "-" && mit(gehaltenBlau) != "-";
+            })) << hinweis().toStdString();
+            const QString hier = mit(gehaltenRot).left(4);
+            EXPECT_TRUE(hier.startsWith(QStringLiteral("2/"))) << hier.toStdString();
+            EXPECT_EQ(mit(gehaltenBlau).left(4), hier);
+            const int idRot = mit(gehaltenRot).section(' ', 2).toInt();
+            const int idBlau = mit(gehaltenBlau).section(' ', 2).toInt();
+            if (team) {
+                const TeamRennen* r = nullptr;
+                for (const TeamRennen& x : z().Rennliste)
+                    if (QStringLiteral("%1/%2 ").arg(x.rundederletzten).arg(x.umplatz) == hier)
+                        r = &x;
+                ASSERT_TRUE(r);
+                const int s = SlotKurs(r->lauf, z().Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+                EXPECT_EQ(idRot, SlotLaeufer(*r, s, 1));
+                EXPECT_EQ(idBlau, SlotLaeufer(*r, 3 - s, 1));
+            } else {
+                EXPECT_EQ(idRot, faehrt(2, hier.mid(2, 1).toInt(), 'r', 1));
+                EXPECT_EQ(idBlau, faehrt(2, hier.mid(2, 1).toInt(), 'b', 1));
+            }
+            EXPECT_FALSE(f->titel().contains(QStringLiteral("warten auf"))) << f->titel().toStdString();
+            EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+            if (!neustart) {
+                // The notice and the box of closing say they found it.
+                EXPECT_FALSE(hinweis().contains(QStringLiteral("wartet auf ihren Platz"))) << hinweis().toStdString();
+                EXPECT_EQ(hinweis().count(QStringLiteral("Zeit hat ihren Platz gefunden – ")), 2)
+                    << hinweis().toStdString();
+                EXPECT_TRUE(hinweis().contains(QStringLiteral(" – gespeichert für Startnummer %1").arg(startnr(idRot))))
+                    << hinweis().toStdString();
+            }
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+            if (!neustart) {
+                EXPECT_TRUE(meldungen().join("\n").contains(
+                    QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden:")))
+                    << meldungen().join("\n").toStdString();
+            }
+            sim.beenden();
+        }
 }
