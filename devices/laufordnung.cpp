@@ -1,6 +1,7 @@
 #include "devices/laufordnung.h"
 
 #include "app/bewerbsschema.h"
+#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -347,6 +348,33 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
             }
     }
     return k;
+}
+
+Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet, bool frei, const Kursplatz& naechster)
+{
+    Kurswahl w;
+    Laufplatz& warteplatz = rot ? z.WarteplatzRot : z.WarteplatzBlau;
+    Kursplatz p = naechster;
+    if (gewartet.gesetzt()) {
+        const int i = ListenindexVon(z, gewartet);
+        const std::optional<Platzstand> s = i >= 0 ? PlatzInListe(z, gewartet) : std::nullopt;
+        if (!s || s->id == 0) {
+            warteplatz = gewartet;
+            w.wartet = true;
+            return w;
+        }
+        p = {true, *s, i, {}};
+    } else if (!frei || !p.gefunden) {
+        return w;
+    }
+    if (!p.bekannt()) {
+        warteplatz = p.stand.platz;
+        (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(!teamDatei(z), p.wartetAuf);
+        w.wartet = true;
+        return w;
+    }
+    w.platz = p;
+    return w;
 }
 
 std::optional<Platzstand> PlatzImRennen(int i, const Laufplatz& platz, const Platzleser& leser)

@@ -80,6 +80,17 @@ struct Kursplaetze {
 // line given up or held has taken. Reads the listed heats or races through `leser` as far as needed.
 Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot = true, bool blau = true);
 
+// What a course in automatic mode takes now: the place it waited for (`gewartet`), once its heat or
+// race is listed with its racer, or else, while it is `frei`, its next place `naechster`. A place
+// whose heat or race is not listed or whose racer is not known keeps the course waiting: its place
+// and the reason go to `z` (`wartet`). No place: nothing to arm.
+struct Kurswahl {
+    std::optional<Kursplatz> platz;
+    bool wartet = false;
+};
+Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet, bool frei,
+                          const Kursplatz& naechster);
+
 // The place in the listed heat or race at index `i` where `platz` is, with its racer (nothing when
 // the list lacks it).
 std::optional<Platzstand> PlatzImRennen(int i, const Laufplatz& platz, const Platzleser& leser);

@@ -127,8 +127,8 @@ struct Markierung {
     int laeufe;
     // A course whose racer is on his way, or whose finish waits for the file, keeps his place.
     bool halten[2] = {false, false};
-    Kursziel gehalten[2];
-    Laufplatz warteplatz[2];
+    Kursziel gehalten[2] = {};
+    Laufplatz warteplatz[2] = {};
     // Courses still without a target.
     bool frei[2] = {true, true};
 
@@ -219,30 +219,12 @@ void naechstePlaetzeSetzen(Markierung& m)
     Kursplaetze k = NaechstePlaetze(z, PSPlatzleser(z, m.quelle), m.frei[0], m.frei[1]);
     for (const bool rot : {true, false}) {
         const int c = rot ? 0 : 1;
-        const Laufplatz& w = m.warteplatz[c];
-        if (w.gesetzt()) {
-            // A place waited for that is listed now arms its racer as any other.
-            const int i = ListenindexVon(z, w);
-            if (const std::optional<Platzstand> s = i >= 0 ? PlatzInListe(z, w) : std::nullopt; s && s->id != 0) {
-                k.von(rot).gefunden = true;
-                k.von(rot).stand = *s;
-                k.von(rot).listenindex = i;
-            } else {
-                (rot ? z.WarteplatzRot : z.WarteplatzBlau) = w;
-                continue;
-            }
-        } else if (!m.frei[c]) {
-            continue;
-        }
-        const Kursplatz& p = k.von(rot);
-        if (!p.gefunden)
-            continue;
-        if (!p.bekannt()) {
-            (rot ? z.WarteplatzRot : z.WarteplatzBlau) = p.stand.platz;
-            (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(true, p.wartetAuf);
+        const Kurswahl wahl = KursplatzWaehlen(z, rot, m.warteplatz[c], m.frei[c], k.von(rot));
+        if (wahl.wartet)
             m.frei[c] = false;
+        if (!wahl.platz)
             continue;
-        }
+        const Kursplatz& p = *wahl.platz;
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(p.listenindex)];
         const int seite = h.id_teilnehmer1 == p.stand.id ? 0 : 1;
         m.setzen(rot, zielVon(h, p.listenindex, p.stand.platz.lauf, seite));

@@ -151,29 +151,10 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
             k = NaechstePlaetze(z, TeamPlatzleser(z, false), frei[0], frei[1]);
         }
         for (const bool rot : {true, false}) {
-            const Laufplatz& w = warteplatz[rot ? 0 : 1];
-            if (w.gesetzt()) {
-                // A place waited for that is listed now arms its racer as any other.
-                const int i = ListenindexVon(z, w);
-                if (const std::optional<Platzstand> s = i >= 0 ? PlatzInListe(z, w) : std::nullopt; s) {
-                    k.von(rot).gefunden = true;
-                    k.von(rot).stand = *s;
-                    k.von(rot).listenindex = i;
-                } else {
-                    (rot ? z.WarteplatzRot : z.WarteplatzBlau) = w;
-                    continue;
-                }
-            } else if (!frei[rot ? 0 : 1]) {
+            const Kurswahl wahl = KursplatzWaehlen(z, rot, warteplatz[rot ? 0 : 1], frei[rot ? 0 : 1], k.von(rot));
+            if (!wahl.platz)
                 continue;
-            }
-            const Kursplatz& p = k.von(rot);
-            if (!p.gefunden)
-                continue;
-            if (!p.bekannt()) {
-                (rot ? z.WarteplatzRot : z.WarteplatzBlau) = p.stand.platz;
-                (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(false, p.wartetAuf);
-                continue;
-            }
+            const Kursplatz& p = *wahl.platz;
             const TeamRennen& e = z.Rennliste[static_cast<size_t>(p.listenindex)];
             const TeamKursziel ziel = zielVon(z, e, p.stand.seite, p.stand.platz.position);
             (rot ? z.TeamZielRot : z.TeamZielBlau) = ziel;

@@ -84,8 +84,9 @@ TEST_F(Laufordnung, ZweiGruppen)
                     continue;
                 }
                 aufgeben(u'r', d ? 0.25 : (sekunden += 1));
-                if (!d)
+                if (!d) {
                     ASSERT_TRUE(ziel(u'b', sekunden += 1).gespeichert());
+                }
             }
         }
         // Group 2's races of the last round are listed, group 1's are not.
@@ -258,9 +259,11 @@ TEST_F(Laufordnung, BelegteDateiAufgabeNachKorrektur)
         SCOPED_TRACE(team ? "Team" : "PS");
         ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, team ? 4 : 8));
         double sekunden = 20;
-        if (!team)
-            for (int i = 0; i < 4; ++i)
+        if (!team) {
+            for (int i = 0; i < 4; ++i) {
                 ASSERT_NO_FATAL_FAILURE(laufFahren(i, 1, heat(i).id_teilnehmer1, sekunden));
+            }
+        }
         const int platz = team ? 0 : heatIndex(4, 1, 1);
         ASSERT_GE(platz, 0);
         const int vorher = ziel(u'r');
