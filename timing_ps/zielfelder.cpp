@@ -191,8 +191,11 @@ void zieleHalten(Markierung& m)
     m.halten[1] = halten(belegt[1], z.ZielBlau, z.LetzteStartnrBlau, u'b');
     for (int k = 0; k < 2; ++k) {
         const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
+        QString& grund = k == 0 ? z.WartegrundRot : z.WartegrundBlau;
         if (!m.halten[k] && belegt[k] && Automatisch(z) && w.gesetzt() && !PlatzVergeben(z, w))
-            m.warteplatz[k] = w;
+            m.warteplatz[k] = w; // with what it waits for
+        else
+            grund.clear();
     }
     z.AutoRennen = -1;
     z.ZielRot = {};
@@ -360,8 +363,6 @@ void markieren(Torvidazustand& z, Bilder& bilder, int erstes, const Texte& texte
         return;
     }
     const bool automatisch = Automatisch(z);
-    z.WartegrundRot.clear();
-    z.WartegrundBlau.clear();
     // The list's picture cannot say that a time was typed since: only the file ends an entry.
     if (automatisch && quelle == PSLesequelle::Datei)
         PlatzvermerkeAbgleichen(z, PSPlatzleser(z, quelle), PSListeAktuell(z));

@@ -94,8 +94,6 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     const bool automatisch = Automatisch(z);
     if (automatisch)
         PlatzvermerkeAbgleichen(z, TeamPlatzleser(z, true), TeamListeAktuell(z));
-    z.WartegrundRot.clear();
-    z.WartegrundBlau.clear();
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
     // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt). In
     // automatic mode the place a finish waits for (its race not listed yet) is kept the same way.
@@ -113,7 +111,9 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     for (int k = 0; k < 2; ++k) {
         const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
         if (!(k == 0 ? haltenRot : haltenBlau) && belegt[k] && automatisch && w.gesetzt() && !PlatzVergeben(z, w))
-            warteplatz[k] = w;
+            warteplatz[k] = w; // with what it waits for
+        else
+            (k == 0 ? z.WartegrundRot : z.WartegrundBlau).clear();
     }
     z.WarteplatzRot = {};
     z.WarteplatzBlau = {};

@@ -384,6 +384,13 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
             ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
             const double gehaltenBlau = sekunden;
             ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
+            // Each with what it waits for.
+            EXPECT_EQ(hinweis().count(
+                          QStringLiteral(": %1 wartet auf die von Hand einzutragende Zeit von Startnummer %2 (rot).")
+                              .arg(team ? "Das nächste Rennen" : "Der nächste Heat")
+                              .arg(startnr(rot))),
+                      2)
+                << hinweis().toStdString();
             EXPECT_EQ(mit(gehaltenRot), "-");
             EXPECT_EQ(mit(gehaltenBlau), "-");
             EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
