@@ -252,9 +252,10 @@ bool Differenzmodus(const Torvidazustand& z) { return z.Bewerbsart == Bewerbsart
 
 bool DerselbePlatz(const Torvidazustand& z, const Laufplatz& a, const Laufplatz& b)
 {
+    // The other program's places are their racers' (`position`), whatever colour his half shows.
     return a.id_gruppe == b.id_gruppe && a.rundederletzten == b.rundederletzten && a.umplatz == b.umplatz
            && a.rennen == b.rennen && a.lauf == b.lauf && a.position == b.position
-           && (a.kurs == b.kurs || Differenzmodus(z));
+           && (a.kurs == b.kurs || Differenzmodus(z) || kandarelDatei(z));
 }
 
 Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot, bool blau)
@@ -307,8 +308,9 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
                     continue;
                 const Kopf kopf{l.rennen, l.gsort, i, nullptr};
                 const std::vector<Platzstand>& plaetze = suche.plaetze(kopf);
-                const bool offen = std::any_of(plaetze.begin(), plaetze.end(), [](const Platzstand& s) {
-                    return s.platz.lauf == 1 && !s.ergebnis && s.id != 0;
+                // A run 1 given up was ridden: its racer lacks it no more.
+                const bool offen = std::any_of(plaetze.begin(), plaetze.end(), [&](const Platzstand& s) {
+                    return s.platz.lauf == 1 && !s.ergebnis && s.id != 0 && !suche.vergeben(s.platz);
                 });
                 if (offen != lauf1Offen)
                     continue;
@@ -377,12 +379,13 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
     return w;
 }
 
-std::optional<Platzstand> PlatzImRennen(int i, const Laufplatz& platz, const Platzleser& leser)
+std::optional<Platzstand> PlatzImRennen(const Torvidazustand& z, int i, const Laufplatz& platz, const Platzleser& leser)
 {
     if (i < 0)
         return std::nullopt;
     for (const Platzstand& s : leser(i))
-        if (s.platz.lauf == platz.lauf && s.platz.position == platz.position && s.platz.kurs == platz.kurs)
+        if (s.platz.lauf == platz.lauf && s.platz.position == platz.position
+            && (s.platz.kurs == platz.kurs || kandarelDatei(z)))
             return s;
     return std::nullopt;
 }
@@ -409,7 +412,8 @@ std::optional<Platzstand> PlatzInListe(const Torvidazustand& z, const Laufplatz&
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
     for (int slot = 1; slot <= 2; ++slot) {
         const int id = slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2;
-        if (id != 0 && PSKursImLauf(h, id, p.lauf) == p.kurs) {
+        const bool hier = kandarelDatei(z) ? p.position == slot : PSKursImLauf(h, id, p.lauf) == p.kurs;
+        if (id != 0 && hier) {
             s.seite = slot;
             s.id = id;
             s.startnr = (slot == 1 ? h.startnr1 : h.startnr2).trimmed().toInt();
@@ -435,6 +439,16 @@ Laufplatz PlatzVon(const Kursziel& k, QChar kurs)
     return {k.id_gruppe, k.rundederletzten, k.umplatz, k.rennen, k.lauf, 0, kurs};
 }
 
+Laufplatz PlatzVon(const Torvidazustand& z, const Kursziel& k, QChar kurs)
+{
+    Laufplatz p = PlatzVon(k, kurs);
+    if (!p.gesetzt() || !kandarelDatei(z) || k.heat < 0 || k.heat >= static_cast<int>(z.Heatliste.size()))
+        return p;
+    const HeatEintrag& h = z.Heatliste[static_cast<size_t>(k.heat)];
+    p.position = k.teilnehmer == h.id_teilnehmer1 ? 1 : k.teilnehmer == h.id_teilnehmer2 ? 2 : 0;
+    return p;
+}
+
 Laufplatz PlatzVon(const TeamKursziel& k)
 {
     if (!k.gesetzt())
@@ -449,7 +463,7 @@ Laufplatz KursPlatz(const Torvidazustand& z, const QString& kurs)
         return {};
     const bool rot = kurs == u"r";
     const Laufplatz p = teamDatei(z) ? PlatzVon(rot ? z.TeamZielRot : z.TeamZielBlau)
-                                     : PlatzVon(rot ? z.ZielRot : z.ZielBlau, rot ? u'r' : u'b');
+                                     : PlatzVon(z, rot ? z.ZielRot : z.ZielBlau, rot ? u'r' : u'b');
     return p.gesetzt() ? p : rot ? z.WarteplatzRot : z.WarteplatzBlau;
 }
 

@@ -93,7 +93,8 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
 
 // The place in the listed heat or race at index `i` where `platz` is, with its racer (nothing when
 // the list lacks it).
-std::optional<Platzstand> PlatzImRennen(int i, const Laufplatz& platz, const Platzleser& leser);
+std::optional<Platzstand> PlatzImRennen(const Torvidazustand& z, int i, const Laufplatz& platz,
+                                        const Platzleser& leser);
 // The racer the list holds at a place, from the list's picture alone (`ergebnis` not known: false);
 // nothing when the list lacks its heat or race.
 std::optional<Platzstand> PlatzInListe(const Torvidazustand& z, const Laufplatz& p);
@@ -102,6 +103,8 @@ int ListenindexVon(const Torvidazustand& z, const Laufplatz& p);
 
 // The place a course's target stands for: a heat's run on the course, a team racer's pair on it.
 Laufplatz PlatzVon(const Kursziel& k, QChar kurs);
+// The same, with the racer's side where the file is the other program's (his place is his there).
+Laufplatz PlatzVon(const Torvidazustand& z, const Kursziel& k, QChar kurs);
 Laufplatz PlatzVon(const TeamKursziel& k);
 // The place course `kurs` ("r", "b") takes its next line at now, as the marking armed it (its racer's
 // place, or in automatic mode the place it waits for); none without.

@@ -150,7 +150,7 @@ void PlatzvermerkeAbgleichen(Torvidazustand& z, const Platzleser& leser, bool li
             const int i = ListenindexVon(z, v->platz);
             if (i < 0)
                 continue; // not listed (yet, or again): the place stays taken
-            const std::optional<Platzstand> s = PlatzImRennen(i, v->platz, leser);
+            const std::optional<Platzstand> s = PlatzImRennen(z, i, v->platz, leser);
             if (!s)
                 continue;
             // His own result there, not a run ridden past: a time typed for the place's very run.

@@ -128,6 +128,8 @@ Zeitablage amZielAblegen(Torvidazustand& z, const Geraetezeit& t, const QString&
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
     // The place and racer this time is stored for, as the file has him: given up, it passes him by.
     versuch.platz = PlatzVon(ziel, kurs.front());
+    if (z.Bewerbsart != BewerbsartPS)
+        versuch.platz.position = slot; // the other program's places are their racers'
     versuch.bekannt = true;
     versuch.id = ziel.teilnehmer;
     versuch.startnr = nummer(heatStartnr(h, slot));

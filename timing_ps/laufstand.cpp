@@ -1,5 +1,6 @@
 #include "timing_ps/laufstand.h"
 
+#include "app/bewerbsschema.h"
 #include "devices/uebergangene.h"
 
 #include <algorithm>
@@ -41,9 +42,11 @@ Laufbild laufbild(const HeatEingabe& e)
     return b;
 }
 
-Laufplatz platzVon(const HeatEintrag& h, int lauf, QChar kurs)
+// `seite`: in the other program's file, where a racer's course changes with the pair's run 1, a
+// place is his (1 the first racer, 2 the second); in own files 0, the course tells the place.
+Laufplatz platzVon(const HeatEintrag& h, int lauf, QChar kurs, int seite = 0)
 {
-    return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, lauf, 0, kurs};
+    return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, lauf, seite, kurs};
 }
 
 } // namespace
@@ -108,9 +111,9 @@ std::vector<Platzstand> PSPlaetze(const Torvidazustand& z, const HeatEintrag& he
                     continue;
                 const bool rot = ((heat.id_teilnehmer1 == id) == (heat.lauf == u"r")) != getauscht;
                 Platzstand p;
-                p.platz = platzVon(heat, lauf, rot ? u'r' : u'b');
-                p.id = id;
                 p.seite = heat.id_teilnehmer1 == id ? 1 : 2;
+                p.platz = platzVon(heat, lauf, rot ? u'r' : u'b', p.seite);
+                p.id = id;
                 p.startnr = (p.seite == 1 ? heat.startnr1 : heat.startnr2).trimmed().toInt();
                 p.name = p.seite == 1 ? heat.name1 : heat.name2;
                 // Each racer by himself: a box stays open until its own run has a row.
@@ -150,5 +153,8 @@ bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int lauf, i
     if (id == 0 || z.Platzvermerke.empty())
         return false;
     const QChar kurs = PSKursImLauf(heat, id, lauf);
-    return !kurs.isNull() && PlatzVergeben(z, platzVon(heat, lauf, kurs));
+    if (kurs.isNull())
+        return false;
+    const int seite = z.Bewerbsart == BewerbsartPS ? 0 : id == heat.id_teilnehmer1 ? 1 : 2;
+    return PlatzVergeben(z, platzVon(heat, lauf, kurs, seite));
 }

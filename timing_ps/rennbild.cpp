@@ -266,7 +266,7 @@ std::optional<Platzstand> PSRennbild::platzstand(const Laufplatz& p)
     Transaktion lesen(*m_z.BewerbVerbindung, Transaktion::Absicht::Lesen);
     if (listeVeraltet())
         PSHeatlisteNeuLesen(m_z);
-    const std::optional<Platzstand> s = PlatzImRennen(ListenindexVon(m_z, p), p, PSPlatzleser(m_z));
+    const std::optional<Platzstand> s = PlatzImRennen(m_z, ListenindexVon(m_z, p), p, PSPlatzleser(m_z));
     lesen.bestaetigen();
     return s;
 }

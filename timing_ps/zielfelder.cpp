@@ -182,7 +182,7 @@ void zieleHalten(Markierung& m)
             const int s = h.id_teilnehmer1 == k.teilnehmer ? 1 : h.id_teilnehmer2 == k.teilnehmer ? 2 : 0;
             imZiel = s != 0 && (letzte == 0 || (s == 1 ? h.startnr1 : h.startnr2).toInt() == letzte);
         }
-        return ZielBleibt(z, belegt, PlatzVergeben(z, PlatzVon(k, kurs)), imZiel);
+        return ZielBleibt(z, belegt, PlatzVergeben(z, PlatzVon(z, k, kurs)), imZiel);
     };
     const bool belegt[2] = {z.StreckeBelegtRot || z.ZeitAusstehendRot, z.StreckeBelegtBlau || z.ZeitAusstehendBlau};
     m.gehalten[0] = z.ZielRot;

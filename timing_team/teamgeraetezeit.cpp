@@ -188,7 +188,7 @@ std::optional<Platzstand> TeamPlatzstand(Torvidazustand& z, const Laufplatz& p)
     Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
     if (TeamListeVeraltet(z) && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
         z.ZeiterfassungAnzeige.auswahlNeuFuellen();
-    const std::optional<Platzstand> s = PlatzImRennen(ListenindexVon(z, p), p, TeamPlatzleser(z, true));
+    const std::optional<Platzstand> s = PlatzImRennen(z, ListenindexVon(z, p), p, TeamPlatzleser(z, true));
     lesen.bestaetigen();
     return s;
 }

@@ -123,6 +123,34 @@ TEST_F(KandarelZielfelder, AusgeschiedenerErsterLaeuferLaesstDenZweitenNichtAus)
     EXPECT_EQ(z.BewerbVerbindung->wert("select count(*) from tblZeit where teilnehmer=2 and durchgang=1").alsInt(), 1);
 }
 
+// Racer 2 has run 1; racer 1's run-1 finish was given up, so his run counts as ridden: heat 1 lacks
+// no run 1 any more, both courses go on to heat 2's run 1 before heat 1's run 2, and in run 2
+// the pair has changed courses.
+TEST_F(KandarelZielfelder, AufgegebenerErsterLaufGiltAlsGefahren)
+{
+    zeit(2, 1, 0);
+    markieren();
+    const bool rot = z.ZielRot.teilnehmer == 1;
+    const Kursziel& er = rot ? z.ZielRot : z.ZielBlau;
+    ASSERT_EQ(ziel(er), (std::array{0, 1, 1}));
+    Platzvermerk v;
+    v.datei = z.BewerbVerbindung->kennung();
+    v.platz = PlatzVon(z, er, rot ? u'r' : u'b');
+    z.Platzvermerke.push_back(v);
+    markieren();
+    EXPECT_EQ(z.ZielRot.heat, 1);
+    EXPECT_EQ(z.ZielRot.lauf, 1);
+    EXPECT_EQ(z.ZielBlau.heat, 1);
+    EXPECT_EQ(z.ZielBlau.lauf, 1);
+
+    // Heat 1's pair has run 1 too: run 2 of heat 0, racer 1 now on the other course.
+    zeit(3, 1, 0);
+    zeit(4, 1, 0);
+    markieren();
+    EXPECT_EQ(ziel(rot ? z.ZielBlau : z.ZielRot), (std::array{0, 2, 1}));
+    EXPECT_EQ(ziel(rot ? z.ZielRot : z.ZielBlau), (std::array{0, 2, 2}));
+}
+
 // Racer 1 has run 1, racer 2 nothing: red is armed for racer 1's run 2, blue for racer 2's run 1,
 // and each course's time goes to the run and racer of its box, not to what the heat as a whole is
 // due for.
@@ -132,6 +160,9 @@ TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
     markieren();
     EXPECT_EQ(z.ZielfeldRot, "12l");
     EXPECT_EQ(z.ZielfeldBlau, "11r");
+    // Each box in the colour of the course its racer rides in that run.
+    EXPECT_EQ(bilder[0].zelle[1][0].hintergrund, Rahmenfarbe::HellRot);
+    EXPECT_EQ(bilder[0].zelle[0][1].hintergrund, Rahmenfarbe::HellBlau);
     EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 1}));
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
 
