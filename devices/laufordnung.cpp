@@ -281,9 +281,11 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
         bloecke.back().bis = i + 1;
     }
     if (plan)
-        for (const auto& [runde, rennen] : plan->runden)
+        for (const auto& eintrag : plan->runden) {
+            const int runde = eintrag.first;
             if (std::none_of(bloecke.begin(), bloecke.end(), [&](const Block& b) { return b.runde == runde; }))
                 bloecke.push_back({runde, 0, 0});
+        }
     std::stable_sort(bloecke.begin(), bloecke.end(), [](const Block& a, const Block& b) { return a.runde > b.runde; });
 
     const auto nehmen = [&](const Kopf& kopf, const Platzstand& s) {
