@@ -133,9 +133,11 @@ struct Markierung {
     bool frei[2] = {true, true};
 
     bool rahmenDa(int n) const { return n == 1 || z.AnzahlRennen > n - 1; }
-    // The frame (1 to 4) that shows heat `i` now, 0 for none.
+    // The frame (1 to 4) that shows listed heat `i` now, 0 for none (an empty frame shows heat -1).
     int rahmenVon(int i) const
     {
+        if (i < 0 || i >= static_cast<int>(z.Heatliste.size()))
+            return 0;
         const int n = i - erstes + 1;
         return n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i ? n : 0;
     }
