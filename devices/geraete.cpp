@@ -329,6 +329,7 @@ void Geraetesteuerung::gehalteneAblegen()
         return;
     const Zeiterfassungsanschluss a = anschluss;
     m_abarbeitung = true;
+    bool erledigt = false;
     for (const Platzvermerk& v : GehalteneBereit(m_z)) {
         Zeitversuch versuch;
         versuch.platz = v.platz;
@@ -337,6 +338,7 @@ void Geraetesteuerung::gehalteneAblegen()
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
             VermerkErledigt(m_z, v);
+            erledigt = true;
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
                 m_verworfen.gehaltenErledigt(v.platz,
@@ -346,7 +348,6 @@ void Geraetesteuerung::gehalteneAblegen()
                 m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
                 m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert: ") + ablage.grund);
             }
-            verworfenZeigen();
         } catch (const Datenbankfehler& fehler) {
             // Held by another station: the next step tries again. Refused otherwise: given up there.
             if (fehler.art() == Datenbankfehler::Art::Belegt)
@@ -367,6 +368,9 @@ void Geraetesteuerung::gehalteneAblegen()
         }
     }
     m_abarbeitung = false;
+    // Once for all the entries done: the band reads the file for each line it shows.
+    if (erledigt)
+        verworfenZeigen();
     beiseiteMelden();
     titelAuffrischen();
 }

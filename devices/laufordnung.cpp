@@ -94,19 +94,6 @@ std::shared_ptr<const Laufplan> planLesen(const Torvidazustand& z)
     return plan;
 }
 
-// The racers of the entries of the open file, as places taken.
-std::vector<const Platzvermerk*> vermerkeDerDatei(const Torvidazustand& z)
-{
-    std::vector<const Platzvermerk*> l;
-    if (z.Platzvermerke.empty() || !z.BewerbVerbindung)
-        return l;
-    const Dateikennung& datei = z.BewerbVerbindung->kennung();
-    for (const Platzvermerk& v : z.Platzvermerke)
-        if (DieselbeDatei(v.datei, datei))
-            l.push_back(&v);
-    return l;
-}
-
 // A heat or race in the order: listed, or of the plan and not listed yet.
 struct Kopf {
     Rennidentitaet rennen;
@@ -133,7 +120,7 @@ std::vector<Platzstand> ungelisteteplaetze(const Rennidentitaet& r, int laeufe, 
 // by identity.
 class Suche {
 public:
-    Suche(Torvidazustand& z, const Platzleser& leser) : m_z(z), m_leser(leser), m_vermerke(vermerkeDerDatei(z))
+    Suche(Torvidazustand& z, const Platzleser& leser) : m_z(z), m_leser(leser), m_vermerke(VermerkeDerDatei(z))
     {
         const bool team = teamDatei(z);
         m_laeufe = team ? 1 : kandarelDatei(z) ? 2 : std::clamp(z.Durchgaenge, 1, 2);

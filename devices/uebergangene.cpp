@@ -14,12 +14,6 @@ namespace {
 
 bool teamDatei(const Torvidazustand& z) { return z.Bewerbsart == BewerbsartTeam; }
 
-bool imRennen(const Laufplatz& p, const Rennidentitaet& r)
-{
-    return p.id_gruppe == r.id_gruppe && p.rundederletzten == r.rundederletzten && p.umplatz == r.umplatz
-           && p.rennen == r.rennen;
-}
-
 const Dateikennung* offeneDatei(const Torvidazustand& z)
 {
     return z.BewerbVerbindung ? &z.BewerbVerbindung->kennung() : nullptr;
@@ -91,17 +85,6 @@ std::vector<const Platzvermerk*> VermerkeDerDatei(const Torvidazustand& z)
     for (const Platzvermerk& v : z.Platzvermerke)
         if (DieselbeDatei(v.datei, *datei))
             l.push_back(&v);
-    return l;
-}
-
-std::vector<const Platzvermerk*> VermerkeIm(const Torvidazustand& z, const Rennidentitaet& r)
-{
-    std::vector<const Platzvermerk*> l;
-    if (z.Platzvermerke.empty())
-        return l;
-    for (const Platzvermerk* v : VermerkeDerDatei(z))
-        if (imRennen(v->platz, r))
-            l.push_back(v);
     return l;
 }
 

@@ -19,8 +19,6 @@
 
 // The entries of the open file.
 std::vector<const Platzvermerk*> VermerkeDerDatei(const Torvidazustand& z);
-// The entries of the open file in the heat or race `r` (by its place in the bracket).
-std::vector<const Platzvermerk*> VermerkeIm(const Torvidazustand& z, const Rennidentitaet& r);
 // Whether a line given up or held has taken place `p` (timing mode "D": the heat's run).
 bool PlatzVergeben(const Torvidazustand& z, const Laufplatz& p);
 
