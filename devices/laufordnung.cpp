@@ -456,6 +456,11 @@ Laufplatz KursPlatz(const Torvidazustand& z, const QString& kurs)
     return p.gesetzt() ? p : rot ? z.WarteplatzRot : z.WarteplatzBlau;
 }
 
+bool KursplatzVergeben(const Torvidazustand& z, const QString& kurs)
+{
+    return PlatzVergeben(z, KursPlatz(z, kurs)); // none for another course
+}
+
 QString LaeuferAufKurs(int startnr, QChar kurs)
 {
     const QString farbe = kurs == u'r' ? QStringLiteral("rot") : QStringLiteral("blau");

@@ -109,6 +109,8 @@ Laufplatz PlatzVon(const TeamKursziel& k);
 // The place course `kurs` ("r", "b") takes its next line at now, as the marking armed it (its racer's
 // place, or in automatic mode the place it waits for); none without.
 Laufplatz KursPlatz(const Torvidazustand& z, const QString& kurs);
+// Whether a line given up or held has taken the place course `kurs` ("r", "b") is armed for now.
+bool KursplatzVergeben(const Torvidazustand& z, const QString& kurs);
 
 // "Startnummer 8 (rot)", as the title and the reasons name a racer on his course.
 QString LaeuferAufKurs(int startnr, QChar kurs);

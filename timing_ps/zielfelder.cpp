@@ -446,7 +446,7 @@ bool PSListeAktuell(const Torvidazustand& z) { return ListeAktuell(z, z.Heatlist
 bool PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.HeatlisteFremdstand);
-    const bool vergeben = (t.kurs == u"r" || t.kurs == u"b") && PlatzVergeben(z, KursPlatz(z, t.kurs));
+    const bool vergeben = KursplatzVergeben(z, t.kurs);
     if (!neuLesen && !vergeben)
         return false;
     KurszieleFreigeben(z, t.kurs, z.ZielRot, z.ZielBlau);

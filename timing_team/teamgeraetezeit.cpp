@@ -34,7 +34,7 @@ QString ohneTeamZiel(const Torvidazustand& z, const Geraetezeit& t, const TeamKu
 bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
 {
     const bool neuLesen = ZielNeuWaehlen(z, t, unterwegs, z.RennlisteFremdstand);
-    const bool vergeben = (t.kurs == u"r" || t.kurs == u"b") && PlatzVergeben(z, KursPlatz(z, t.kurs));
+    const bool vergeben = KursplatzVergeben(z, t.kurs);
     if (!neuLesen && !vergeben)
         return false;
     KurszieleFreigeben(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
