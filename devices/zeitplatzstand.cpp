@@ -74,12 +74,14 @@ Zeitplatzstand eigeneDatei(const Torvidazustand& z, const Zeitplatz& p)
     const Rennidentitaet eigen{p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen};
     const auto da = std::find_if(runde.begin(), runde.end(), [&](const Rennplatz& r) { return r.rennen == eigen; });
     const int paar = da == runde.end() ? 0 : da->paar;
+    // Still there and no time yet, the common case: nothing to say, nothing more to read.
+    const std::optional<QString> wert = ZeitplatzInDatei(z, p);
+    if (!wert && paar != 0)
+        return {};
     const int startnr = v.wert(QStringLiteral("select startnr from teilnehmer where id_teilnehmer=?"), {p.id}).alsInt();
     const QString ort = ortText(Rennbezeichnung(v, eigen, strich), team, p.lauf, paar, startnr);
-    if (const std::optional<QString> wert = ZeitplatzInDatei(z, p))
+    if (wert)
         return eingetragen(ort, *wert);
-    if (paar != 0)
-        return {};
     QStringList jetzt;
     for (const Rennplatz& r : runde)
         if (r.paar != 0)
