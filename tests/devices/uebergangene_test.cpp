@@ -465,6 +465,7 @@ TEST_F(Uebergangene, NeueAuslosungVergisstDieUebergangenen)
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
         ASSERT_NO_FATAL_FAILURE(anlegen({team}));
+        z().BaumVerworfen = VermerkeDerDateiVergessen; // as the main window does
         const int er = ziel(u'r');
         aufgeben(u'r', 29.5);
         ASSERT_EQ(notiert().size(), 1u);

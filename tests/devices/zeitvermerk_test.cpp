@@ -201,6 +201,7 @@ TEST_F(Zeitvermerk, NeueAuslosungVergisstDieVermerkeDerDatei)
         z.Bewerbsart = team ? BewerbsartTeam : BewerbsartPS;
         z.Durchgaenge = 1;
         z.Ausfahrenbisplatz = 8;
+        z.BaumVerworfen = VermerkeDerDateiVergessen; // as the main window does
         const Platzvermerk eigen = psVermerk(datei(), 8);
         const Platzvermerk anders = psVermerk(anderswo(ordner.filePath(QStringLiteral("Anders.mdb"))), 8);
         ASSERT_TRUE(ZeitvermerkAufgegeben(z, {eigen, anders}, datei(), {}));
