@@ -21,15 +21,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <latch>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -76,6 +78,10 @@ protected:
             l << u.text;
         return l;
     }
+
+    // The cases of DieselbeDateiUnterJedemNamen; `mounten`: a second mount may be made (a mount
+    // namespace of the test's own).
+    void dieselbeDateiUnterJedemNamen(bool mounten);
 
     QTemporaryDir ordner;
     Torvidazustand z;
@@ -414,19 +420,35 @@ const char* name(Weg w)
     return "";
 }
 
-// Mounts `ordner` a second time at `ziel` (a bind mount); false where the machine does not let us.
-bool zweitenMountAnlegen(const QString& ordner, const QString& ziel)
+// Runs `pruefen` on a thread of its own in a mount namespace of its own: what it mounts there never
+// reaches the machine's namespace and goes with the thread, even when the test dies. `pruefen` is told
+// whether it may mount: not where the machine gives the test no namespace (not root, a container).
+void imEigenenMountNamensraum(const std::function<void(bool)>& pruefen)
 {
-    QProcess p;
-    p.start(QStringLiteral("mount"), {QStringLiteral("--bind"), ordner, ziel});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::thread([&] {
+        // unshare() moves this thread only. Private: the machine's shared mounts would otherwise pass
+        // a mount made here back to its own namespace.
+        const bool eigen =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        try {
+            pruefen(eigen);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception: " << e.what();
+        }
+    }).join();
 }
 
-void zweitenMountLoesen(const QString& ziel)
+// Whether a mount table of /proc (`tabelle`) lists a mount at `ziel`.
+bool eingehaengt(const char* tabelle, const QString& ziel)
 {
-    QProcess p;
-    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), ziel});
-    p.waitForFinished(10000);
+    QFile f(QString::fromLatin1(tabelle));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray punkt = QFile::encodeName(QFileInfo(ziel).canonicalFilePath());
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (const QList<QByteArray> felder = zeile.split(' '); felder.size() > 4 && felder[4] == punkt)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -436,7 +458,7 @@ void zweitenMountLoesen(const QString& ziel)
 // with it where the program's own compaction replaces it by a new file of the same content; a copy, or
 // another file saved under its name, inherits nothing, and the notice names the other file's line as
 // such.
-TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
+void Zeitvermerk::dieselbeDateiUnterJedemNamen(bool mounten)
 {
     const struct {
         Weg weg;
@@ -475,10 +497,18 @@ TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
         case Weg::ZweiterMount:
             mount = QDir(wurzel.path()).filePath(QStringLiteral("mount"));
             ASSERT_TRUE(QDir().mkpath(mount));
-            if (!zweitenMountAnlegen(echt, mount)) {
+            if (!mounten) {
+                std::printf("[ übersprungen ] zweiter Mount: kein eigener Mount-Namensraum auf dieser Maschine\n");
+                continue;
+            }
+            if (::mount(QFile::encodeName(echt).constData(), QFile::encodeName(mount).constData(), nullptr, MS_BIND,
+                        nullptr)
+                != 0) {
                 std::printf("[ übersprungen ] kein zweiter Mount auf dieser Maschine\n");
                 continue;
             }
+            EXPECT_TRUE(eingehaengt("/proc/thread-self/mountinfo", mount));
+            EXPECT_FALSE(eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
             danach = QDir(mount).filePath(QFileInfo(pfad).fileName());
             break;
         case Weg::Kopie:
@@ -511,7 +541,13 @@ TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
         }
         z.BewerbVerbindung.reset();
         if (!mount.isEmpty())
-            zweitenMountLoesen(mount);
+            ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
         TextdateiAnlegen(ZeitvermerkPfad(z), "{}");
     }
+}
+
+// The second mount only in a mount namespace of the test's own.
+TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
+{
+    imEigenenMountNamensraum([this](bool mounten) { dieselbeDateiUnterJedemNamen(mounten); });
 }
