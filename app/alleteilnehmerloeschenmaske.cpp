@@ -2,6 +2,7 @@
 
 #include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
@@ -11,8 +12,7 @@
 
 void AlleTeilnehmerLoeschenAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<AlleTeilnehmerLoeschenMaske>(f), QStringLiteral("AlleTeilnehmerLoeschen"));
+    MaskeZeigen<AlleTeilnehmerLoeschenMaske>(f, QStringLiteral("AlleTeilnehmerLoeschen"));
 }
 
 namespace {
@@ -67,17 +67,16 @@ void AlleTeilnehmerLoeschenMaske::speichern()
         != Antwort::Ja)
         return;
     Torvidazustand& z = zustand();
-    try {
-        if (!z.BewerbVerbindung)
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("keine Datei geöffnet"));
-        AlleTeilnehmerLoeschen(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartTeam);
-    } catch (const Datenbankfehler& f) {
-        Meldung(titel,
-                QStringLiteral("Die Teilnehmer konnten nicht gelöscht werden; die Datei bleibt unverändert.\n\n")
-                    + f.text(),
-                Meldungssymbol::Warnung);
+    const bool geloescht = Dateischritt(
+        [&] {
+            if (!z.BewerbVerbindung)
+                throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("keine Datei geöffnet"));
+            AlleTeilnehmerLoeschen(*z.BewerbVerbindung, z.Bewerbsart == BewerbsartTeam);
+        },
+        titel, QStringLiteral("Die Teilnehmer konnten nicht gelöscht werden; die Datei bleibt unverändert.\n\n"),
+        Meldungssymbol::Warnung);
+    if (!geloescht)
         return;
-    }
     Torvida& f = fenster();
     verwerfen();
     f.menuesAuffrischen(Menueauffrischung::NachArt);

@@ -36,10 +36,16 @@ bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::functi
         Meldung(ablehnung->titel, ablehnung->text, ablehnung->symbol);
         return false;
     }
+    return Dateischritt(schreiben, TitelSpeichernNichtMoeglich, fehlertext);
+}
+
+bool Dateischritt(const std::function<void()>& schritt, const QString& titel, const QString& fehlertext,
+                  Meldungssymbol symbol)
+{
     try {
-        schreiben();
+        schritt();
     } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
+        Meldung(titel, fehlertext + e.text(), symbol);
         return false;
     }
     return true;

@@ -188,13 +188,14 @@ void Urkundenbearbeitenmaske::aufbauen()
     m_intern = false;
 
     Urkundenlayout layout;
-    try {
-        if (z.BewerbVerbindung)
-            layout = UrkundenlayoutLesen(*z.BewerbVerbindung, z.Disziplincode);
-    } catch (const Datenbankfehler& e) {
+    const bool gelesen = Dateischritt(
+        [&] {
+            if (z.BewerbVerbindung)
+                layout = UrkundenlayoutLesen(*z.BewerbVerbindung, z.Disziplincode);
+        },
+        Programmtitel, QStringLiteral("Die Urkunde kann nicht gelesen werden:\n"));
+    if (!gelesen) {
         // Without the stored layout a save would drop it: the screen does not open.
-        Meldung(Programmtitel, QStringLiteral("Die Urkunde kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
         schliessen();
         return;
     }
@@ -378,14 +379,13 @@ void Urkundenbearbeitenmaske::Urkunde_kopieren_Click()
     const QString titel = QStringLiteral("Urkunde kopieren nicht möglich");
     std::shared_ptr<Verbindung> fremd;
     Kopierquelle quelle;
-    try {
-        fremd = Verbindung::lesendOeffnen(pfad); // a source on read-only media is fine
-        quelle = KopierquelleLesen(*fremd);
-    } catch (const Datenbankfehler& e) {
-        Meldung(titel, QStringLiteral("Die Datei kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
+    if (!Dateischritt(
+            [&] {
+                fremd = Verbindung::lesendOeffnen(pfad); // a source on read-only media is fine
+                quelle = KopierquelleLesen(*fremd);
+            },
+            titel, QStringLiteral("Die Datei kann nicht gelesen werden:\n")))
         return;
-    }
     if (!quelle.hatUrkunden) {
         Meldung(titel, QStringLiteral("Bewerbsdatei enthält keine Urkunden"), Meldungssymbol::Ausrufezeichen);
         return;
@@ -411,15 +411,10 @@ void Urkundenbearbeitenmaske::Urkunde_kopieren_Click()
         }
     }
     Urkundenlayout layout;
-    if (code) {
-        try {
-            layout = UrkundenlayoutLesen(*fremd, *code);
-        } catch (const Datenbankfehler& e) {
-            Meldung(titel, QStringLiteral("Die Urkunde kann nicht gelesen werden:\n") + e.text(),
-                    Meldungssymbol::Ausrufezeichen);
-            return;
-        }
-    }
+    if (code
+        && !Dateischritt([&] { layout = UrkundenlayoutLesen(*fremd, *code); }, titel,
+                         QStringLiteral("Die Urkunde kann nicht gelesen werden:\n")))
+        return;
     fremd->schliessen();
     m_entwurf.kopieren(layout);
     if (m_entwurf.querformat)
@@ -446,20 +441,18 @@ void Urkundenbearbeitenmaske::speichern()
         Meldung(Programmtitel, *fehler, Meldungssymbol::Ausrufezeichen);
         return;
     }
-    try {
-        UrkundenlayoutSchreiben(*z.BewerbVerbindung, z.Disziplincode, {m_querformat->isChecked(), zeilen, 0});
-    } catch (const Datenbankfehler& e) {
-        Meldung(Programmtitel,
-                QStringLiteral("Die Urkunde konnte nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")
-                    + e.text(),
-                Meldungssymbol::Ausrufezeichen);
+    const bool gespeichert = Dateischritt(
+        [&] {
+            UrkundenlayoutSchreiben(*z.BewerbVerbindung, z.Disziplincode, {m_querformat->isChecked(), zeilen, 0});
+        },
+        Programmtitel,
+        QStringLiteral("Die Urkunde konnte nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n"));
+    if (!gespeichert)
         return;
-    }
     fenster().alleMaskenSchliessen();
 }
 
 void UrkundenBearbeitenAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Urkundenbearbeitenmaske>(f), QStringLiteral("UrkundenBearbeiten"));
+    MaskeZeigen<Urkundenbearbeitenmaske>(f, QStringLiteral("UrkundenBearbeiten"));
 }

@@ -1,6 +1,7 @@
 #include "certificates/urkundendruckmaske.h"
 
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "lists_ps/psrangliste.h"
 #include "lists_team/teamrangliste.h"
@@ -59,8 +60,4 @@ Urkundenauswahl Urkundendruckmaske::auswahl() const
 
 void Urkundendruckmaske::Urkunde_ausgeben_Click() { letzteDatei = UrkundenAusgeben(zustand(), auswahl(), rangliste); }
 
-void UrkundenDruckAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Urkundendruckmaske>(f), QStringLiteral("UrkundenDrucken"));
-}
+void UrkundenDruckAnzeigen(Torvida& f) { MaskeZeigen<Urkundendruckmaske>(f, QStringLiteral("UrkundenDrucken")); }

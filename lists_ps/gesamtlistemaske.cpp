@@ -11,11 +11,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-void ListenGesamtlisteAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gesamtlistemaske>(f), QStringLiteral("Gesamtliste"));
-}
+void ListenGesamtlisteAnzeigen(Torvida& f) { MaskeZeigen<Gesamtlistemaske>(f, QStringLiteral("Gesamtliste")); }
 
 Gesamtlistemaske::Gesamtlistemaske(Torvida& fenster) : Maske(fenster) {}
 
@@ -59,10 +55,6 @@ void Gesamtlistemaske::drucken()
     teile.teamliste = m_teamliste->isChecked();
     teile.paarungsliste = m_paarungsliste->isChecked();
     teile.rangliste = m_rangliste->isChecked();
-    try {
-        GesamtlisteDrucken(z, teile, GesamtlistendruckerFuer(z.Bewerbsart));
-    } catch (const Datenbankfehler& e) {
-        Meldung(Programmtitel, QStringLiteral("Die Gesamtliste kann nicht erstellt werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt([&] { GesamtlisteDrucken(z, teile, GesamtlistendruckerFuer(z.Bewerbsart)); }, Programmtitel,
+                 QStringLiteral("Die Gesamtliste kann nicht erstellt werden:\n"));
 }

@@ -1,5 +1,6 @@
 #include "lists_ps/listenkopfmaske.h"
 
+#include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/torvidafenster.h"
 #include "platform/datenbank.h"
@@ -49,8 +50,7 @@ constexpr int Zeilenoben[11] = {0, 475, 875, 1475, 1875, 2275, 2875, 3275, 3675,
 
 void BearbeitenListenkopfAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Listenkopfmaske>(f), QStringLiteral("BearbeitenListenkopf"));
+    MaskeZeigen<Listenkopfmaske>(f, QStringLiteral("BearbeitenListenkopf"));
 }
 
 Listenkopfmaske::Listenkopfmaske(Torvida& fenster) : Maske(fenster) {}
@@ -59,12 +59,8 @@ void Listenkopfmaske::aufbauen()
 {
     Torvidazustand& z = zustand();
     Listenkopf werte{};
-    try {
-        werte = ListenkopfLesen(*z.BewerbVerbindung).value_or(Listenkopf{});
-    } catch (const Datenbankfehler& e) {
-        Meldung(Programmtitel, QStringLiteral("Der Listenkopf kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt([&] { werte = ListenkopfLesen(*z.BewerbVerbindung).value_or(Listenkopf{}); }, Programmtitel,
+                 QStringLiteral("Der Listenkopf kann nicht gelesen werden:\n"));
 
     // Labels take the pool's names in the order they are made: row by row, left before right.
     int label = 0;
@@ -117,13 +113,8 @@ void Listenkopfmaske::speichern()
     Listenkopf werte;
     for (int i = 0; i < Listenkopffelder; ++i)
         werte[static_cast<size_t>(i)] = m_felder[static_cast<size_t>(i)]->text();
-    try {
-        ListenkopfSpeichern(*zustand().BewerbVerbindung, werte);
-    } catch (const Datenbankfehler& e) {
-        // Nothing was changed; the typed data stay on screen for another try.
-        Meldung(Programmtitel, QStringLiteral("Der Listenkopf kann nicht gespeichert werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-        return;
-    }
-    verwerfen();
+    // Refused, nothing was changed; the typed data stay on screen for another try.
+    if (Dateischritt([&] { ListenkopfSpeichern(*zustand().BewerbVerbindung, werte); }, Programmtitel,
+                     QStringLiteral("Der Listenkopf kann nicht gespeichert werden:\n")))
+        verwerfen();
 }

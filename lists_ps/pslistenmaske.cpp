@@ -50,12 +50,7 @@ void PSListenmaske::aufbauen()
 
 void PSListenmaske::anzeigen(int id_gruppe)
 {
-    try {
-        fuellen(id_gruppe);
-    } catch (const Datenbankfehler& e) {
-        Meldung(Programmtitel, QStringLiteral("Die Liste kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt([&] { fuellen(id_gruppe); }, Programmtitel, QStringLiteral("Die Liste kann nicht gelesen werden:\n"));
 }
 
 void PSListenmaske::gruppeGewaehlt()
@@ -77,12 +72,8 @@ void PSListenmaske::gruppeGewaehlt()
 void PSListenmaske::drucken()
 {
     PdfVerkettung v;
-    try {
-        m_art.drucker(zustand(), v);
-    } catch (const Datenbankfehler& e) {
-        Meldung(Programmtitel, QStringLiteral("Die PDF-Datei kann nicht erstellt werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt([&] { m_art.drucker(zustand(), v); }, Programmtitel,
+                 QStringLiteral("Die PDF-Datei kann nicht erstellt werden:\n"));
 }
 
 void ZelleFormatieren(Berichtsliste& t, const QString& zeile, const QString& spalte, bool fett, const QColor& farbe)

@@ -23,13 +23,9 @@ void Teamlistenmaske::aufbauen()
     m_bereit = false;
     std::optional<QStringList> gruppen;
     if (z.AnzahlGruppenMitTeams >= 1) {
-        try {
-            z.Gruppentabelle = TeamGruppenLaden(*z.BewerbVerbindung);
-        } catch (const Datenbankfehler& e) {
-            Meldung(fenster().titel(), QStringLiteral("Die Gruppen können nicht gelesen werden:\n") + e.text(),
-                    Meldungssymbol::Ausrufezeichen);
+        if (!Dateischritt([&] { z.Gruppentabelle = TeamGruppenLaden(*z.BewerbVerbindung); }, fenster().titel(),
+                          QStringLiteral("Die Gruppen können nicht gelesen werden:\n")))
             z.Gruppentabelle.clear();
-        }
         gruppen.emplace();
         for (const Gruppeneintrag& g : z.Gruppentabelle)
             *gruppen << g.gruppenname;
@@ -70,24 +66,18 @@ void Teamlistenmaske::Gruppe_Click()
 void Teamlistenmaske::gruppeZeigen(int id_gruppe)
 {
     m_tabelle->leeren();
-    try {
-        fuellen(id_gruppe);
-    } catch (const Datenbankfehler& e) {
-        Meldung(fenster().titel(), QStringLiteral("Die Liste kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt([&] { fuellen(id_gruppe); }, fenster().titel(),
+                 QStringLiteral("Die Liste kann nicht gelesen werden:\n"));
 }
 
 void Teamlistenmaske::drucken_Click()
 {
-    try {
-        PdfVerkettung eigenesDokument;
-        m_drucker(zustand(), eigenesDokument);
-    } catch (const Datenbankfehler& e) {
-        Meldung(QStringLiteral("PDF-Ausgabe nicht möglich"),
-                QStringLiteral("Die Bewerbsdatei kann nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
-    }
+    Dateischritt(
+        [&] {
+            PdfVerkettung eigenesDokument;
+            m_drucker(zustand(), eigenesDokument);
+        },
+        QStringLiteral("PDF-Ausgabe nicht möglich"), QStringLiteral("Die Bewerbsdatei kann nicht gelesen werden:\n"));
 }
 
 void Teamlistenmaske::zeile(int n, const std::vector<std::pair<QString, QString>>& zellen)

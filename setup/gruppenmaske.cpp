@@ -60,15 +60,15 @@ void Gruppenmaske::aufbauen()
     GruppenzeileAktiv.clear();
     GruppenzeileNaechste.clear();
     std::vector<Gruppenzeile> gruppen;
-    try {
-        if (!zustand().BewerbVerbindung)
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
-        gruppen = GruppenLesen(*zustand().BewerbVerbindung, m_ps);
-    } catch (const Datenbankfehler& e) {
+    const bool gelesen = Dateischritt(
+        [&] {
+            if (!zustand().BewerbVerbindung)
+                throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
+            gruppen = GruppenLesen(*zustand().BewerbVerbindung, m_ps);
+        },
+        QStringLiteral("Gruppen bearbeiten"), QStringLiteral("Die Gruppen können nicht gelesen werden:\n"));
+    if (!gelesen) {
         // Without the stored groups a save would drop them: the screen does not open.
-        Meldung(QStringLiteral("Gruppen bearbeiten"),
-                QStringLiteral("Die Gruppen können nicht gelesen werden:\n") + e.text(),
-                Meldungssymbol::Ausrufezeichen);
         schliessen();
         return;
     }
@@ -186,14 +186,6 @@ void Gruppenmaske::speichern()
         verwerfen();
 }
 
-void PSGruppenAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, true), QStringLiteral("PSGruppen"));
-}
+void PSGruppenAnzeigen(Torvida& f) { MaskeZeigen<Gruppenmaske>(f, QStringLiteral("PSGruppen"), true); }
 
-void TeamGruppenAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Gruppenmaske>(f, false), QStringLiteral("TeamGruppen"));
-}
+void TeamGruppenAnzeigen(Torvida& f) { MaskeZeigen<Gruppenmaske>(f, QStringLiteral("TeamGruppen"), false); }

@@ -171,20 +171,19 @@ void Parametermaske::speichern()
     }
 
     // The fields change only once the file holds the new values.
-    try {
-        if (!z.BewerbVerbindung)
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
-        if (bewerbsart() == u"Team")
-            TeamParameterSchreiben(*z.BewerbVerbindung, p, false);
-        else
-            PSParameterSchreiben(*z.BewerbVerbindung, p, false);
-    } catch (const Datenbankfehler& e) {
-        Meldung(TitelSpeichernBewerbsdatei,
-                QStringLiteral("Die Parameter konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n")
-                    + e.text(),
-                Meldungssymbol::Ausrufezeichen);
+    const bool gespeichert = Dateischritt(
+        [&] {
+            if (!z.BewerbVerbindung)
+                throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
+            if (bewerbsart() == u"Team")
+                TeamParameterSchreiben(*z.BewerbVerbindung, p, false);
+            else
+                PSParameterSchreiben(*z.BewerbVerbindung, p, false);
+        },
+        TitelSpeichernBewerbsdatei,
+        QStringLiteral("Die Parameter konnten nicht gespeichert werden, die Bewerbsdatei ist unverändert:\n"));
+    if (!gespeichert)
         return;
-    }
     ParameterInZustand(p, z);
     f.alleMaskenSchliessen();
     f.titelSetzen(QString());

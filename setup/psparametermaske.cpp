@@ -1,6 +1,7 @@
 #include "setup/psparametermaske.h"
 
 #include "app/bewerbsschema.h"
+#include "app/maskenteile.h"
 #include "app/torvidafenster.h"
 #include "platform/maskenbausteine.h"
 
@@ -112,14 +113,6 @@ void PSParametermaske::artfelderLesen(Bewerbsparameter& p) const
         p.Moduszeiterfassung = QString::fromLatin1(ModusCodes[i]);
 }
 
-void PSParameterAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("PSParameter"));
-}
+void PSParameterAnzeigen(Torvida& f) { MaskeZeigen<PSParametermaske>(f, QStringLiteral("PSParameter")); }
 
-void DateiNeuPSAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<PSParametermaske>(f), QStringLiteral("DateiNeuPS"));
-}
+void DateiNeuPSAnzeigen(Torvida& f) { MaskeZeigen<PSParametermaske>(f, QStringLiteral("DateiNeuPS")); }

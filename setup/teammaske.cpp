@@ -36,18 +36,20 @@ void Teammaske::aufbauen()
 
     std::vector<Teamzeile> teams;
     z.Gruppentabelle.clear();
-    try {
-        if (!z.BewerbVerbindung)
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
-        for (const Zeile& g : z.BewerbVerbindung->lesen(
-                 QStringLiteral("select id_gruppe, gruppenname, sort from gruppen order by sort, id_gruppe")))
-            z.Gruppentabelle.push_back({g["id_gruppe"].alsInt(), g["gruppenname"].alsText(), g["sort"].alsInt(), 0});
-        m_k.mitGruppen = !z.Gruppentabelle.empty();
-        teams = TeamsLesen(*z.BewerbVerbindung, m_k);
-    } catch (const Datenbankfehler& e) {
+    const bool gelesen = Dateischritt(
+        [&] {
+            if (!z.BewerbVerbindung)
+                throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Keine Bewerbsdatei geöffnet"));
+            for (const Zeile& g : z.BewerbVerbindung->lesen(
+                     QStringLiteral("select id_gruppe, gruppenname, sort from gruppen order by sort, id_gruppe")))
+                z.Gruppentabelle.push_back(
+                    {g["id_gruppe"].alsInt(), g["gruppenname"].alsText(), g["sort"].alsInt(), 0});
+            m_k.mitGruppen = !z.Gruppentabelle.empty();
+            teams = TeamsLesen(*z.BewerbVerbindung, m_k);
+        },
+        QStringLiteral("Teams bearbeiten"), QStringLiteral("Die Teams können nicht gelesen werden:\n"));
+    if (!gelesen) {
         // Without the stored teams a save would drop them: the screen does not open.
-        Meldung(QStringLiteral("Teams bearbeiten"),
-                QStringLiteral("Die Teams können nicht gelesen werden:\n") + e.text(), Meldungssymbol::Ausrufezeichen);
         schliessen();
         return;
     }
@@ -279,8 +281,4 @@ void Teammaske::speichern()
         verwerfen();
 }
 
-void BearbeitenTeams_Click(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<Teammaske>(f), QStringLiteral("TeamTeams"));
-}
+void BearbeitenTeams_Click(Torvida& f) { MaskeZeigen<Teammaske>(f, QStringLiteral("TeamTeams")); }

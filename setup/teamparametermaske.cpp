@@ -266,14 +266,6 @@ void TeamParametermaske::artfelderLesen(Bewerbsparameter& p) const
         p.Punktgleichheit = i + 1;
 }
 
-void TeamParameterAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("TeamParameter"));
-}
+void TeamParameterAnzeigen(Torvida& f) { MaskeZeigen<TeamParametermaske>(f, QStringLiteral("TeamParameter")); }
 
-void DateiNeuTeamAnzeigen(Torvida& f)
-{
-    f.alleMaskenSchliessen();
-    f.maskeEinsetzen(std::make_unique<TeamParametermaske>(f), QStringLiteral("DateiNeuTeam"));
-}
+void DateiNeuTeamAnzeigen(Torvida& f) { MaskeZeigen<TeamParametermaske>(f, QStringLiteral("DateiNeuTeam")); }
