@@ -9,15 +9,7 @@
 
 #include <QPushButton>
 
-void PSTeilnehmerAnzeigen(Torvida& f)
-{
-    Torvidazustand& z = f.zustand();
-    if (!z.MaskeNeuAufbauen)
-        f.alleMaskenSchliessen();
-    z.MaskeNeuAufbauen = false;
-    f.maskeEinsetzen(std::make_unique<PSTeilnehmer>(f), QStringLiteral("PSTeilnehmer"),
-                     QStringLiteral("Teilnehmer bearbeiten"));
-}
+void PSTeilnehmerAnzeigen(Torvida& f) { TeilnehmereditorZeigen<PSTeilnehmer>(f, QStringLiteral("PSTeilnehmer")); }
 
 PSTeilnehmer::PSTeilnehmer(Torvida& f) : Teilnehmereditor(f, Teilnehmerschirm::PS, QStringLiteral("PSTeilnehmer")) {}
 
@@ -73,9 +65,8 @@ void PSTeilnehmer::gruppeLaden()
     const bool gruppen = z.AnzahlGruppen > 0;
     if (gruppen && (!m_gruppe || m_gruppe->currentIndex() <= 0))
         return;
-    const int g = gruppen ? z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe : 0;
 
-    zeilenLaden(PSTeilnehmerLaden(db(), g, auslosungnach(), z.StartnummernVorhanden));
+    zeilenLaden(PSTeilnehmerLaden(db(), gewaehlteGruppe(), auslosungnach(), z.StartnummernVorhanden));
     geladenSetzen();
     if (gruppen)
         m_gruppe->setEnabled(false);
@@ -86,32 +77,25 @@ void PSTeilnehmer::gruppeLaden()
         m_neu->setFocus();
 }
 
-void PSTeilnehmer::speichern()
+int PSTeilnehmer::gewaehlteGruppe() const
 {
-    Torvidazustand& z = zustand();
-    if (geladen()) {
-        PSSpeicherauftrag a;
-        auftragFuellen(a);
-        a.gruppe =
-            z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
-        if (!speichernAusfuehren(
-                a, [&] { return PSTeilnehmerPruefen(db(), a); }, [&] { PSTeilnehmerSchreiben(db(), a); },
-                QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n")))
-            return;
-    }
-    verwerfen();
+    const Torvidazustand& z = zustand();
+    return z.AnzahlGruppen < 1 ? 0 : z.Gruppentabelle.at(static_cast<size_t>(m_gruppe->currentIndex() - 1)).id_gruppe;
 }
 
-void PSTeilnehmer::verwerfen()
+bool PSTeilnehmer::auftragSpeichern()
 {
-    fenster().titelSetzen(QString());
-    if (zustand().AktiveMaske != u"PSTeilnehmer")
-        return;
-    if (zustand().AnzahlGruppen > 0 && m_gruppe && m_gruppe->currentIndex() > 0) {
-        neuAufbauen(PSTeilnehmerAnzeigen);
-        return;
-    }
-    schliessen();
+    PSSpeicherauftrag a;
+    auftragFuellen(a);
+    a.gruppe = gewaehlteGruppe();
+    return speichernAusfuehren(
+        a, [&] { return PSTeilnehmerPruefen(db(), a); }, [&] { PSTeilnehmerSchreiben(db(), a); },
+        QStringLiteral("Die Teilnehmer konnten nicht gespeichert werden:\n"));
+}
+
+bool PSTeilnehmer::auswahlGetroffen() const
+{
+    return zustand().AnzahlGruppen > 0 && m_gruppe && m_gruppe->currentIndex() > 0;
 }
 
 void PSTeilnehmer::vorAllesSchliessen()

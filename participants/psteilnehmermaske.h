@@ -14,12 +14,15 @@ public:
     explicit PSTeilnehmer(Torvida& f);
 
     void aufbauen() override;
-    void speichern() override; // PSTeilnehmer_speichern
-    void verwerfen() override; // PSTeilnehmer_verwerfen
     void vorAllesSchliessen() override;
 
+protected:
+    bool auftragSpeichern() override;
+    bool auswahlGetroffen() const override;
+
 private:
-    void gruppeLaden(); // TnGruppe.Click
+    void gruppeLaden();          // TnGruppe.Click
+    int gewaehlteGruppe() const; // 0 without groups
 
     Auswahlbox* m_gruppe = nullptr;
     bool m_gruppenauswahlBereit = false; // the box is filled: a choice loads its group

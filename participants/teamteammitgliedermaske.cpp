@@ -10,12 +10,7 @@
 
 void TeamTeammitgliederAnzeigen(Torvida& f)
 {
-    Torvidazustand& z = f.zustand();
-    if (!z.MaskeNeuAufbauen)
-        f.alleMaskenSchliessen();
-    z.MaskeNeuAufbauen = false;
-    f.maskeEinsetzen(std::make_unique<TeamTeammitglieder>(f), QStringLiteral("TeamTeammitglieder"),
-                     QStringLiteral("Teammitglieder bearbeiten"));
+    TeilnehmereditorZeigen<TeamTeammitglieder>(f, QStringLiteral("TeamTeammitglieder"));
 }
 
 TeamTeammitglieder::TeamTeammitglieder(Torvida& f)
@@ -67,9 +62,8 @@ void TeamTeammitglieder::teamLaden()
     Torvidazustand& z = zustand();
     if (!m_teamauswahlBereit || m_team->currentIndex() <= 0)
         return;
-    const int t = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
 
-    zeilenLaden(TeammitgliederLaden(db(), t, z.StartnummernVorhanden, z.Startnummernvergabe));
+    zeilenLaden(TeammitgliederLaden(db(), gewaehltesTeam(), z.StartnummernVorhanden, z.Startnummernvergabe));
     geladenSetzen();
     m_team->setEnabled(false);
     eingabeZeigen(z.StartnummernVorhanden || z.ImportStartnummernVorhanden || z.Startnummernvergabe == 6);
@@ -79,33 +73,23 @@ void TeamTeammitglieder::teamLaden()
         m_neu->setFocus();
 }
 
-void TeamTeammitglieder::speichern()
+int TeamTeammitglieder::gewaehltesTeam() const
 {
-    Torvidazustand& z = zustand();
-    if (geladen()) {
-        TeamSpeicherauftrag a;
-        auftragFuellen(a);
-        a.team = m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
-        a.startnummernvergabe = z.Startnummernvergabe;
-        if (!speichernAusfuehren(
-                a, [&] { return TeammitgliederPruefen(db(), a); }, [&] { TeammitgliederSchreiben(db(), a); },
-                QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n")))
-            return;
-    }
-    verwerfen();
+    return m_teams.at(static_cast<size_t>(m_team->currentIndex() - 1)).id_team;
 }
 
-void TeamTeammitglieder::verwerfen()
+bool TeamTeammitglieder::auftragSpeichern()
 {
-    fenster().titelSetzen(QString());
-    if (zustand().AktiveMaske != u"TeamTeammitglieder")
-        return;
-    if (m_team && m_team->currentIndex() > 0) {
-        neuAufbauen(TeamTeammitgliederAnzeigen);
-        return;
-    }
-    schliessen();
+    TeamSpeicherauftrag a;
+    auftragFuellen(a);
+    a.team = gewaehltesTeam();
+    a.startnummernvergabe = zustand().Startnummernvergabe;
+    return speichernAusfuehren(
+        a, [&] { return TeammitgliederPruefen(db(), a); }, [&] { TeammitgliederSchreiben(db(), a); },
+        QStringLiteral("Die Teammitglieder konnten nicht gespeichert werden:\n"));
 }
+
+bool TeamTeammitglieder::auswahlGetroffen() const { return m_team && m_team->currentIndex() > 0; }
 
 void TeamTeammitglieder::vorAllesSchliessen()
 {

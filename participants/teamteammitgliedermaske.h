@@ -17,14 +17,17 @@ public:
     explicit TeamTeammitglieder(Torvida& f);
 
     void aufbauen() override;
-    void speichern() override; // TeamTeammitglieder_speichern
-    void verwerfen() override; // TeamTeammitglieder_verwerfen
     void vorAllesSchliessen() override;
 
     const std::vector<Teameintrag>& teamtabelle() const { return m_teams; }
 
+protected:
+    bool auftragSpeichern() override;
+    bool auswahlGetroffen() const override;
+
 private:
     void teamLaden(); // Team.Click
+    int gewaehltesTeam() const;
 
     Auswahlbox* m_team = nullptr;
     bool m_teamauswahlBereit = false; // the box is filled: a choice loads its team

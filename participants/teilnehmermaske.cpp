@@ -588,12 +588,28 @@ bool Teilnehmereditor::speichernAusfuehren(const Speicherauftrag& a,
     return true;
 }
 
-void Teilnehmereditor::neuAufbauen(void (*bauer)(Torvida&))
+void Teilnehmereditor::speichern()
+{
+    if (geladen() && !auftragSpeichern())
+        return;
+    verwerfen();
+}
+
+void Teilnehmereditor::verwerfen()
 {
     Torvida& f = fenster();
+    f.titelSetzen(QString());
+    if (zustand().AktiveMaske != m_schluessel)
+        return;
+    if (!auswahlGetroffen()) {
+        schliessen();
+        return;
+    }
+    // Built anew under the same key, closing nothing else.
+    const QString schluessel = m_schluessel;
     hide();
     setParent(nullptr);
     deleteLater();
     f.zustand().MaskeNeuAufbauen = true;
-    bauer(f);
+    f.maskeAnzeigen(schluessel);
 }

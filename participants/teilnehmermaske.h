@@ -4,6 +4,7 @@
 // look-up with its hit list `PktTabelle`. The rows live in a Teilnehmerbearbeitung; every change
 // of a field goes into it as it happens, and the list shows what it holds.
 #include "app/maske.h"
+#include "app/torvidafenster.h"
 #include "participants/punktelistensuche.h"
 #include "participants/teilnehmerbearbeitung.h"
 #include "participants/teilnehmerspeichern.h"
@@ -11,6 +12,7 @@
 #include "platform/zeichenfilter.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Auswahlbox;
@@ -25,6 +27,11 @@ class Teilnehmereditor : public Maske {
 public:
     Teilnehmereditor(Torvida& fenster, Teilnehmerschirm schirm, const QString& schluessel);
 
+    // <schluessel>_speichern: the loaded rows are checked and written, then the screen is discarded.
+    void speichern() override;
+    // <schluessel>_verwerfen: with a group or team chosen the screen is built anew at that choice,
+    // else it closes.
+    void verwerfen() override;
     void neu() override;       // Teilnehmer_neu: a new row at the end
     void entfernen() override; // Teilnehmer_entfernen: the active row goes
     bool neuMoeglich() const override;
@@ -79,6 +86,11 @@ protected:
     void neuFreigeben();
     void anzahlZeigen();
 
+    // The kind's part of the save and the discard: the loaded rows checked and written (true once
+    // written), and whether a group or team is chosen.
+    virtual bool auftragSpeichern() = 0;
+    virtual bool auswahlGetroffen() const = 0;
+
     // The save both screens run. `auftragFuellen` gives the order what the screen holds for either
     // kind; `speichernAusfuehren` runs the checks, then the write. A refusal shows its message, makes
     // its row current and focuses its field; a file that refuses a statement is reported after
@@ -87,9 +99,6 @@ protected:
     bool speichernAusfuehren(const Speicherauftrag& a,
                              const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
                              const std::function<void()>& schreiben, const QString& fehlertext);
-
-    // Rebuilds the screen at its choice, under the same key, closing nothing else.
-    void neuAufbauen(void (*bauer)(Torvida&));
     // What closing every screen does before the discard handler runs.
     void sucheAbschalten() { m_sucheAktiv = false; }
     void aktivLeeren() { m_bearbeitung.aktivLeeren(); }
@@ -164,3 +173,15 @@ private:
     QString m_punktelistentitel;
     bool m_geladen = false;
 };
+
+// The menu item of an editor, and its rebuild at the choice after a save or discard: a rebuild closes
+// no other screen.
+template <class Editor>
+void TeilnehmereditorZeigen(Torvida& f, const QString& schluessel)
+{
+    Torvidazustand& z = f.zustand();
+    if (!z.MaskeNeuAufbauen)
+        f.alleMaskenSchliessen();
+    z.MaskeNeuAufbauen = false;
+    f.maskeEinsetzen(std::make_unique<Editor>(f), schluessel);
+}

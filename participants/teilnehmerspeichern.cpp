@@ -112,6 +112,20 @@ Wert nummerWert(const QString& text)
     return n ? Wert(*n) : Wert();
 }
 
+// Every row with a name, in list order, through `pruefen(z, i)`: the first refusal counts.
+template <class Pruefung>
+std::optional<Teilnehmerablehnung> ersteAblehnung(const std::vector<Teilnehmerzeile>& zeilen, Pruefung pruefen)
+{
+    for (int i = 0; i < static_cast<int>(zeilen.size()); ++i) {
+        const Teilnehmerzeile& z = zeilen[static_cast<size_t>(i)];
+        if (z.ohneNamen())
+            continue;
+        if (auto ablehnung = pruefen(z, i))
+            return ablehnung;
+    }
+    return std::nullopt;
+}
+
 void geloeschteEntfernen(Verbindung& v, const std::vector<int>& geloeschte)
 {
     Befehl loeschen(v, QStringLiteral("delete from teilnehmer where id_teilnehmer=?"));
@@ -123,53 +137,53 @@ void geloeschteEntfernen(Verbindung& v, const std::vector<int>& geloeschte)
 
 // ---- Parallel slalom ---------------------------------------------------------------------------
 
+namespace {
+
+std::optional<Teilnehmerablehnung> psZeilePruefen(Verbindung& v, const PSSpeicherauftrag& a, const Teilnehmerzeile& z,
+                                                  int i)
+{
+    if (auto s = nummerPruefen(v, a, i))
+        return s;
+    if (auto g = grunddatenPruefen(z, i))
+        return g;
+
+    const int modus = a.auslosungnach;
+    const QString& name = z.name;
+    const QString punkte = QStringLiteral("punkte");
+    const QString platzText =
+        QStringLiteral("Bitte den Platz eingeben, auf den ") + name + QStringLiteral(" gesetzt ist");
+    const QString zahlText =
+        QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben");
+    const QString zeitText =
+        QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" als gültige Zeitangabe ([m:]ss,zh) eingeben");
+    if (z.punkte.isEmpty() && modus != 4) {
+        const QString text = modus == 1   ? QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben")
+                             : modus == 2 ? QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" eingeben")
+                                          : platzText;
+        return ablehnen(i, text, punkte);
+    }
+    if ((modus == 1 || modus == 4) && TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1)
+        return ablehnen(i, zahlText, punkte);
+    if (modus != 2 && !z.punkte.isEmpty() && !ZahlLesen(z.punkte))
+        return ablehnen(i, modus == 1 || modus == 4 ? zahlText : platzText, punkte);
+    if (modus == 2 && z.punktesort == u"0,00")
+        return ablehnen(i, zeitText, punkte);
+    if (modus == 2) {
+        // A time that cannot be read, or reads as none, is refused rather than stored as 0.
+        const auto zeit = ZeitLesen(z.punkte);
+        if (!zeit || *zeit <= 0)
+            return ablehnen(i, zeitText, punkte);
+    }
+
+    return doppeltePruefen(a.zeilen, i, !z.startnummer.isEmpty(),
+                           QStringLiteral("Die Startnummer %1 ist doppelt vorhanden"));
+}
+
+} // namespace
+
 std::optional<Teilnehmerablehnung> PSTeilnehmerPruefen(Verbindung& v, const PSSpeicherauftrag& a)
 {
-    const int modus = a.auslosungnach;
-    for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {
-        const Teilnehmerzeile& z = a.zeilen[static_cast<size_t>(i)];
-        if (z.ohneNamen())
-            continue;
-        const QString& name = z.name;
-        const QString& n = z.startnummer;
-        if (auto s = nummerPruefen(v, a, i))
-            return s;
-
-        if (auto g = grunddatenPruefen(z, i))
-            return g;
-
-        const QString punkte = QStringLiteral("punkte");
-        const QString platzText =
-            QStringLiteral("Bitte den Platz eingeben, auf den ") + name + QStringLiteral(" gesetzt ist");
-        const QString zahlText =
-            QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben");
-        const QString zeitText = QStringLiteral("Bitte die Zeit von ") + name
-                                 + QStringLiteral(" als gültige Zeitangabe ([m:]ss,zh) eingeben");
-        if (z.punkte.isEmpty() && modus != 4) {
-            const QString text =
-                modus == 1   ? QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben")
-                : modus == 2 ? QStringLiteral("Bitte die Zeit von ") + name + QStringLiteral(" eingeben")
-                             : platzText;
-            return ablehnen(i, text, punkte);
-        }
-        if ((modus == 1 || modus == 4) && TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1)
-            return ablehnen(i, zahlText, punkte);
-        if (modus != 2 && !z.punkte.isEmpty() && !ZahlLesen(z.punkte))
-            return ablehnen(i, modus == 1 || modus == 4 ? zahlText : platzText, punkte);
-        if (modus == 2 && z.punktesort == u"0,00")
-            return ablehnen(i, zeitText, punkte);
-        if (modus == 2) {
-            // A time that cannot be read, or reads as none, is refused rather than stored as 0.
-            const auto zeit = ZeitLesen(z.punkte);
-            if (!zeit || *zeit <= 0)
-                return ablehnen(i, zeitText, punkte);
-        }
-
-        if (auto d =
-                doppeltePruefen(a.zeilen, i, !n.isEmpty(), QStringLiteral("Die Startnummer %1 ist doppelt vorhanden")))
-            return d;
-    }
-    return std::nullopt;
+    return ersteAblehnung(a.zeilen, [&](const Teilnehmerzeile& z, int i) { return psZeilePruefen(v, a, z, i); });
 }
 
 void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a)
@@ -208,56 +222,59 @@ void PSTeilnehmerSchreiben(Verbindung& v, const PSSpeicherauftrag& a)
 
 // ---- Team event ----------------------------------------------------------------------------------
 
+namespace {
+
+std::optional<Teilnehmerablehnung> teamZeilePruefen(Verbindung& v, const TeamSpeicherauftrag& a, bool imTeam,
+                                                    const Teilnehmerzeile& z, int i)
+{
+    const QString& name = z.name;
+    const QString& n = z.startnummer;
+    const auto s = imTeam ? nummerPruefen(v, a, i, HoechsteNummerImTeam,
+                                          QStringLiteral("Bitte eine gültige Nummer innerhalb des Teams für "))
+                          : nummerPruefen(v, a, i);
+    if (s)
+        return s;
+    if (imTeam && n.isEmpty())
+        return ablehnen(
+            i, QStringLiteral("Bitte eine Nummer innerhalb des Teams für ") + name + QStringLiteral(" eingeben"),
+            QStringLiteral("Startnr"));
+
+    if (auto g = grunddatenPruefen(z, i))
+        return g;
+
+    const QString punkte = QStringLiteral("punkte");
+    if (z.punkte.isEmpty() && a.auslosungnach == 1)
+        return ablehnen(i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben"), punkte);
+    if (TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1 || (!z.punkte.isEmpty() && !ZahlLesen(z.punkte)))
+        return ablehnen(
+            i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben"), punkte);
+
+    const Ergebnis anderes =
+        v.lesen(QStringLiteral("select t.teamname from teilnehmer tn,teams t "
+                               "where tn.id_team = t.id_team and tn.id_team<>? "
+                               "and tn.nachname collate DEUTSCH=? and tn.vorname collate DEUTSCH=? "
+                               "and tn.jahrgang=?"),
+                {a.team, z.nachname, z.vorname, z.jahrgang.toInt()});
+    if (!anderes.leer())
+        return ablehnen(i,
+                        name + QStringLiteral(" ist bereits im Team ") + anderes.erste()["teamname"].alsText()
+                            + QStringLiteral(" erfasst"),
+                        QStringLiteral("nachname"));
+
+    // Before start numbers exist a typed number is an imported one, unique in the file.
+    const bool nummern = a.startnummernVorhanden || imTeam || !n.isEmpty();
+    const QString nummerText = imTeam ? QStringLiteral("Die Nummer %1 ist doppelt vorhanden")
+                                      : QStringLiteral("Die Startnummer %1 ist doppelt vorhanden");
+    return doppeltePruefen(a.zeilen, i, nummern, nummerText);
+}
+
+} // namespace
+
 std::optional<Teilnehmerablehnung> TeammitgliederPruefen(Verbindung& v, const TeamSpeicherauftrag& a)
 {
     const bool imTeam = !a.startnummernVorhanden && a.startnummernvergabe == 6;
-    for (int i = 0; i < static_cast<int>(a.zeilen.size()); ++i) {
-        const Teilnehmerzeile& z = a.zeilen[static_cast<size_t>(i)];
-        if (z.ohneNamen())
-            continue;
-        const QString& name = z.name;
-        const QString& n = z.startnummer;
-        const auto s = imTeam ? nummerPruefen(v, a, i, HoechsteNummerImTeam,
-                                              QStringLiteral("Bitte eine gültige Nummer innerhalb des Teams für "))
-                              : nummerPruefen(v, a, i);
-        if (s)
-            return s;
-        if (imTeam && n.isEmpty())
-            return ablehnen(
-                i, QStringLiteral("Bitte eine Nummer innerhalb des Teams für ") + name + QStringLiteral(" eingeben"),
-                QStringLiteral("Startnr"));
-
-        if (auto g = grunddatenPruefen(z, i))
-            return g;
-
-        const QString punkte = QStringLiteral("punkte");
-        if (z.punkte.isEmpty() && a.auslosungnach == 1)
-            return ablehnen(i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" eingeben"), punkte);
-        if (TeilstringZaehlen(z.punkte, QStringLiteral(","), 1) > 1 || (!z.punkte.isEmpty() && !ZahlLesen(z.punkte)))
-            return ablehnen(
-                i, QStringLiteral("Bitte die Punkte von ") + name + QStringLiteral(" als gültige Zahl eingeben"),
-                punkte);
-
-        const Ergebnis anderes =
-            v.lesen(QStringLiteral("select t.teamname from teilnehmer tn,teams t "
-                                   "where tn.id_team = t.id_team and tn.id_team<>? "
-                                   "and tn.nachname collate DEUTSCH=? and tn.vorname collate DEUTSCH=? "
-                                   "and tn.jahrgang=?"),
-                    {a.team, z.nachname, z.vorname, z.jahrgang.toInt()});
-        if (!anderes.leer())
-            return ablehnen(i,
-                            name + QStringLiteral(" ist bereits im Team ") + anderes.erste()["teamname"].alsText()
-                                + QStringLiteral(" erfasst"),
-                            QStringLiteral("nachname"));
-
-        // Before start numbers exist a typed number is an imported one, unique in the file.
-        const bool nummern = a.startnummernVorhanden || imTeam || !n.isEmpty();
-        const QString nummerText = imTeam ? QStringLiteral("Die Nummer %1 ist doppelt vorhanden")
-                                          : QStringLiteral("Die Startnummer %1 ist doppelt vorhanden");
-        if (auto d = doppeltePruefen(a.zeilen, i, nummern, nummerText))
-            return d;
-    }
-    return std::nullopt;
+    return ersteAblehnung(a.zeilen,
+                          [&](const Teilnehmerzeile& z, int i) { return teamZeilePruefen(v, a, imTeam, z, i); });
 }
 
 void TeammitgliederSchreiben(Verbindung& v, const TeamSpeicherauftrag& a)
