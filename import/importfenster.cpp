@@ -1,5 +1,6 @@
 #include "import/importfenster.h"
 
+#include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
 #include "import/textdatei.h"
 #include "import/verbandspunkteliste.h"
@@ -9,9 +10,22 @@
 #include <QFileDialog>
 #include <QProgressDialog>
 
-QString ImportdateiWaehlen(Torvida& f, const QString& titel, const QString& filter)
+QString ImportdateiWaehlen(Torvida& f, const QString& titel, const QString& filter, bool nurEigeneDatei)
 {
-    return QFileDialog::getOpenFileName(&f, titel, f.zustand().Datenordner, filter);
+    f.alleMaskenSchliessen();
+    const Torvidazustand& z = f.zustand();
+    if (!z.BewerbVerbindung || (nurEigeneDatei && z.Bewerbsart != BewerbsartTeam && z.Bewerbsart != BewerbsartPS))
+        return {};
+    return QFileDialog::getOpenFileName(&f, titel, z.Datenordner, filter);
+}
+
+std::optional<QStringList> ImporttextLesen(const QString& pfad, bool utf8Erkennen, const QString& titel)
+{
+    QString grund;
+    std::optional<QStringList> zeilen = TextdateiLesen(pfad, utf8Erkennen, &grund);
+    if (!zeilen)
+        Meldung(titel, grund, Meldungssymbol::Ausrufezeichen);
+    return zeilen;
 }
 
 Importfortschritt::Importfortschritt(Torvida& f) : m_fenster(f) {}
@@ -41,20 +55,14 @@ void ImportergebnisZeigen(const Importergebnis& e)
 
 void DateiImportierenDSVKlick(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    Torvidazustand& z = f.zustand();
-    if (!z.BewerbVerbindung)
-        return;
     const QString pfad =
         ImportdateiWaehlen(f, QStringLiteral("DSV-Punkteliste wählen"), QStringLiteral("Punkteliste (*.txt)"));
     if (pfad.isEmpty())
         return;
-    QString grund;
-    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, false, &grund);
-    if (!zeilen) {
-        Meldung(QStringLiteral("Import abgebrochen"), grund, Meldungssymbol::Ausrufezeichen);
+    const std::optional<QStringList> zeilen = ImporttextLesen(pfad, false, QStringLiteral("Import abgebrochen"));
+    if (!zeilen)
         return;
-    }
+    Torvidazustand& z = f.zustand();
     const Verbandsliste liste = VerbandslisteLesen(*zeilen);
     Importergebnis e;
     {

@@ -4,13 +4,20 @@
 #include "import/importregeln.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class QProgressDialog;
 class Torvida;
 
-// The open dialog over the data folder; empty when cancelled.
-QString ImportdateiWaehlen(Torvida& f, const QString& titel, const QString& filter);
+// The start of every import: all screens close; then, while a competition file is open (with
+// `nurEigeneDatei` one of our own kinds, which alone take participants and points lists), the open
+// dialog over the data folder. Empty without such a file or when cancelled.
+QString ImportdateiWaehlen(Torvida& f, const QString& titel, const QString& filter, bool nurEigeneDatei = false);
+
+// The lines of a chosen text file; one that cannot be read is reported under `titel`.
+std::optional<QStringList> ImporttextLesen(const QString& pfad, bool utf8Erkennen, const QString& titel);
 
 // Shows the progress once an import runs longer than about a second, and keeps the window painting.
 class Importfortschritt {

@@ -30,9 +30,6 @@ Auswahlbox* box(QWidget* eltern, const char* name, const QStringList& eintraege,
 
 void DateiImportierenKandarelAnzeigen(Torvida& f)
 {
-    f.alleMaskenSchliessen();
-    if (!f.zustand().BewerbVerbindung)
-        return;
     const QString pfad =
         ImportdateiWaehlen(f, QStringLiteral("Kandarel-Datei wählen"), QStringLiteral("Kandarel-Bewerb (*.mdb)"));
     if (pfad.isEmpty())

@@ -23,23 +23,15 @@ const QString SchluesselTeilnehmer = QStringLiteral("DateiImportierenCSV");
 
 QString zeilenschluessel(int n) { return QStringLiteral("T") + QString::number(n); }
 
-void dateiNichtLesbar(const QString& grund) { Meldung(ImportNichtMoeglich, grund, Meldungssymbol::Ausrufezeichen); }
-
 void oeffnen(Torvida& f, CsvImportart art)
 {
-    f.alleMaskenSchliessen();
-    // Only our own competition files take participants and points lists.
-    if (!f.zustand().BewerbVerbindung
-        || (f.zustand().Bewerbsart != BewerbsartTeam && f.zustand().Bewerbsart != BewerbsartPS))
-        return;
     const QString pfad =
-        ImportdateiWaehlen(f, QStringLiteral("CSV-Datei wählen"), QStringLiteral("EXCEL-Dateien (*.csv *.txt)"));
+        ImportdateiWaehlen(f, QStringLiteral("CSV-Datei wählen"), QStringLiteral("EXCEL-Dateien (*.csv *.txt)"), true);
     if (pfad.isEmpty())
         return;
-    QString grund;
-    const std::optional<QStringList> zeilen = TextdateiLesen(pfad, true, &grund);
+    const std::optional<QStringList> zeilen = ImporttextLesen(pfad, true, ImportNichtMoeglich);
     if (!zeilen)
-        return dateiNichtLesbar(grund);
+        return;
     const Torvidazustand& z = f.zustand();
     const std::vector<Ziel> ziele =
         art == CsvImportart::Namenliste
@@ -124,10 +116,9 @@ void Spaltenzuordnungsmaske::zuordnen()
 void Spaltenzuordnungsmaske::speichern()
 {
     Torvidazustand& z = zustand();
-    QString grund;
-    const std::optional<QStringList> zeilen = TextdateiLesen(m_zuordnung.importDatei, true, &grund);
+    const std::optional<QStringList> zeilen = ImporttextLesen(m_zuordnung.importDatei, true, ImportNichtMoeglich);
     if (!zeilen)
-        return dateiNichtLesbar(grund);
+        return;
     if (!z.BewerbVerbindung)
         return;
     Importergebnis e;

@@ -137,17 +137,14 @@ private:
     QString feld(Ziel ziel) const { return Feldwert(z, felder, ziel); }
     void melden(const QString& grund) { bericht += Berichtszeile(nachname, vorname, grund); }
 
-    bool schonVorhanden(int jahrgang)
+    // The line's group, created when missing; nothing when the file holds the racer already (he
+    // is counted) or after a report line.
+    std::optional<int64_t> gruppeEinesNeuen(int jahrgang)
     {
-        if (!namen.contains(namensschluessel(Grossschreiben(nachname), vorname, jahrgang)))
-            return false;
-        ++vorhanden;
-        return true;
-    }
-
-    // The line's group, created when missing; nothing after a report line.
-    std::optional<int64_t> gruppe()
-    {
+        if (namen.contains(namensschluessel(Grossschreiben(nachname), vorname, jahrgang))) {
+            ++vorhanden;
+            return std::nullopt;
+        }
         if (!z.gepaart(Ziel::Gruppe))
             return KeineGruppe;
         const QString name = feld(Ziel::Gruppe);
@@ -177,12 +174,14 @@ private:
         return naechsteId;
     }
 
-    // The start number of the line when "Startnummer" is paired and the field holds a whole number
-    // in the range the file keeps; a number outside it is a report line.
-    bool startnummerImBereich(int n)
+    // A whole number read from the field "Startnummer" becomes the line's start number while in the
+    // range the file keeps; a number outside it is a report line.
+    bool startnummerSetzen(int n, Wert& startnr)
     {
-        if (n >= 1 && n <= MaxStartnummer)
+        if (n >= 1 && n <= MaxStartnummer) {
+            startnr = n;
             return true;
+        }
         melden(
             QStringLiteral(" nicht importiert, da die Startnummer nicht zwischen 1 und %1 liegt").arg(MaxStartnummer));
         return false;
@@ -243,13 +242,10 @@ private:
             const std::optional<int> n = GanzzahlAusFeld(s);
             if (!n)
                 return melden(QStringLiteral(" nicht importiert, da ungültige Angabe der Startnummer"));
-            if (!startnummerImBereich(*n))
+            if (!startnummerSetzen(*n, startnr))
                 return;
-            startnr = *n;
         }
-        if (schonVorhanden(jahrgang))
-            return;
-        const std::optional<int64_t> idGruppe = gruppe();
+        const std::optional<int64_t> idGruppe = gruppeEinesNeuen(jahrgang);
         if (!idGruppe)
             return;
         if (gruppengroesse.value(*idGruppe) >= MaxGruppenteilnehmer)
@@ -304,9 +300,7 @@ private:
                 return melden(QStringLiteral(" nicht importiert, da der Platz im Team größer als 9 ist"));
             platzImTeam = *n;
         }
-        if (schonVorhanden(jahrgang))
-            return;
-        const std::optional<int64_t> idGruppe = gruppe();
+        const std::optional<int64_t> idGruppe = gruppeEinesNeuen(jahrgang);
         if (!idGruppe)
             return;
         const QString teamname = feld(Ziel::Team);
@@ -337,9 +331,8 @@ private:
             const std::optional<int> n = GanzzahlAusFeld(s);
             if (!n)
                 throw Satzfehler{nachname, vorname};
-            if (!startnummerImBereich(*n))
+            if (!startnummerSetzen(*n, startnr))
                 return;
-            startnr = *n;
         }
         if (!teamEinfuegen)
             teamEinfuegen.emplace(
