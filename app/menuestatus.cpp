@@ -124,6 +124,16 @@ void ohneTeilnehmer(Torvidazustand& z, Verbindung& v, Menueleiste& m, const QStr
     z.AnzahlZeiten = zaehlen(v, QStringLiteral("select count(*) as anz from ") + zeiten);
 }
 
+// The list head's menu item and the groups both kinds count: all of them, and (returned) those the
+// rows of `tabelle`, a fixed table name, use.
+int gruppenZaehlen(Torvidazustand& z, Verbindung& v, Menueleiste& m, const QString& tabelle)
+{
+    listenkopfFreigeben(v, m);
+    z.AnzahlGruppen = zaehlen(v, QStringLiteral("select count(*) as anz from gruppen"));
+    return zaehlen(v, QStringLiteral("select count(distinct id_gruppe) as anz from ") + tabelle
+                          + QStringLiteral(" where id_gruppe <> 0"));
+}
+
 Verbindung* offeneVerbindung(Torvidazustand& z)
 {
     return z.BewerbVerbindung && z.BewerbVerbindung->offen() ? z.BewerbVerbindung.get() : nullptr;
@@ -137,10 +147,7 @@ void PSMenuesFreigeben(Torvidazustand& z, Menueleiste& m)
     if (z.Bewerbsart == BewerbsartKDL || !v)
         return;
     try {
-        listenkopfFreigeben(*v, m);
-        z.AnzahlGruppen = zaehlen(*v, QStringLiteral("select count(*) as anz from gruppen"));
-        z.AnzahlGruppenMitTeilnehmern =
-            zaehlen(*v, QStringLiteral("select count(distinct id_gruppe) as anz from teilnehmer where id_gruppe <> 0"));
+        z.AnzahlGruppenMitTeilnehmern = gruppenZaehlen(z, *v, m, QStringLiteral("teilnehmer"));
         z.AnzahlBewerbsteilnehmer = zaehlen(*v, QStringLiteral("select count(*) as anz from teilnehmer"));
         m.aktivSetzen(QStringLiteral("DateiImportierenCSV"), true);
         if (z.AnzahlBewerbsteilnehmer == 0) {
@@ -170,10 +177,7 @@ void TeamMenuesFreigeben(Torvidazustand& z, Menueleiste& m)
     if (!v)
         return;
     try {
-        listenkopfFreigeben(*v, m);
-        z.AnzahlGruppen = zaehlen(*v, QStringLiteral("select count(*) as anz from gruppen"));
-        z.AnzahlGruppenMitTeams =
-            zaehlen(*v, QStringLiteral("select count(distinct id_gruppe) as anz from teams where id_gruppe <> 0"));
+        z.AnzahlGruppenMitTeams = gruppenZaehlen(z, *v, m, QStringLiteral("teams"));
         z.AnzahlTeams = zaehlen(*v, QStringLiteral("select count(*) as anz from teams"));
         if (z.AnzahlTeams >= 1) {
             m.aktivSetzen(QStringLiteral("BearbeitenGruppen"), z.AnzahlGruppen != 0);

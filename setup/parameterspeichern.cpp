@@ -10,51 +10,43 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace {
+
+// The fields the parameters and the program's state share, each from `von` to `nach`: one list
+// for both directions.
+template <class Von, class Nach>
+void parameterUebertragen(const Von& von, Nach& nach)
+{
+    nach.Bewerbsbezeichnung = von.Bewerbsbezeichnung;
+    nach.Veranstaltungsort = von.Veranstaltungsort;
+    nach.Veranstaltungsdatum = von.Veranstaltungsdatum;
+    nach.Durchgaenge = von.Durchgaenge;
+    nach.LaufDG1 = von.LaufDG1;
+    nach.Moduszeiterfassung = von.Moduszeiterfassung;
+    nach.Startnummernvergabe = von.Startnummernvergabe;
+    nach.Startreihenfolge = von.Startreihenfolge;
+    nach.Anzahlstarter = von.Anzahlstarter;
+    nach.Geschlecht = von.Geschlecht;
+    nach.Teampunkteherren = von.Teampunkteherren;
+    nach.Teampunktedamen = von.Teampunktedamen;
+    nach.Punktgleichheit = von.Punktgleichheit;
+    nach.Auslosungnach = von.Auslosungnach;
+    nach.Penaltyzeit = von.Penaltyzeit;
+    nach.Ausfahrenbisplatz = von.Ausfahrenbisplatz;
+    nach.Logo3Ausgeben = von.Logo3Ausgeben;
+    nach.Logo3Hoehe = von.Logo3Hoehe;
+}
+
+} // namespace
+
 Bewerbsparameter ParameterAusZustand(const Torvidazustand& z)
 {
     Bewerbsparameter p;
-    p.Bewerbsbezeichnung = z.Bewerbsbezeichnung;
-    p.Veranstaltungsort = z.Veranstaltungsort;
-    p.Veranstaltungsdatum = z.Veranstaltungsdatum;
-    p.Durchgaenge = z.Durchgaenge;
-    p.LaufDG1 = z.LaufDG1;
-    p.Moduszeiterfassung = z.Moduszeiterfassung;
-    p.Startnummernvergabe = z.Startnummernvergabe;
-    p.Startreihenfolge = z.Startreihenfolge;
-    p.Anzahlstarter = z.Anzahlstarter;
-    p.Geschlecht = z.Geschlecht;
-    p.Teampunkteherren = z.Teampunkteherren;
-    p.Teampunktedamen = z.Teampunktedamen;
-    p.Punktgleichheit = z.Punktgleichheit;
-    p.Auslosungnach = z.Auslosungnach;
-    p.Penaltyzeit = z.Penaltyzeit;
-    p.Ausfahrenbisplatz = z.Ausfahrenbisplatz;
-    p.Logo3Ausgeben = z.Logo3Ausgeben;
-    p.Logo3Hoehe = z.Logo3Hoehe;
+    parameterUebertragen(z, p);
     return p;
 }
 
-void ParameterInZustand(const Bewerbsparameter& p, Torvidazustand& z)
-{
-    z.Bewerbsbezeichnung = p.Bewerbsbezeichnung;
-    z.Veranstaltungsort = p.Veranstaltungsort;
-    z.Veranstaltungsdatum = p.Veranstaltungsdatum;
-    z.Durchgaenge = p.Durchgaenge;
-    z.LaufDG1 = p.LaufDG1;
-    z.Moduszeiterfassung = p.Moduszeiterfassung;
-    z.Startnummernvergabe = p.Startnummernvergabe;
-    z.Startreihenfolge = p.Startreihenfolge;
-    z.Anzahlstarter = p.Anzahlstarter;
-    z.Geschlecht = p.Geschlecht;
-    z.Teampunkteherren = p.Teampunkteherren;
-    z.Teampunktedamen = p.Teampunktedamen;
-    z.Punktgleichheit = p.Punktgleichheit;
-    z.Auslosungnach = p.Auslosungnach;
-    z.Penaltyzeit = p.Penaltyzeit;
-    z.Ausfahrenbisplatz = p.Ausfahrenbisplatz;
-    z.Logo3Ausgeben = p.Logo3Ausgeben;
-    z.Logo3Hoehe = p.Logo3Hoehe;
-}
+void ParameterInZustand(const Bewerbsparameter& p, Torvidazustand& z) { parameterUebertragen(p, z); }
 
 namespace {
 
