@@ -21,9 +21,8 @@
 #include "app/torvidafenster.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/benutzerordner.h"
-#include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/geraetesimulator.h"
+#include "tools/messbewerb.h"
 #include "tools/messordner.h"
 
 #include <QApplication>
@@ -233,44 +232,21 @@ void zeigen(const char* was, const std::vector<double>& werte)
                 k.p99, k.schlechteste);
 }
 
-// A parallel slalom of 8 groups of 32, one run a heat, placements raced out to place 4.
-QString bewerbAnlegen(const QString& ordner)
-{
-    const QString pfad = PSDateiAnlegen(ordner, QStringLiteral("Strecke"));
-    auto v = Verbindung::oeffnen(pfad);
-    Transaktion t(*v);
-    v->ausfuehren(QStringLiteral("update psbewerb set durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', "
-                                 "moduszeiterfassung='L', auslosungnach=1"));
-    for (int g = 1; g <= Gruppen; ++g) {
-        v->ausfuehren(QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?,?,?,0)"),
-                      {g, QStringLiteral("Klasse %1").arg(g), g});
-        for (int i = 1; i <= JeGruppe; ++i)
-            v->ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, verein, verband, "
-                                         "punkte) values (?,?,?,?,?,?)"),
-                          {g, QStringLiteral("Läufer%1-%2").arg(g).arg(i), QStringLiteral("Max"),
-                           QStringLiteral("Skiclub %1").arg(i), QStringLiteral("SLSV"), 10.0 + i});
-    }
-    t.bestaetigen();
-    return pfad;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    EigenerBenutzerordner benutzer;
-    QApplication app(argc, argv);
-    const int heats = argc > 1 ? std::clamp(std::atoi(argv[1]), 10, 200) : 150;
-    const auto ordner = Messordner(argc, argv, 2, QStringLiteral("geraetelatenz"));
+    const Fenstermessung messung(argc, argv, QStringLiteral("geraetelatenz"));
+    const QTemporaryDir* ordner = messung.ordner();
     if (!ordner)
         return 1;
+    const int heats = argc > 1 ? std::clamp(std::atoi(argv[1]), 10, 200) : 150;
     const QString programm = QDir(ordner->path()).filePath(QStringLiteral("programm"));
     QDir().mkpath(programm);
     Meldungsabfang abfang;
 
-    const QString pfad = bewerbAnlegen(ordner->path());
+    // 8 groups of 32, placements raced out to place 4.
+    const QString pfad = MessbewerbAnlegen(ordner->path(), QStringLiteral("Strecke"), Gruppen, JeGruppe, 4);
     Torvida fenster(programm);
     fenster.zustand().Datenordner = ordner->path() + u'/';
     fenster.show();
@@ -409,9 +385,9 @@ int main(int argc, char** argv)
                 if (leser.warten(p, std::chrono::milliseconds(10000)))
                     ++stossAbgelegt;
         stossMs = ms(Uhr::now() - beginn);
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
-    app.exec();
+    QApplication::exec();
     fahrer.join();
     ::close(wecker[1]);
     bodenSchreiber.join();

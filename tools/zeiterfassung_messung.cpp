@@ -21,8 +21,8 @@
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
-#include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tools/messbewerb.h"
 #include "tools/messordner.h"
 
 #include <QApplication>
@@ -76,27 +76,6 @@ void zeigen(const char* was, const std::vector<double>& werte)
     const Kennzahlen k = auswerten(werte);
     std::printf("    %-34s %4zu   Median %7.2f ms   schlechteste %7.2f ms\n", was, werte.size(), k.median,
                 k.schlechteste);
-}
-
-// A parallel slalom of `gruppen` groups of 32 racers, one run a heat, placed to 32.
-QString psAnlegen(const QString& ordner, int gruppen)
-{
-    const QString pfad = PSDateiAnlegen(ordner, QStringLiteral("PS%1").arg(gruppen));
-    auto v = Verbindung::oeffnen(pfad);
-    Transaktion t(*v);
-    v->ausfuehren(QStringLiteral("update psbewerb set durchgaenge=1, ausfahrenbisplatz=32, laufdg1='r', "
-                                 "moduszeiterfassung='L', auslosungnach=1"));
-    for (int g = 1; g <= gruppen; ++g) {
-        v->ausfuehren(QStringLiteral("insert into gruppen (id_gruppe, gruppenname, sort, startnr_ab) values (?,?,?,0)"),
-                      {g, QStringLiteral("Klasse %1").arg(g), g});
-        for (int i = 1; i <= JeGruppe; ++i)
-            v->ausfuehren(QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, verein, verband, "
-                                         "punkte) values (?,?,?,?,?,?)"),
-                          {g, QStringLiteral("Läufer%1-%2").arg(g).arg(i), QStringLiteral("Max"),
-                           QStringLiteral("Skiclub %1").arg(i), QStringLiteral("SLSV"), 10.0 + i});
-    }
-    t.bestaetigen();
-    return pfad;
 }
 
 // A team event of `gruppen` groups of 32 teams of five, racing in their given order, placed to 32.
@@ -282,7 +261,8 @@ bool bewerbMessen(const QString& ordner, bool team, int gruppen)
 {
     const QString programm = QDir(ordner).filePath(QStringLiteral("programm%1%2").arg(team).arg(gruppen));
     QDir().mkpath(programm);
-    const QString pfad = team ? teamAnlegen(ordner, gruppen) : psAnlegen(ordner, gruppen);
+    const QString pfad = team ? teamAnlegen(ordner, gruppen)
+                              : MessbewerbAnlegen(ordner, QStringLiteral("PS%1").arg(gruppen), gruppen, JeGruppe, 32);
     Torvida fenster(programm);
     fenster.zustand().Datenordner = ordner + u'/';
     fenster.show();
@@ -342,19 +322,15 @@ bool bewerbMessen(const QString& ordner, bool team, int gruppen)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    EigenerBenutzerordner benutzer;
-    QApplication app(argc, argv);
-    const int gross = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 51) : 51;
-    const auto ordner = Messordner(argc, argv, 2, QStringLiteral("zeiterfassung"));
-    if (!ordner)
+    const Fenstermessung messung(argc, argv, QStringLiteral("zeiterfassung"));
+    if (!messung.ordner())
         return 1;
+    const int gross = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 51) : 51;
     Meldungsabfang meldungen;
     abfang = &meldungen;
     for (const bool team : {false, true})
         for (const int gruppen : gross == 8 ? std::vector<int>{8} : std::vector<int>{gross, 8})
-            if (!bewerbMessen(ordner->path(), team, gruppen))
+            if (!bewerbMessen(messung.ordner()->path(), team, gruppen))
                 return 1;
     if (!meldungen.meldungen().empty())
         std::printf("Meldungen: %s\n", qPrintable(abfangText()));
