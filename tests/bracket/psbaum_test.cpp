@@ -14,6 +14,19 @@ protected:
     {
         PSSiegerWeitergeben(b.z, liste, sieger, verlierer, g, gsort, runde, umplatz, rennen);
     }
+
+    // Four racers without group, places to 4, drawn: `erstes` and `zweites` are the semi-finals.
+    void vierGezogen()
+    {
+        b.z.Ausfahrenbisplatz = 4;
+        for (int i = 1; i <= 4; ++i)
+            b.teilnehmer({.nachname = QString("T%1").arg(i), .punkte = i});
+        ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
+        const auto baum = b.baum();
+        erstes = baum.at({0, 4, 1, 1});
+        zweites = baum.at({0, 4, 1, 2});
+    }
+    Slots erstes, zweites;
 };
 
 } // namespace
@@ -189,13 +202,7 @@ TEST_F(PSBaumTest, RahmenNurBeiOffenerZeiterfassung)
 
 TEST_F(PSBaumTest, FehlerLaesstBaumUndListeUnveraendert)
 {
-    b.z.Ausfahrenbisplatz = 4;
-    for (int i = 1; i <= 4; ++i)
-        b.teilnehmer({.nachname = QString("T%1").arg(i), .punkte = i});
-    ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
-    const auto baum = b.baum();
-    const Slots erstes = baum.at({0, 4, 1, 1});
-    const Slots zweites = baum.at({0, 4, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(vierGezogen());
     weitergeben(true, erstes.s1, erstes.s2, 0, 0, 4, 1, 1);
     const auto vorher = b.baum();
 
@@ -282,13 +289,7 @@ TEST_F(PSBaumTest, FreilosRennenBehaeltDasFreilosImPlatzierungsrennen)
 
 TEST_F(PSBaumTest, AbgelehnterSchrittLaesstDieListeWieSieWar)
 {
-    b.z.Ausfahrenbisplatz = 4;
-    for (int i = 1; i <= 4; ++i)
-        b.teilnehmer({.nachname = QString("T%1").arg(i), .punkte = i});
-    ASSERT_FALSE(PSStartnummernVergeben(b.z, false));
-    const auto baum = b.baum();
-    const Slots erstes = baum.at({0, 4, 1, 1});
-    const Slots zweites = baum.at({0, 4, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(vierGezogen());
     HeatEintrag alt;
     alt.schluessel = "alt";
     b.z.Heatliste = {alt, alt, alt};

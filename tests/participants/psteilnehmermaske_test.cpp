@@ -139,9 +139,7 @@ TEST_F(PSTeilnehmerTest, AblehnungenNacheinanderUndDateiBleibtUnveraendert)
     }
 
     tippen("punkte", "5");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_EQ(mitF2Speichern(), QStringList{});
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer where id_teilnehmer = 1"), 0);
     EXPECT_EQ(db().wert("select vorname from teilnehmer where id_teilnehmer = 2").alsText(), "Evi");
     EXPECT_EQ(zaehlen("select count(*) from teilnehmer where nachname = 'NEU' and vorname = 'Nina' and punkte = 5"), 1);

@@ -72,9 +72,7 @@ TEST_F(TeamTeammitgliederTest, TeamwahlLadenSpeichernUndZurueckZurWahl)
     tippen("punkte", "12,5");
     verlassen();
     EXPECT_EQ(feld("punkte")->text(), "12,50");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_EQ(mitF2Speichern(), QStringList{});
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamTeammitglieder") << "back at the team choice";
     EXPECT_EQ(box("Team")->currentIndex(), 0);
     EXPECT_TRUE(box("Team")->isEnabled());
@@ -102,9 +100,7 @@ TEST_F(TeamTeammitgliederTest, AnderesTeamUndPunkteOhneWert)
     EXPECT_TRUE(feld("nachname")->hasFocus());
 
     tippen("Jahrgang", "1989");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_EQ(mitF2Speichern(), QStringList{});
     EXPECT_DOUBLE_EQ(db().wert("select punkte from teilnehmer where id_team = 4").alsDouble(), 999.99)
         << "without points under seeding by placing";
 }
@@ -160,13 +156,9 @@ TEST_F(TeamTeammitgliederTest, Schema6NummerImTeam)
     EXPECT_TRUE(feld("Startnr")->hasFocus());
     tippen("Startnr", "37");
     EXPECT_EQ(feld("Startnr")->text(), "3");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{"Die Nummer 3 ist doppelt vorhanden"});
+    EXPECT_EQ(mitF2Speichern(), QStringList{"Die Nummer 3 ist doppelt vorhanden"});
     tippen("Startnr", "2");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_EQ(mitF2Speichern(), QStringList{});
     EXPECT_EQ(zaehlen("select nr_im_team from teilnehmer where nachname = 'NEU'"), 2);
     EXPECT_TRUE(db().wert("select startnr from teilnehmer where nachname = 'NEU'").istNull());
 }
@@ -188,17 +180,11 @@ TEST_F(TeamTeammitgliederTest, StartnummernVorhandenSperrenNichtDasHinzufuegen)
     taste(Qt::Key_F2);
     EXPECT_EQ(meldungstexte(), QStringList{"Bitte eine Startnummer für NEU Nina eingeben"});
     tippen("Startnr", "30");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{"Die Startnummer 30 ist bereits vergeben"}) << "held in another team";
+    EXPECT_EQ(mitF2Speichern(), QStringList{"Die Startnummer 30 ist bereits vergeben"}) << "held in another team";
     tippen("Startnr", "11");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{"Die Startnummer 11 ist doppelt vorhanden"});
+    EXPECT_EQ(mitF2Speichern(), QStringList{"Die Startnummer 11 ist doppelt vorhanden"});
     tippen("Startnr", "13");
-    abfang.leeren();
-    taste(Qt::Key_F2);
-    EXPECT_EQ(meldungstexte(), QStringList{});
+    EXPECT_EQ(mitF2Speichern(), QStringList{});
     EXPECT_EQ(zaehlen("select startnr from teilnehmer where nachname = 'NEU'"), 13);
 }
 

@@ -27,6 +27,13 @@ protected:
         editorOeffnen();
     }
     void editorOeffnen() { maskeOeffnen(QStringLiteral("BearbeitenTeammitglieder")); }
+    // F2 with no message left from before: the messages the save showed.
+    QStringList mitF2Speichern()
+    {
+        abfang.leeren();
+        taste(Qt::Key_F2);
+        return meldungstexte();
+    }
 
     Teilnehmereditor* maske() const { return qobject_cast<Teilnehmereditor*>(f->aktiveMaske()); }
     QLineEdit* feld(const char* name) const { return da<QLineEdit>(name); }

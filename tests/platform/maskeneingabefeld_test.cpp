@@ -20,6 +20,23 @@ void tippen(QWidget& feld, const char* text)
     }
 }
 
+// A time box that selects its whole text on entry, at the top of `fenster`.
+Textfeld* zeitfeld(QWidget& fenster)
+{
+    auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
+    feld->ganzAuswaehlenBeimBetreten(true);
+    feld->setGeometry(0, 0, 200, 24);
+    return feld;
+}
+
+// The cursor in the box and "25,55" in it, selected whole by the program as after a refusal.
+void vomProgrammGewaehlt(Textfeld& feld)
+{
+    feld.setFocus();
+    feld.setText(QStringLiteral("25,55"));
+    feld.ganzAuswaehlen();
+}
+
 } // namespace
 
 // The entry field's rules, driven by keys: the operator's text after the program set `gesetzt`,
@@ -131,16 +148,12 @@ TEST(Textfeld, DoppelklickWaehltWortOderGanzenText)
 TEST(Textfeld, KlickInDieVomProgrammGewaehlteZeitLaesstSieGanz)
 {
     QWidget fenster;
-    auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
-    feld->ganzAuswaehlenBeimBetreten(true);
-    feld->setGeometry(0, 0, 200, 24);
+    Textfeld* feld = zeitfeld(fenster);
     auto* anderes = new Textfeld(&fenster);
     anderes->setGeometry(0, 40, 200, 24);
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    feld->setFocus();
-    feld->setText(QStringLiteral("25,55"));
-    feld->ganzAuswaehlen();
+    vomProgrammGewaehlt(*feld);
     QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
     EXPECT_EQ(feld->selectedText(), QStringLiteral("25,55"));
     tippen(*feld, "25,60");
@@ -158,14 +171,10 @@ TEST(Textfeld, TasteOhneAenderungLaesstDieProgrammauswahlGanz)
 {
     for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Shift}) {
         QWidget fenster;
-        auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
-        feld->ganzAuswaehlenBeimBetreten(true);
-        feld->setGeometry(0, 0, 200, 24);
+        Textfeld* feld = zeitfeld(fenster);
         fenster.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-        feld->setFocus();
-        feld->setText(QStringLiteral("25,55"));
-        feld->ganzAuswaehlen();
+        vomProgrammGewaehlt(*feld);
         QTest::keyClick(feld, taste);
         QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(20, 12));
         EXPECT_EQ(feld->selectedText(), QStringLiteral("25,55")) << taste;

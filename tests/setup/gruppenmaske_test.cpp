@@ -1,21 +1,15 @@
 #include "setup/gruppenmaske.h"
-#include "tests/hilfe/maskentest.h"
+#include "tests/setup/setuplistentest.h"
 
 #include <QTreeWidget>
 
 namespace {
 
-class Gruppenschirm : public Maskentest {
+class Gruppenschirm : public Setuplistentest {
 protected:
     void datei(bool team, const std::vector<QString>& anweisungen = {})
     {
-        pfad = team ? TeamDateiAnlegen(daten) : PSDateiAnlegen(daten);
-        auto v = Verbindung::oeffnen(pfad);
-        for (const QString& a : anweisungen)
-            v->ausfuehren(a);
-        v.reset();
-        oeffnen(pfad);
-        f->menuepunkt("BearbeitenGruppen");
+        dateiOeffnen(team, anweisungen, "BearbeitenGruppen");
     }
     Gruppenmaske* maske() const { return dynamic_cast<Gruppenmaske*>(f->aktiveMaske()); }
     QTreeWidget* liste() const { return c<QTreeWidget>("GrTabelle"); }
@@ -31,17 +25,13 @@ protected:
     }
     void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     // The stored groups: id | name | sort | startnr_ab ("null" for null), by sort.
-    QStringList gespeichert()
+    QStringList gespeichert() const
     {
-        QStringList l;
-        auto v = Verbindung::oeffnen(pfad);
-        for (const Zeile& z : v->lesen("select * from gruppen order by sort"))
-            l << QStringList{z["id_gruppe"].alsText(), z["gruppenname"].alsText(), z["sort"].alsText(),
-                             z["startnr_ab"].istNull() ? "null" : z["startnr_ab"].alsText()}
-                     .join('|');
-        return l;
+        return Setuplistentest::gespeichert("select * from gruppen order by sort", [](const Zeile& z) {
+            return QStringList{z["id_gruppe"].alsText(), z["gruppenname"].alsText(), z["sort"].alsText(),
+                               z["startnr_ab"].istNull() ? "null" : z["startnr_ab"].alsText()};
+        });
     }
-    QString pfad;
 };
 
 } // namespace
@@ -203,11 +193,8 @@ TEST_F(Gruppenschirm, FehlschlagendesSpeichernUndVerwerfenAendernNichts)
     tippen("GrName", "Fehler");
     klicken("Gruppe_nachoben");
     klicken("Gruppe_nachoben"); // first written, so a half-done rewrite would show
-    taste(Qt::Key_F2);
-    const QStringList m = meldungen();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich|Die Gruppen konnten nicht gespeichert werden"));
-    EXPECT_EQ(f->zustand().AktiveMaske, "PSGruppen");
+    ASSERT_NO_FATAL_FAILURE(
+        speichernAbgelehnt("Speichern nicht möglich|Die Gruppen konnten nicht gespeichert werden", "PSGruppen"));
     EXPECT_EQ(gespeichert(), vorher);
     // Esc after edits leaves the table as it was.
     tippen("GrName", "Anders");

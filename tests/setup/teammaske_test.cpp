@@ -1,22 +1,16 @@
 #include "setup/teammaske.h"
-#include "tests/hilfe/maskentest.h"
+#include "tests/setup/setuplistentest.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
 
-class Teamschirm : public Maskentest {
+class Teamschirm : public Setuplistentest {
 protected:
     void datei(const std::vector<QString>& anweisungen = {})
     {
-        pfad = TeamDateiAnlegen(daten);
-        auto v = Verbindung::oeffnen(pfad);
-        for (const QString& a : anweisungen)
-            v->ausfuehren(a);
-        v.reset();
-        oeffnen(pfad);
-        f->menuepunkt("BearbeitenTeams");
+        dateiOeffnen(true, anweisungen, "BearbeitenTeams");
         ASSERT_EQ(f->zustand().AktiveMaske, "TeamTeams");
     }
     Teammaske* maske() const { return dynamic_cast<Teammaske*>(f->aktiveMaske()); }
@@ -39,17 +33,13 @@ protected:
     void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
     // id_gruppe | id_team | teamname | aktplatz | teamnr, by id_team
-    QStringList gespeichert()
+    QStringList gespeichert() const
     {
-        QStringList l;
-        auto v = Verbindung::oeffnen(pfad);
-        for (const Zeile& z : v->lesen("select * from teams order by id_team"))
-            l << QStringList{z["id_gruppe"].alsText(), z["id_team"].alsText(), z["teamname"].alsText(),
-                             z["aktplatz"].alsText(), z["teamnr"].alsText()}
-                     .join('|');
-        return l;
+        return Setuplistentest::gespeichert("select * from teams order by id_team", [](const Zeile& z) {
+            return QStringList{z["id_gruppe"].alsText(), z["id_team"].alsText(), z["teamname"].alsText(),
+                               z["aktplatz"].alsText(), z["teamnr"].alsText()};
+        });
     }
-    QString pfad;
 };
 
 } // namespace
@@ -257,11 +247,8 @@ TEST_F(Teamschirm, FehlschlagendesSpeichernUndVerwerfenAendernNichts)
     tippen("TmName", "Neu");
     zeileKlicken(0);
     tippen("TmName", "Fehler"); // the first row written, so a half-done rewrite would show
-    taste(Qt::Key_F2);
-    const QStringList m = meldungen();
-    ASSERT_EQ(m.size(), 1);
-    EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich|Die Teams konnten nicht gespeichert werden"));
-    EXPECT_EQ(f->zustand().AktiveMaske, "TeamTeams");
+    ASSERT_NO_FATAL_FAILURE(
+        speichernAbgelehnt("Speichern nicht möglich|Die Teams konnten nicht gespeichert werden", "TeamTeams"));
     EXPECT_EQ(gespeichert(), vorher);
     zeileKlicken(0);
     tippen("TmName", "Anders");
