@@ -524,6 +524,10 @@ void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz)
 
 void Geraetesteuerung::ungeseheneLaden()
 {
+    // Entries of the note that cannot be this file's (edited by hand) are given up first: their lines
+    // join the notice's below.
+    UnbrauchbareVermerkeAufgeben(m_z);
+    beiseiteMelden();
     const QStringList da = m_verworfen.zeiten();
     const Dateikennung datei = ZeitvermerkDatei(m_z);
     for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(m_z, datei)) {

@@ -179,7 +179,7 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
 {
     std::vector<Platzvermerk> l;
     for (const Platzvermerk* v : GehalteneDerDatei(z))
-        if (ListenindexVon(z, v->platz) >= 0)
+        if (ListenindexVon(z, v->platz) >= 0 && Vermerkfehler(z, *v).isEmpty())
             l.push_back(*v);
     return l;
 }
@@ -202,6 +202,64 @@ void VermerkAufgegeben(Torvidazustand& z, const Platzvermerk& gehalten, const Pl
 void VermerkeDerDateiVergessen(Torvidazustand& z)
 {
     erledigt(z, [](const Platzvermerk&) { return true; });
+}
+
+namespace {
+
+QString platzfehler(const Torvidazustand& z, const Laufplatz& p)
+{
+    if (!p.gesetzt())
+        return QStringLiteral("kein Kurs vermerkt");
+    const int laeufe = teamDatei(z) ? 1 : std::max(1, z.Durchgaenge);
+    if (p.lauf < 1 || p.lauf > laeufe)
+        return QStringLiteral("Lauf %1 gibt es in diesem Bewerb nicht").arg(p.lauf);
+    return {};
+}
+
+} // namespace
+
+QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v)
+{
+    if (const QString f = platzfehler(z, v.platz); !f.isEmpty())
+        return f;
+    // A difference of timing mode "D" may be nought: both racers crossed the line together.
+    if (!ZeitLesbar(v.zeit) || !(Differenzmodus(z) ? v.zeit >= 0 : v.zeit > 0))
+        return QStringLiteral("keine gültige Zeit vermerkt");
+    return {};
+}
+
+void UnbrauchbareVermerkeAufgeben(Torvidazustand& z)
+{
+    // A line given up is never stored: only a place it cannot have matters there.
+    std::vector<Platzvermerk> unbrauchbar;
+    for (const Platzvermerk* v : VermerkeDerDatei(z))
+        if (v->gehalten ? !Vermerkfehler(z, *v).isEmpty() : !platzfehler(z, v->platz).isEmpty())
+            unbrauchbar.push_back(*v);
+    for (const Platzvermerk& v : unbrauchbar) {
+        const QString grund = Vermerkfehler(z, v);
+        // Its place can be: the line took it, and keeps it given up, as a line the file refused.
+        std::optional<Platzvermerk> aufgegeben;
+        if (platzfehler(z, v.platz).isEmpty()) {
+            aufgegeben = v;
+            aufgegeben->gehalten = false;
+            aufgegeben->grund = grund;
+        }
+        const QString kurs = !v.platz.gesetzt()     ? QString()
+                             : v.platz.kurs == u'r' ? QStringLiteral(" – Kurs rot")
+                                                    : QStringLiteral(" – Kurs blau");
+        const QString wo = aufgegeben ? QStringLiteral(", für ") + PlatzText(z, v.platz) : QString();
+        const QString text = QStringLiteral("Zeit aus der Liste der nicht gespeicherten Zeiten unbrauchbar%1%2: %3")
+                                 .arg(kurs, wo, grund);
+        const auto it = std::find(z.Platzvermerke.begin(), z.Platzvermerke.end(), v);
+        if (it == z.Platzvermerke.end())
+            continue;
+        if (aufgegeben)
+            *it = *aufgegeben;
+        else
+            z.Platzvermerke.erase(it);
+        if (const Vermerkt n = ZeitvermerkVerworfen(z, v, aufgegeben, ZeitvermerkDatei(z), text); !n.beiseite.isEmpty())
+            z.ZeitvermerkBeiseite = n.beiseite;
+    }
 }
 
 int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std::optional<Platzvermerk>& v)

@@ -39,7 +39,8 @@ void VermerkeAufnehmen(Torvidazustand& z, const std::vector<Platzvermerk>& neu);
 // A file that cannot be read ends nothing.
 void PlatzvermerkeAbgleichen(Torvidazustand& z, const Platzleser& leser, bool listeAktuell);
 
-// The held entries of the open file whose heat or race is listed now: to be stored.
+// The held entries of the open file whose heat or race is listed now: to be stored (never one that
+// cannot be, Vermerkfehler).
 std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z);
 // Held entries of the open file.
 std::vector<const Platzvermerk*> GehalteneDerDatei(const Torvidazustand& z);
@@ -50,6 +51,15 @@ void VermerkAufgegeben(Torvidazustand& z, const Platzvermerk& gehalten, const Pl
 
 // The bracket of the open file was drawn anew or taken away: no heat or race of before is left.
 void VermerkeDerDateiVergessen(Torvidazustand& z);
+
+// Why an entry cannot be one of the open file's (a note edited by hand): no course, a run the file
+// does not have, or a time no device measures (not positive, or in timing mode "D" negative; not
+// finite, beyond any time). Empty: it can.
+QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v);
+// The open file's entries that cannot be: a held one whose place can be is given up there (the place
+// stays taken, the racer's time is to be typed), any other ends. Each in one change of the note with
+// its line of the notice and its reason, where the timing screen finds it (ZeitvermerkUngeseheneZeiten).
+void UnbrauchbareVermerkeAufgeben(Torvidazustand& z);
 
 // The start number a line given up is shown with: the line's, or where a device sends none in
 // automatic mode, that of the racer it passes by (0 when none), so it can be typed for him.
