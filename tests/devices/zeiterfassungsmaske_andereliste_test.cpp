@@ -2,13 +2,15 @@
 // connected: once the other station's steps made a heat or race that this station's list lacks, it
 // is read again after this station's own step, before the picker or ▼ moves, and by the idle check
 // within a second; a box the operator opened keeps what he typed, its selection and the cursor, and
-// every frame keeps the heat or race it shows.
+// every frame keeps the heat or race it shows. The idle check never waits for the other station's
+// lock and draws nothing under a message box or an open list.
 #include "app/listentaktmaske.h"
 #include "tests/hilfe/psstationen.h"
 #include "tests/timing_team/teamzweistationen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <SQLiteCpp/Database.h>
 #include <algorithm>
@@ -521,5 +523,78 @@ INSTANTIATE_TEST_SUITE_P(
         Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Leerlauf}, Rahmenfall{Schirm::Team, 0, Lage::Nach, Weg::Leerlauf},
         Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Schritt}, Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Auswahl}),
     Fallname);
+
+// The idle check itself, on either screen, offline, the timer stopped: each check as the timer runs it.
+class Listentaktwache : public BeideSchirme, public ::testing::WithParamInterface<Schirm> {
+protected:
+    void SetUp() override
+    {
+        schirm = GetParam();
+        BeideSchirme::SetUp();
+        ASSERT_NO_FATAL_FAILURE(oeffnen());
+        c<QTimer>(QStringLiteral("Listentakt"))->stop();
+    }
+};
+
+// The other station's step made a heat or race and holds the file's lock while this station's
+// check asks whether it wrote: the check never waits for the lock (the screen would stand still),
+// draws nothing, says nothing, and the next check reads the list.
+TEST_P(Listentaktwache, WartetNichtAufDieSperreDerAnderenStation)
+{
+    const QStringList vorher = auswahl()->eintraege();
+    ASSERT_NO_FATAL_FAILURE(andereEntscheidet());
+    int gewartet = 0;
+    {
+        auto sperre = Verbindung::oeffnen(db().pfad());
+        sperre->ausfuehren("begin exclusive");
+        // Every wait for a lock goes through the connection's busy handler: counted, never slept.
+        sqlite3_busy_handler(
+            db().db().getHandle(),
+            [](void* n, int) {
+                ++*static_cast<int*>(n);
+                return 0;
+            },
+            &gewartet);
+        takt()->takt();
+        db().wartezeitSetzen(Verbindung::Wartezeit);
+        sperre->ausfuehren("rollback");
+    }
+    EXPECT_EQ(gewartet, 0) << "the check waited for the other station's lock";
+    EXPECT_EQ(auswahl()->eintraege(), vorher);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    takt()->takt();
+    EXPECT_EQ(auswahl()->eintraege(), dateiliste());
+}
+
+// While a message box is open, or the picker's list, the check draws nothing: what it would read
+// waits until they are closed.
+TEST_P(Listentaktwache, ZeichnetNichtUnterEinerBoxOderDerOffenenListe)
+{
+    const QStringList vorher = auswahl()->eintraege();
+    ASSERT_NO_FATAL_FAILURE(andereEntscheidet());
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("KandarelP"), QStringLiteral("Hinweis"),
+                        QMessageBox::Ok, f.get());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        takt()->takt();
+        EXPECT_EQ(auswahl()->eintraege(), vorher) << "drawn under the message box";
+    }
+    const QStringList unterDerBox = auswahl()->eintraege();
+    auswahl()->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auswahl()->view()->isVisible(); }));
+    takt()->takt();
+    EXPECT_EQ(auswahl()->eintraege(), unterDerBox) << "drawn under the open list";
+    auswahl()->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !auswahl()->view()->isVisible(); }));
+    takt()->takt();
+    EXPECT_EQ(auswahl()->eintraege(), dateiliste());
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, Listentaktwache, ::testing::Values(Schirm::PS, Schirm::Team),
+                         [](const ::testing::TestParamInfo<Schirm>& i) {
+                             return std::string(i.param == Schirm::PS ? "PS" : "Team");
+                         });
 
 } // namespace
