@@ -524,6 +524,65 @@ INSTANTIATE_TEST_SUITE_P(
         Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Schritt}, Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Auswahl}),
     Fallname);
 
+// The lowest frame's heat or race leaves the list: the other station takes back a result of group 1's
+// (team event: the) quarter-final 1, whose racers it holds. The time half typed there is stored
+// nowhere and goes to the notice with what was typed; every frame whose heat or race is still listed
+// keeps it, and the cursor rests in no racer's box, so that the next key stores nothing.
+class RahmenOhneHeat : public RahmenFolgen {};
+
+TEST_P(RahmenOhneHeat, GetippteZeitGehtInDieMeldung)
+{
+    ASSERT_NO_FATAL_FAILURE(vorbereiten());
+    const QStringList titel = rahmentitel();
+    const int unten = z().AktuellesRennen + (ps() ? 3 : 1);
+    const Heat heat = heatAn(unten);
+    const int racer = ps() ? z().Heatliste.at(static_cast<size_t>(unten)).id_teilnehmer1 : laeufer(unten, 1, 1);
+    const QString feld = name("PSHeat4Zeit1l", "Heat2Zeit1l");
+    ASSERT_NO_FATAL_FAILURE(hineinTippen(feld, "2"));
+
+    if (ps()) {
+        const Torvidazustand andere = PSAndereStation(z());
+        const auto e = std::find_if(andere.Heatliste.begin(), andere.Heatliste.end(), [](const HeatEintrag& x) {
+            return x.id_gruppe == 1 && x.rundederletzten == 8 && x.rennen == 1;
+        });
+        ASSERT_NE(e, andere.Heatliste.end());
+        ASSERT_EQ(PSAndereStationSpeichert(z(), e->bezeichnung, e->id_teilnehmer2, 0), "");
+    } else {
+        zweiteOeffnen();
+        for (int k = 1; k <= 2; ++k)
+            ASSERT_TRUE(LaeuferergebnisSpeichern(zweite, {zweiterIndex(z().Rennliste.at(0).bezeichnung), 1, k,
+                                                          Eingabeart::Ergebniscode, ErgLoeschen, 0})
+                            .gespeichert);
+    }
+    const QStringList datei = dateiliste();
+    ASSERT_FALSE(datei.contains(titel.last()));
+    const int zeilen = zaehlen(ps() ? "select count(*) from pszeiten" : "select count(*) from teamzeiten");
+    abfang.leeren();
+
+    takt()->takt();
+    EXPECT_EQ(auswahl()->eintraege(), datei);
+    const QStringList jetzt = rahmentitel();
+    for (qsizetype n = 0; n < titel.size(); ++n) {
+        if (datei.contains(titel[n])) {
+            EXPECT_EQ(jetzt[n], titel[n]) << n + 1;
+        }
+    }
+    const QString band = text(name("PSZeitVerworfenText", "TeamZeitVerworfenText"));
+    EXPECT_TRUE(band.contains("Getippte Zeit nicht gespeichert – " + titel.last()) && band.contains("Eingabe „2“"))
+        << band.toStdString();
+    EXPECT_FALSE(Fokusname().contains(QStringLiteral("Zeit"))) << Fokusname().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(gespeichert(heat, racer), -1);
+    EXPECT_EQ(zaehlen(ps() ? "select count(*) from pszeiten" : "select count(*) from teamzeiten"), zeilen);
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, RahmenOhneHeat,
+                         ::testing::Values(Rahmenfall{Schirm::PS, 1, Lage::Innen, Weg::Leerlauf},
+                                           Rahmenfall{Schirm::Team, 0, Lage::Innen, Weg::Leerlauf}),
+                         Fallname);
+
 // The idle check itself, on either screen, offline, the timer stopped: each check as the timer runs it.
 class Listentaktwache : public BeideSchirme, public ::testing::WithParamInterface<Schirm> {
 protected:
