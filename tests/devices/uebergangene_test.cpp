@@ -373,7 +373,8 @@ TEST_F(Uebergangene, Lauf2OhneErgebnisInLauf1)
         std::array<Heatrahmenbild, 4> bilder{};
         for (int n = 1; n <= std::min(4, z().AnzahlRennen); ++n)
             bilder[static_cast<size_t>(n - 1)] = PSHeatRahmenBerechnen(z(), n, n - 1, 50);
-        PSZeitfeldMarkieren(z(), bilder, 0, [&](int n, int lauf, int seite) {
+        const PSRahmenheats heats{bilder[0].heatindex, bilder[1].heatindex, bilder[2].heatindex, bilder[3].heatindex};
+        PSZeitfeldMarkieren(z(), bilder, heats, [&](int n, int lauf, int seite) {
             return bilder[static_cast<size_t>(n - 1)]
                 .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
                 .text;
