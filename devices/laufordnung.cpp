@@ -187,8 +187,8 @@ public:
             if (listenkopf(m_z, i).erledigt)
                 continue;
             for (const Platzstand& s : plaetze(Kopf{vorher, 0, i, nullptr}))
-                if (!s.eigenes && s.id != 0)
-                    namen << LaeuferAufKurs(s.startnr, s.platz.kurs);
+                if (const QString n = ZuTippen(m_z, s); !n.isEmpty())
+                    namen << n;
         }
         namen.removeDuplicates();
     }

@@ -66,6 +66,11 @@ int KursStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 // Where the targets are shown (the timing screen's title): the racers automatic mode passes by, as
 // the list holds them at the places taken, and the lines held.
 QString VerbrauchteZieleText(const Torvidazustand& z);
+// Whose time is to be typed at place `s` of a listed heat or race, as the title and the reasons of
+// the lines held name him ("Startnummer 8 (rot)"): empty where he has his result there or nobody is
+// placed, and in timing mode "D", where one line carries the heat's run, for the racer whose
+// opponent's difference the line given up there was.
+QString ZuTippen(const Torvidazustand& z, const Platzstand& s);
 // Why a course takes no time while the next heat (`heat`) or race of a later round cannot exist yet:
 // a heat or race before it counts as run without being decided, and waits for these racers' times
 // to be typed ("Startnummer 8 (blau)").

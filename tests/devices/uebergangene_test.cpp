@@ -272,7 +272,8 @@ TEST_F(Uebergangene, FinaleNochNichtGelistetHaeltDieZiele)
 // Quarter-finals 1 and 2 given up on both courses in run 1 (mode "D": their one line each), the
 // others timed: heats 1 and 2 count as run but have no winner, so semi-final 1 cannot exist yet. The
 // next finishes take semi-final 1's places, by the running order: they are held there, with the
-// racers whose times are to be typed, and nothing is stored in semi-final 2. Once the times are
+// racers whose times are to be typed (mode "D": the one whose difference the line was, as the title
+// names him), and nothing is stored in semi-final 2. Once the times are
 // typed, semi-final 1 is listed, the held finishes are stored for its racers, and the next finishes
 // go to semi-final 2. One run and two, modes "L" and "D"; team races 1 and 2 of four, every racer of
 // them passed by.
@@ -309,7 +310,8 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
                     }
                     const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
                     for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
-                        wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
+                        if (!d || id == heat(i).id_teilnehmer2)
+                            wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
                     for (const QChar kurs : {u'r', u'b'}) {
                         if (d && kurs != verliererKurs)
                             continue;
@@ -318,6 +320,17 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
                     }
                 }
             wartetAuf.removeDuplicates();
+        }
+        // The title names the same racers.
+        {
+            const QString titel = VerbrauchteZieleText(z());
+            const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
+            ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
+            QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
+            QStringList soll = wartetAuf;
+            genannt.sort();
+            soll.sort();
+            EXPECT_EQ(genannt, soll);
         }
         const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
                               + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
