@@ -279,7 +279,9 @@ void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QSt
         m_verworfen.gehalten(text, gehalten);
         verworfenZeigen();
     } else {
-        zeitVerworfen(text, platz);
+        // Its racer not known yet: the line names the place until he is.
+        const bool ungebunden = neu.size() == 1 && !neu.front().gehalten && neu.front().id == 0;
+        zeitVerworfen(text, platz, ungebunden ? neu.front().platz : Laufplatz{});
     }
     vermerkt(v);
 }
@@ -364,7 +366,8 @@ void Geraetesteuerung::gehalteneAblegen()
             }
             VermerkAufgegeben(m_z, v, aufgegeben);
             m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"));
-            zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben));
+            zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben),
+                          aufgegeben.id == 0 ? aufgegeben.platz : Laufplatz{});
         }
     }
     m_abarbeitung = false;
@@ -490,10 +493,10 @@ void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
     verworfenZeigen();
 }
 
-void Geraetesteuerung::zeitVerworfen(const QString& text, const Zeitplatz& platz)
+void Geraetesteuerung::zeitVerworfen(const QString& text, const Zeitplatz& platz, const Laufplatz& ungebunden)
 {
     m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
-    m_verworfen.zeit(text, platz);
+    m_verworfen.zeit(text, platz, ungebunden);
     verworfenZeigen();
 }
 
@@ -548,19 +551,65 @@ void Geraetesteuerung::ungeseheneLaden()
     }
 }
 
-void Geraetesteuerung::dateiAbgleichen(bool kurz)
+int Geraetesteuerung::ungebundeneBinden()
 {
+    int n = 0;
+    for (const Laufplatz& ort : m_verworfen.ungebundene())
+        for (const Platzvermerk* v : VermerkeDerDatei(m_z))
+            if (!v->gehalten && v->id != 0 && v->platz == ort)
+                n += m_verworfen.binden(ort, Aufgabetext(m_z, {QString(ort.kurs), v->startnr, v->zeit}, *v, v->grund),
+                                        ZeitplatzVon(*v));
+    return n;
+}
+
+int Geraetesteuerung::dateiAbgleichen(bool kurz)
+{
+    int geaendert = ungebundeneBinden();
     const std::vector<Zeitplatz> offen = m_verworfen.offenePlaetze();
-    if (offen.empty())
-        return;
+    if (offen.empty() || !m_z.BewerbVerbindung)
+        return geaendert;
+    Verbindung& db = *m_z.BewerbVerbindung;
+    // Inside a step's transaction the file may still take back what it shows.
+    if (!db.offen() || db.inTransaktion())
+        return geaendert;
     const KurzeWartezeit warten(m_z.BewerbVerbindung, kurz, VersuchMs);
-    for (const Zeitplatz& p : offen) {
-        const std::optional<Zeitplatzstand> stand = ZeitplatzStand(m_z, p);
-        // A file that cannot be read now says nothing, of this run or the next.
-        if (!stand)
-            return;
-        m_verworfen.vermerken(p, *stand);
+    Markenstand stand;
+    try {
+        const Verbindung::Dateistand d = db.dateistand();
+        stand = {&db, d.fremd, d.eigen};
+    } catch (const Datenbankfehler&) {
+        return geaendert;
     }
+    for (const Zeitplatz& p : offen) {
+        const std::optional<Zeitplatzstand> s = ZeitplatzStand(m_z, p);
+        // A file that cannot be read now says nothing, of this run or the next.
+        if (!s)
+            return geaendert;
+        geaendert += m_verworfen.vermerken(p, *s);
+    }
+    m_markenstand = stand;
+    return geaendert;
+}
+
+void Geraetesteuerung::hinweisNachziehen()
+{
+    if (ungebundeneBinden() > 0) {
+        verworfenZeigen();
+        return;
+    }
+    if (m_verworfen.offenePlaetze().empty() || !m_z.BewerbVerbindung || !m_z.BewerbVerbindung->offen())
+        return;
+    // Nothing written since, here or at the other station: the marks stand.
+    try {
+        const KurzeWartezeit warten(m_z.BewerbVerbindung, true, VersuchMs);
+        const Verbindung::Dateistand d = m_z.BewerbVerbindung->dateistand();
+        if (m_markenstand == Markenstand{m_z.BewerbVerbindung.get(), d.fremd, d.eigen})
+            return;
+    } catch (const Datenbankfehler&) {
+        return;
+    }
+    if (dateiAbgleichen(true) > 0)
+        verworfenZeigen();
 }
 
 void Geraetesteuerung::zeitenGesehen()
@@ -579,6 +628,8 @@ void Geraetesteuerung::verworfenGesehen()
 
 void Geraetesteuerung::verworfenZeigen()
 {
+    // The list changed: its marks are asked again as it is drawn.
+    m_markenstand.reset();
     if (anschluss.verworfenGeaendert)
         anschluss.verworfenGeaendert();
 }

@@ -95,6 +95,8 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
 
 void ZeiterfassungstitelNachziehen(Torvida& fenster)
 {
+    // The notice follows the file as the title does, with devices and without.
+    fenster.geraete().hinweisNachziehen();
     // Offline the title is the disconnect's (a lost device names itself there).
     if (!fenster.zustand().ZeiterfassungOnline)
         return;

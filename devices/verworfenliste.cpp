@@ -2,12 +2,36 @@
 
 #include <algorithm>
 
-void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz)
+void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz, const Laufplatz& ungebunden)
 {
     Eintrag e;
     e.text = text;
     e.platz = platz;
+    e.ungebunden = ungebunden;
     m_eintraege.push_back(std::move(e));
+}
+
+std::vector<Laufplatz> Verworfenliste::ungebundene() const
+{
+    std::vector<Laufplatz> l;
+    for (const Eintrag& e : m_eintraege)
+        if (istZeit(e) && e.ungebunden.gesetzt())
+            l.push_back(e.ungebunden);
+    return l;
+}
+
+int Verworfenliste::binden(const Laufplatz& ort, const QString& text, const Zeitplatz& platz)
+{
+    int n = 0;
+    for (Eintrag& e : m_eintraege)
+        if (istZeit(e) && ort.gesetzt() && e.ungebunden == ort) {
+            e.text = text;
+            e.platz = platz;
+            e.stand = {};
+            e.ungebunden = {};
+            ++n;
+        }
+    return n;
 }
 
 void Verworfenliste::gehalten(const QString& text, const Laufplatz& platz)

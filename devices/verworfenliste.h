@@ -19,8 +19,14 @@ public:
     static constexpr int MaxUnlesbar = 3;
 
     // A time given up, as ZeitablageText writes it, with the racer's run it was given up for where
-    // known; or a typed time not stored.
-    void zeit(const QString& text, const Zeitplatz& platz = {});
+    // known; or a typed time not stored. `ungebunden`: the place it took, while its racer is not known
+    // (the file could not be read): its text names the place until he is (binden).
+    void zeit(const QString& text, const Zeitplatz& platz = {}, const Laufplatz& ungebunden = {});
+    // The places of the times given up whose racer is not known yet.
+    std::vector<Laufplatz> ungebundene() const;
+    // The racer of the time given up at `ort` is known now: its text names him, and his run marks it.
+    // How many changed.
+    int binden(const Laufplatz& ort, const QString& text, const Zeitplatz& platz);
     // A device time held for its place of the course's running order, whose heat or race is not
     // listed yet: it is stored by itself once it is, and is none to type.
     void gehalten(const QString& text, const Laufplatz& platz);
@@ -73,6 +79,7 @@ private:
         Zeitplatz platz;
         Laufplatz halteplatz; // a time held for this place
         QString erledigt;     // the held time's place has come: what became of it
+        Laufplatz ungebunden; // a time given up at this place, its racer not known yet
     };
     static bool haelt(const Eintrag& e) { return e.halteplatz.gesetzt(); }
     // The entry as the notice and the box show it.

@@ -20,6 +20,7 @@ protected:
         const int i = heatIndex(2, 1, 1);
         return i < 0 ? 0 : faehrt(i, kurs, 1);
     }
+    QStringList band() { return strecke->geraete().verworfen().zeilen(); }
 };
 
 struct Korrektur {
@@ -496,5 +497,54 @@ TEST_F(Uebergangene, NeueAuslosungVergisstDieUebergangenen)
         const Zeitablage a = ziel(u'r', 33.33);
         EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
         EXPECT_EQ(mit(33.33), (Zeilenort{4, 1, 1, 1, er}));
+    }
+}
+
+// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
+// place, whose racer is not known, and the notice names the place. Once the list is read, the place's
+// entry is bound to the racer the file has there: the title names him, the notice and the box of
+// closing name him too, and his time typed at the other station marks the line. Both kinds.
+TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+        const int er = ziel(u'r');
+        ASSERT_GT(er, 0);
+        const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
+        strecke->scheitern = true;
+        strecke->unlesbar = true;
+        strecke->linie(u'r', 29.5);
+        strecke->scheitern = false;
+        strecke->unlesbar = false;
+        ASSERT_EQ(notiert().size(), 1u);
+        ASSERT_EQ(band().size(), 1);
+        EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
+            << band().front().toStdString();
+
+        markieren();
+        const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
+        EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
+            << VerbrauchteZieleText(z()).toStdString();
+        EXPECT_EQ(band(), QStringList{genannt});
+        Geraetesteuerung& g = strecke->geraete();
+        g.dateiAbgleichen();
+        EXPECT_EQ(g.verworfen().schliesstext().text,
+                  "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
+
+        // His time typed at the other station: the line is marked once the list is read again.
+        Torvidazustand andere = andereStation();
+        if (team) {
+            const Speicherergebnis e =
+                LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
+                                                  Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
+            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+        } else {
+            ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
+        }
+        nachLesen();
+        ASSERT_EQ(band().size(), 1);
+        EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
+            << band().front().toStdString();
     }
 }
