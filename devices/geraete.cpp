@@ -315,7 +315,8 @@ void Geraetesteuerung::nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& ve
 
 void Geraetesteuerung::gehalteneAnstossen()
 {
-    if (m_gehaltenAngestossen || !anschluss.gehalteneAblegen || GehalteneBereit(m_z).empty())
+    if (m_gehaltenAngestossen || !anschluss.gehalteneAblegen
+        || (GehalteneBereit(m_z).empty() && GehalteneOhneZukunft(m_z).empty()))
         return;
     m_gehaltenAngestossen = true;
     QTimer::singleShot(0, this, [this] {
@@ -341,14 +342,26 @@ void Geraetesteuerung::gehalteneAblegen()
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
             VermerkErledigt(m_z, v);
             erledigt = true;
+            using A = Verworfenliste::Ausgang;
+            const auto sagen = [&](const QString& vermerk, A ausgang) {
+                if (m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang) > 0)
+                    return;
+                // Its waiting line was seen already (a box listed it, then the screen opened again or
+                // the program started anew): what became of it is news all the same. Noted as such a
+                // line, so that a crash before it is seen shows it again.
+                const QString text = Haltetext(m_z, v, {});
+                const Vermerkt n = ZeitvermerkAufgegeben(m_z, {}, ZeitvermerkDatei(m_z), text, {}, v.platz);
+                m_verworfen.gehalten(text, v.platz);
+                m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang);
+                vermerkt(n);
+            };
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
-                m_verworfen.gehaltenErledigt(v.platz,
-                                             QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr));
+                sagen(QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr), A::Gespeichert);
             } else {
                 // Its place has a result meanwhile, or nobody there: it took its place all the same.
                 m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
-                m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert: ") + ablage.grund);
+                sagen(QStringLiteral("nicht gespeichert: ") + ablage.grund, A::NichtGespeichert);
             }
         } catch (const Datenbankfehler& fehler) {
             // Held by another station: the next step tries again. Refused otherwise: given up there.
@@ -365,16 +378,40 @@ void Geraetesteuerung::gehalteneAblegen()
                 aufgegeben.id_team = versuch.id_team;
             }
             VermerkAufgegeben(m_z, v, aufgegeben);
-            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"));
+            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"),
+                                         Verworfenliste::Ausgang::NichtGespeichert);
             zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben),
                           aufgegeben.id == 0 ? aufgegeben.platz : Laufplatz{});
         }
     }
     m_abarbeitung = false;
+    gehalteneOhneZukunftAufgeben();
     // Once for all the entries done: the band reads the file for each line it shows.
     if (erledigt)
         verworfenZeigen();
     beiseiteMelden();
+    titelAuffrischen();
+}
+
+void Geraetesteuerung::gehalteneOhneZukunftAufgeben()
+{
+    const std::vector<Platzvermerk> weg = GehalteneOhneZukunft(m_z);
+    if (weg.empty())
+        return;
+    const QString grund = OhneZukunftGrund(m_z);
+    for (const Platzvermerk& v : weg) {
+        Platzvermerk aufgegeben = v;
+        aufgegeben.gehalten = false;
+        aufgegeben.grund = grund;
+        const QString text = Aufgabetext(m_z, {QString(v.platz.kurs), v.startnr, v.zeit}, aufgegeben, grund);
+        m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
+        // The line to type noted first: a crash in between shows it twice rather than never.
+        const Vermerkt n = ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
+        VermerkErledigt(m_z, v);
+        m_verworfen.gehaltenAufgegeben(v.platz, text);
+        vermerkt(n);
+    }
+    verworfenZeigen();
     titelAuffrischen();
 }
 
@@ -544,7 +581,8 @@ void Geraetesteuerung::ungeseheneLaden()
                                             [&](const Platzvermerk* v) { return v->platz == u.gehalten; });
             m_verworfen.gehalten(text, u.gehalten);
             if (!wartet)
-                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"));
+                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"),
+                                             Verworfenliste::Ausgang::Unbekannt);
             continue;
         }
         m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);

@@ -84,6 +84,10 @@ public:
     // other station made it): once the event loop is free, never inside a step.
     void gehalteneAnstossen();
     void gehalteneAblegen();
+    // The lines held for places whose heat or race can no longer come are given up with that reason
+    // (GehalteneOhneZukunft): the time is to be typed, never stored on a guess. The entry ends; its
+    // place is in no course's running order.
+    void gehalteneOhneZukunftAufgeben();
     // A timing screen opens: the open file's times noted and not seen yet join the list (its
     // notice draws them once it has its place).
     void ungeseheneLaden();

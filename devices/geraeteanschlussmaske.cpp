@@ -41,6 +41,8 @@ QString titel(Torvida& fenster)
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
+    // A line held for a place that can no longer come is listed as one to type, not as waiting.
+    g.gehalteneOhneZukunftAufgeben();
     // What the file holds now for the runs of the device times: typed since, or their racer moved.
     g.dateiAbgleichen();
     const Verworfenliste::Schliesstext s = g.verworfen().schliesstext();

@@ -421,6 +421,20 @@ int ListenindexVon(const Torvidazustand& z, const Laufplatz& p)
     return -1;
 }
 
+bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p)
+{
+    if (kandarelDatei(z) || ListenindexVon(z, p) >= 0)
+        return true;
+    const Laufplan& plan = LaufplanVon(z);
+    if (!z.Rennplan)
+        return true;
+    // Whether it is still to come asks the list alone, never a place's racers.
+    const Platzleser keiner;
+    Suche suche(z, keiner);
+    suche.planSetzen(&plan);
+    return suche.erwartet(identitaet(p));
+}
+
 Laufplatz PlatzVon(const Kursziel& k, QChar kurs)
 {
     if (k.teilnehmer == 0 && k.rennen == 0)

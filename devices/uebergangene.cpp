@@ -184,6 +184,25 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
     return l;
 }
 
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z)
+{
+    std::vector<Platzvermerk> l;
+    const std::vector<const Platzvermerk*> gehalten = GehalteneDerDatei(z);
+    // A list behind the file might lack a heat the other station's step made.
+    if (gehalten.empty() || !ListeAktuell(z, teamDatei(z) ? z.RennlisteFremdstand : z.HeatlisteFremdstand))
+        return l;
+    for (const Platzvermerk* v : gehalten)
+        if (!PlatzKommtNoch(z, v->platz))
+            l.push_back(*v);
+    return l;
+}
+
+QString OhneZukunftGrund(const Torvidazustand& z)
+{
+    return teamDatei(z) ? QStringLiteral("Dieses Rennen wird nicht mehr ausgetragen.")
+                        : QStringLiteral("Dieser Heat wird nicht mehr ausgetragen.");
+}
+
 void VermerkErledigt(Torvidazustand& z, const Platzvermerk& weg)
 {
     erledigt(z, [&](const Platzvermerk& v) { return v == weg; });

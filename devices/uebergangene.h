@@ -6,7 +6,8 @@
 // its place whatever becomes of the racer: a correction of his name or number, or one that moves
 // another racer onto the place, leaves the place taken, so that no later line of the course shifts.
 // It ends once the place has a result in the file (the time typed here or at the other station, or
-// the held line stored), or when the bracket is drawn anew. Entries are kept beside the settings
+// the held line stored), when a held line's heat or race can no longer come (its time is then one to
+// type), or when the bracket is drawn anew. Entries are kept beside the settings
 // (devices/zeitvermerk.h) and survive a restart and a crash.
 #include "app/zustand.h"
 #include "devices/laufordnung.h"
@@ -41,6 +42,11 @@ void PlatzvermerkeAbgleichen(Torvidazustand& z, const Platzleser& leser, bool li
 
 // The held entries of the open file whose heat or race is listed now: to be stored.
 std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z);
+// The held entries of the open file whose heat or race can no longer come (PlatzKommtNoch), asked
+// only while the list is as the file holds it: to be given up, never stored on a guess.
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z);
+// Why such an entry is given up.
+QString OhneZukunftGrund(const Torvidazustand& z);
 // Held entries of the open file.
 std::vector<const Platzvermerk*> GehalteneDerDatei(const Torvidazustand& z);
 // An entry is done with (its held line stored, or refused for a result there): from memory and the note.
