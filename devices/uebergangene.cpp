@@ -184,6 +184,25 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
     return l;
 }
 
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z)
+{
+    std::vector<Platzvermerk> l;
+    const std::vector<const Platzvermerk*> gehalten = GehalteneDerDatei(z);
+    // A list behind the file might lack a heat the other station's step made.
+    if (gehalten.empty() || !ListeAktuell(z, teamDatei(z) ? z.RennlisteFremdstand : z.HeatlisteFremdstand))
+        return l;
+    for (const Platzvermerk* v : gehalten)
+        if (!PlatzKommtNoch(z, v->platz))
+            l.push_back(*v);
+    return l;
+}
+
+QString OhneZukunftGrund(const Torvidazustand& z)
+{
+    return teamDatei(z) ? QStringLiteral("Dieses Rennen wird nicht mehr ausgetragen.")
+                        : QStringLiteral("Dieser Heat wird nicht mehr ausgetragen.");
+}
+
 void VermerkErledigt(Torvidazustand& z, const Platzvermerk& weg)
 {
     erledigt(z, [&](const Platzvermerk& v) { return v == weg; });
@@ -302,10 +321,12 @@ QString VerbrauchteZieleText(const Torvidazustand& z)
         }
         // As the list holds the place now: a correction there names the racer who rides it.
         const std::optional<Platzstand> s = PlatzInListe(z, v->platz);
-        if (s && s->id != 0)
-            namen << LaeuferAufKurs(s->startnr, v->platz.kurs);
-        else if (!s)
+        if (s && s->id != 0) {
+            if (const QString n = ZuTippen(z, *s); !n.isEmpty())
+                namen << n;
+        } else if (!s) {
             namen << LaeuferAufKurs(v->laeuferStartnr, v->platz.kurs);
+        }
     }
     namen.removeDuplicates();
     QStringList teile;
@@ -318,6 +339,23 @@ QString VerbrauchteZieleText(const Torvidazustand& z)
     else if (gehalten > 1)
         teile << QStringLiteral("%1 Zeiten warten auf %2").arg(gehalten).arg(worauf);
     return teile.join(QStringLiteral("; "));
+}
+
+QString ZuTippen(const Torvidazustand& z, const Platzstand& s)
+{
+    if (s.eigenes || s.id == 0)
+        return {};
+    if (Differenzmodus(z)) {
+        // The run's one line took both courses' places: its difference is the racer's of the course
+        // it came on, and only his is to be typed.
+        bool seiner = false, anderer = false;
+        for (const Platzvermerk* v : VermerkeDerDatei(z))
+            if (!v->gehalten && DerselbePlatz(z, v->platz, s.platz))
+                (v->platz.kurs == s.platz.kurs ? seiner : anderer) = true;
+        if (anderer && !seiner)
+            return {};
+    }
+    return LaeuferAufKurs(s.startnr, s.platz.kurs);
 }
 
 QString Wartegrund(bool heat, const QStringList& wartetAuf)

@@ -6,7 +6,8 @@
 // its place whatever becomes of the racer: a correction of his name or number, or one that moves
 // another racer onto the place, leaves the place taken, so that no later line of the course shifts.
 // It ends once the place has a result in the file (the time typed here or at the other station, or
-// the held line stored), or when the bracket is drawn anew. Entries are kept beside the settings
+// the held line stored), when a held line's heat or race can no longer come (its time is then one to
+// type), or when the bracket is drawn anew. Entries are kept beside the settings
 // (devices/zeitvermerk.h) and survive a restart and a crash.
 #include "app/zustand.h"
 #include "devices/laufordnung.h"
@@ -42,6 +43,11 @@ void PlatzvermerkeAbgleichen(Torvidazustand& z, const Platzleser& leser, bool li
 // The held entries of the open file whose heat or race is listed now: to be stored (never one that
 // cannot be, Vermerkfehler).
 std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z);
+// The held entries of the open file whose heat or race can no longer come (PlatzKommtNoch), asked
+// only while the list is as the file holds it: to be given up, never stored on a guess.
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z);
+// Why such an entry is given up.
+QString OhneZukunftGrund(const Torvidazustand& z);
 // Held entries of the open file.
 std::vector<const Platzvermerk*> GehalteneDerDatei(const Torvidazustand& z);
 // An entry is done with (its held line stored, or refused for a result there): from memory and the note.
@@ -76,6 +82,11 @@ int KursStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 // Where the targets are shown (the timing screen's title): the racers automatic mode passes by, as
 // the list holds them at the places taken, and the lines held.
 QString VerbrauchteZieleText(const Torvidazustand& z);
+// Whose time is to be typed at place `s` of a listed heat or race, as the title and the reasons of
+// the lines held name him ("Startnummer 8 (rot)"): empty where he has his result there or nobody is
+// placed, and in timing mode "D", where one line carries the heat's run, for the racer whose
+// opponent's difference the line given up there was.
+QString ZuTippen(const Torvidazustand& z, const Platzstand& s);
 // Why a course takes no time while the next heat (`heat`) or race of a later round cannot exist yet:
 // a heat or race before it counts as run without being decided, and waits for these racers' times
 // to be typed ("Startnummer 8 (blau)").
