@@ -174,6 +174,19 @@ private:
         return naechsteId;
     }
 
+    // The number in the field paired with `ziel`, `leer` when the field is empty; a field that is no
+    // number is a report line with `grund`, and gives nothing.
+    std::optional<double> zahlOderLeer(Ziel ziel, double leer, const QString& grund)
+    {
+        const QString text = feld(ziel);
+        if (text.isEmpty())
+            return leer;
+        const std::optional<double> zahl = ZahlAusFeld(text);
+        if (!zahl)
+            melden(grund);
+        return zahl;
+    }
+
     // A whole number read from the field "Startnummer" becomes the line's start number while in the
     // range the file keeps; a number outside it is a report line.
     bool startnummerSetzen(int n, Wert& startnr)
@@ -225,14 +238,11 @@ private:
                 qualizeit = *s;
             }
         } else if (a == 3) {
-            const QString setz = feld(Ziel::Setzliste);
-            punkte = 999;
-            if (!setz.isEmpty()) {
-                const std::optional<double> zahl = ZahlAusFeld(setz);
-                if (!zahl)
-                    return melden(QStringLiteral(" nicht importiert, da ungültige Angabe der Setzliste"));
-                punkte = *zahl;
-            }
+            const std::optional<double> setz = zahlOderLeer(
+                Ziel::Setzliste, 999, QStringLiteral(" nicht importiert, da ungültige Angabe der Setzliste"));
+            if (!setz)
+                return;
+            punkte = *setz;
         }
         Wert startnr;
         if (z.gepaart(Ziel::Startnummer)) {
@@ -278,17 +288,15 @@ private:
         }
         int teamplatz = 0;
         if (art.auslosungnach == 2) {
-            const QString tp = feld(Ziel::Teamplatz);
-            teamplatz = 999;
-            if (!tp.isEmpty()) {
-                // Any number passes; the team keeps it as a whole number.
-                const std::optional<double> zahl = ZahlAusFeld(tp);
-                if (!zahl)
-                    return melden(QStringLiteral(" nicht importiert, da die Team-Platzierung keine ganze Zahl ist"));
-                if (std::fabs(*zahl) > MaxStartnummer)
-                    return melden(QStringLiteral(" nicht importiert, da die Team-Platzierung zu groß ist"));
-                teamplatz = static_cast<int>(std::lround(*zahl));
-            }
+            // Any number passes; the team keeps it as a whole number.
+            const std::optional<double> platz =
+                zahlOderLeer(Ziel::Teamplatz, 999,
+                             QStringLiteral(" nicht importiert, da die Team-Platzierung keine ganze Zahl ist"));
+            if (!platz)
+                return;
+            if (std::fabs(*platz) > MaxStartnummer)
+                return melden(QStringLiteral(" nicht importiert, da die Team-Platzierung zu groß ist"));
+            teamplatz = static_cast<int>(std::lround(*platz));
         }
         const bool mitPlatz = art.startnummernvergabe == 6;
         int platzImTeam = 0;
