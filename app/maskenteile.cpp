@@ -51,6 +51,29 @@ bool Dateischritt(const std::function<void()>& schritt, const QString& titel, co
     return true;
 }
 
+bool ZeileAktivieren(Berichtsliste& liste, QString& aktiv, QString& naechste, int hervorhebenBis)
+{
+    const QString neu = naechste.isEmpty() ? liste.ausgewaehlteZeile() : naechste;
+    if (!liste.hatZeile(neu))
+        return false;
+    if (!aktiv.isEmpty())
+        liste.hervorheben(aktiv, false, hervorhebenBis);
+    aktiv = neu;
+    naechste.clear();
+    liste.hervorheben(aktiv, true, hervorhebenBis);
+    return true;
+}
+
+bool AktiveZeileEntfernen(Berichtsliste& liste, QString& aktiv, int& anzahl)
+{
+    if (aktiv.isEmpty())
+        return false;
+    liste.zeileEntfernen(aktiv);
+    --anzahl;
+    aktiv.clear();
+    return true;
+}
+
 void EintragZuBuchstabeVerbinden(Auswahlbox& box)
 {
     // A letter typed into a text placed by a click would match no entry and choose the first.

@@ -52,6 +52,13 @@ bool Dateischritt(const std::function<void()>& schritt, const QString& titel, co
 bool ListeSpeichern(const std::optional<Ablehnung>& ablehnung, const std::function<void()>& schreiben,
                     const QString& fehlertext);
 
+// The rows of a list screen that edits its rows in place, the active one highlighted up to column
+// `hervorhebenBis`. A click makes `naechste` the active row when it names one, else the selected row:
+// the highlight moves to it and `naechste` is cleared; false, and nothing changes, without such a row.
+bool ZeileAktivieren(Berichtsliste& liste, QString& aktiv, QString& naechste, int hervorhebenBis);
+// The active row leaves the list and `anzahl`, and no row is active; false without an active row.
+bool AktiveZeileEntfernen(Berichtsliste& liste, QString& aktiv, int& anzahl);
+
 // Makes type-ahead the change handler of an editable selection box: the hit, or the first entry.
 // A click into its text selects the whole text.
 void EintragZuBuchstabeVerbinden(Auswahlbox& box);

@@ -105,17 +105,12 @@ void Gruppenmaske::zeileAnhaengen(const QString& schluessel, const Gruppenzeile&
 
 void Gruppenmaske::GrTabelle_Click()
 {
-    // Without a named next row, the selected one; a click beside the rows selects nothing.
-    const QString neu = GruppenzeileNaechste.isEmpty() ? m_tabelle->ausgewaehlteZeile() : GruppenzeileNaechste;
-    if (!m_tabelle->hatZeile(neu))
+    // A click beside the rows selects nothing.
+    if (!ZeileAktivieren(*m_tabelle, GruppenzeileAktiv, GruppenzeileNaechste, HervorhebenBis))
         return;
-    if (!GruppenzeileAktiv.isEmpty())
-        m_tabelle->hervorheben(GruppenzeileAktiv, false, HervorhebenBis);
-    GruppenzeileAktiv = neu;
-    GruppenzeileNaechste.clear();
+    const QString neu = GruppenzeileAktiv;
     m_entfernen->setEnabled(m_tabelle->text(neu, Anzahl).toInt() == 0);
     m_grName->setEnabled(true);
-    m_tabelle->hervorheben(GruppenzeileAktiv, true, HervorhebenBis);
     m_grName->setFocus();
     m_grName->setText(m_tabelle->text(neu, Name));
     if (m_startnrAb)
@@ -136,11 +131,9 @@ void Gruppenmaske::Gruppe_neu_Click()
 
 void Gruppenmaske::Gruppe_entfernen_Click()
 {
-    if (GruppenzeileAktiv.isEmpty())
+    // No row is active before the name box empties, so no row takes the empty text.
+    if (!AktiveZeileEntfernen(*m_tabelle, GruppenzeileAktiv, AnzahlGruppenzeilen))
         return;
-    m_tabelle->zeileEntfernen(GruppenzeileAktiv);
-    --AnzahlGruppenzeilen;
-    GruppenzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
     m_grName->setText(QString());
     m_entfernen->setEnabled(false);
     m_grName->setEnabled(false);

@@ -149,19 +149,14 @@ void Teammaske::zeilentextErneuern(const QString& zeile)
 
 void Teammaske::TmTabelle_Click()
 {
-    // Without a named next row, the selected one; with neither the state stays as it is.
-    const QString neu = TeamzeileNaechste.isEmpty() ? m_tabelle->ausgewaehlteZeile() : TeamzeileNaechste;
-    if (!m_tabelle->hatZeile(neu))
+    // With neither a named next row nor a selected one the state stays as it is.
+    if (!ZeileAktivieren(*m_tabelle, TeamzeileAktiv, TeamzeileNaechste, HervorhebenBis))
         return;
-    if (!TeamzeileAktiv.isEmpty())
-        m_tabelle->hervorheben(TeamzeileAktiv, false, HervorhebenBis);
-    TeamzeileAktiv = neu;
-    TeamzeileNaechste.clear();
+    const QString neu = TeamzeileAktiv;
     m_entfernen->setEnabled(m_tabelle->text(neu, Damen).toInt() == 0 && m_tabelle->text(neu, Herren).toInt() == 0);
     if (m_gruppe)
         m_gruppe->setEnabled(false);
     m_name->setEnabled(true);
-    m_tabelle->hervorheben(TeamzeileAktiv, true, HervorhebenBis);
     m_name->setFocus();
     if (m_gruppe) {
         const auto& tabelle = zustand().Gruppentabelle;
@@ -238,11 +233,9 @@ void Teammaske::Team_neu_Click()
 
 void Teammaske::Team_entfernen_Click()
 {
-    if (TeamzeileAktiv.isEmpty())
+    // No row is active before the name box empties, so no row takes the empty text.
+    if (!AktiveZeileEntfernen(*m_tabelle, TeamzeileAktiv, AnzahlTeamzeilen))
         return;
-    m_tabelle->zeileEntfernen(TeamzeileAktiv);
-    --AnzahlTeamzeilen;
-    TeamzeileAktiv.clear(); // before the name box empties, so no row takes the empty text
     m_name->setText(QString());
     m_name->setEnabled(false);
     m_entfernen->setEnabled(false);
