@@ -3,7 +3,8 @@
 // through Geraetesteuerung and the kind's own store step as the timing screen would call it (a line
 // not stored is kept by the road against its place before the targets are marked again), held lines
 // are stored once their heat or race is listed, and the road asks the file for a place's racer as the
-// screen does. `scheitern` makes the file refuse the store steps (not busy: the line is given up).
+// screen does. `scheitern` makes the file refuse the store steps (not busy: the line is given up),
+// `unlesbar` the road's reading of a place.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/geraete.h"
@@ -41,7 +42,16 @@ public:
             return ablage;
         };
         a.platzstand = [this](const Laufplatz& p) {
+            if (unlesbar)
+                throw Datenbankfehler(Datenbankfehler::Art::Datentraeger,
+                                      QStringLiteral("Die Datei ist nicht lesbar."));
             return team() ? TeamPlatzstand(m_z, p) : PSRennbild(m_z).platzstand(p);
+        };
+        a.kursplatz = [this](const Geraetezeit& t) {
+            if (unlesbar)
+                throw Datenbankfehler(Datenbankfehler::Art::Datentraeger,
+                                      QStringLiteral("Die Datei ist nicht lesbar."));
+            return team() ? TeamKursplatz(m_z, t, {}) : PSRennbild(m_z).kursplatz(t);
         };
     }
 
@@ -83,6 +93,8 @@ public:
 
     Geraetesteuerung& geraete() { return m_g; }
     bool scheitern = false;
+    // The road cannot read the file for a place's racer (another program holds it whole).
+    bool unlesbar = false;
 
 private:
     bool team() const { return m_z.Bewerbsart == BewerbsartTeam; }
