@@ -212,12 +212,24 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, const Zeitversuch& versuch)
 {
     ausstehendSetzen(t.kurs, false);
-    // The place the line took, for the racer the file has there now: the list is read first where it
-    // can be, as another station may have moved a racer in meanwhile. Where it cannot, the place is
-    // taken all the same and its racer bound at the first reading.
+    // The place the line takes in the file's order now, and the racer the file has there: the list
+    // is read first where it can be, as another station may have opened an earlier place or moved a
+    // racer in meanwhile. Where it cannot, the place its course was armed for is taken all the same
+    // and its racer bound at the first reading.
+    Laufplatz platz = versuch.platz;
     std::optional<Platzstand> stand;
     bool gelesen = false;
-    if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
+    if (Automatisch(m_z) && anschluss.kursplatz && (t.kurs == u"r" || t.kurs == u"b")) {
+        try {
+            const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
+            const Kursplatz k = anschluss.kursplatz(t);
+            gelesen = true;
+            platz = k.gefunden ? k.stand.platz : Laufplatz{};
+            if (k.bekannt())
+                stand = k.stand;
+        } catch (const Datenbankfehler&) {
+        }
+    } else if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
             stand = anschluss.platzstand(versuch.platz);
@@ -237,20 +249,17 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
         // No screen to read the list: the racer this station's list has there.
         stand = PlatzInListe(m_z, versuch.platz);
     }
-    if (gelesen && !stand && Automatisch(m_z) && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
+    if (gelesen && !stand && Automatisch(m_z) && platz.gesetzt() && !PlatzVergeben(m_z, platz)) {
         // Its heat or race is not listed: the line is held for it rather than given up.
-        const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
+        const Platzvermerk v = Haltevermerk(m_z, t, platz);
         vermerken({v}, Haltetext(m_z, v, grund), {}, v.platz);
     } else {
-        const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, versuch.platz, stand, grund);
+        const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, platz, stand, grund);
         // The racer's run it was measured for: a time stored for it since marks it in the notice.
-        Zeitplatz platz = v ? ZeitplatzVon(*v) : Zeitplatz{};
+        Zeitplatz lauf = v ? ZeitplatzVon(*v) : Zeitplatz{};
         if (!v && stand && stand->id != 0)
-            platz = {versuch.platz.id_gruppe, versuch.platz.rundederletzten,
-                     versuch.platz.umplatz,   versuch.platz.rennen,
-                     versuch.platz.lauf,      stand->id};
-        vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, grund),
-                  platz);
+            lauf = {platz.id_gruppe, platz.rundederletzten, platz.umplatz, platz.rennen, platz.lauf, stand->id};
+        vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, grund), lauf);
     }
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
@@ -340,6 +349,8 @@ void Geraetesteuerung::gehalteneAblegen()
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
+            if (ablage.gehalten)
+                continue; // its heat or race is listed no more: it waits on
             VermerkErledigt(m_z, v);
             erledigt = true;
             using A = Verworfenliste::Ausgang;

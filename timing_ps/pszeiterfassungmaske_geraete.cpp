@@ -31,6 +31,7 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     a.zeitAblegen = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
     a.gehalteneAblegen = std::bind_front(&PSZeiterfassungsmaske::gehalteneAblegen, this);
     a.platzstand = [this](const Laufplatz& p) { return m_bild.platzstand(p); };
+    a.kursplatz = [this](const Geraetezeit& t) { return m_bild.kursplatz(t); };
     // Asked for every line before it is acted on: what the line finds on its way.
     a.kontextErgaenzen = [this](Telegrammkontext& k) {
         m_bild.zeileEmpfangen();

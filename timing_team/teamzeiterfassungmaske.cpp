@@ -215,6 +215,7 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     a.zeitAblegen = [this](const Geraetezeit& t, Zeitversuch& versuch) { geraetezeitAblegen(t, versuch); };
     a.gehalteneAblegen = [this](const Platzvermerk& v, Zeitversuch& versuch) { return gehalteneAblegen(v, versuch); };
     a.platzstand = [this](const Laufplatz& p) { return TeamPlatzstand(zustand(), p); };
+    a.kursplatz = [this](const Geraetezeit& t) { return TeamKursplatz(zustand(), t, m_unterwegs); };
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
@@ -490,7 +491,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     }
     if (a.penaltyUngueltig && !m_vonSelbst)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
-    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
+    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett, a.wertung.siegerSeite == 0);
 
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
     if (r.rahmen->isVisibleTo(this))

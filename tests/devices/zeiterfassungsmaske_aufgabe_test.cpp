@@ -3,7 +3,7 @@
 // (named in the notice and the title, passed by), whatever the course was armed for before the list
 // was read again, and every later finish goes to the racer who rides that course next. A step that
 // fails leaves the targets as the marking left them. A finish whose heat or race is not listed yet
-// waits for it and is stored once it is, across a restart too. Both screens.
+// waits for it and is stored once it is, across a restart too, also behind a tie. Both screens.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "tests/hilfe/geraetesimulator.h"
@@ -470,4 +470,51 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
                 << meldungen().join("\n").toStdString();
             sim.beenden();
         }
+}
+
+// Eight racers, places to 4, one run, timing mode "L": quarter-final 1 ends tied at 30,00 on the
+// device, the other quarter-finals are decided by it. Red's next finish is held for semi-final 1,
+// whose winner the tie keeps open (the notice says so), not stored in semi-final 2. The other
+// station decides the tie with "1:0": within the screen's idle check the held finish is stored in
+// semi-final 1 for its red racer, and red's next finish goes to semi-final 2.
+TEST_F(Aufgabe, UnentschiedenHaeltDieZeitFuerDasHalbfinale)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        geoeffnet(false, 8, "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'"));
+    ASSERT_NO_FATAL_FAILURE(verbinden());
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
+    ASSERT_NO_FATAL_FAILURE(zielzeit('b', 30));
+    for (double sekunden = 31; sekunden < 34; sekunden += 1) {
+        ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden));
+        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden + 5));
+    }
+    ASSERT_EQ(zaehlen("select count(*) from pszeiten where rundederletzten=8"), 8);
+    ASSERT_EQ(zaehlen("select count(*) from psheats where rundederletzten=8 and sieger>0"), 3);
+    const auto rotImHalbfinale = [&](int rennen) {
+        const Zeile h = db().lesen("select id_teilnehmer1,id_teilnehmer2,lauf from psheats where rundederletzten=4 "
+                                   "and rennen=?",
+                                   {rennen})
+                            .erste();
+        return h[h[2].alsText() == u"r" ? 0 : 1].alsInt();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 41));
+    EXPECT_EQ(mit(41), "-");
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit 41,00")))
+        << hinweis().toStdString();
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("(unentschieden)"))) << hinweis().toStdString();
+
+    QString viertelfinale;
+    for (const HeatEintrag& h : z().Heatliste)
+        if (h.rundederletzten == 8 && h.rennen == 1)
+            viertelfinale = h.bezeichnung;
+    ASSERT_EQ(PSAndereStationEntscheidet(z(), viertelfinale, 1), "");
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return mit(41) != "-"; })) << hinweis().toStdString();
+    EXPECT_EQ(mit(41), QStringLiteral("4/1 1 %1").arg(rotImHalbfinale(1)));
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit hat ihren Platz gefunden – "))) << hinweis().toStdString();
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 42));
+    EXPECT_EQ(mit(42), QStringLiteral("4/1 1 %1").arg(rotImHalbfinale(2)));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    sim.beenden();
 }
