@@ -410,7 +410,7 @@ int ListenindexVon(const Torvidazustand& z, const Laufplatz& p)
 
 bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p)
 {
-    if (kandarelDatei(z) || ListenindexVon(z, p) >= 0)
+    if (KandarelDatei(z) || ListenindexVon(z, p) >= 0)
         return true;
     const Laufplan& plan = LaufplanVon(z);
     if (!z.Rennplan)
