@@ -6,9 +6,9 @@
 // waits for it and is stored once it is, across a restart too, also behind a tie. Both screens.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
+#include "tests/devices/geraetezweistationen.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
-#include "tests/timing_team/teamzweistationen.h"
 #include "timing_team/laeuferergebnis.h"
 
 #include <QLabel>
@@ -20,51 +20,8 @@
 
 namespace {
 
-class Aufgabe : public TeamZweiStationenTest {
+class Aufgabe : public GeraeteZweiStationenTest {
 protected:
-    void SetUp() override
-    {
-        TeamZweiStationenTest::SetUp();
-        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    }
-
-    QString hinweis() const
-    {
-        auto* l = c<QLabel>(QStringLiteral("PSZeitVerworfenText"));
-        if (!l)
-            l = c<QLabel>(QStringLiteral("TeamZeitVerworfenText"));
-        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
-    }
-    int zeilenzahl()
-    {
-        return zaehlen(team ? QStringLiteral("select count(*) from teamzeiten")
-                            : QStringLiteral("select count(*) from pszeiten"));
-    }
-    // An ALGE run time on `kurs`, without a start number as in "AUTOMATISCH"; then the wait until a
-    // row more is stored or the notice says why not.
-    void zielzeit(char kurs, double sekunden)
-    {
-        const int vorher = zeilenzahl();
-        const QString gesagt = hinweis();
-        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000%1RT  00:00:%2")
-                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
-                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; }))
-            << kurs << " " << sekunden;
-    }
-    // The store step's commit fails, after every statement of the step went through: a deferred
-    // foreign key, broken by each new row.
-    void commitScheitert(const QString& tabelle)
-    {
-        db().ausfuehren("pragma foreign_keys=on");
-        db().ausfuehren("create table if not exists sperrziel (id integer primary key)");
-        db().ausfuehren("create table if not exists sperrt (id integer references sperrziel(id) deferrable "
-                        "initially deferred)");
-        db().ausfuehren(QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values "
-                                       "(-1); end")
-                            .arg(tabelle));
-    }
-    int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
     // Parallel slalom: the racer on course `kurs` in run `lauf` of the heat (round, placement) as
     // the file has it.
     int faehrt(int runde, int umplatz, char kurs, int lauf)
@@ -118,9 +75,6 @@ protected:
                                               team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
         abfang.leeren();
     }
-
-    Geraetesimulator sim;
-    bool team = false;
 };
 
 } // namespace

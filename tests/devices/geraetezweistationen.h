@@ -1,0 +1,52 @@
+#pragma once
+// A timing screen of either kind beside a second station, with an ALGE device on the simulator in
+// "AUTOMATISCH": finishes sent and waited for, the notice read, a store step the file refuses.
+#include "tests/hilfe/geraetesimulator.h"
+#include "tests/timing_team/teamzweistationen.h"
+
+#include <QLabel>
+
+class GeraeteZweiStationenTest : public TeamZweiStationenTest {
+protected:
+    void SetUp() override
+    {
+        TeamZweiStationenTest::SetUp();
+        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
+    }
+
+    QString hinweis() const
+    {
+        auto* l = c<QLabel>(team ? QStringLiteral("TeamZeitVerworfenText") : QStringLiteral("PSZeitVerworfenText"));
+        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
+    }
+    QString tabelle() const { return team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten"); }
+    int zeilenzahl() { return zaehlen(QStringLiteral("select count(*) from ") + tabelle()); }
+    // An ALGE finish on `kurs` without a start number, as in "AUTOMATISCH"; then the wait until a
+    // row more is stored or the notice says why not.
+    void zielzeit(char kurs, double sekunden)
+    {
+        const int vorher = zeilenzahl();
+        const QString gesagt = hinweis();
+        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000%1RT  00:00:%2")
+                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
+                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; }))
+            << kurs << " " << sekunden;
+    }
+    // The file refuses the next store step into `tabelle` after every statement of the step went
+    // through: a deferred foreign key its commit breaks.
+    void commitScheitert(const QString& tabelle)
+    {
+        db().ausfuehren("pragma foreign_keys=on");
+        db().ausfuehren("create table if not exists sperrziel (id integer primary key)");
+        db().ausfuehren("create table if not exists sperrt (id integer references sperrziel(id) deferrable "
+                        "initially deferred)");
+        db().ausfuehren(
+            QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values (-1); end")
+                .arg(tabelle));
+    }
+    int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
+
+    Geraetesimulator sim;
+    bool team = false; // the screen shown is the team event's
+};
