@@ -45,6 +45,28 @@ protected:
             QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values (-1); end")
                 .arg(tabelle));
     }
+    // Blue's finish first, then the runs course by course from 31 s on, until red's waits for its
+    // place (the notice says `wartetRot`); then blue's next waits too (`wartetBlau`). Their times.
+    struct Gehalten {
+        double rot = 0, blau = 0;
+    };
+    void rotUndBlauGehalten(const QString& wartetRot, const QString& wartetBlau, Gehalten& gehalten)
+    {
+        double sekunden = 30;
+        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+        double gehaltenRot = 0;
+        while (gehaltenRot == 0 && sekunden < 60) {
+            ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
+            if (hinweis().contains(wartetRot))
+                gehaltenRot = sekunden;
+            else
+                ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+        }
+        ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
+        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
+        gehalten = {gehaltenRot, sekunden};
+        ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
+    }
     int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
 
     Geraetesimulator sim;

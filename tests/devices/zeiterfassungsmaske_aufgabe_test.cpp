@@ -325,20 +325,9 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
             // waits; then blue's next waits too.
             const QString wartetRot = QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit ");
             const QString wartetBlau = QStringLiteral("Zeit wartet auf ihren Platz – Kurs blau, Zeit ");
-            double sekunden = 30;
-            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            double gehaltenRot = 0;
-            while (gehaltenRot == 0 && sekunden < 60) {
-                ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
-                if (hinweis().contains(wartetRot))
-                    gehaltenRot = sekunden;
-                else
-                    ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            }
-            ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
-            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            const double gehaltenBlau = sekunden;
-            ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
+            Gehalten gehalten;
+            ASSERT_NO_FATAL_FAILURE(rotUndBlauGehalten(wartetRot, wartetBlau, gehalten));
+            const double gehaltenRot = gehalten.rot, gehaltenBlau = gehalten.blau;
             // Each with what it waits for.
             EXPECT_EQ(hinweis().count(
                           QStringLiteral(": %1 wartet auf die von Hand einzutragende Zeit von Startnummer %2 (rot).")

@@ -160,21 +160,11 @@ TEST_F(Dateiwechsel, WartendeZeitBleibtNachSchliessenUndOeffnen)
         ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
         db().ausfuehren("drop trigger sperre");
 
-        double sekunden = 30;
-        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
         const QString wartet = QStringLiteral("Zeit wartet auf ihren Platz – Kurs ");
-        double gehaltenRot = 0;
-        while (gehaltenRot == 0 && sekunden < 60) {
-            ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
-            if (hinweis().contains(wartet + QStringLiteral("rot")))
-                gehaltenRot = sekunden;
-            else
-                ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-        }
-        ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
-        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-        const double gehaltenBlau = sekunden;
-        ASSERT_TRUE(hinweis().contains(wartet + QStringLiteral("blau"))) << hinweis().toStdString();
+        Gehalten gehalten;
+        ASSERT_NO_FATAL_FAILURE(
+            rotUndBlauGehalten(wartet + QStringLiteral("rot"), wartet + QStringLiteral("blau"), gehalten));
+        const double gehaltenRot = gehalten.rot, gehaltenBlau = gehalten.blau;
 
         ASSERT_NO_FATAL_FAILURE(schliessenUndOeffnen());
         EXPECT_TRUE(

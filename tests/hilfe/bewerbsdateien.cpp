@@ -145,6 +145,19 @@ void gruppeAnlegen(Verbindung& v, int g, const QString& gruppenname)
 
 } // namespace
 
+void TeamsEinfuegen(Verbindung& v, int teams, int laeufer)
+{
+    const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse", "Dachse", "Eulen", "Füchse", "Hirsche"};
+    for (int t = 0; t < teams; ++t) {
+        v.ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+        const int team = static_cast<int>(v.letzteId());
+        for (int n = 1; n <= laeufer; ++n)
+            v.ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team) "
+                         "values (0,?,?,'X',?,?,?)",
+                         {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+    }
+}
+
 QString PSGruppenAnlegen(const QString& ordner, int gruppen, const QString& gruppenname)
 {
     const QString pfad = PSDateiAnlegen(ordner);
