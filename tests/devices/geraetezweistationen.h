@@ -67,6 +67,16 @@ protected:
         gehalten = {gehaltenRot, sekunden};
         ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
     }
+    // The program ended (the simulator too) and started anew on the file, its timing screen shown.
+    void neuGestartet()
+    {
+        sim.beenden();
+        f.reset();
+        programmStarten();
+        ASSERT_TRUE(oeffnen(pfad));
+        z().AnzeigeLaeufer = QStringLiteral("o");
+        f->menuepunkt("Zeiterfassung");
+    }
     int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
 
     Geraetesimulator sim;

@@ -345,12 +345,7 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
                 EXPECT_TRUE(meldungen().join("\n").contains(
                     QStringLiteral("Diese Zeiten warten auf ihren Platz und werden gespeichert, sobald er feststeht:")))
                     << meldungen().join("\n").toStdString();
-                sim.beenden();
-                f.reset();
-                programmStarten();
-                ASSERT_TRUE(oeffnen(pfad));
-                z().AnzeigeLaeufer = QStringLiteral("o");
-                f->menuepunkt("Zeiterfassung");
+                ASSERT_NO_FATAL_FAILURE(neuGestartet());
                 abfang.leeren();
                 // Seen in the box, they are no longer in the notice; connected, the title counts them.
                 EXPECT_FALSE(hinweis().contains(wartetRot)) << hinweis().toStdString();

@@ -75,12 +75,7 @@ protected:
     void neustart()
     {
         QTest::keyClick(f.get(), Qt::Key_Escape);
-        sim.beenden();
-        f.reset();
-        programmStarten();
-        ASSERT_TRUE(oeffnen(pfad));
-        z().AnzeigeLaeufer = QStringLiteral("o");
-        f->menuepunkt("Zeiterfassung");
+        ASSERT_NO_FATAL_FAILURE(neuGestartet());
         ASSERT_NO_FATAL_FAILURE(verbinden());
     }
 };

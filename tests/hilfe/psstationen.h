@@ -5,6 +5,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
+#include "tests/hilfe/bewerbsdateien.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
@@ -14,6 +15,17 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+// A new own parallel-slalom file in `ordner`, open in `z` with one run, timing mode "L" and the
+// penalty 0,50.
+inline void PSEinLaufOeffnen(Torvidazustand& z, const QString& ordner)
+{
+    z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner));
+    z.Bewerbsart = BewerbsartPS;
+    z.Durchgaenge = 1;
+    z.Moduszeiterfassung = QStringLiteral("L");
+    z.Penaltyzeit = QStringLiteral("0,50");
+}
 
 // The heat list as the timing screen opens with it, frame 1 on the first heat.
 inline void PSListeOeffnen(Torvidazustand& s)

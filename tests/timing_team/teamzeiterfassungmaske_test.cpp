@@ -71,6 +71,19 @@ public:
         QTest::keyClick(box, Qt::Key_Tab);
     }
 
+    // Four teams, in transfer mode `modus` where one is given, both semi-finals run and the list one
+    // race down: semi-final 2 in frame 1, the race for third place in frame 2.
+    void halbfinalsGefahren(const QString& modus = {})
+    {
+        bewerbOeffnen(4);
+        if (!modus.isEmpty())
+            z().UebernahmeModus = modus;
+        zeiterfassungOeffnen();
+        rennenFahren(1);
+        rennenFahren(2);
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    }
+
     // Every pair of the race in frame `rahmen` run with team 1 (left) faster in pairs 1 to 3.
     void rennenFahren(int rahmen)
     {
@@ -988,11 +1001,7 @@ TEST_F(TeamZeiterfassungTest, KlickInsErgebnisfeldWaehltMitDemBuchstaben)
 // typed after a click on it reaches no box of any race.
 TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 {
-    bewerbOeffnen(4);
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren();
     ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
     ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
     // Pair 1 of the race for third place decided by hand, the cursor left in its outcome box.
@@ -1035,12 +1044,7 @@ TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 // only a racer of another pair changed.
 TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
 {
-    bewerbOeffnen(4);
-    z().UebernahmeModus = "AUTOMATISCH";
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren("AUTOMATISCH");
     QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
     ASSERT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
 
@@ -1142,12 +1146,7 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
 // time does: the loser of semi-final 2 has raced on.
 TEST_F(TeamZeiterfassungTest, GeraetezeitImUnterenRahmenSperrtDenOberen)
 {
-    bewerbOeffnen(4);
-    z().UebernahmeModus = "AUTOMATISCH";
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren("AUTOMATISCH");
     ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
     ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
     ASSERT_TRUE(c("Heat1Auss1l")->isEnabled());
