@@ -43,9 +43,11 @@ struct HeatEintrag {
     int rundederletzten = 0;
     int umplatz = 0;
     int rennen = 0;
-    QString bezeichnung; // Heatbezeichnung
-    QString lauf;        // "r" or "b": course of slot 1 in run 1
-    bool erledigt = false;
+    QString bezeichnung;   // Heatbezeichnung
+    QString lauf;          // "r" or "b": course of slot 1 in run 1
+    bool erledigt = false; // every run is in
+    // Every run is in and nothing decides it: it waits for a score code, and so do the heats it feeds.
+    bool unentschieden = false;
     int id_teilnehmer1 = 0;
     QString startnr1;
     QString name1;
@@ -84,7 +86,9 @@ struct TeamRennen {
     int rennen = 0;
     QString bezeichnung;
     QString lauf;
-    bool erledigt = false;
+    bool erledigt = false; // every racer has his row
+    // Every row is in and nothing decides it: the races it feeds wait with it.
+    bool unentschieden = false;
     int id_team1 = 0;
     QString teamnr1;
     QString teamname1;

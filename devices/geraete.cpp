@@ -86,30 +86,6 @@ const QString Trenngrund =
     QStringLiteral("Die Datei wurde noch von einem anderen Programm benutzt, als die Geräte getrennt wurden.");
 const QString Schliessgrund = QStringLiteral("Die Zeiterfassung wurde geschlossen, bevor die Datei frei war.");
 
-// A try from the timer waits for the file only briefly, and the connection keeps its own wait
-// for everything else.
-class KurzeWartezeit {
-public:
-    KurzeWartezeit(std::shared_ptr<Verbindung> db, bool an, int ms) : m_db(an ? std::move(db) : nullptr)
-    {
-        if (!m_db || !m_db->offen())
-            return;
-        m_vorher = m_db->wartezeit();
-        m_db->wartezeitSetzen(std::min(ms, m_vorher));
-    }
-    ~KurzeWartezeit()
-    {
-        if (m_db && m_db->offen())
-            m_db->wartezeitSetzen(m_vorher);
-    }
-    KurzeWartezeit(const KurzeWartezeit&) = delete;
-    KurzeWartezeit& operator=(const KurzeWartezeit&) = delete;
-
-private:
-    std::shared_ptr<Verbindung> m_db;
-    int m_vorher = 0;
-};
-
 } // namespace
 
 void Geraetesteuerung::zeileAusfuehren(const QString& zeile, Empfangsweg weg, Geraetefamilie familie)
@@ -171,6 +147,7 @@ void Geraetesteuerung::ausfuehren(const Empfangszeile& e)
             ausstehendSetzen(kurs, false);
         };
     try {
+        // A try from the timer waits for the file only briefly.
         const KurzeWartezeit kurz(m_z.BewerbVerbindung, m_kurzWarten, VersuchMs);
         TelegrammAusfuehren(t, m_z, a, schritte);
     } catch (const Datenbankfehler& fehler) {
@@ -212,45 +189,42 @@ void Geraetesteuerung::nichtGespeichert(const Geraetezeit& t, std::int64_t empfa
 void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, const Zeitversuch& versuch)
 {
     ausstehendSetzen(t.kurs, false);
-    // The place the line took, for the racer the file has there now: the list is read first where it
-    // can be, as another station may have moved a racer in meanwhile. Where it cannot, the place is
-    // taken all the same and its racer bound at the first reading.
+    // The place the line takes in the file's order now, and the racer the file has there: the list
+    // is read first where it can be, as another station may have opened an earlier place or moved a
+    // racer in meanwhile. Where it cannot, the place its course was armed for is taken all the same
+    // and its racer bound at the first reading.
+    Laufplatz platz = versuch.platz;
     std::optional<Platzstand> stand;
     bool gelesen = false;
-    if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
+    if (Automatisch(m_z) && anschluss.kursplatz && (t.kurs == u"r" || t.kurs == u"b")) {
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
-            stand = anschluss.platzstand(versuch.platz);
+            const Kursplatz k = anschluss.kursplatz(t);
             gelesen = true;
+            platz = k.gefunden ? k.stand.platz : Laufplatz{};
+            if (k.bekannt())
+                stand = k.stand;
         } catch (const Datenbankfehler&) {
         }
+    } else if (platzLesbar(versuch.platz)) {
+        gelesen = platzLesen(versuch.platz, stand, true);
     } else if (versuch.bekannt) {
         // No list to read: the racer the step found there.
-        Platzstand s;
-        s.platz = versuch.platz;
-        s.id = versuch.id;
-        s.startnr = versuch.startnr;
-        s.name = versuch.name;
-        s.id_team = versuch.id_team;
-        stand = s;
+        stand = Platzstand(versuch);
     } else if (versuch.platz.gesetzt()) {
         // No screen to read the list: the racer this station's list has there.
         stand = PlatzInListe(m_z, versuch.platz);
     }
-    if (gelesen && !stand && Automatisch(m_z) && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
+    if (gelesen && !stand && Automatisch(m_z) && platz.gesetzt() && !PlatzVergeben(m_z, platz)) {
         // Its heat or race is not listed: the line is held for it rather than given up.
-        const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
-        vermerken({v}, Haltetext(m_z, v, grund), {}, v.platz);
+        halten(t, platz, grund);
     } else {
-        const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, versuch.platz, stand, grund);
+        const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, platz, stand, grund);
         // The racer's run it was measured for: a time stored for it since marks it in the notice.
-        Zeitplatz platz = v ? ZeitplatzVon(*v) : Zeitplatz{};
+        Zeitplatz lauf = v ? ZeitplatzVon(*v) : Zeitplatz{};
         if (!v && stand && stand->id != 0)
-            platz = {versuch.platz.id_gruppe, versuch.platz.rundederletzten,
-                     versuch.platz.umplatz,   versuch.platz.rennen,
-                     versuch.platz.lauf,      stand->id};
-        vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, grund),
-                  platz);
+            lauf = {platz.id_gruppe, platz.rundederletzten, platz.umplatz, platz.rennen, platz.lauf, stand->id};
+        aufgegebenVermerken(t, v, grund, lauf);
     }
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
@@ -289,28 +263,47 @@ void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QSt
 void Geraetesteuerung::nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& versuch, const Zeitablage& ablage)
 {
     if (ablage.gehalten && versuch.platz.gesetzt() && !PlatzVergeben(m_z, versuch.platz)) {
-        const Platzvermerk v = Haltevermerk(m_z, t, versuch.platz);
-        vermerken({v}, Haltetext(m_z, v, ablage.grund), {}, v.platz);
+        halten(t, versuch.platz, ablage.grund);
         titelAuffrischen();
         return;
     }
     // Refused at a place of the course's running order: the place stays the line's, for the racer
     // the file has there, unless it has a result or nobody is placed there.
     std::optional<Platzstand> stand;
-    bool gelesen = false;
-    if (versuch.platz.gesetzt() && anschluss.platzstand && Automatisch(m_z)) {
-        try {
-            stand = anschluss.platzstand(versuch.platz);
-            gelesen = true;
-        } catch (const Datenbankfehler&) {
-        }
-    }
+    const bool gelesen = platzLesbar(versuch.platz) && platzLesen(versuch.platz, stand, false);
     // Where the file cannot be read now, the place is kept and its racer bound at the first reading.
     const std::optional<Platzvermerk> v =
         stand || !gelesen ? Aufgabevermerk(m_z, t, versuch.platz, stand, ablage.grund) : std::nullopt;
-    vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, ablage.grund),
-              v ? ZeitplatzVon(*v) : Zeitplatz{});
+    aufgegebenVermerken(t, v, ablage.grund, v ? ZeitplatzVon(*v) : Zeitplatz{});
     titelAuffrischen();
+}
+
+bool Geraetesteuerung::platzLesbar(const Laufplatz& p) const
+{
+    return p.gesetzt() && anschluss.platzstand && Automatisch(m_z);
+}
+
+bool Geraetesteuerung::platzLesen(const Laufplatz& p, std::optional<Platzstand>& stand, bool kurz)
+{
+    try {
+        const KurzeWartezeit warten(m_z.BewerbVerbindung, kurz, VersuchMs);
+        stand = anschluss.platzstand(p);
+        return true;
+    } catch (const Datenbankfehler&) {
+        return false;
+    }
+}
+
+void Geraetesteuerung::halten(const Geraetezeit& t, const Laufplatz& platz, const QString& grund)
+{
+    const Platzvermerk v = Haltevermerk(m_z, t, platz);
+    vermerken({v}, Haltetext(m_z, v, grund), {}, v.platz);
+}
+
+void Geraetesteuerung::aufgegebenVermerken(const Geraetezeit& t, const std::optional<Platzvermerk>& v,
+                                           const QString& grund, const Zeitplatz& lauf)
+{
+    vermerken(v ? std::vector<Platzvermerk>{*v} : std::vector<Platzvermerk>{}, Aufgabetext(m_z, t, v, grund), lauf);
 }
 
 void Geraetesteuerung::gehalteneAnstossen()
@@ -340,6 +333,8 @@ void Geraetesteuerung::gehalteneAblegen()
         try {
             const KurzeWartezeit kurz(m_z.BewerbVerbindung, true, VersuchMs);
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
+            if (ablage.gehalten)
+                continue; // its heat or race is listed no more: it waits on
             VermerkErledigt(m_z, v);
             erledigt = true;
             using A = Verworfenliste::Ausgang;

@@ -175,6 +175,17 @@ private:
     // kept and shown.
     void vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz,
                    const Laufplatz& gehalten = {});
+    // Whether the screen on show can say who the file has at place `p` (automatic mode only).
+    bool platzLesbar(const Laufplatz& p) const;
+    // Asks it (platzLesbar), waiting for the file only briefly where `kurz`: false, `stand` as it
+    // was, where the file does not answer.
+    bool platzLesen(const Laufplatz& p, std::optional<Platzstand>& stand, bool kurz);
+    // Line `t` is held for `platz`, whose heat or race is not listed yet.
+    void halten(const Geraetezeit& t, const Laufplatz& platz, const QString& grund);
+    // Line `t` is given up, kept for the place and racer of `v` where there is one; `lauf`: the run
+    // whose time, stored since, marks it in the notice.
+    void aufgegebenVermerken(const Geraetezeit& t, const std::optional<Platzvermerk>& v, const QString& grund,
+                             const Zeitplatz& lauf);
     void ausstehendSetzen(const QString& kurs, bool wert);
     double sekundenSeit(std::int64_t stand) const;
     void titelAuffrischen();

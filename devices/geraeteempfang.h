@@ -35,6 +35,11 @@ struct Zeiterfassungsanschluss {
     // where another station wrote; nothing where its heat or race is not listed. A file that cannot
     // be read throws.
     std::function<std::optional<Platzstand>(const Laufplatz& p)> platzstand;
+    // The place of its course's running order line `t` takes now, as its store step would choose it
+    // (the list read again first where another station wrote), with the racer the file has there;
+    // `listenindex` -1 where its heat or race is not listed yet. Read only, so that it can be asked
+    // while another station holds the file. A file that cannot be read throws.
+    std::function<Kursplatz(const Geraetezeit& t)> kursplatz;
     // The racers the screen shows and the heat that takes the next time, for the recognition.
     std::function<void(Telegrammkontext& k)> kontextErgaenzen;
     // A device went away while connected; the text says which.

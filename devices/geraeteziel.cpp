@@ -44,12 +44,8 @@ bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei)
     if (!z.BewerbVerbindung || !z.BewerbVerbindung->offen())
         return false;
     // Asked without waiting for another station's lock: a file held now is asked again next time.
-    Verbindung& v = *z.BewerbVerbindung;
-    const int wartezeit = v.wartezeit();
-    v.wartezeitSetzen(0);
-    const bool veraltet = ListeVeraltet(z, gelesenBei);
-    v.wartezeitSetzen(wartezeit);
-    return veraltet;
+    const KurzeWartezeit sofort(z.BewerbVerbindung, true, 0);
+    return ListeVeraltet(z, gelesenBei);
 }
 
 bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei)

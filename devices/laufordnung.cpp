@@ -13,7 +13,6 @@
 namespace {
 
 bool teamDatei(const Torvidazustand& z) { return z.Bewerbsart == BewerbsartTeam; }
-bool kandarelDatei(const Torvidazustand& z) { return z.Bewerbsart != BewerbsartPS && !teamDatei(z); }
 
 Rennidentitaet identitaet(const Laufplatz& p) { return {p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen}; }
 
@@ -21,13 +20,16 @@ Rennidentitaet identitaet(const Laufplatz& p) { return {p.id_gruppe, p.rundederl
 struct Listenkopf {
     Rennidentitaet rennen;
     int gsort = 0;
-    bool erledigt = false;
+    bool erledigt = false; // every run in: no place of it is open
+    // Every run in and a winner (or a dead heat): the bracket has gone on from it. A tie has every
+    // run in and holds the places it feeds like any heat not decided.
+    bool entschieden = false;
 };
 
 template <typename Eintrag>
 Listenkopf kopfVon(const Eintrag& e)
 {
-    return {{e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}, e.gsort, e.erledigt};
+    return {{e.id_gruppe, e.rundederletzten, e.umplatz, e.rennen}, e.gsort, e.erledigt, e.erledigt && !e.unentschieden};
 }
 
 int listenlaenge(const Torvidazustand& z)
@@ -51,7 +53,7 @@ QString bezeichnungVon(const Torvidazustand& z, int i)
 std::shared_ptr<const Laufplan> planLesen(const Torvidazustand& z)
 {
     auto plan = std::make_shared<Laufplan>();
-    if (kandarelDatei(z) || !z.BewerbVerbindung)
+    if (KandarelDatei(z) || !z.BewerbVerbindung)
         return plan;
     Verbindung& v = *z.BewerbVerbindung;
     std::map<int, int> gsort;
@@ -123,7 +125,7 @@ public:
     Suche(Torvidazustand& z, const Platzleser& leser) : m_z(z), m_leser(leser), m_vermerke(VermerkeDerDatei(z))
     {
         const bool team = teamDatei(z);
-        m_laeufe = team ? 1 : kandarelDatei(z) ? 2 : std::clamp(z.Durchgaenge, 1, 2);
+        m_laeufe = team ? 1 : KandarelDatei(z) ? 2 : std::clamp(z.Durchgaenge, 1, 2);
         m_paare = team ? (z.Anzahlstarter == 5 ? 5 : 4) : 0;
     }
 
@@ -171,9 +173,9 @@ public:
         return it == runde->second.end() ? nullptr : &*it;
     }
 
-    // The racers whose results race `r`, not listed yet, waits for: those of the races before it
-    // without a result, through the races not listed either.
-    void wartetAuf(const Rennidentitaet& r, QStringList& namen, int tiefe = 0)
+    // What race `r`, not listed yet, waits for: the racers of the races before it without a result,
+    // through the races not listed either, and the races before it that every result leaves tied.
+    void wartetAuf(const Rennidentitaet& r, QStringList& namen, QStringList& unentschieden, int tiefe = 0)
     {
         const Laufplan::Rennen* p = geplant(r);
         if (!p || tiefe > 8)
@@ -181,16 +183,22 @@ public:
         for (const Rennidentitaet& vorher : p->zubringer) {
             const int i = gelistet(vorher);
             if (i < 0) {
-                wartetAuf(vorher, namen, tiefe + 1);
+                wartetAuf(vorher, namen, unentschieden, tiefe + 1);
                 continue;
             }
-            if (listenkopf(m_z, i).erledigt)
+            const Listenkopf l = listenkopf(m_z, i);
+            if (l.entschieden)
                 continue;
+            if (l.erledigt) {
+                unentschieden << bezeichnungVon(m_z, i);
+                continue;
+            }
             for (const Platzstand& s : plaetze(Kopf{vorher, 0, i, nullptr}))
                 if (const QString n = ZuTippen(m_z, s); !n.isEmpty())
                     namen << n;
         }
         namen.removeDuplicates();
+        unentschieden.removeDuplicates();
     }
 
     // Whether race `r`, not listed, is still to come: a race before it is not decided yet (else the
@@ -202,7 +210,7 @@ public:
             return false;
         return std::any_of(p->zubringer.begin(), p->zubringer.end(), [&](const Rennidentitaet& vorher) {
             const int i = gelistet(vorher);
-            return i < 0 ? erwartet(vorher, tiefe + 1) : !listenkopf(m_z, i).erledigt;
+            return i < 0 ? erwartet(vorher, tiefe + 1) : !listenkopf(m_z, i).entschieden;
         });
     }
 
@@ -235,14 +243,17 @@ const Laufplan& LaufplanVon(Torvidazustand& z)
     return *z.Rennplan;
 }
 
+bool KandarelDatei(const Torvidazustand& z) { return z.Bewerbsart != BewerbsartPS && !teamDatei(z); }
+
 bool Differenzmodus(const Torvidazustand& z) { return z.Bewerbsart == BewerbsartPS && z.Moduszeiterfassung == u"D"; }
 
 bool DerselbePlatz(const Torvidazustand& z, const Laufplatz& a, const Laufplatz& b)
 {
-    // The other program's places are their racers' (`position`), whatever colour his half shows.
+    // The other program's places are their racers' (`position`); the course follows from the run, and
+    // entries noted before it did keep the colour his half showed then.
     return a.id_gruppe == b.id_gruppe && a.rundederletzten == b.rundederletzten && a.umplatz == b.umplatz
            && a.rennen == b.rennen && a.lauf == b.lauf && a.position == b.position
-           && (a.kurs == b.kurs || Differenzmodus(z) || kandarelDatei(z));
+           && (a.kurs == b.kurs || Differenzmodus(z) || KandarelDatei(z));
 }
 
 Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot, bool blau)
@@ -252,7 +263,7 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
     if (!rot && !blau)
         return k;
     Suche suche(z, leser);
-    const Laufplan* plan = kandarelDatei(z) ? nullptr : &LaufplanVon(z);
+    const Laufplan* plan = KandarelDatei(z) ? nullptr : &LaufplanVon(z);
     suche.planSetzen(plan);
 
     // The list's rounds, each a run of entries (the lists are in order of rounds), and the plan's.
@@ -284,33 +295,9 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
         gefunden.stand = s;
         gefunden.listenindex = kopf.listenindex;
         if (kopf.listenindex < 0)
-            suche.wartetAuf(kopf.rennen, gefunden.wartetAuf);
+            suche.wartetAuf(kopf.rennen, gefunden.wartetAuf, gefunden.unentschieden);
         suchen[c] = false;
     };
-    if (kandarelDatei(z)) {
-        // The other program's pairs, each racer by himself: first the pairs where a racer still lacks
-        // his run 1, each with every box its frame shows open, then the others.
-        for (const bool lauf1Offen : {true, false})
-            for (int i = 0; i < anzahl; ++i) {
-                const Listenkopf l = listenkopf(z, i);
-                if (l.erledigt)
-                    continue;
-                const Kopf kopf{l.rennen, l.gsort, i, nullptr};
-                const std::vector<Platzstand>& plaetze = suche.plaetze(kopf);
-                // A run 1 given up was ridden: its racer lacks it no more.
-                const bool offen = std::any_of(plaetze.begin(), plaetze.end(), [&](const Platzstand& s) {
-                    return s.platz.lauf == 1 && !s.ergebnis && s.id != 0 && !suche.vergeben(s.platz);
-                });
-                if (offen != lauf1Offen)
-                    continue;
-                for (const Platzstand& s : plaetze)
-                    nehmen(kopf, s);
-                if (!suchen[0] && !suchen[1])
-                    return k;
-            }
-        return k;
-    }
-
     for (const Block& b : bloecke) {
         std::vector<Kopf> koepfe;
         for (int i = b.von; i < b.bis; ++i)
@@ -360,7 +347,7 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
     }
     if (!p.bekannt()) {
         warteplatz = p.stand.platz;
-        (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(!teamDatei(z), p.wartetAuf);
+        (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(!teamDatei(z), p.wartetAuf, p.unentschieden);
         w.wartet = true;
         return w;
     }
@@ -374,7 +361,7 @@ std::optional<Platzstand> PlatzImRennen(const Torvidazustand& z, int i, const La
         return std::nullopt;
     for (const Platzstand& s : leser(i))
         if (s.platz.lauf == platz.lauf && s.platz.position == platz.position
-            && (s.platz.kurs == platz.kurs || kandarelDatei(z)))
+            && (s.platz.kurs == platz.kurs || KandarelDatei(z)))
             return s;
     return std::nullopt;
 }
@@ -401,7 +388,7 @@ std::optional<Platzstand> PlatzInListe(const Torvidazustand& z, const Laufplatz&
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
     for (int slot = 1; slot <= 2; ++slot) {
         const int id = slot == 1 ? h.id_teilnehmer1 : h.id_teilnehmer2;
-        const bool hier = kandarelDatei(z) ? p.position == slot : PSKursImLauf(h, id, p.lauf) == p.kurs;
+        const bool hier = KandarelDatei(z) ? p.position == slot : PSKursImLauf(h, id, p.lauf) == p.kurs;
         if (id != 0 && hier) {
             s.seite = slot;
             s.id = id;
@@ -423,7 +410,7 @@ int ListenindexVon(const Torvidazustand& z, const Laufplatz& p)
 
 bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p)
 {
-    if (kandarelDatei(z) || ListenindexVon(z, p) >= 0)
+    if (KandarelDatei(z) || ListenindexVon(z, p) >= 0)
         return true;
     const Laufplan& plan = LaufplanVon(z);
     if (!z.Rennplan)
@@ -445,10 +432,12 @@ Laufplatz PlatzVon(const Kursziel& k, QChar kurs)
 Laufplatz PlatzVon(const Torvidazustand& z, const Kursziel& k, QChar kurs)
 {
     Laufplatz p = PlatzVon(k, kurs);
-    if (!p.gesetzt() || !kandarelDatei(z) || k.heat < 0 || k.heat >= static_cast<int>(z.Heatliste.size()))
+    if (!p.gesetzt() || !KandarelDatei(z) || k.heat < 0 || k.heat >= static_cast<int>(z.Heatliste.size()))
         return p;
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(k.heat)];
     p.position = k.teilnehmer == h.id_teilnehmer1 ? 1 : k.teilnehmer == h.id_teilnehmer2 ? 2 : 0;
+    if (const QChar kurs = PSKursImLauf(h, k.teilnehmer, k.lauf); !kurs.isNull())
+        p.kurs = kurs;
     return p;
 }
 
@@ -468,6 +457,21 @@ Laufplatz KursPlatz(const Torvidazustand& z, const QString& kurs)
     const Laufplatz p = teamDatei(z) ? PlatzVon(rot ? z.TeamZielRot : z.TeamZielBlau)
                                      : PlatzVon(z, rot ? z.ZielRot : z.ZielBlau, rot ? u'r' : u'b');
     return p.gesetzt() ? p : rot ? z.WarteplatzRot : z.WarteplatzBlau;
+}
+
+Kursplatz KursplatzStand(const Torvidazustand& z, const QString& kurs, const Platzleser& leser)
+{
+    Kursplatz k;
+    const Laufplatz p = KursPlatz(z, kurs);
+    if (!p.gesetzt())
+        return k;
+    k.gefunden = true;
+    k.stand.platz = p;
+    k.listenindex = ListenindexVon(z, p);
+    // Listed without a racer there: nobody to pass by.
+    if (const std::optional<Platzstand> s = PlatzImRennen(z, k.listenindex, p, leser))
+        k.stand = *s;
+    return k;
 }
 
 bool KursplatzVergeben(const Torvidazustand& z, const QString& kurs)

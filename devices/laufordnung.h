@@ -2,7 +2,8 @@
 // The running order of each course, for both kinds of competition and both timing screens. A course's
 // racers ride in the list's own order of places: the heats or races round by round across groups and
 // placement brackets, in a heat of two runs the round's run 1 before its run 2, in a team race pair
-// by pair; the places of heats not listed yet (a heat before them waits for a time to be typed)
+// by pair, in the other program's file every racer's run 1, pair by pair, before any run 2; the
+// places of heats not listed yet (a heat before them waits for a time to be typed or decided)
 // included. In automatic mode every finish line of a course takes the next place that has no result
 // and is not taken by an earlier line, whatever becomes of it: stored, given up, or held until its
 // heat is listed and then stored for the racer the file has there. A line given up or held is noted
@@ -57,6 +58,8 @@ struct Platzstand {
 // list's picture of it has it: a kind's timing folder reads it (a file that fails throws).
 using Platzleser = std::function<std::vector<Platzstand>(int i)>;
 
+// A file of the other program opened for timing (neither a parallel slalom nor a team event of ours).
+bool KandarelDatei(const Torvidazustand& z);
 // Timing mode "D": one line carries a heat's run on both courses, so its two places are one.
 bool Differenzmodus(const Torvidazustand& z);
 // Whether two places are one: the same heat or race, run and pair, and the same course or a run of
@@ -66,9 +69,10 @@ bool DerselbePlatz(const Torvidazustand& z, const Laufplatz& a, const Laufplatz&
 // A course's next place.
 struct Kursplatz {
     bool gefunden = false;
-    Platzstand stand;      // its place, and its racer where its heat is listed
-    int listenindex = -1;  // -1: not listed yet: a line for it is held
-    QStringList wartetAuf; // not listed: the racers whose times are to be typed first
+    Platzstand stand;          // its place, and its racer where its heat is listed
+    int listenindex = -1;      // -1: not listed yet: a line for it is held
+    QStringList wartetAuf;     // not listed: the racers whose times are to be typed first
+    QStringList unentschieden; // and the heats or races before it that wait for a decision
     bool bekannt() const { return gefunden && listenindex >= 0; }
 };
 struct Kursplaetze {
@@ -106,12 +110,16 @@ bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p);
 
 // The place a course's target stands for: a heat's run on the course, a team racer's pair on it.
 Laufplatz PlatzVon(const Kursziel& k, QChar kurs);
-// The same, with the racer's side where the file is the other program's (his place is his there).
+// The same, with the racer's side where the file is the other program's (his place is his there, on
+// the course he rides in that run).
 Laufplatz PlatzVon(const Torvidazustand& z, const Kursziel& k, QChar kurs);
 Laufplatz PlatzVon(const TeamKursziel& k);
 // The place course `kurs` ("r", "b") takes its next line at now, as the marking armed it (its racer's
 // place, or in automatic mode the place it waits for); none without.
 Laufplatz KursPlatz(const Torvidazustand& z, const QString& kurs);
+// That place with the racer the listed heat or race has there (read through `leser`); not listed:
+// `listenindex` -1. Nothing found without a place.
+Kursplatz KursplatzStand(const Torvidazustand& z, const QString& kurs, const Platzleser& leser);
 // Whether a line given up or held has taken the place course `kurs` ("r", "b") is armed for now.
 bool KursplatzVergeben(const Torvidazustand& z, const QString& kurs);
 

@@ -4,6 +4,7 @@
 // (timing_ps/geraetezeitablage.h, timing_team/teamgeraetezeit.h), beside the steps of a typed time.
 
 #include "app/rennliste.h"
+#include "devices/laufordnung.h"
 
 #include <QString>
 
@@ -14,15 +15,12 @@ struct Geraetezeit {
 };
 
 // What a device time's store step tried, kept with the line by the device road: the place of its
-// course's running order it took (devices/laufordnung.h) and the racer the file had there, as far as
-// the step came. A line the file did not take is given up for that racer, or held for that place.
-struct Zeitversuch {
-    Laufplatz platz;      // none: no place was tried
-    bool bekannt = false; // the place's heat or race is listed: the racer below is the file's there
-    int id = 0;           // 0: nobody, or not known
-    int startnr = 0;
-    QString name;
-    int id_team = 0;
+// course's running order it took (`platz`, none where no place was tried) and, where that place's
+// heat or race is listed (`bekannt`), the racer the file had there (`id` 0: nobody), as far as the
+// step came; whether the place has a result is not kept. A line the file did not take is given up
+// for that racer, or held for that place.
+struct Zeitversuch : Platzstand {
+    bool bekannt = false;
 };
 
 // Where a device time went: the race or heat that took it, or why it found no place.

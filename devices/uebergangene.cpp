@@ -40,10 +40,9 @@ void erledigt(Torvidazustand& z, Trifft trifft)
 // The racer's name as the file has it now, as the lists show it ("Nachname Vorname").
 QString nameInDatei(const Torvidazustand& z, int id)
 {
-    const bool kandarel = z.Bewerbsart != BewerbsartPS && z.Bewerbsart != BewerbsartTeam;
     const Ergebnis e = z.BewerbVerbindung->lesen(
-        kandarel ? QStringLiteral("select nachname,vorname from tblTeilnehmer where id=?")
-                 : QStringLiteral("select nachname,vorname from teilnehmer where id_teilnehmer=?"),
+        KandarelDatei(z) ? QStringLiteral("select nachname,vorname from tblTeilnehmer where id=?")
+                         : QStringLiteral("select nachname,vorname from teilnehmer where id_teilnehmer=?"),
         {id});
     return e.leer() ? QString() : e.erste()[0].alsText() + QLatin1Char(' ') + e.erste()[1].alsText();
 }
@@ -358,14 +357,23 @@ QString ZuTippen(const Torvidazustand& z, const Platzstand& s)
     return LaeuferAufKurs(s.startnr, s.platz.kurs);
 }
 
-QString Wartegrund(bool heat, const QStringList& wartetAuf)
+QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden)
 {
     const QString naechstes = heat ? QStringLiteral("Der nächste Heat") : QStringLiteral("Das nächste Rennen");
+    // A tie is decided by a score code, not by a time.
+    const QString entscheidung =
+        unentschieden.isEmpty()
+            ? QString()
+            : QStringLiteral("die Entscheidung von %1 (unentschieden)").arg(unentschieden.join(QStringLiteral(", ")));
     if (wartetAuf.isEmpty())
-        return naechstes + QStringLiteral(" wartet darauf, dass Zeiten davor von Hand eingetragen werden.");
+        return naechstes
+               + (entscheidung.isEmpty()
+                      ? QStringLiteral(" wartet darauf, dass Zeiten davor von Hand eingetragen werden.")
+                      : QStringLiteral(" wartet auf ") + entscheidung + u'.');
     return naechstes
-           + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1.")
-                 .arg(wartetAuf.join(QStringLiteral(", ")));
+           + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1")
+                 .arg(wartetAuf.join(QStringLiteral(", ")))
+           + (entscheidung.isEmpty() ? QString() : QStringLiteral(" und auf ") + entscheidung) + u'.';
 }
 
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund)
@@ -395,7 +403,7 @@ std::optional<QString> ZeitplatzInDatei(const Torvidazustand& z, const Zeitplatz
                 ? db.lesen(QStringLiteral("select zeit from teamzeiten where id_gruppe=? and rundederletzten=? "
                                           "and umplatz=? and rennen=? and id_teilnehmer=?"),
                            {p.id_gruppe, p.rundederletzten, p.umplatz, p.rennen, p.id})
-            : z.Bewerbsart != BewerbsartPS
+            : KandarelDatei(z)
                 ? db.lesen(
                     QStringLiteral("select netto from tblZeit where disziplin=? and durchgang=? and teilnehmer=?"),
                     {KandarelDtypSlalom, p.lauf, p.id})
@@ -405,8 +413,7 @@ std::optional<QString> ZeitplatzInDatei(const Torvidazustand& z, const Zeitplatz
         if (e.leer())
             return std::nullopt;
         // The other program's file keeps a fraction of a day.
-        const bool kandarel = !teamDatei(z) && z.Bewerbsart != BewerbsartPS;
-        const double zeit = kandarel ? KandarelHundertstel(e.erste()[0]) / 100.0 : e.erste()[0].alsDouble();
+        const double zeit = KandarelDatei(z) ? KandarelHundertstel(e.erste()[0]) / 100.0 : e.erste()[0].alsDouble();
         return zeit > 0 ? QStringLiteral("Zeit %1").arg(ZeitAlsText(AufHundertstel(zeit)))
                         : QStringLiteral("ein Ergebnis ohne Zeit");
     } catch (const Datenbankfehler&) {

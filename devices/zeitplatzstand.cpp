@@ -119,7 +119,7 @@ std::optional<Zeitplatzstand> ZeitplatzStand(const Torvidazustand& z, const Zeit
     if (!p.gesetzt() || !z.BewerbVerbindung)
         return std::nullopt;
     try {
-        if (z.Bewerbsart == BewerbsartTeam || z.Bewerbsart == BewerbsartPS)
+        if (!KandarelDatei(z))
             return eigeneDatei(z, p);
         return kandarelDatei(z, p);
     } catch (const Datenbankfehler&) {

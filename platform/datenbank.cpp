@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------
 // Values and rows
@@ -804,6 +806,20 @@ void Verbindung::wartezeitSetzen(int ms)
 {
     sqlite3_busy_timeout(handle(m_db), ms);
     m_wartezeit = ms;
+}
+
+KurzeWartezeit::KurzeWartezeit(std::shared_ptr<Verbindung> db, bool an, int ms) : m_db(an ? std::move(db) : nullptr)
+{
+    if (!m_db || !m_db->offen())
+        return;
+    m_vorher = m_db->wartezeit();
+    m_db->wartezeitSetzen(std::min(ms, m_vorher));
+}
+
+KurzeWartezeit::~KurzeWartezeit()
+{
+    if (m_db && m_db->offen())
+        m_db->wartezeitSetzen(m_vorher);
 }
 
 // ---------------------------------------------------------------------------------------------

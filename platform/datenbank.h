@@ -232,6 +232,22 @@ private:
     std::unique_ptr<Anweisungsspeicher> m_anweisungen;
 };
 
+// While it lives, statements on `db` wait at most `ms` for another station's lock (never longer than
+// the connection's own wait), and then as long as before; nothing where `an` is false or the file is
+// not open. A try that comes again later waits only briefly, and a step that must not hang the
+// screen not at all.
+class KurzeWartezeit {
+public:
+    KurzeWartezeit(std::shared_ptr<Verbindung> db, bool an, int ms);
+    ~KurzeWartezeit();
+    KurzeWartezeit(const KurzeWartezeit&) = delete;
+    KurzeWartezeit& operator=(const KurzeWartezeit&) = delete;
+
+private:
+    std::shared_ptr<Verbindung> m_db;
+    int m_vorher = 0;
+};
+
 // A statement prepared once and run many times with different values (a list written row by row).
 class Befehl {
 public:

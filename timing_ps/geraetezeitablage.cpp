@@ -127,8 +127,11 @@ Zeitablage amZielAblegen(Torvidazustand& z, const Geraetezeit& t, const QString&
         return {-1, QStringLiteral("Der markierte Läufer fährt diesen Heat nicht mehr.")};
     // The place and racer this time is stored for, as the file has him: given up, it passes him by.
     versuch.platz = PlatzVon(ziel, kurs.front());
-    if (z.Bewerbsart != BewerbsartPS)
-        versuch.platz.position = slot; // the other program's places are their racers'
+    if (KandarelDatei(z)) {
+        // The other program's places are their racers', on the course each rides in the run.
+        versuch.platz.position = slot;
+        versuch.platz.kurs = PSKursImLauf(h, ziel.teilnehmer, ziel.lauf);
+    }
     versuch.bekannt = true;
     versuch.id = ziel.teilnehmer;
     versuch.startnr = nummer(heatStartnr(h, slot));
@@ -299,9 +302,13 @@ Zeitablage PSGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitvers
 {
     const int heat = ListenindexVon(z, v.platz);
     const std::optional<Platzstand> s = PlatzInListe(z, v.platz);
-    if (heat < 0 || !s)
-        return {-1, QStringLiteral("Der Heat steht nicht in der Liste.")};
     versuch.platz = v.platz;
+    if (heat < 0 || !s) {
+        // Listed no more (the other station undid the heat before it): the line waits on.
+        Zeitablage a{-1, QStringLiteral("Der Heat steht nicht in der Liste.")};
+        a.gehalten = true;
+        return a;
+    }
     if (s->id == 0)
         return {-1, QStringLiteral("Auf dem Platz steht kein Läufer.")};
     const HeatEintrag& h = z.Heatliste[static_cast<size_t>(heat)];

@@ -100,7 +100,11 @@ HeatEintrag eintragLesen(const Torvidazustand& z, const Zeile& r,
     b.sieger = r["sieger"].alsInt();
     if (const auto gefunden = zeilen.find(schluesselVon(h)); gefunden != zeilen.end())
         b.zeilen = gefunden->second;
-    h.erledigt = !b.zeilen.empty() && HeatAuswerten(PSHeatEingabeAusBild(z, h, b, penalty)).komplett;
+    if (!b.zeilen.empty()) {
+        const HeatErgebnis erg = HeatAuswerten(PSHeatEingabeAusBild(z, h, b, penalty));
+        h.erledigt = erg.komplett;
+        h.unentschieden = erg.komplett && erg.unentschieden;
+    }
     h.dateibild = std::move(b);
     return h;
 }
@@ -239,7 +243,7 @@ void listeNeuLesen(Torvidazustand& z)
 
 } // namespace
 
-void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt)
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, const HeatErgebnis& ergebnis)
 {
     Verbindung& v = *z.BewerbVerbindung;
     if (z.Bewerbsart != BewerbsartPS) {
@@ -265,7 +269,8 @@ void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bo
         return;
     }
     Listenjournal<HeatEintrag>::vorAenderung(z.HeatlistenJournal, static_cast<size_t>(eintrag - alt));
-    eintrag->erledigt = erledigt;
+    eintrag->erledigt = ergebnis.komplett;
+    eintrag->unentschieden = ergebnis.komplett && ergebnis.unentschieden;
     // The screen's picture follows its own step: the heat, and the heats of its group that the
     // bracket engine joined to the list or gave other racers.
     eintrag->dateibild = PSDateibildLesen(v, false, *eintrag);

@@ -4,6 +4,7 @@
 // heat comes first; the window of four heats; the heat counter.
 #include "app/zustand.h"
 #include "platform/datenbank.h"
+#include "timing_ps/heatergebnis.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +24,11 @@ struct Heatlistenladung {
 Heatlistenladung PSHeatlisteLaden(Torvidazustand& z);
 
 // After a store step, in its transaction: the list follows the file. Heats join and leave as the
-// bracket fills and empties their slots; `gespeichert` gets `erledigt`, and the picture of what the
-// file holds (`dateibild`) follows the step for it and for the heats the bracket engine joined or
-// changed. The picker and the frames are told when the list changed. On a file of the other
-// program only the pair's `erledigt` and picture follow.
-void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, bool erledigt);
+// bracket fills and empties their slots; `gespeichert` gets `erledigt` and `unentschieden` from its
+// `ergebnis`, and the picture of what the file holds (`dateibild`) follows the step for it and for
+// the heats the bracket engine joined or changed. The picker and the frames are told when the list
+// changed. On a file of the other program only the pair's `erledigt` and picture follow.
+void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, const HeatErgebnis& ergebnis);
 // The whole list as the file holds it now (after a store step found a heat changed by another
 // station, or one that changed a decided heat): every entry's racers, course, decided or open, and
 // picture from the file; an entry whose racers stay keeps only its sides. On a file of the other

@@ -263,6 +263,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int /*rahmen*/, int heat
         }
     }
     heat.erledigt = erg.komplett;
+    heat.unentschieden = erg.komplett && erg.unentschieden;
     if (erg.unentschieden)
         b.hinweis = HeatUnentschiedenHinweis;
     if (erg.komplett)

@@ -124,12 +124,14 @@ HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& hea
 {
     HeatEingabe e;
     e.modus = z.Moduszeiterfassung;
-    e.durchgaenge = z.Durchgaenge;
+    // The other program's file: two runs, and no score codes to mirror.
+    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
     e.penalty = penalty;
     e.rundederletzten = heat.rundederletzten;
     e.id_links = heat.id_teilnehmer1;
     e.id_rechts = heat.id_teilnehmer2;
-    const bool gespiegelt = bild.id_teilnehmer1 != heat.id_teilnehmer1;
+    const bool gespiegelt = !e.kandarel && bild.id_teilnehmer1 != heat.id_teilnehmer1;
     for (const PSZeitbild& r : bild.zeilen) {
         if (r.durchgang < 1 || r.durchgang > e.durchgaenge || r.id_teilnehmer <= 0)
             continue;
@@ -147,31 +149,8 @@ HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& hea
 
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty)
 {
-    if (z.Bewerbsart == BewerbsartPS)
-        return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, false, heat), penalty);
-    // The other program's file: two runs, no score codes to mirror.
-    HeatEingabe e;
-    e.modus = z.Moduszeiterfassung;
-    e.durchgaenge = 2;
-    e.kandarel = true;
-    e.penalty = penalty;
-    e.rundederletzten = heat.rundederletzten;
-    e.id_links = heat.id_teilnehmer1;
-    e.id_rechts = heat.id_teilnehmer2;
-    for (int lauf = 1; lauf <= e.durchgaenge; ++lauf) {
-        for (int seite = 0; seite < 2; ++seite) {
-            const int id = seite == 0 ? e.id_links : e.id_rechts;
-            HeatLauf& ziel = (seite == 0 ? e.links : e.rechts)[static_cast<size_t>(lauf - 1)];
-            if (id <= 0)
-                continue;
-            const PSLaufzeile r = PSLaufLesen(v, true, heat, id, lauf);
-            if (!r.vorhanden)
-                continue;
-            ziel.code = r.ergcode;
-            ziel.zeit = r.zeit;
-        }
-    }
-    return e;
+    // The heat's rows in one query (the other program's pair: its racers' slalom rows).
+    return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, z.Bewerbsart != BewerbsartPS, heat), penalty);
 }
 
 namespace {

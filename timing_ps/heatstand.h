@@ -38,12 +38,12 @@ PSZeitbild KandarelZeitbild(const Zeile& r);
 int KandarelZeitenVon(const std::vector<PSZeitbild>& zeilen, int teilnehmer);
 
 // The inputs of the heat result from a picture of the file, with the heat's left racer
-// (`id_teilnehmer1` of the entry) on the left and score codes from the left racer's view.
+// (`id_teilnehmer1` of the entry) on the left and score codes from the left racer's view; a pair of
+// the other program's file with its two runs.
 HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& heat, const PSDateibild& bild,
                                  std::int64_t penalty);
 
-// The inputs of the heat result from the stored rows, with the heat's left racer (`id_teilnehmer1`
-// of the entry) on the left and score codes from the left racer's view.
+// The same from the stored rows, read in one query.
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty);
 
 // One of the heat's racers has a result in a later race of the group (any bracket): the heat can

@@ -177,9 +177,9 @@ PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
         }
         // The heat list learns in the same step what the file now holds: the heat decided or open
         // again, heats that joined or left the bracket.
-        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis.komplett);
+        PSHeatlisteNachziehen(z, a.heat, erg.ergebnis);
     } else {
-        PSHeatlisteNachziehen(z, a.heat, false);
+        PSHeatlisteNachziehen(z, a.heat, {});
     }
     t.bestaetigen();
     return erg;

@@ -101,18 +101,17 @@ std::vector<Platzstand> PSPlaetze(const Torvidazustand& z, const HeatEintrag& he
     const Laufbild b = laufbild(e);
     std::vector<Platzstand> plaetze;
     if (e.kandarel) {
-        // The other program's file knows no course: a racer's is the colour his half shows, which
-        // changes for both once the pair's run 1 is complete. Box by box as the frame shows them.
-        const bool getauscht = PSLaufstandWerten(z, heat, e).lauf2Faellig();
+        // The other program's pair: each racer by himself, each run on its course by the course rule
+        // (the first racer rides `lauf` in run 1 and the other course in run 2), whatever his partner
+        // has run. A place is his racer's there.
         for (int lauf = 1; lauf <= b.durchgaenge; ++lauf)
             for (int s = 0; s < 2; ++s) {
                 const int id = b.ids[s];
                 if (id == 0)
                     continue;
-                const bool rot = ((heat.id_teilnehmer1 == id) == (heat.lauf == u"r")) != getauscht;
                 Platzstand p;
                 p.seite = heat.id_teilnehmer1 == id ? 1 : 2;
-                p.platz = platzVon(heat, lauf, rot ? u'r' : u'b', p.seite);
+                p.platz = platzVon(heat, lauf, PSKursImLauf(heat, id, lauf), p.seite);
                 p.id = id;
                 p.startnr = (p.seite == 1 ? heat.startnr1 : heat.startnr2).trimmed().toInt();
                 p.name = p.seite == 1 ? heat.name1 : heat.name2;

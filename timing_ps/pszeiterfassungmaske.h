@@ -130,6 +130,9 @@ private:
     void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
     // A line held for its place, stored now that its heat is listed, and shown.
     Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
+    // What both share: the store step, put back whole where the file refuses it (the failure goes
+    // on to the device road), and the group's count once it stored.
+    Zeitablage geraeteschritt(const std::function<Zeitablage()>& ablegen);
     // A device time not stored: the device road keeps its place, the list and the frames show the
     // file, the notice says why.
     void geraetezeitAbgelehnt(const Geraetezeit& t, const Zeitversuch& versuch, const Zeitablage& ablage);

@@ -10,6 +10,7 @@
 #include "platform/maskenauswahlbox.h"
 
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <exception>
 #include <functional>
@@ -31,6 +32,7 @@ void PSZeiterfassungsmaske::geraeteAnschliessen()
     a.zeitAblegen = std::bind_front(&PSZeiterfassungsmaske::geraetezeitAblegen, this);
     a.gehalteneAblegen = std::bind_front(&PSZeiterfassungsmaske::gehalteneAblegen, this);
     a.platzstand = [this](const Laufplatz& p) { return m_bild.platzstand(p); };
+    a.kursplatz = [this](const Geraetezeit& t) { return m_bild.kursplatz(t); };
     // Asked for every line before it is acted on: what the line finds on its way.
     a.kontextErgaenzen = [this](Telegrammkontext& k) {
         m_bild.zeileEmpfangen();
@@ -60,38 +62,37 @@ void PSZeiterfassungsmaske::zeitmessungVerbinden()
 void PSZeiterfassungsmaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
 {
     const bool aktiv = m_ereignisseAktiv;
-    Zeitablage ablage;
-    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.geraetezeit(t, versuch); })) {
-        // No box from a device event: the device road says it on the screen and hands the line again,
-        // which finds the same racer's run.
-        m_ereignisseAktiv = aktiv;
-        std::rethrow_exception(fehler);
+    {
+        // An operator's step under way (a message box of it is open) goes on as it was.
+        const QScopedValueRollback<bool> wieder(m_ereignisseAktiv);
+        const Zeitablage ablage = geraeteschritt([&] { return m_bild.geraetezeit(t, versuch); });
+        if (ablage.gespeichert())
+            geraetezeitZeigen(ablage.rennen, ablage.neuGelesen);
+        else
+            geraetezeitAbgelehnt(t, versuch, ablage);
     }
-    if (ablage.gespeichert()) {
-        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
-        geraetezeitZeigen(ablage.rennen, ablage.neuGelesen);
-    } else {
-        geraetezeitAbgelehnt(t, versuch, ablage);
-    }
-    // An operator's step under way (a message box of it is open) goes on as it was.
-    m_ereignisseAktiv = aktiv;
     if (aktiv)
         gehaltenesWeiterblaettern();
 }
 
 Zeitablage PSZeiterfassungsmaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
 {
-    const bool aktiv = m_ereignisseAktiv;
-    Zeitablage ablage;
-    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = m_bild.gehaltene(v, versuch); })) {
-        m_ereignisseAktiv = aktiv;
-        std::rethrow_exception(fehler);
-    }
-    if (ablage.gespeichert()) {
-        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
+    const QScopedValueRollback<bool> wieder(m_ereignisseAktiv);
+    const Zeitablage ablage = geraeteschritt([&] { return m_bild.gehaltene(v, versuch); });
+    if (ablage.gespeichert())
         geraetezeitZeigen(ablage.rennen);
-    }
-    m_ereignisseAktiv = aktiv;
+    return ablage;
+}
+
+Zeitablage PSZeiterfassungsmaske::geraeteschritt(const std::function<Zeitablage()>& ablegen)
+{
+    Zeitablage ablage;
+    // No box from a device event: the device road says it on the screen and hands the line again,
+    // which finds the same racer's run.
+    if (const std::exception_ptr fehler = zuruecknehmbar([&] { ablage = ablegen(); }))
+        std::rethrow_exception(fehler);
+    if (ablage.gespeichert())
+        m_zaehler.gruppeGeaendert(zustand().Heatliste[static_cast<size_t>(ablage.rennen)].id_gruppe);
     return ablage;
 }
 

@@ -287,6 +287,15 @@ std::optional<Platzstand> PSRennbild::platzstand(const Laufplatz& p)
     return s;
 }
 
+Kursplatz PSRennbild::kursplatz(const Geraetezeit& t)
+{
+    Transaktion lesen(*m_z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    PSKurszielAuffrischen(m_z, t, m_unterwegs);
+    const Kursplatz k = KursplatzStand(m_z, t.kurs, PSPlatzleser(m_z));
+    lesen.bestaetigen();
+    return k;
+}
+
 void PSRennbild::listeNeuLesen()
 {
     Transaktion lesen(*m_z.BewerbVerbindung, Transaktion::Absicht::Lesen);

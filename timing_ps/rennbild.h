@@ -133,6 +133,9 @@ public:
     // The racer the file has at place `p` now and whether it has a result, the list read again first
     // where another station wrote; nothing where the heat is not listed.
     std::optional<Platzstand> platzstand(const Laufplatz& p);
+    // The place line `t` takes now and its racer, its course's target chosen anew from the file as
+    // its store step would (PSKurszielAuffrischen), read only (Zeiterfassungsanschluss::kursplatz).
+    Kursplatz kursplatz(const Geraetezeit& t);
     // Another station wrote since the heat list was read (PSListeVeraltet).
     bool listeVeraltet() const;
     // The heat list as the file holds it now, read under one shared lock: with the heats another

@@ -40,20 +40,11 @@ Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle)
     return [&z, quelle](int i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
         if (z.Bewerbsart != BewerbsartPS) {
-            // The other program's pair: each racer's slalom rows, two runs.
-            if (quelle == PSLesequelle::Datei)
-                return PSPlaetze(z, h, PSHeatEingabeLesen(z, *z.BewerbVerbindung, h, 0));
-            HeatEingabe e;
-            e.kandarel = true;
-            e.durchgaenge = 2;
-            e.id_links = h.id_teilnehmer1;
-            e.id_rechts = h.id_teilnehmer2;
-            for (const PSZeitbild& r : h.dateibild ? h.dateibild->zeilen : std::vector<PSZeitbild>{})
-                if (r.durchgang >= 1 && r.durchgang <= 2
-                    && (r.id_teilnehmer == e.id_links || r.id_teilnehmer == e.id_rechts))
-                    (r.id_teilnehmer == e.id_links ? e.links : e.rechts)[static_cast<size_t>(r.durchgang - 1)] = {
-                        r.ergcode, r.zeit};
-            return PSPlaetze(z, h, e);
+            // The other program's pair: its racers' slalom rows, in one query.
+            const PSDateibild bild = quelle == PSLesequelle::Datei ? PSDateibildLesen(*z.BewerbVerbindung, true, h)
+                                     : h.dateibild                 ? *h.dateibild
+                                                                   : PSDateibild{};
+            return PSPlaetze(z, h, PSHeatEingabeAusBild(z, h, bild, 0));
         }
         PSDateibild bild;
         bild.id_teilnehmer1 = h.id_teilnehmer1;
@@ -82,12 +73,9 @@ Kursziel zielVon(const HeatEintrag& h, int heatindex, int lauf, int seite)
 
 bool hatZiel(const Kursziel& k) { return k.heat >= 0 || k.rennen != 0; }
 
-// The run a heat of an own file is due for: racers run a run together, so run 2 only once run 1
-// counts as run.
-int faelligerLauf(const Torvidazustand& z, const Heatrahmenbild& b)
-{
-    return z.Durchgaenge == 2 && b.lauf2Faellig ? 2 : 1;
-}
+// The run a heat's frame is due for, whose course its halves show: run 2 only once run 1 counts as
+// run (in the other program's pair, for both its racers).
+int faelligerLauf(const Heatrahmenbild& b) { return b.lauf2Faellig ? 2 : 1; }
 
 } // namespace
 
@@ -242,10 +230,10 @@ void naechstePlaetzeSetzen(Markierung& m)
             continue;
         PSZelle& zelle = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
         const F haelfte = b.seite[static_cast<size_t>(s)].haelfte;
-        // His box is marked where it shows the run now due; a run 2 that comes once his
-        // opponent's run 1 is in takes its time all the same.
+        // His box is marked where it shows the run now due, on the course its half shows; a run 2
+        // that comes once his opponent's run 1 is in takes its time all the same.
         if (zelle.index != 0 || !m.texte(n, lauf, s).isEmpty() || (haelfte != F::Rot && haelfte != F::Blau)
-            || (m.eigeneDatei && lauf != faelligerLauf(z, b)))
+            || lauf != faelligerLauf(b))
             continue;
         zelle.hintergrund = rot ? F::HellRot : F::HellBlau;
         (rot ? z.ZielfeldRot : z.ZielfeldBlau) = feldschluessel(n, lauf, s);
@@ -280,7 +268,7 @@ void angesagteMarkieren(Markierung& m)
                 const int nr = (s == 0 ? heat.startnr1 : heat.startnr2).toInt();
                 // In an own file both racers run a run together: a box of the other run than the
                 // one due would take a time the racer has not run.
-                const bool dranLauf = !m.eigeneDatei || lauf == faelligerLauf(z, b);
+                const bool dranLauf = !m.eigeneDatei || lauf == faelligerLauf(b);
                 if (letzte == 0 || nr != letzte || m.halten[k] || !(lauf == 1 || m.frei[k]) || !dranLauf)
                     continue;
                 c.hintergrund = rot ? F::HellRot : F::HellBlau;
@@ -302,7 +290,7 @@ void angesagteMarkieren(Markierung& m)
                 const PSZelle& c = b.zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)];
                 if ((s == 0 ? heat.startnr1 : heat.startnr2).toInt() != letzte || c.index != 0 || !c.text.isEmpty()
                     || b.seite[static_cast<size_t>(s)].haelfte != (rot ? F::Rot : F::Blau)
-                    || (m.eigeneDatei && lauf != faelligerLauf(z, b)))
+                    || (m.eigeneDatei && lauf != faelligerLauf(b)))
                     continue;
                 m.setzen(rot, zielVon(heat, i, lauf, s));
                 break;
@@ -428,7 +416,7 @@ void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, c
                 for (const bool rot : {true, false}) {
                     const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
                     if (id == 0 || k.teilnehmer != id || k.lauf != lauf || PSZielheatIndex(z, k) != i
-                        || (z.Bewerbsart == BewerbsartPS && lauf != faelligerLauf(z, b)))
+                        || lauf != faelligerLauf(b))
                         continue;
                     c.hintergrund = rot ? F::HellRot : F::HellBlau;
                     (rot ? z.ZielfeldRot : z.ZielfeldBlau) = QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r');

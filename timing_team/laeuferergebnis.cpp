@@ -344,13 +344,6 @@ QString schrittPruefen(const Torvidazustand& z, const TeamRennen& r, int zeitInd
     return TeamRennenGesperrt(v, {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen}, r.id_team1, r.id_team2);
 }
 
-// After a step refused for a race the file holds otherwise: the list follows the file.
-void listeNachDatei(Torvidazustand& z)
-{
-    if (RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
-        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
-}
-
 int zeitIndexVon(const Torvidazustand& z) { return z.ZeitIndex > 0 ? z.ZeitIndex : ErgHandzeit; }
 
 // Runs `schreiben` and the race's record as one transaction; the race and those the bracket
@@ -381,7 +374,7 @@ std::optional<int> imSchritt(Torvidazustand& z, int rennindex, QString& hinweis,
     if (z.AnzahlTeamzeiten >= 0)
         z.AnzahlTeamzeiten += neueZeilen;
     if (rennindex < static_cast<int>(z.Rennliste.size()))
-        ErledigtSetzen(z, static_cast<size_t>(rennindex), sieger.has_value());
+        ErledigtSetzen(z, static_cast<size_t>(rennindex), sieger.has_value(), sieger.value_or(0) == 0);
     wache.freigeben();
     return sieger;
 }
@@ -524,8 +517,9 @@ Speicherergebnis LaeuferergebnisSpeichern(Torvidazustand& z, const Laeufereingab
         erg.gespeichert = true;
         return true;
     });
+    // Refused for a race the file holds otherwise: the list follows the file.
     if (erg.neuGelesen)
-        listeNachDatei(z);
+        RennlisteNachDatei(z);
     erg.rennenKomplett = sieger.has_value();
     erg.sieger = sieger.value_or(0);
     return erg;
@@ -568,7 +562,7 @@ QString LaeuferSetzen(Torvidazustand& z, int rennindex, int seite, int position,
         return true;
     });
     if (neuLesen)
-        listeNachDatei(z);
+        RennlisteNachDatei(z);
     if (abgelehntGemeldet)
         *abgelehntGemeldet = !abgelehnt.isEmpty();
     return abgelehnt.isEmpty() ? hinweis : abgelehnt;
@@ -593,6 +587,6 @@ QString LaufWechseln(Torvidazustand& z, int rennindex)
         }
     }
     if (neuLesen)
-        listeNachDatei(z);
+        RennlisteNachDatei(z);
     return abgelehnt;
 }

@@ -42,15 +42,22 @@ TeamEingaben::TeamEingaben(Torvidazustand& z, QWidget& maske, std::array<TeamRah
 {
 }
 
+int TeamEingaben::schrittBeginnen(int f)
+{
+    if (!m_ereignisseAktiv)
+        return -1;
+    const int rennindex = m_schirm.rennen(f);
+    if (rennindex >= 0)
+        m_ereignisseAktiv = false;
+    return rennindex;
+}
+
 void TeamEingaben::laeuferGewaehlt(int f, int k, int s)
 {
     Torvidazustand& z = m_z;
-    if (!m_ereignisseAktiv)
-        return;
-    const int rennindex = m_schirm.rennen(f);
+    const int rennindex = schrittBeginnen(f);
     if (rennindex < 0)
         return;
-    m_ereignisseAktiv = false;
     const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     const QString text = zelle(f, k, s).laeufer->currentText();
     int id = 0;
@@ -82,12 +89,9 @@ void TeamEingaben::laeuferGewaehlt(int f, int k, int s)
 void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
 {
     Torvidazustand& z = m_z;
-    if (!m_ereignisseAktiv)
-        return;
-    const int rennindex = m_schirm.rennen(f);
+    const int rennindex = schrittBeginnen(f);
     if (rennindex < 0)
         return;
-    m_ereignisseAktiv = false;
     TeamZelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     // Checked against the race as the frame shows it.

@@ -66,6 +66,10 @@ private:
     // typed next; on frame `rahmen`, in no racer's box, when no frame shows him in his place. Placed
     // before a message, which gives it back there when it closes.
     void cursorZurueck(const TeamLaeuferort& ort, int rahmen, TeamFeld feld = TeamFeld::Zeit);
+    // The race frame `f` shows, for the step the operator's choice there starts, the controls'
+    // events off from here on; -1, nothing changed, while another step is under way or the frame
+    // shows no race.
+    int schrittBeginnen(int f);
     void unlesbarMelden();
     // The typed time of the racer at `ort` is stored: the notice marks his device times (Schirm::vonHand).
     void vonHandVermerken(const TeamLaeuferort& ort);

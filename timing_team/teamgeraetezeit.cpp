@@ -38,8 +38,8 @@ bool kurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs unte
     if (!neuLesen && !vergeben)
         return false;
     KurszieleFreigeben(z, t.kurs, z.TeamZielRot, z.TeamZielBlau);
-    if (neuLesen && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
-        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+    if (neuLesen)
+        RennlisteNachDatei(z);
     // The boxes follow once the screen shows the file again; the targets come from the list.
     std::vector<Zeitfeldstand> keine;
     ZeitfeldMarkieren(z, keine);
@@ -163,13 +163,15 @@ Zeitablage TeamGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitve
 {
     Zeitablage ablage;
     TeamSchritt(z, [&] {
-        if (TeamListeVeraltet(z) && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
-            z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+        if (TeamListeVeraltet(z))
+            RennlisteNachDatei(z);
         const int i = ListenindexVon(z, v.platz);
         const std::optional<Platzstand> s = PlatzInListe(z, v.platz);
         versuch.platz = v.platz;
         if (i < 0 || !s) {
+            // Listed no more (the other station undid a race before it): the line waits on.
             ablage = {-1, QStringLiteral("Das Rennen steht nicht in der Liste.")};
+            ablage.gehalten = true;
             return;
         }
         TeamKursziel ziel;
@@ -182,12 +184,21 @@ Zeitablage TeamGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitve
     return ablage;
 }
 
+Kursplatz TeamKursplatz(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs)
+{
+    Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
+    kurszielAuffrischen(z, t, unterwegs);
+    const Kursplatz k = KursplatzStand(z, t.kurs, TeamPlatzleser(z, true));
+    lesen.bestaetigen();
+    return k;
+}
+
 std::optional<Platzstand> TeamPlatzstand(Torvidazustand& z, const Laufplatz& p)
 {
     // Read only: the file is read while another station holds its write lock.
     Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
-    if (TeamListeVeraltet(z) && RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
-        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
+    if (TeamListeVeraltet(z))
+        RennlisteNachDatei(z);
     const std::optional<Platzstand> s = PlatzImRennen(z, ListenindexVon(z, p), p, TeamPlatzleser(z, true));
     lesen.bestaetigen();
     return s;

@@ -42,6 +42,9 @@ Zeitablage TeamGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitve
 // The racer the file has at place `p` now and whether he has a row, the list read again first where
 // another station wrote; nothing where the race is not listed.
 std::optional<Platzstand> TeamPlatzstand(Torvidazustand& z, const Laufplatz& p);
+// The place line `t` takes now and its racer, its course's target chosen anew from the file as its
+// store step would, read only (Zeiterfassungsanschluss::kursplatz).
+Kursplatz TeamKursplatz(Torvidazustand& z, const Geraetezeit& t, Unterwegs unterwegs);
 // The race list is out of date (ListeVeraltet), or holds what the file holds (ListeAktuell).
 bool TeamListeVeraltet(const Torvidazustand& z);
 bool TeamListeAktuell(const Torvidazustand& z);

@@ -158,7 +158,7 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeil
     const QString spalten = QStringLiteral(
         "a.rundederletzten,a.umplatz,a.rennen,a.lauf,a.id_team1,a.id_teilnehmer11,a.id_teilnehmer12,"
         "a.id_teilnehmer13,a.id_teilnehmer14,a.id_teilnehmer15,a.id_team2,a.id_teilnehmer21,a.id_teilnehmer22,"
-        "a.id_teilnehmer23,a.id_teilnehmer24,a.id_teilnehmer25");
+        "a.id_teilnehmer23,a.id_teilnehmer24,a.id_teilnehmer25,a.sieger");
     const QString sql = z.AnzahlGruppenMitTeams <= 0
                             ? QStringLiteral("select 0 as id_gruppe,'' as gruppenname,0 as gsort,") + spalten
                                   + QStringLiteral(" from teamaufstellung a where a.id_team1>0 and a.id_team2>0 "
@@ -196,6 +196,8 @@ std::vector<TeamRennen> rennlisteLesen(Torvidazustand& z, int& erster, int& zeil
         if (const auto gefunden = zeiten.find(schluesselVon(e)); gefunden != zeiten.end())
             e.zeiten = std::move(gefunden->second);
         e.erledigt = e.zeiten.size() >= vollzaehlig;
+        // A race with every row in is decided when the file names its winner.
+        e.unentschieden = e.erledigt && r["sieger"].alsInt() == 0;
         if (!e.erledigt && erster == -1)
             erster = static_cast<int>(liste.size());
         liste.push_back(std::move(e));
@@ -250,6 +252,12 @@ bool RennlisteNeuLesen(Torvidazustand& z)
     z.RennlisteFremdstand = fremd;
     z.AktuellesRennen = aktuell;
     return !gleich;
+}
+
+void RennlisteNachDatei(Torvidazustand& z)
+{
+    if (RennlisteNeuLesen(z) && z.ZeiterfassungAnzeige.auswahlNeuFuellen)
+        z.ZeiterfassungAnzeige.auswahlNeuFuellen();
 }
 
 TeamRennstand RennstandLesen(Verbindung& v, const TeamRennen& e)
@@ -370,12 +378,15 @@ QString HeatAnzahlText(Torvidazustand& z)
     return QStringLiteral("Heats gefahren / offen:   %1 / %2").arg(gefahren).arg(offen);
 }
 
-void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt)
+void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt, bool unentschieden)
 {
-    if (i >= z.Rennliste.size() || z.Rennliste[i].erledigt == erledigt)
+    unentschieden = erledigt && unentschieden;
+    if (i >= z.Rennliste.size()
+        || (z.Rennliste[i].erledigt == erledigt && z.Rennliste[i].unentschieden == unentschieden))
         return;
     Listenjournal<TeamRennen>::vorAenderung(z.RennlistenJournal, i);
     z.Rennliste[i].erledigt = erledigt;
+    z.Rennliste[i].unentschieden = unentschieden;
 }
 
 QString Zeitfeldname(int rahmen, int position, int seite)

@@ -36,6 +36,8 @@ void RennlisteLaden(Torvidazustand& z);
 // `AktuellesRennen` stays on its race while that is listed. Whether races joined or left the list
 // (the race picker is then filled anew). On a failure the list stays as it was.
 bool RennlisteNeuLesen(Torvidazustand& z);
+// The same, and the race picker filled anew where races joined or left.
+void RennlisteNachDatei(Torvidazustand& z);
 
 // A race as the file holds it now; `vorhanden` false when the file has no row for it.
 struct TeamRennstand {
@@ -59,8 +61,9 @@ bool EintragNachDatei(Torvidazustand& z, size_t i);
 // racers) take their teams, racers, course and rows from the file, as the step left them.
 void RennenNachDatei(Torvidazustand& z, const TeamRennen& gespeichert);
 
-// Whether entry `i` of `Rennliste` has all its results, noted in the list's journal.
-void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt);
+// Whether entry `i` of `Rennliste` has all its results, and whether it is undecided with them all
+// (TeamRennen::unentschieden), noted in the list's journal.
+void ErledigtSetzen(Torvidazustand& z, size_t i, bool erledigt, bool unentschieden = false);
 
 // "Heats gefahren / offen:   n / m", empty while it would say nothing sensible. The rows are those
 // counted when the list was last read, with this station's steps since.

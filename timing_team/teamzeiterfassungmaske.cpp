@@ -215,6 +215,7 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
     a.zeitAblegen = [this](const Geraetezeit& t, Zeitversuch& versuch) { geraetezeitAblegen(t, versuch); };
     a.gehalteneAblegen = [this](const Platzvermerk& v, Zeitversuch& versuch) { return gehalteneAblegen(v, versuch); };
     a.platzstand = [this](const Laufplatz& p) { return TeamPlatzstand(zustand(), p); };
+    a.kursplatz = [this](const Geraetezeit& t) { return TeamKursplatz(zustand(), t, m_unterwegs); };
     // The racers on show, frames top to bottom and in each pair the left one first, with the
     // course their colour shows: a Microgate start names only the start number.
     a.kontextErgaenzen = [this, &z](Telegrammkontext& k) {
@@ -316,8 +317,44 @@ void TeamZeiterfassungMaske::fremdeArbeitZeigen()
 
 void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch)
 {
-    Torvidazustand& z = zustand();
-    const QString& kurs = t.kurs;
+    geraeteschritt([&] {
+        Torvidazustand& z = zustand();
+        const QString& kurs = t.kurs;
+        // No target: the file may hold a race the list lacks (another station's final). Read, shown
+        // and marked anew, the line looks again before it goes to the notice.
+        if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || t.startnr == 0)) {
+            listeNeuLesen();
+            rahmenNeuZeigen(false);
+        }
+        const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, versuch, m_unterwegs);
+        // The finish is dealt with: from now on the course's target may move on.
+        if (kurs == u"r")
+            z.ZeitAusstehendRot = false;
+        else if (kurs == u"b")
+            z.ZeitAusstehendBlau = false;
+        // Kept against the place it took before the marking below; no box from a device event.
+        if (!ablage.gespeichert())
+            fenster().geraete().nichtAbgelegt(t, versuch, ablage);
+        if (ablage.gespeichert() || ablage.neuGelesen)
+            rahmenNeuZeigen(false);
+        else
+            zeitfeldMarkieren();
+        return ablage;
+    });
+}
+
+Zeitablage TeamZeiterfassungMaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
+{
+    return geraeteschritt([&] {
+        const Zeitablage ablage = TeamGehalteneAblegen(zustand(), v, versuch);
+        if (ablage.gespeichert())
+            rahmenNeuZeigen(false);
+        return ablage;
+    });
+}
+
+Zeitablage TeamZeiterfassungMaske::geraeteschritt(const std::function<Zeitablage()>& schritt)
+{
     // The redraws leave the controls' events off; they are on again however this ends, also when
     // the file fails and the device road tries the line again later.
     const struct Wieder {
@@ -326,38 +363,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuc
     } wieder{m_ereignisseAktiv};
     // No box from a device event: a frame the file cannot give keeps what it showed.
     const QScopedValueRollback<bool> leise(m_leseMeldung, false);
-    // No target: the file may hold a race the list lacks (another station's final). Read, shown and
-    // marked anew, the line looks again before it goes to the notice.
-    if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || t.startnr == 0)) {
-        listeNeuLesen();
-        rahmenNeuZeigen(false);
-    }
-    const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, versuch, m_unterwegs);
-    // The finish is dealt with: from now on the course's target may move on.
-    if (kurs == u"r")
-        z.ZeitAusstehendRot = false;
-    else if (kurs == u"b")
-        z.ZeitAusstehendBlau = false;
-    // Kept against the place it took before the marking below; no box from a device event.
-    if (!ablage.gespeichert())
-        fenster().geraete().nichtAbgelegt(t, versuch, ablage);
-    if (ablage.gespeichert() || ablage.neuGelesen)
-        rahmenNeuZeigen(false);
-    else
-        zeitfeldMarkieren();
-}
-
-Zeitablage TeamZeiterfassungMaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
-{
-    const struct Wieder {
-        bool& aktiv;
-        ~Wieder() { aktiv = true; }
-    } wieder{m_ereignisseAktiv};
-    const QScopedValueRollback<bool> leise(m_leseMeldung, false);
-    const Zeitablage ablage = TeamGehalteneAblegen(zustand(), v, versuch);
-    if (ablage.gespeichert())
-        rahmenNeuZeigen(false);
-    return ablage;
+    return schritt();
 }
 
 void TeamZeiterfassungMaske::heatRennenKlick()
@@ -490,7 +496,7 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
     }
     if (a.penaltyUngueltig && !m_vonSelbst)
         TextAlsZeit(z.Penaltyzeit, true); // its warning; the penalty counts 0
-    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett);
+    ErledigtSetzen(z, static_cast<size_t>(rennindex), a.wertung.komplett, a.wertung.siegerSeite == 0);
 
     // What is typed, and whose box has the cursor, before the boxes are filled anew.
     if (r.rahmen->isVisibleTo(this))

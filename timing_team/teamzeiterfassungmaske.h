@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 class Auswahlbox;
@@ -70,6 +71,8 @@ private:
     void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
     // A line held for its place, stored now that its race is listed, and shown.
     Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
+    // What both share: a device step, its redraws with the controls' events off and without a box.
+    Zeitablage geraeteschritt(const std::function<Zeitablage()>& schritt);
     // The list read again from the file: races the other station made join it, picker and frames
     // follow.
     void listeNeuLesen();

@@ -1,8 +1,9 @@
 // The running order of each course on drawn brackets of both kinds: every finish line takes one place
 // of its course's order, across groups, places of heats not listed yet included; a line held there is
 // stored for the racer the file has at its place once its heat or race is listed, also after the
-// other station typed the time it waited for; a line given up while the file was held by the other
-// station is kept for the racer the file has at its place then; an entry is per course and run.
+// other station typed the time it waited for or decided the tie it waited for; a line given up while
+// the file was held by the other station is kept for the racer the file has at its place then; an
+// entry is per course and run.
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/ordnungsbewerb.h"
 #include "tests/hilfe/zeitversuch.h"
@@ -351,5 +352,341 @@ TEST_F(Laufordnung, JederKursSeinePlaetze)
             const double zeit = modus == 'D' ? 0.3 : 21;
             ASSERT_TRUE(ziel(u'b', zeit).gespeichert());
             EXPECT_EQ(mit(zeit)->rennen, modus == 'D' ? 2 : 1);
+        }
+}
+
+// Eight racers, places to 4 (eight teams): quarter-final 1 tied (every result in, nothing decides
+// it), the others decided through the device road. A tie holds the places after it like any heat or
+// race not decided: the next red finish is held for semi-final 1, not stored in semi-final 2. Once
+// the other station decides the tie ("1:0"), the held finish is stored in semi-final 1 for its red
+// racer, and red's next finish takes the place after it: nothing is re-ordered. Parallel slalom one
+// run and two (two runs tie where both are out in one run and equal in the other), modes "L" and
+// "D", team races (every pair 1:1, equal team times).
+TEST_F(Laufordnung, UnentschiedenHaeltDieNaechsteRunde)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 1, 'D'}, {false, 2, 'L'}, {false, 2, 'D'}, {true}};
+    for (const Art& art : arten) {
+        SCOPED_TRACE(ArtText(art));
+        ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
+        const bool d = art.modus == 'D';
+        double sekunden = 20;
+        if (art.team) {
+            for (int k = 1; k <= 4; ++k)
+                for (int seite = 1; seite <= 2; ++seite)
+                    ASSERT_TRUE(
+                        LaeuferergebnisSpeichern(z(), {0, seite, k, Eingabeart::GetippteZeit, ErgHandzeit, 40.0})
+                            .gespeichert);
+            ASSERT_TRUE(z().Rennliste[0].unentschieden);
+            markieren();
+            for (int i = 1; i < 4; ++i)
+                for (int k = 0; k < 4; ++k)
+                    for (const QChar kurs : {u'r', u'b'}) {
+                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                        ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                    }
+        } else {
+            // Quarter-final 1 tied, typed here.
+            const HeatEintrag h = heat(0);
+            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
+                PSLaufauftrag a;
+                a.heat = z().Heatliste[0];
+                a.durchgang = lauf;
+                a.id = {h.id_teilnehmer1, h.id_teilnehmer2};
+                const bool aus = lauf == 1 && art.durchgaenge == 2;
+                const PSZeilenziel gleich = aus || (d && art.durchgaenge == 2)
+                                                ? PSZeilenziel{PSZeilenziel::Art::Schreiben, ErgDis, 0, 0.0, 0.0}
+                                            : d ? PSZeilenziel{PSZeilenziel::Art::Schreiben, ErgEinsEins, 0, 0.0, 0.0}
+                                                : PSZeilenziel{PSZeilenziel::Art::Schreiben, ErgHandzeit, 0, 30.0, 0.0};
+                a.ziel = {gleich, gleich};
+                ASSERT_EQ(PSLaufSpeichern(z(), a).abgelehnt(), "");
+            }
+            ASSERT_TRUE(z().Heatliste[0].erledigt);
+            ASSERT_TRUE(z().Heatliste[0].unentschieden);
+            markieren();
+            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf)
+                for (int i = 1; i < 4; ++i)
+                    ASSERT_NO_FATAL_FAILURE(laufFahren(i, lauf, heat(i).id_teilnehmer1, sekunden));
+            ASSERT_GE(heatIndex(4, 1, 2), 0) << "semi-final 2 is listed";
+            ASSERT_LT(heatIndex(4, 1, 1), 0) << "semi-final 1 is not";
+        }
+
+        const double gehaltene = d ? 0.71 : 71.0;
+        const int vorher = zeilen();
+        const Zeitablage a = ziel(u'r', gehaltene);
+        EXPECT_TRUE(a.gehalten) << "stored in " << (mit(gehaltene) ? mit(gehaltene)->rennen : 0);
+        EXPECT_EQ(zeilen(), vorher);
+        EXPECT_EQ(gehalten(), 1u);
+        EXPECT_TRUE(a.grund.contains(QStringLiteral("unentschieden"))) << a.grund.toStdString();
+
+        // Decided at the other station: "1:0" for quarter-final 1's first racer (in its last run).
+        if (art.team) {
+            Torvidazustand andere = andereStation();
+            ASSERT_TRUE(
+                LaeuferergebnisSpeichern(andere, {0, 1, 1, Eingabeart::Ergebniscode, ErgEinsNull, 0}).gespeichert);
+        } else {
+            ASSERT_EQ(PSAndereStationEntscheidet(z(), heat(0).bezeichnung, art.durchgaenge), "");
+            EXPECT_EQ(v().wert("select sieger from psheats where rundederletzten=8 and rennen=1").alsInt(),
+                      heat(0).id_teilnehmer1);
+        }
+        nachLesen();
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), 0u);
+        const std::optional<Zeilenort> o = mit(gehaltene);
+        ASSERT_TRUE(o) << "held finish not stored";
+        EXPECT_EQ(o->runde, 4);
+        EXPECT_EQ(o->rennen, 1) << "semi-final 1";
+        EXPECT_EQ(o->lauf, 1);
+        const int hf1 = art.team ? RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0}) : heatIndex(4, 1, 1);
+        ASSERT_GE(hf1, 0);
+        EXPECT_EQ(o->id,
+                  art.team ? teamAufKurs(z(), z().Rennliste[static_cast<size_t>(hf1)], u'r') : faehrt(hf1, u'r', 1));
+        // Red's next finish: semi-final 2 (team: semi-final 1's next pair).
+        const double naechste = d ? 0.72 : 72.0;
+        ASSERT_TRUE(ziel(u'r', naechste).gespeichert());
+        ASSERT_TRUE(mit(naechste));
+        EXPECT_EQ(mit(naechste)->rennen, art.team ? 1 : 2);
+    }
+}
+
+// The other station deletes the red result of quarter-final 1 (its place is open again) while this
+// station has not read the list since; then it holds the file, and this station's red finish waits
+// and is given up. It takes the place the line takes in the file's order at that moment, the
+// reopened one, read while the other station holds the file; red's next finish goes to the place
+// red was armed for, never to the reopened one. Parallel slalom one run and two, modes "L" and "D",
+// team races.
+TEST_F(Laufordnung, AufgabeNimmtDenPlatzDerDateiVonJetzt)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 1, 'D'}, {false, 2, 'L'}, {false, 2, 'D'}, {true}};
+    for (const Art& art : arten) {
+        SCOPED_TRACE(ArtText(art));
+        ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
+        const bool d = art.modus == 'D';
+        double sekunden = 20;
+        if (art.team) {
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'}) {
+                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                }
+        } else {
+            for (int i = 0; i < 2; ++i)
+                ASSERT_NO_FATAL_FAILURE(laufFahren(i, 1, heat(i).id_teilnehmer1, sekunden));
+        }
+        const Laufplatz bewaffnet = KursPlatz(z(), QStringLiteral("r"));
+        ASSERT_TRUE(bewaffnet.gesetzt());
+        ASSERT_NE(bewaffnet.rennen, 1);
+
+        // The other station deletes quarter-final 1's red result of run 1 (mode "D": the run).
+        Torvidazustand andere = andereStation();
+        int geoeffnet = 0;
+        if (art.team) {
+            const TeamRennen& r = andere.Rennliste[0];
+            const int seite = SlotKurs(r.lauf, andere.Startreihenfolge, 1, 1) == u'r' ? 1 : 2;
+            geoeffnet = SlotLaeufer(r, seite, 1);
+            ASSERT_TRUE(
+                LaeuferergebnisSpeichern(andere, {0, seite, 1, Eingabeart::Ergebniscode, ErgLoeschen, 0}).gespeichert);
+        } else {
+            const HeatEintrag& h = andere.Heatliste[0];
+            geoeffnet = PSKursImLauf(h, h.id_teilnehmer1, 1) == u'r' ? h.id_teilnehmer1 : h.id_teilnehmer2;
+            PSLaufauftrag a;
+            a.heat = h;
+            a.durchgang = 1;
+            a.id = {geoeffnet, geoeffnet == h.id_teilnehmer1 ? h.id_teilnehmer2 : h.id_teilnehmer1};
+            a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+            if (d)
+                a.ziel[1].art = PSZeilenziel::Art::Loeschen;
+            ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+        }
+
+        // It holds the file; the red finish waits, and "Trennen" gives it up.
+        v().wartezeitSetzen(50);
+        {
+            Fremdsperre sperre(v().pfad());
+            strecke->linie(u'r', d ? 0.40 : 40.0);
+            ASSERT_NE(strecke->geraete().wartendeZeit(), nullptr);
+            strecke->geraete().wartendeAufgeben();
+        }
+        ASSERT_EQ(strecke->geraete().wartendeZeit(), nullptr);
+        markieren();
+        const std::vector<Platzvermerk> n = notiert();
+        ASSERT_EQ(n.size(), 1u);
+        EXPECT_EQ(n[0].platz.rundederletzten, 8);
+        EXPECT_EQ(n[0].platz.rennen, 1) << "the reopened place, not the one red was armed for";
+        EXPECT_EQ(n[0].platz.lauf, 1);
+        EXPECT_EQ(n[0].id, geoeffnet);
+
+        const double naechste = d ? 0.41 : 41.0;
+        ASSERT_TRUE(ziel(u'r', naechste).gespeichert());
+        ASSERT_TRUE(mit(naechste));
+        EXPECT_EQ(mit(naechste)->rennen, bewaffnet.rennen);
+        EXPECT_NE(mit(naechste)->id, geoeffnet);
+    }
+}
+
+// Held lines keep their place until their heat or race is listed: storing them (as after every
+// marking) while it is not listed, or after the other station undid the decision that listed it
+// here, leaves them held; a line the file refuses while its course waits for such a place is held
+// for it, not given up; held lines wait while the other station holds the file. Once listed, each
+// is stored at its run: with two runs the held run-2 line as run 2. Parallel slalom one run and
+// two, modes "L" and "D", team races.
+TEST_F(Laufordnung, GehalteneBleibenBisIhrPlatzKommt)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 2, 'L'}, {false, 1, 'D'}, {false, 2, 'D'}, {true}};
+    for (const Art& art : arten) {
+        SCOPED_TRACE(ArtText(art));
+        ASSERT_NO_FATAL_FAILURE(anlegen(art, 4));
+        const bool d = art.modus == 'D';
+        double sekunden = 20;
+        // Semi-final 1 counts as run without a result (its finishes given up), semi-final 2 timed:
+        // the final round cannot be listed yet.
+        if (art.team) {
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'})
+                    aufgeben(kurs, sekunden += 1);
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'}) {
+                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                }
+        } else {
+            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
+                for (const QChar kurs : {u'r', u'b'})
+                    if (!d || kurs == u'r')
+                        aufgeben(kurs, d ? 0.2 : (sekunden += 1));
+                ASSERT_NO_FATAL_FAILURE(laufFahren(1, lauf, heat(1).id_teilnehmer1, sekunden));
+            }
+        }
+        // Red's places of the final round: race for third place run 1, final run 1, (two runs:)
+        // race for third place run 2, final run 2; team: the race for third place's red pairs.
+        const int anzahl = art.team ? 4 : 2 * art.durchgaenge;
+        std::vector<double> zeiten;
+        for (int n = 0; n < anzahl; ++n) {
+            const double zeit = d ? 0.71 + 0.01 * n : 71.0 + n;
+            zeiten.push_back(zeit);
+            if (n == 1) {
+                // The file refuses this one: held all the same, not given up.
+                aufgeben(u'r', zeit);
+            } else {
+                EXPECT_TRUE(ziel(u'r', zeit).gehalten);
+            }
+            EXPECT_EQ(gehalten(), static_cast<size_t>(n + 1));
+        }
+        EXPECT_EQ(notiert().size(), static_cast<size_t>(anzahl
+                                                        + (art.team ? 8
+                                                           : d      ? art.durchgaenge
+                                                                    : 2 * art.durchgaenge)));
+        // Stored as after every marking: nothing is listed yet, so nothing goes.
+        gehalteneAblegen();
+        markieren();
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), static_cast<size_t>(anzahl));
+        for (const auto ausgang : {Verworfenliste::Ausgang::Gespeichert, Verworfenliste::Ausgang::NichtGespeichert})
+            EXPECT_EQ(strecke->geraete().verworfen().gehaltenErledigteZeiten(ausgang), QStringList());
+
+        // The other station types semi-final 1; read here, the final round is listed. Then it takes
+        // the time back before this station stored: the held lines wait on.
+        Torvidazustand andere = andereStation();
+        const auto halbfinaleTippen = [&] {
+            for (int lauf = 1; lauf <= (art.team ? 1 : art.durchgaenge); ++lauf) {
+                if (art.team)
+                    ASSERT_NO_FATAL_FAILURE(rennenTippen(andere, 0));
+                else
+                    ASSERT_NO_FATAL_FAILURE(laufTippen(andere, 0, lauf, andere.Heatliste[0].id_teilnehmer1));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen());
+        nachLesen();
+        ASSERT_FALSE(GehalteneBereit(z()).empty());
+        if (art.team) {
+            for (int seite = 1; seite <= 2; ++seite)
+                ASSERT_TRUE(LaeuferergebnisSpeichern(andere, {0, seite, 1, Eingabeart::Ergebniscode, ErgLoeschen, 0})
+                                .gespeichert);
+        } else {
+            const HeatEintrag& h = andere.Heatliste[0];
+            PSLaufauftrag a;
+            a.heat = h;
+            a.durchgang = art.durchgaenge;
+            a.id = {h.id_teilnehmer1, h.id_teilnehmer2};
+            a.ziel[0].art = PSZeilenziel::Art::Loeschen;
+            a.ziel[1].art = PSZeilenziel::Art::Loeschen;
+            ASSERT_EQ(PSLaufSpeichern(andere, a).abgelehnt(), "");
+        }
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), static_cast<size_t>(anzahl)) << "its heat is listed no more";
+
+        // Typed again; the other station holds the file while this one would store: they wait.
+        if (art.team)
+            ASSERT_NO_FATAL_FAILURE(rennenTippen(andere, 0));
+        else
+            ASSERT_NO_FATAL_FAILURE(laufTippen(andere, 0, art.durchgaenge, andere.Heatliste[0].id_teilnehmer1));
+        nachLesen();
+        v().wartezeitSetzen(50);
+        {
+            Fremdsperre sperre(v().pfad());
+            gehalteneAblegen();
+        }
+        EXPECT_EQ(gehalten(), static_cast<size_t>(anzahl)) << "held, not given up, while the file is held";
+        gehalteneAblegen();
+        EXPECT_EQ(gehalten(), 0u);
+        for (int n = 0; n < anzahl; ++n) {
+            SCOPED_TRACE(n);
+            const std::optional<Zeilenort> o = mit(zeiten[static_cast<size_t>(n)]);
+            ASSERT_TRUE(o) << "held finish not stored";
+            EXPECT_EQ(o->runde, 2);
+            if (art.team) {
+                const int f = RennindexVon(z(), {0, 2, 3, 1, 1, 1, 0});
+                ASSERT_GE(f, 0);
+                EXPECT_EQ(o->umplatz, 3);
+                EXPECT_EQ(o->id, teamAufKurs(z(), z().Rennliste[static_cast<size_t>(f)], u'r', n + 1));
+            } else {
+                const int lauf = n / 2 + 1;
+                const int f = heatIndex(2, n % 2 == 0 ? 3 : 1, 1);
+                ASSERT_GE(f, 0);
+                EXPECT_EQ(o->umplatz, n % 2 == 0 ? 3 : 1);
+                EXPECT_EQ(o->lauf, lauf);
+                EXPECT_EQ(o->id, faehrt(f, u'r', lauf));
+            }
+        }
+    }
+}
+
+// A line the file refuses while this station cannot read the file for the racer at its place keeps
+// the place all the same (its racer bound once the file can be read), and the course's next finish
+// goes to the place after it: refused by the store step, and given up after the file refused the
+// step. Parallel slalom one run and two, modes "L" and "D", team races.
+TEST_F(Laufordnung, AbgelehntOhneLesbareDateiBehaeltDenPlatz)
+{
+    const Art arten[] = {{false, 1, 'L'}, {false, 2, 'L'}, {false, 1, 'D'}, {false, 2, 'D'}, {true}};
+    for (const Art& art : arten)
+        for (const bool vomSchritt : {true, false}) {
+            SCOPED_TRACE(ArtText(art) + (vomSchritt ? " vom Speicherschritt abgelehnt" : " aufgegeben"));
+            ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
+            const bool d = art.modus == 'D';
+            const Laufplatz platz = KursPlatz(z(), QStringLiteral("r"));
+            const int er = ziel(u'r');
+            ASSERT_NE(er, 0);
+            strecke->unlesbar = true;
+            const Geraetezeit t{QStringLiteral("r"), 0, d ? 0.3 : 30.0};
+            if (vomSchritt) {
+                Zeitversuch versuch;
+                versuch.platz = platz;
+                strecke->geraete().nichtAbgelegt(t, versuch, {-1, QStringLiteral("abgelehnt")});
+            } else {
+                aufgeben(u'r', t.zeit);
+            }
+            strecke->unlesbar = false;
+            std::vector<Platzvermerk> n = notiert();
+            ASSERT_EQ(n.size(), 1u);
+            EXPECT_EQ(n[0].platz, platz);
+            EXPECT_FALSE(n[0].gehalten);
+            markieren();
+            n = notiert();
+            ASSERT_EQ(n.size(), 1u);
+            EXPECT_EQ(n[0].id, er) << "bound once the file can be read";
+            EXPECT_NE(ziel(u'r'), er);
+            const double naechste = d ? 0.31 : 31.0;
+            ASSERT_TRUE(ziel(u'r', naechste).gespeichert());
+            EXPECT_NE(mit(naechste)->id, er);
         }
 }

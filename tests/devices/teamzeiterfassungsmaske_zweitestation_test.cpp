@@ -25,6 +25,16 @@ protected:
         ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
     }
 
+    // Two teams online in "AUTOMATISCH", racer 8's time box (pair 4, right) opened with "z": `box`.
+    void achtOffen(QLineEdit*& box)
+    {
+        bewerbOeffnen(2, 6);
+        ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+        ergebnisTippen("Heat1Auss4r", "z");
+        box = c<QLineEdit>("Heat1Zeit4r");
+        ASSERT_TRUE(box->hasFocus());
+    }
+
     void verbinden(const QString& modus)
     {
         ASSERT_NO_FATAL_FAILURE(algeVerbinden(sim, modus, QStringLiteral("TeamVerbinden")));
@@ -206,12 +216,9 @@ TEST_F(TeamGeraetZweiteStation, RennenDerAnderenStationWerdenHierGefahren)
 // stored.
 TEST_F(TeamGeraetZweiteStation, GeraetezeitErneuertDasBildDerGetipptenZeitNicht)
 {
-    bewerbOeffnen(2, 6);
-    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(achtOffen(box));
     const int acht = laeufer(0, 2, 4);
-    ergebnisTippen("Heat1Auss4r", "z");
-    auto* box = c<QLineEdit>("Heat1Zeit4r");
-    ASSERT_TRUE(box->hasFocus());
     ASSERT_FALSE(box->isReadOnly());
     QTest::keyClicks(box, "25,40");
 
@@ -548,12 +555,9 @@ TEST_F(TeamGeraetZweiteStation, StartnummerFindetDenPlatzDerDatei)
 // the question about the device time) opens the box, and the time typed again is stored for him.
 TEST_F(TeamGeraetZweiteStation, NachAblehnungDurchGeraetezeitWiederEintippbar)
 {
-    bewerbOeffnen(2, 6);
-    ASSERT_NO_FATAL_FAILURE(verbinden(QStringLiteral("AUTOMATISCH")));
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(achtOffen(box));
     const int acht = laeufer(0, 2, 4);
-    ergebnisTippen("Heat1Auss4r", "z");
-    auto* box = c<QLineEdit>("Heat1Zeit4r");
-    ASSERT_TRUE(box->hasFocus());
     QTest::keyClicks(box, "25,40");
 
     zweiteOeffnen();

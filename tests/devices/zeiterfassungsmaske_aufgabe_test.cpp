@@ -3,12 +3,12 @@
 // (named in the notice and the title, passed by), whatever the course was armed for before the list
 // was read again, and every later finish goes to the racer who rides that course next. A step that
 // fails leaves the targets as the marking left them. A finish whose heat or race is not listed yet
-// waits for it and is stored once it is, across a restart too. Both screens.
+// waits for it and is stored once it is, across a restart too, also behind a tie. Both screens.
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
+#include "tests/devices/geraetezweistationen.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/psstationen.h"
-#include "tests/timing_team/teamzweistationen.h"
 #include "timing_team/laeuferergebnis.h"
 
 #include <QLabel>
@@ -20,51 +20,8 @@
 
 namespace {
 
-class Aufgabe : public TeamZweiStationenTest {
+class Aufgabe : public GeraeteZweiStationenTest {
 protected:
-    void SetUp() override
-    {
-        TeamZweiStationenTest::SetUp();
-        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    }
-
-    QString hinweis() const
-    {
-        auto* l = c<QLabel>(QStringLiteral("PSZeitVerworfenText"));
-        if (!l)
-            l = c<QLabel>(QStringLiteral("TeamZeitVerworfenText"));
-        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
-    }
-    int zeilenzahl()
-    {
-        return zaehlen(team ? QStringLiteral("select count(*) from teamzeiten")
-                            : QStringLiteral("select count(*) from pszeiten"));
-    }
-    // An ALGE run time on `kurs`, without a start number as in "AUTOMATISCH"; then the wait until a
-    // row more is stored or the notice says why not.
-    void zielzeit(char kurs, double sekunden)
-    {
-        const int vorher = zeilenzahl();
-        const QString gesagt = hinweis();
-        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000%1RT  00:00:%2")
-                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
-                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; }))
-            << kurs << " " << sekunden;
-    }
-    // The store step's commit fails, after every statement of the step went through: a deferred
-    // foreign key, broken by each new row.
-    void commitScheitert(const QString& tabelle)
-    {
-        db().ausfuehren("pragma foreign_keys=on");
-        db().ausfuehren("create table if not exists sperrziel (id integer primary key)");
-        db().ausfuehren("create table if not exists sperrt (id integer references sperrziel(id) deferrable "
-                        "initially deferred)");
-        db().ausfuehren(QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values "
-                                       "(-1); end")
-                            .arg(tabelle));
-    }
-    int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
     // Parallel slalom: the racer on course `kurs` in run `lauf` of the heat (round, placement) as
     // the file has it.
     int faehrt(int runde, int umplatz, char kurs, int lauf)
@@ -118,9 +75,6 @@ protected:
                                               team ? QStringLiteral("TeamVerbinden") : QStringLiteral("PSVerbinden")));
         abfang.leeren();
     }
-
-    Geraetesimulator sim;
-    bool team = false;
 };
 
 } // namespace
@@ -371,20 +325,9 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
             // waits; then blue's next waits too.
             const QString wartetRot = QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit ");
             const QString wartetBlau = QStringLiteral("Zeit wartet auf ihren Platz – Kurs blau, Zeit ");
-            double sekunden = 30;
-            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            double gehaltenRot = 0;
-            while (gehaltenRot == 0 && sekunden < 60) {
-                ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
-                if (hinweis().contains(wartetRot))
-                    gehaltenRot = sekunden;
-                else
-                    ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            }
-            ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
-            ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-            const double gehaltenBlau = sekunden;
-            ASSERT_TRUE(hinweis().contains(wartetBlau)) << hinweis().toStdString();
+            Gehalten gehalten;
+            ASSERT_NO_FATAL_FAILURE(rotUndBlauGehalten(wartetRot, wartetBlau, gehalten));
+            const double gehaltenRot = gehalten.rot, gehaltenBlau = gehalten.blau;
             // Each with what it waits for.
             EXPECT_EQ(hinweis().count(
                           QStringLiteral(": %1 wartet auf die von Hand einzutragende Zeit von Startnummer %2 (rot).")
@@ -402,12 +345,7 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
                 EXPECT_TRUE(meldungen().join("\n").contains(
                     QStringLiteral("Diese Zeiten warten auf ihren Platz und werden gespeichert, sobald er feststeht:")))
                     << meldungen().join("\n").toStdString();
-                sim.beenden();
-                f.reset();
-                programmStarten();
-                ASSERT_TRUE(oeffnen(pfad));
-                z().AnzeigeLaeufer = QStringLiteral("o");
-                f->menuepunkt("Zeiterfassung");
+                ASSERT_NO_FATAL_FAILURE(neuGestartet());
                 abfang.leeren();
                 // Seen in the box, they are no longer in the notice; connected, the title counts them.
                 EXPECT_FALSE(hinweis().contains(wartetRot)) << hinweis().toStdString();
@@ -470,4 +408,51 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
                 << meldungen().join("\n").toStdString();
             sim.beenden();
         }
+}
+
+// Eight racers, places to 4, one run, timing mode "L": quarter-final 1 ends tied at 30,00 on the
+// device, the other quarter-finals are decided by it. Red's next finish is held for semi-final 1,
+// whose winner the tie keeps open (the notice says so), not stored in semi-final 2. The other
+// station decides the tie with "1:0": within the screen's idle check the held finish is stored in
+// semi-final 1 for its red racer, and red's next finish goes to semi-final 2.
+TEST_F(Aufgabe, UnentschiedenHaeltDieZeitFuerDasHalbfinale)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        geoeffnet(false, 8, "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'"));
+    ASSERT_NO_FATAL_FAILURE(verbinden());
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
+    ASSERT_NO_FATAL_FAILURE(zielzeit('b', 30));
+    for (double sekunden = 31; sekunden < 34; sekunden += 1) {
+        ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden));
+        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden + 5));
+    }
+    ASSERT_EQ(zaehlen("select count(*) from pszeiten where rundederletzten=8"), 8);
+    ASSERT_EQ(zaehlen("select count(*) from psheats where rundederletzten=8 and sieger>0"), 3);
+    const auto rotImHalbfinale = [&](int rennen) {
+        const Zeile h = db().lesen("select id_teilnehmer1,id_teilnehmer2,lauf from psheats where rundederletzten=4 "
+                                   "and rennen=?",
+                                   {rennen})
+                            .erste();
+        return h[h[2].alsText() == u"r" ? 0 : 1].alsInt();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 41));
+    EXPECT_EQ(mit(41), "-");
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit 41,00")))
+        << hinweis().toStdString();
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("(unentschieden)"))) << hinweis().toStdString();
+
+    QString viertelfinale;
+    for (const HeatEintrag& h : z().Heatliste)
+        if (h.rundederletzten == 8 && h.rennen == 1)
+            viertelfinale = h.bezeichnung;
+    ASSERT_EQ(PSAndereStationEntscheidet(z(), viertelfinale, 1), "");
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return mit(41) != "-"; })) << hinweis().toStdString();
+    EXPECT_EQ(mit(41), QStringLiteral("4/1 1 %1").arg(rotImHalbfinale(1)));
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit hat ihren Platz gefunden – "))) << hinweis().toStdString();
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 42));
+    EXPECT_EQ(mit(42), QStringLiteral("4/1 1 %1").arg(rotImHalbfinale(2)));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    sim.beenden();
 }

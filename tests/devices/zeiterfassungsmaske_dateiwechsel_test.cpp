@@ -3,8 +3,8 @@
 // a pseudo-terminal in "AUTOMATISCH", both timing screens.
 #include "app/bewerbsdatei.h"
 #include "app/torvidafenster.h"
+#include "tests/devices/geraetezweistationen.h"
 #include "tests/hilfe/geraetesimulator.h"
-#include "tests/timing_team/teamzweistationen.h"
 
 #include <QLabel>
 #include <QTest>
@@ -12,33 +12,8 @@
 
 namespace {
 
-class Dateiwechsel : public TeamZweiStationenTest {
+class Dateiwechsel : public GeraeteZweiStationenTest {
 protected:
-    void SetUp() override
-    {
-        TeamZweiStationenTest::SetUp();
-        ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    }
-
-    QString hinweis() const
-    {
-        auto* l = c<QLabel>(team ? QStringLiteral("TeamZeitVerworfenText") : QStringLiteral("PSZeitVerworfenText"));
-        return l && l->isVisibleTo(f.get()) ? l->text() : QString();
-    }
-    QString tabelle() const { return team ? QStringLiteral("teamzeiten") : QStringLiteral("pszeiten"); }
-    int zeilenzahl() { return zaehlen(QStringLiteral("select count(*) from ") + tabelle()); }
-    // An ALGE finish on `kurs` without a start number; then the wait until a row more is stored or
-    // the notice says why not.
-    void zielzeit(char kurs, double sekunden)
-    {
-        const int vorher = zeilenzahl();
-        const QString gesagt = hinweis();
-        ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000%1RT  00:00:%2")
-                                        .arg(QChar(kurs == 'r' ? u' ' : u'b'))
-                                        .arg(sekunden, 5, 'f', 2, QChar(u'0'))));
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilenzahl() > vorher || hinweis() != gesagt; }))
-            << kurs << " " << sekunden;
-    }
     // The racer the file holds `sekunden` for, 0 for none.
     int mit(double sekunden)
     {
@@ -53,19 +28,9 @@ protected:
             .wert(QStringLiteral("select rundederletzten from %1 where abs(zeit-?)<0.001").arg(tabelle()), {sekunden})
             .alsInt();
     }
-    int startnr(int id) { return db().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
+    // The file refuses the next store step.
+    void commitScheitert() { GeraeteZweiStationenTest::commitScheitert(tabelle()); }
     int rotesZiel() { return team ? z().TeamZielRot.ort.id_teilnehmer : z().ZielRot.teilnehmer; }
-    // The file refuses the next store step: a deferred foreign key its commit breaks.
-    void commitScheitert()
-    {
-        db().ausfuehren("pragma foreign_keys=on");
-        db().ausfuehren("create table if not exists sperrziel (id integer primary key)");
-        db().ausfuehren("create table if not exists sperrt (id integer references sperrziel(id) deferrable "
-                        "initially deferred)");
-        db().ausfuehren(
-            QStringLiteral("create trigger sperre after insert on %1 begin insert into sperrt values (-1); end")
-                .arg(tabelle()));
-    }
 
     // Eight racers (team: four teams) in one run, timing mode "L", its timing screen connected.
     void geoeffnet(bool mitTeam, int anzahl)
@@ -110,17 +75,9 @@ protected:
     void neustart()
     {
         QTest::keyClick(f.get(), Qt::Key_Escape);
-        sim.beenden();
-        f.reset();
-        programmStarten();
-        ASSERT_TRUE(oeffnen(pfad));
-        z().AnzeigeLaeufer = QStringLiteral("o");
-        f->menuepunkt("Zeiterfassung");
+        ASSERT_NO_FATAL_FAILURE(neuGestartet());
         ASSERT_NO_FATAL_FAILURE(verbinden());
     }
-
-    Geraetesimulator sim;
-    bool team = false;
 };
 
 } // namespace
@@ -198,21 +155,11 @@ TEST_F(Dateiwechsel, WartendeZeitBleibtNachSchliessenUndOeffnen)
         ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
         db().ausfuehren("drop trigger sperre");
 
-        double sekunden = 30;
-        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
         const QString wartet = QStringLiteral("Zeit wartet auf ihren Platz – Kurs ");
-        double gehaltenRot = 0;
-        while (gehaltenRot == 0 && sekunden < 60) {
-            ASSERT_NO_FATAL_FAILURE(zielzeit('r', sekunden += 1));
-            if (hinweis().contains(wartet + QStringLiteral("rot")))
-                gehaltenRot = sekunden;
-            else
-                ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-        }
-        ASSERT_GT(gehaltenRot, 0) << hinweis().toStdString();
-        ASSERT_NO_FATAL_FAILURE(zielzeit('b', sekunden += 1));
-        const double gehaltenBlau = sekunden;
-        ASSERT_TRUE(hinweis().contains(wartet + QStringLiteral("blau"))) << hinweis().toStdString();
+        Gehalten gehalten;
+        ASSERT_NO_FATAL_FAILURE(
+            rotUndBlauGehalten(wartet + QStringLiteral("rot"), wartet + QStringLiteral("blau"), gehalten));
+        const double gehaltenRot = gehalten.rot, gehaltenBlau = gehalten.blau;
 
         ASSERT_NO_FATAL_FAILURE(schliessenUndOeffnen());
         EXPECT_TRUE(

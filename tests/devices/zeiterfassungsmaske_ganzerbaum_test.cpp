@@ -506,17 +506,16 @@ INSTANTIATE_TEST_SUITE_P(Geraete, Fehlstart,
                                            Fehlstartfall{Geraet::Microgate, false},
                                            Fehlstartfall{Geraet::Microgate, true}));
 
-// A file of the other program: heat "3/4", racer 3 has run 1, racer 4 nothing. The red box is
-// armed for racer 3's run 2, the blue one for racer 4's run 1; each course's time goes there.
+// A file of the other program, three pairs: racers 1 to 3 have run 1, racer 4 is on his way in it.
+// Each course rides every run 1 before any run 2: red is armed for racer 5's run 1, not for racer
+// 3's run 2 (on blue by the course rule), blue for racer 4's run 1; each course's time goes there.
 TEST_F(GanzerBaum, KandarelZeitInDenLaufDesMarkiertenFelds)
 {
     KandarelOptionen o;
-    o.gezogeneTeilnehmer = 4;
+    o.gezogeneTeilnehmer = 6;
     const QString pfad = KandarelDateiAnlegen(QDir(ordner.path()).filePath("Slalom.mdb"), o);
     sql(pfad, {"insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (1,3,1,0,30.01/86400.0)",
                "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (2,3,1,0,30.02/86400.0)",
-               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (1,3,2,0,30.11/86400.0)",
-               "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (2,3,2,0,30.12/86400.0)",
                "insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (3,3,1,0,30.03/86400.0)"});
     ASSERT_TRUE(oeffnen(pfad));
     z().AnzeigeLaeufer = QStringLiteral("b");
@@ -531,24 +530,25 @@ TEST_F(GanzerBaum, KandarelZeitInDenLaufDesMarkiertenFelds)
     };
     const auto zeiten = [&] {
         std::string s;
-        for (int id = 3; id <= 4; ++id)
+        for (int id = 3; id <= 5; ++id)
             for (int d = 1; d <= 2; ++d)
                 s += " " + std::to_string(id) + "/" + std::to_string(d) + "=" + std::to_string(zeit(id, d));
         return s;
     };
 
-    ASSERT_TRUE(sim.zeileSenden(alge::laufzeit('r', 3, 31.00)));
-    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zeit(3, 2) == 3100; })) << "racer 3, run 2:" << zeiten();
+    ASSERT_TRUE(sim.zeileSenden(alge::laufzeit('r', 5, 31.00)));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zeit(5, 1) == 3100; })) << "racer 5, run 1:" << zeiten();
     ASSERT_TRUE(sim.zeileSenden(alge::laufzeit('b', 4, 32.00)));
     EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zeit(4, 1) == 3200; })) << "racer 4, run 1:" << zeiten();
-    EXPECT_EQ(zeit(3, 1), 3003);
-    EXPECT_EQ(zaehlen("select count(*) from tblZeit"), 7);
+    EXPECT_EQ(zeit(3, 2), -1);
+    EXPECT_EQ(zaehlen("select count(*) from tblZeit"), 5);
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 }
 
 // Mode "D", one run, automatic: a heat decided by "NiZ" advances its winner; "Dis" for him makes
-// it undecided again, he leaves the next heat, and the next difference lines go to the heats
-// still to race, none to the one he left.
+// it undecided again (both out: a tie), he leaves the next heat, and no difference line is stored
+// in the heat he left: the tie holds that heat's place, which comes first in its round, like any heat
+// not decided (the line waits for it), and the heats after it take theirs.
 TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
 {
     psFeldOeffnen(8, 1, "D", 6, "o");
@@ -598,6 +598,12 @@ TEST_F(GanzerBaum, DifferenzNichtInDenVerlassenenHeat)
     for (const QString& name : heatnamen(heat(2, 5, 1)))
         EXPECT_EQ(c<Auswahlbox>("PSHeatRennen")->findText(name), -1) << "the heat list follows the bracket";
 
+    // The race for place 5 comes first in its round: its line waits for the tie to be decided.
+    const int vorher = zaehlen("select count(*) from pszeiten");
+    ASSERT_TRUE(sim.zeileSenden(alge::differenz('b', 0.10 + ++nummer / 100.0)));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->titel().contains(QStringLiteral("wartet auf")); }))
+        << f->titel().toStdString();
+    EXPECT_EQ(zaehlen("select count(*) from pszeiten"), vorher);
     // The race for place 3, then the final: each takes its own difference line.
     EXPECT_TRUE(fahren(heat(2, 3, 1)));
     EXPECT_TRUE(fahren(heat(2, 1, 1)));

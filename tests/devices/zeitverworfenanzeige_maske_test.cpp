@@ -35,15 +35,7 @@ protected:
         {
             auto v = Verbindung::oeffnen(pfad);
             v->ausfuehren("update teambewerb set startnummernvergabe=6,anzahlstarter=4,geschlecht5=0");
-            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
-            for (int t = 0; t < 4; ++t) {
-                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
-                const int team = static_cast<int>(v->letzteId());
-                for (int n = 1; n <= 4; ++n)
-                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
-                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
-            }
+            TeamsEinfuegen(*v, 4);
         }
         ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));

@@ -135,6 +135,71 @@ QString PSFeldAnlegen(const QString& ordner, int laeufer, const QString& paramet
     return pfad;
 }
 
+namespace {
+
+void gruppeAnlegen(Verbindung& v, int g, const QString& gruppenname)
+{
+    v.ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort,startnr_ab) values (?,?,?,0)",
+                 {g, gruppenname.arg(g), g});
+}
+
+} // namespace
+
+void TeamsEinfuegen(Verbindung& v, int teams, int laeufer)
+{
+    const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse", "Dachse", "Eulen", "Füchse", "Hirsche"};
+    for (int t = 0; t < teams; ++t) {
+        v.ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
+        const int team = static_cast<int>(v.letzteId());
+        for (int n = 1; n <= laeufer; ++n)
+            v.ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,nr_im_team) "
+                         "values (0,?,?,'X',?,?,?)",
+                         {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
+    }
+}
+
+QString PSGruppenAnlegen(const QString& ordner, int gruppen, const QString& gruppenname)
+{
+    const QString pfad = PSDateiAnlegen(ordner);
+    auto v = Verbindung::oeffnen(pfad);
+    Transaktion t(*v);
+    v->ausfuehren("update psbewerb set durchgaenge=1,ausfahrenbisplatz=32,laufdg1='r'");
+    for (int g = 1; g <= gruppen; ++g) {
+        gruppeAnlegen(*v, g, gruppenname);
+        for (int i = 1; i <= 32; ++i)
+            v->ausfuehren("insert into teilnehmer (id_gruppe,nachname,vorname,punkte) values (?,?,'Max',?)",
+                          {g, QStringLiteral("L%1-%2").arg(g).arg(i), i});
+    }
+    t.bestaetigen();
+    return pfad;
+}
+
+QString TeamGruppenAnlegen(const QString& ordner, int gruppen, int teams, const QString& gruppenname,
+                           const std::function<QString(int g, int n, int k)>& name)
+{
+    const QString pfad = TeamDateiAnlegen(ordner);
+    auto v = Verbindung::oeffnen(pfad);
+    Transaktion t(*v);
+    v->ausfuehren("update teambewerb set startnummernvergabe=6,ausfahrenbisplatz=?", {teams});
+    for (int g = 1; g <= gruppen; ++g) {
+        gruppeAnlegen(*v, g, gruppenname);
+        for (int n = 1; n <= teams; ++n) {
+            v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (?,?,0)",
+                          {g, QStringLiteral("T%1-%2").arg(g).arg(n)});
+            const auto team = v->letzteId();
+            for (int k = 1; k <= 4; ++k) {
+                const QString eigener = name ? name(g, n, k) : QString();
+                v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
+                              "nr_im_team) values (?,?,?,'X',?,?,?)",
+                              {g, team, !eigener.isEmpty() ? eigener : QStringLiteral("L%1-%2-%3").arg(g).arg(n).arg(k),
+                               k % 2 ? "W" : "M", n * 10 + k, k});
+            }
+        }
+    }
+    t.bestaetigen();
+    return pfad;
+}
+
 QString KandarelDateiAnlegen(const QString& pfad, const KandarelOptionen& o)
 {
     auto v = Verbindung::anlegen(pfad);

@@ -40,6 +40,20 @@ QString PSDateiAnlegen(const QString& ordner, const QString& name = QStringLiter
 QString PSFeldAnlegen(const QString& ordner, int laeufer, const QString& parameter, const Werte& werte = {},
                       const QString& name = QStringLiteral("PS"));
 
+// `teams` teams without group ("Adler", "Bären", "Gämsen", "Luchse", "Dachse", "Eulen", "Füchse",
+// "Hirsche") of `laeufer` racers each ("Adler1", …: woman, man, … by their number in the team,
+// points by team and number) into the team file on `v`.
+void TeamsEinfuegen(Verbindung& v, int teams, int laeufer = 4);
+
+// A parallel slalom of `gruppen` groups (`gruppenname` "%1" the group's number) of 32 racers
+// ("L<group>-<n>", points n), places raced to 32, one run starting on red.
+QString PSGruppenAnlegen(const QString& ordner, int gruppen, const QString& gruppenname);
+// A team event of `gruppen` groups (named as above) of `teams` teams ("T<group>-<n>") of four, woman,
+// man, woman, man racing in their given order ("L<group>-<n>-<k>", or what `name` gives where it
+// gives one), start-number scheme 6, places raced to `teams`.
+QString TeamGruppenAnlegen(const QString& ordner, int gruppen, int teams, const QString& gruppenname,
+                           const std::function<QString(int g, int n, int k)>& name = {});
+
 // A file of the other program.
 struct KandarelOptionen {
     bool bewerbZeile = true; // the one row of tblBewerb

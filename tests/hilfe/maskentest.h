@@ -92,6 +92,14 @@ protected:
     Torvidazustand& z() const { return f->zustand(); }
     Verbindung& db() const { return *f->zustand().BewerbVerbindung; }
     int zaehlen(const QString& sql) const { return db().wert(sql).alsInt(); }
+    // The first heat of the parallel slalom's list not decided yet; the list's length when none is left.
+    int ersterOffenerHeat() const
+    {
+        int i = 0;
+        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
+            ++i;
+        return i;
+    }
     // Every row of a table in the order stored, one line each, for a before-and-after comparison.
     QString zeilenText(const QString& tabelle) const;
     // Statements run on a file that is not open in the program (rows before opening it).

@@ -48,6 +48,10 @@ public:
             nichtLesbar();
             return team() ? TeamPlatzstand(m_z, p) : PSRennbild(m_z).platzstand(p);
         };
+        a.kursplatz = [this](const Geraetezeit& t) {
+            nichtLesbar();
+            return team() ? TeamKursplatz(m_z, t, {}) : PSRennbild(m_z).kursplatz(t);
+        };
     }
 
     // The targets as the marking sets them, without a frame on show, and the notice following the

@@ -2,15 +2,30 @@
 // Two stations on one parallel-slalom file in a test: the heat list as the timing screen opens with
 // it, and another program instance on the same file, with its own connection and its own list.
 #include "app/bewerbsschema.h"
+#include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/datenbank.h"
+#include "tests/hilfe/bewerbsdateien.h"
+#include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/heatliste.h"
+#include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
 
 #include <QString>
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+// A new own parallel-slalom file in `ordner`, open in `z` with one run, timing mode "L" and the
+// penalty 0,50.
+inline void PSEinLaufOeffnen(Torvidazustand& z, const QString& ordner)
+{
+    z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner));
+    z.Bewerbsart = BewerbsartPS;
+    z.Durchgaenge = 1;
+    z.Moduszeiterfassung = QStringLiteral("L");
+    z.Penaltyzeit = QStringLiteral("0,50");
+}
 
 // The heat list as the timing screen opens with it, frame 1 on the first heat.
 inline void PSListeOeffnen(Torvidazustand& s)
@@ -53,4 +68,30 @@ inline QString PSAndereStationSpeichert(const Torvidazustand& z, const QString& 
     else
         a.ziel[0].art = PSZeilenziel::Art::Loeschen;
     return PSLaufSpeichern(andere, a).abgelehnt();
+}
+
+// The heat captioned `heat` decided at the other station: run `lauf` given to its first racer with
+// "1:0", chosen in his outcome box as the operator does. Empty when stored, else why not.
+inline QString PSAndereStationEntscheidet(const Torvidazustand& z, const QString& heat, int lauf)
+{
+    Torvidazustand andere = PSAndereStation(z);
+    const auto h = std::find_if(andere.Heatliste.begin(), andere.Heatliste.end(),
+                                [&](const HeatEintrag& e) { return e.bezeichnung == heat; });
+    if (h == andere.Heatliste.end())
+        return QStringLiteral("kein Heat ") + heat;
+    Verbindung& v = *andere.BewerbVerbindung;
+    PSEingabe e;
+    e.modus = andere.Moduszeiterfassung;
+    e.durchgaenge = andere.Durchgaenge;
+    e.penalty = ZeitLesen(andere.Penaltyzeit).value_or(0.0);
+    e.heat = *h;
+    e.durchgang = lauf;
+    e.zeile = PSLaufLesen(v, false, e.heat, h->id_teilnehmer1, lauf);
+    e.gegnerZeile = PSLaufLesen(v, false, e.heat, h->id_teilnehmer2, lauf);
+    e.auss = e.zeile.ergcode;
+    e.gegnerAuss = e.gegnerZeile.ergcode;
+    e.zeit = e.zeile.zeit;
+    e.gegnerZeit = e.gegnerZeile.zeit;
+    e.gegnerZeigtZeit = e.gegnerZeit > 0;
+    return PSLaufSpeichern(andere, PSAussRegeln(e, ErgEinsNull).auftrag).abgelehnt();
 }

@@ -9,13 +9,16 @@
 #include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
+#include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/zielfelder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -82,40 +85,80 @@ protected:
 
 } // namespace
 
-TEST_F(KandarelGeraetezeit, JederKursLaeuftDenLaufSeinesZeitfelds)
+// Each course rides every racer's run 1, pair by pair, before any run 2, each run on the course the
+// course rule gives it (a pair's first racer rides red in run 1 and blue in run 2, the second the
+// opposite); a racer out in run 1 has no run 2. For each state of the file: the racer and run each
+// course is armed for, and where its next finish is stored.
+TEST_F(KandarelGeraetezeit, JederKursErstAlleErstenLaeufe)
 {
-    // Pair 2's first racer did not finish run 1, typed by hand: he has no run 2 to take a time.
-    vonHand(1, 0, 1, 2);
-    ASSERT_EQ(laeufe(id[2]), "1:2");
-
-    EXPECT_EQ(zeit("r"), 0);
-    EXPECT_EQ(laeufe(id[0]), "1:0");
-    // Pair 1 is due for run 1 of its second racer (blue) while its first racer, done with run 1,
-    // stands on red with his run 2: the two courses take different runs of the same pair.
-    PSKurszieleSuchen(z);
-    EXPECT_EQ(z.ZielRot.heat, 0);
-    EXPECT_EQ(z.ZielRot.lauf, 2);
-    EXPECT_EQ(z.ZielBlau.lauf, 1);
-    EXPECT_EQ(zeit("r"), 0);
-    EXPECT_EQ(laeufe(id[0]), "1:0 2:0");
-    EXPECT_EQ(zeit("b"), 0);
-    EXPECT_EQ(laeufe(id[1]), "1:0");
-    EXPECT_TRUE(z.Heatliste[0].erledigt == false) << "racer 2 has run 2 to go";
-
-    // Pair 2: only its second racer rides, run 1 on blue; red goes on to pair 3.
-    PSKurszieleSuchen(z);
-    EXPECT_EQ(z.ZielRot.heat, 2);
-    EXPECT_EQ(zeit("b"), 1);
-    EXPECT_EQ(laeufe(id[3]), "1:0");
-    EXPECT_EQ(laeufe(id[2]), "1:2") << "the racer out keeps his code and gets no run 2";
-
-    // Pair 3: a time typed by hand for the second racer's run 2 before his run 1 came.
-    v().ausfuehren("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (?,3,2,0,?)",
-                   {id[5], 52.0 / 86400});
-    EXPECT_EQ(zeit("b"), 2);
-    EXPECT_EQ(laeufe(id[5]), "1:0 2:0") << "his blue box of run 1 was armed";
-    EXPECT_EQ(zeit("r"), 2);
-    EXPECT_EQ(laeufe(id[4]), "1:0");
+    struct Zeit {
+        int laeufer, lauf, code; // racer 1 to 6
+    };
+    struct Fall {
+        const char* was;
+        std::vector<Zeit> zeiten;
+        std::array<int, 2> rot, blau; // racer and run of the course's next finish; racer 0: none
+    };
+    std::vector<Zeit> erster;
+    for (int l = 1; l <= 6; ++l)
+        erster.push_back({l, 1, 0});
+    const auto mit = [](std::vector<Zeit> a, const std::vector<Zeit>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<Zeit> ausgeschieden = mit(erster, {{2, 2, 0}, {1, 2, 0}, {4, 2, 0}});
+    ausgeschieden[2].code = 2;
+    const Fall faelle[] = {
+        {"keine Zeit", {}, {1, 1}, {2, 1}},
+        {"Läufer 1 bis 3 im 1. Lauf, Läufer 4 unterwegs", {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, {5, 1}, {4, 1}},
+        {"jeder im 1. Lauf", erster, {2, 2}, {1, 2}},
+        {"ein Teil des 2. Laufs", mit(erster, {{2, 2, 0}, {1, 2, 0}, {4, 2, 0}}), {6, 2}, {3, 2}},
+        // Red is through its runs 1 while blue's racer 4 is not: red's next is racer 4's run 2, never
+        // racer 3's, whose run 2 is on blue.
+        {"Läufer 4 ohne 1. Lauf, Läufer 2 im 2.",
+         {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {5, 1, 0}, {6, 1, 0}, {2, 2, 0}},
+         {4, 2},
+         {4, 1}},
+        {"Läufer 3 im 1. Lauf ausgeschieden", ausgeschieden, {6, 2}, {5, 2}},
+        {"Läufer 1 im 1. Lauf ausgeschieden, sonst nichts", {{1, 1, 2}}, {3, 1}, {2, 1}},
+        {"alles gefahren",
+         mit(erster, {{1, 2, 0}, {2, 2, 0}, {3, 2, 0}, {4, 2, 0}, {5, 2, 0}, {6, 2, 0}}),
+         {0, 0},
+         {0, 0}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        v().ausfuehren("delete from tblZeit");
+        for (const Zeit& t : f.zeiten)
+            v().ausfuehren("insert into tblZeit (teilnehmer,disziplin,durchgang,ergcode,netto) values (?,3,?,?,?)",
+                           {id[t.laeufer - 1], t.lauf, t.code, t.code == 0 ? Wert(30.0 / 86400) : Wert()});
+        Heatlistenladung l = KandarelHeatlisteLaden(v());
+        ASSERT_EQ(l.heats.size(), 3u);
+        z.Heatliste = std::move(l.heats);
+        z.AnzahlRennen = 3;
+        z.Platzvermerke.clear();
+        PSKurszieleSuchen(z);
+        for (const bool rot : {true, false}) {
+            SCOPED_TRACE(rot ? "rot" : "blau");
+            const std::array<int, 2>& soll = rot ? f.rot : f.blau;
+            const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
+            if (soll[0] == 0) {
+                EXPECT_EQ(k.teilnehmer, 0);
+                EXPECT_LT(zeit(rot ? "r" : "b", rot ? 41.0 : 42.0), 0);
+                continue;
+            }
+            EXPECT_EQ(k.teilnehmer, id[soll[0] - 1]);
+            EXPECT_EQ(k.lauf, soll[1]);
+            EXPECT_EQ(k.heat, (soll[0] - 1) / 2);
+            const double sekunden = rot ? 41.0 : 42.0;
+            ASSERT_EQ(zeit(rot ? "r" : "b", sekunden), (soll[0] - 1) / 2) << grund.toStdString();
+            EXPECT_EQ(v().wert("select count(*) from tblZeit where teilnehmer=? and durchgang=? and ergcode=0 and "
+                               "abs(netto*86400-?)<0.005",
+                               {id[soll[0] - 1], soll[1], sekunden})
+                          .alsInt(),
+                      1);
+        }
+    }
 }
 
 TEST_F(KandarelGeraetezeit, PaarAbseitsDerRahmenWirdErledigt)

@@ -29,11 +29,7 @@ class HeatinhaltTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
-        z.Bewerbsart = BewerbsartPS;
-        z.Durchgaenge = 1;
-        z.Moduszeiterfassung = "L";
-        z.Penaltyzeit = "0,50";
+        PSEinLaufOeffnen(z, ordner.path());
         z.Ausfahrenbisplatz = 2;
         z.LaufDG1 = "r";
         z.UebernahmeModus = QStringLiteral("STARTNR");

@@ -4,6 +4,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/psstationen.h"
 #include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/ergebniseingabe.h"
 #include "timing_ps/geraetezeitablage.h"
@@ -20,11 +21,7 @@ class LaufspeichernTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
-        z.Bewerbsart = BewerbsartPS;
-        z.Durchgaenge = 1;
-        z.Moduszeiterfassung = "L";
-        z.Penaltyzeit = "0,50";
+        PSEinLaufOeffnen(z, ordner.path());
         z.Ausfahrenbisplatz = 2;
         for (int i = 1; i <= 4; ++i)
             v().ausfuehren("insert into teilnehmer (id_teilnehmer,nachname,id_gruppe,startnr) values (?,'N',0,?)",

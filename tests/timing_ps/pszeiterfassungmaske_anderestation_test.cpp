@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +30,34 @@ protected:
                               "%2. Bitte prüfen und noch einmal eingeben.")
             .arg(heat, was);
     }
+    // A file of the other program on the timing screen, the racers by name: Läufer1 first in frame 1.
+    void kandarelZeiterfassung()
+    {
+        ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
+        z().AnzeigeLaeufer = QStringLiteral("o");
+        f->menuepunkt("Zeiterfassung");
+        ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
+    }
+    // What the other station's operator types into that file's first heat (`getippt` fills it in
+    // and makes the step): why its step refused it, empty where it stored.
+    QString andereStationTippt(const std::function<PSLaufauftrag(PSEingabe&)>& getippt)
+    {
+        Torvidazustand andere = PSAndereStation(z());
+        PSEingabe e;
+        e.kandarel = true;
+        e.durchgaenge = 2;
+        e.heat = andere.Heatliste[0];
+        return PSLaufSpeichern(andere, getippt(e)).abgelehnt();
+    }
+    // It stores 25,00 for Läufer1's run 1.
+    QString andereStationSpeichert2500()
+    {
+        return andereStationTippt([this](PSEingabe& e) {
+            e.auss = z().ZeitIndex;
+            e.zeit = 25.00;
+            return PSZeitRegeln(e).auftrag;
+        });
+    }
 };
 
 } // namespace
@@ -39,11 +68,8 @@ protected:
 // 25,00 and the box shows it, selected; typed again the time stores.
 TEST_F(AndereStationMaske, KandarelZeitDerAnderenStationBleibt)
 {
-    ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
-    z().AnzeigeLaeufer = QStringLiteral("o");
-    f->menuepunkt("Zeiterfassung");
+    ASSERT_NO_FATAL_FAILURE(kandarelZeiterfassung());
     ASSERT_EQ(z().AktiveMaske, "PSZeiterfassung");
-    ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
     const auto netto = [&] {
         return db()
             .wert("select printf('%.15f',netto) from tblZeit where teilnehmer=1 and disziplin=3 and "
@@ -51,16 +77,7 @@ TEST_F(AndereStationMaske, KandarelZeitDerAnderenStationBleibt)
             .alsText();
     };
 
-    {
-        Torvidazustand andere = PSAndereStation(z());
-        PSEingabe e;
-        e.kandarel = true;
-        e.durchgaenge = 2;
-        e.heat = andere.Heatliste[0];
-        e.auss = z().ZeitIndex;
-        e.zeit = 25.00;
-        ASSERT_EQ(PSLaufSpeichern(andere, PSZeitRegeln(e).auftrag).abgelehnt(), "");
-    }
+    ASSERT_EQ(andereStationSpeichert2500(), "");
     ASSERT_EQ(netto(), "0.000289351851852");
     ASSERT_EQ(text("PSHeat1Zeit1l"), "");
     abfang.leeren();
@@ -136,23 +153,16 @@ TEST_F(AndereStationMaske, KandarelOhneZweitenLaufKeineNaechsteRunde)
 {
     Geraetesimulator sim;
     ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
-    z().AnzeigeLaeufer = QStringLiteral("o");
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
+    ASSERT_NO_FATAL_FAILURE(kandarelZeiterfassung());
     algeVerbinden(sim);
     tippen("PSHeat1Auss2l", "z");
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Zeit2l");
     QTest::keyClicks(QApplication::focusWidget(), "3");
-    {
-        Torvidazustand andere = PSAndereStation(z());
-        PSEingabe e;
-        e.kandarel = true;
-        e.durchgaenge = 2;
-        e.heat = andere.Heatliste[0];
-        e.durchgang = 1;
-        ASSERT_EQ(PSLaufSpeichern(andere, PSAussRegeln(e, 3).auftrag).abgelehnt(), "");
-    }
+    ASSERT_EQ(andereStationTippt([](PSEingabe& e) {
+                  e.durchgang = 1;
+                  return PSAussRegeln(e, 3).auftrag;
+              }),
+              "");
     const int vorher = db().wert("select count(*) from tblZeit").alsInt();
     ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000bRT  00:00:31.00")));
     ASSERT_TRUE(
@@ -171,24 +181,12 @@ TEST_F(AndereStationMaske, KandarelNachAblehnungOnlineWiederEintippbar)
 {
     Geraetesimulator sim;
     ASSERT_TRUE(sim.starten()) << sim.fehler().toStdString();
-    ASSERT_TRUE(oeffnen(KandarelDateiAnlegen(QDir(daten).filePath("Slalom.mdb"))));
-    z().AnzeigeLaeufer = QStringLiteral("o");
-    f->menuepunkt("Zeiterfassung");
-    ASSERT_EQ(text("PSHeat1Teilnehmerl"), "Läufer1 Max");
+    ASSERT_NO_FATAL_FAILURE(kandarelZeiterfassung());
     algeVerbinden(sim);
     tippen("PSHeat1Auss1l", "z");
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "PSHeat1Zeit1l");
     QTest::keyClicks(QApplication::focusWidget(), "25,40");
-    {
-        Torvidazustand andere = PSAndereStation(z());
-        PSEingabe e;
-        e.kandarel = true;
-        e.durchgaenge = 2;
-        e.heat = andere.Heatliste[0];
-        e.auss = z().ZeitIndex;
-        e.zeit = 25.00;
-        ASSERT_EQ(PSLaufSpeichern(andere, PSZeitRegeln(e).auftrag).abgelehnt(), "");
-    }
+    ASSERT_EQ(andereStationSpeichert2500(), "");
     abfang.leeren();
     tab();
     EXPECT_EQ(meldungen(), QStringList{geaendert("Startnummer 1 / 2",

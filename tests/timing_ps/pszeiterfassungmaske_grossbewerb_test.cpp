@@ -4,6 +4,7 @@
 // and reopened midway and at the end.
 #include "app/bewerbsschema.h"
 #include "platform/maskenauswahlbox.h"
+#include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
 #include "timing_ps/laufspeichern.h"
 
@@ -26,22 +27,7 @@ protected:
         (void)QTest::qWaitForWindowActive(f.get());
     }
 
-    QString anlegen()
-    {
-        const QString pfad = PSDateiAnlegen(daten);
-        auto v = Verbindung::oeffnen(pfad);
-        Transaktion t(*v);
-        v->ausfuehren("update psbewerb set durchgaenge=1,ausfahrenbisplatz=32,laufdg1='r'");
-        for (int g = 1; g <= Gruppen; ++g) {
-            v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort,startnr_ab) values (?,?,?,0)",
-                          {g, QStringLiteral("G%1").arg(g), g});
-            for (int i = 1; i <= 32; ++i)
-                v->ausfuehren("insert into teilnehmer (id_gruppe,nachname,vorname,punkte) values (?,?,'Max',?)",
-                              {g, QStringLiteral("L%1-%2").arg(g).arg(i), i});
-        }
-        t.bestaetigen();
-        return pfad;
-    }
+    QString anlegen() { return PSGruppenAnlegen(daten, Gruppen, QStringLiteral("G%1")); }
 
     // The first open heat of the list decided by the store step, both racers' times at once.
     void naechstenEntscheiden()

@@ -28,22 +28,7 @@ protected:
     }
 
     // 51 groups of 32 racers, places raced to 32, one run.
-    QString anlegen()
-    {
-        const QString pfad = PSDateiAnlegen(daten);
-        auto v = Verbindung::oeffnen(pfad);
-        Transaktion t(*v);
-        v->ausfuehren("update psbewerb set durchgaenge=1,ausfahrenbisplatz=32,laufdg1='r'");
-        for (int g = 1; g <= Gruppen; ++g) {
-            v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort,startnr_ab) values (?,?,?,0)",
-                          {g, QStringLiteral("Gruppe %1").arg(g), g});
-            for (int i = 1; i <= 32; ++i)
-                v->ausfuehren("insert into teilnehmer (id_gruppe,nachname,vorname,punkte) values (?,?,'Max',?)",
-                              {g, QStringLiteral("L%1-%2").arg(g).arg(i), i});
-        }
-        t.bestaetigen();
-        return pfad;
-    }
+    QString anlegen() { return PSGruppenAnlegen(daten, Gruppen, QStringLiteral("Gruppe %1")); }
 
     // The frames shown, from the heat whose caption is `titel` on; each start number shown is
     // added to `gesehen`.

@@ -523,9 +523,7 @@ TEST_F(ErgebniszellenTest, AchterfeldBisZuFinaleUndPlatzierungen)
 
     int gelaufen = 0;
     while (true) {
-        int i = 0;
-        while (i < z().AnzahlRennen && z().Heatliste[static_cast<size_t>(i)].erledigt)
-            ++i;
+        const int i = ersterOffenerHeat();
         if (i == z().AnzahlRennen)
             break;
         ASSERT_LT(++gelaufen, 20);

@@ -5,6 +5,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/psstationen.h"
 #include "timing_ps/laufspeichern.h"
 #include "timing_ps/rennbild.h"
 
@@ -19,11 +20,7 @@ class RennbildLaufzeit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
-        z.Bewerbsart = BewerbsartPS;
-        z.Durchgaenge = 1;
-        z.Moduszeiterfassung = QStringLiteral("L");
-        z.Penaltyzeit = QStringLiteral("0,50");
+        PSEinLaufOeffnen(z, ordner.path());
         z.ZeitIndex = 7;
         z.ZeiterfassungOnline = true;
         z.UebernahmeModus = QStringLiteral("AUTOMATISCH");

@@ -75,6 +75,7 @@ protected:
                         lauf1Komplett = false;
                 }
             }
+            b.lauf2Faellig = lauf1Komplett;
             for (size_t s = 0; s < 2; ++s) {
                 const bool rot = (s == 0) != lauf1Komplett;
                 b.seite[s].haelfte = b.zelle[0][s].index != 0 ? Rahmenfarbe::Knopfflaeche
@@ -157,19 +158,19 @@ TEST_F(KandarelZielfelder, AufgegebenerErsterLaufGiltAlsGefahren)
     EXPECT_EQ(ziel(rot ? z.ZielRot : z.ZielBlau), (std::array{0, 2, 2}));
 }
 
-// Racer 1 has run 1, racer 2 nothing: red is armed for racer 1's run 2, blue for racer 2's run 1,
-// and each course's time goes to the run and racer of its box, not to what the heat as a whole is
-// due for.
-TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
+// Racer 1 has run 1, racer 2 nothing: each course rides every run 1 before any run 2, so red goes on to
+// racer 3's run 1 and blue is armed for racer 2's; racer 1's run 2, on blue by the course rule, is
+// marked on no course, and each course's time goes to the racer of its box.
+TEST_F(KandarelZielfelder, JederKursZuerstDieErstenLaeufe)
 {
     zeit(1, 1, 0);
     markieren();
-    EXPECT_EQ(z.ZielfeldRot, "12l");
+    EXPECT_EQ(z.ZielfeldRot, "21l");
     EXPECT_EQ(z.ZielfeldBlau, "11r");
-    // Each box in the colour of the course its racer rides in that run.
-    EXPECT_EQ(bilder[0].zelle[1][0].hintergrund, Rahmenfarbe::HellRot);
+    EXPECT_EQ(bilder[1].zelle[0][0].hintergrund, Rahmenfarbe::HellRot);
     EXPECT_EQ(bilder[0].zelle[0][1].hintergrund, Rahmenfarbe::HellBlau);
-    EXPECT_EQ(ziel(z.ZielRot), (std::array{0, 2, 1}));
+    EXPECT_EQ(bilder[0].zelle[1][0].hintergrund, Rahmenfarbe::Fenster);
+    EXPECT_EQ(ziel(z.ZielRot), (std::array{1, 1, 3}));
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
 
     const auto zeilen = [this](int teilnehmer, int durchgang) {
@@ -177,13 +178,13 @@ TEST_F(KandarelZielfelder, JederKursInDenLaufSeinesFelds)
             ->wert("select count(*) from tblZeit where teilnehmer=? and durchgang=?", {teilnehmer, durchgang})
             .alsInt();
     };
-    const Zeitablage rot = OnlineZeitKandarel(z, {QStringLiteral("r"), 1, 31.0});
-    EXPECT_EQ(rot.rennen, 0) << rot.grund.toStdString();
-    EXPECT_EQ(zeilen(1, 2), 1);
+    const Zeitablage rot = OnlineZeitKandarel(z, {QStringLiteral("r"), 3, 31.0});
+    EXPECT_EQ(rot.rennen, 1) << rot.grund.toStdString();
+    EXPECT_EQ(zeilen(3, 1), 1);
     markieren();
     EXPECT_EQ(OnlineZeitKandarel(z, {QStringLiteral("b"), 2, 32.0}).rennen, 0);
     EXPECT_EQ(zeilen(2, 1), 1);
-    EXPECT_EQ(zeilen(1, 1) + zeilen(1, 2) + zeilen(2, 1) + zeilen(2, 2), 3);
+    EXPECT_EQ(zeilen(1, 2), 0);
 }
 
 // An own file with two runs: one racer of the heat is through run 1 on red, his opponent's run 1 on

@@ -93,6 +93,8 @@ std::map<Rennidentitaet, Slots> vergleichbar(Torvidazustand& z)
     return baum;
 }
 
+const Rennidentitaet HF1{0, 4, 1, 1}, HF2{0, 4, 1, 2}, Finale{0, 2, 1, 1}, Platz3{0, 2, 3, 1};
+
 // A team file of n teams (two women, two men, placed by hand) and what its races were decided by:
 // the independent model every step is checked against.
 class Korrekturbewerb {
@@ -130,6 +132,22 @@ public:
                                        {seite == 1 ? e.id_team1 : e.id_team2});
         for (int k = 1; k <= 4; ++k)
             EXPECT_EQ(LaeuferSetzen(b.z, i, seite, k, m[k - 1][0].alsInt()), "");
+    }
+
+    // Four teams with start-number scheme `schema`, both semi-finals decided for the left team, and
+    // the final's racers placed by hand after the draw's had been taken out.
+    void finaleVonHand(int schema)
+    {
+        anlegen(4, 4);
+        b.z.Startnummernvergabe = schema;
+        ASSERT_EQ(entscheiden(HF1, 1), "");
+        ASSERT_EQ(entscheiden(HF2, 1), "");
+        b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
+                         "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
+                         "where rundederletzten=2");
+        RennlisteLaden(b.z);
+        handSetzen(Finale, 1);
+        handSetzen(Finale, 2);
     }
 
     // One pair outcome ("1:0", "0:1") or "LöZt" on the left racer of pair k.
@@ -251,8 +269,6 @@ public:
     std::map<Rennidentitaet, Paare> modell;
 };
 
-const Rennidentitaet HF1{0, 4, 1, 1}, HF2{0, 4, 1, 2}, Finale{0, 2, 1, 1}, Platz3{0, 2, 3, 1};
-
 } // namespace
 
 // Four teams: semi-final 1 won by team 1, semi-final 2 by team 2, then semi-final 1 decided for
@@ -282,16 +298,7 @@ TEST(Korrektur, NeuesTeamBringtSeineLaeuferMit)
 TEST(Korrektur, HandGesetzteLaeuferGehenMitDemTeam)
 {
     Korrekturbewerb t;
-    t.anlegen(4, 4);
-    t.b.z.Startnummernvergabe = 3;
-    ASSERT_EQ(t.entscheiden(HF1, 1), "");
-    ASSERT_EQ(t.entscheiden(HF2, 1), "");
-    t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
-                       "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
-                       "where rundederletzten=2");
-    RennlisteLaden(t.b.z);
-    t.handSetzen(Finale, 1);
-    t.handSetzen(Finale, 2);
+    ASSERT_NO_FATAL_FAILURE(t.finaleVonHand(3));
     const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(t.index(Finale))).id_teilnehmer2;
     ASSERT_NE(zweiter[0], 0);
     ASSERT_EQ(t.entscheiden(HF1, 2), "");
@@ -309,16 +316,7 @@ TEST(Korrektur, HandGesetzteLaeuferGehenMitDemTeam)
 TEST(Korrektur, ErsetztesTeamFolgtNebenEinemErgebnisDesAnderen)
 {
     Korrekturbewerb t;
-    t.anlegen(4, 4);
-    t.b.z.Startnummernvergabe = 1;
-    ASSERT_EQ(t.entscheiden(HF1, 1), "");
-    ASSERT_EQ(t.entscheiden(HF2, 1), "");
-    t.b.v().ausfuehren("update teamaufstellung set id_teilnehmer11=0,id_teilnehmer12=0,id_teilnehmer13=0,"
-                       "id_teilnehmer14=0,id_teilnehmer21=0,id_teilnehmer22=0,id_teilnehmer23=0,id_teilnehmer24=0 "
-                       "where rundederletzten=2");
-    RennlisteLaden(t.b.z);
-    t.handSetzen(Finale, 1);
-    t.handSetzen(Finale, 2);
+    ASSERT_NO_FATAL_FAILURE(t.finaleVonHand(1));
     const int fi = t.index(Finale);
     const std::array<int, 5> zweiter = t.b.z.Rennliste.at(static_cast<size_t>(fi)).id_teilnehmer2;
     ASSERT_TRUE(LaeuferergebnisSpeichern(t.b.z, {fi, 2, 1, Eingabeart::GetippteZeit, ErgHandzeit, 40.0}).gespeichert);

@@ -5,6 +5,7 @@
 #include "app/bewerbsschema.h"
 #include "bracket/teamauslosung.h"
 #include "platform/maskenauswahlbox.h"
+#include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
@@ -30,27 +31,7 @@ protected:
     // Teams of four (woman, man, woman, man: the pairs' genders) racing in their given order.
     void oeffnenUndAuslosen()
     {
-        const QString pfad = TeamDateiAnlegen(daten);
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            Transaktion t(*v);
-            v->ausfuehren("update teambewerb set startnummernvergabe=6,ausfahrenbisplatz=16");
-            for (int g = 1; g <= Gruppen; ++g) {
-                v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort,startnr_ab) values (?,?,?,0)",
-                              {g, QStringLiteral("G%1").arg(g), g});
-                for (int n = 1; n <= 16; ++n) {
-                    v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (?,?,0)",
-                                  {g, QStringLiteral("T%1-%2").arg(g).arg(n)});
-                    const auto team = v->letzteId();
-                    for (int k = 1; k <= 4; ++k)
-                        v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                      "nr_im_team) values (?,?,?,'X',?,?,?)",
-                                      {g, team, QStringLiteral("L%1-%2-%3").arg(g).arg(n).arg(k), k % 2 ? "W" : "M",
-                                       n * 10 + k, k});
-                }
-            }
-            t.bestaetigen();
-        }
+        const QString pfad = TeamGruppenAnlegen(daten, Gruppen, 16, QStringLiteral("G%1"));
         ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
         f->menuesAuffrischen(Menueauffrischung::Team);

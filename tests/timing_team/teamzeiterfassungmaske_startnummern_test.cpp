@@ -31,30 +31,11 @@ protected:
     // last team's first racer bears a long name.
     void oeffnenUndAuslosen()
     {
-        const QString pfad = TeamDateiAnlegen(daten);
-        {
-            auto v = Verbindung::oeffnen(pfad);
-            Transaktion t(*v);
-            v->ausfuehren("update teambewerb set startnummernvergabe=6,ausfahrenbisplatz=32");
-            for (int g = 1; g <= Gruppen; ++g) {
-                v->ausfuehren("insert into gruppen (id_gruppe,gruppenname,sort,startnr_ab) values (?,?,?,0)",
-                              {g, QStringLiteral("Gruppe %1").arg(g), g});
-                for (int n = 1; n <= 32; ++n) {
-                    v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (?,?,0)",
-                                  {g, QStringLiteral("T%1-%2").arg(g).arg(n)});
-                    const auto team = v->letzteId();
-                    for (int k = 1; k <= 4; ++k) {
-                        const QString name = g == Gruppen && n == 32 && k == 1
-                                                 ? QStringLiteral("Leitner-Obermoser-Hinterberger-Moosbrugger")
-                                                 : QStringLiteral("L%1-%2-%3").arg(g).arg(n).arg(k);
-                        v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                      "nr_im_team) values (?,?,?,'X',?,?,?)",
-                                      {g, team, name, k % 2 ? "W" : "M", n * 10 + k, k});
-                    }
-                }
-            }
-            t.bestaetigen();
-        }
+        const QString pfad =
+            TeamGruppenAnlegen(daten, Gruppen, 32, QStringLiteral("Gruppe %1"), [](int g, int n, int k) {
+                return g == Gruppen && n == 32 && k == 1 ? QStringLiteral("Leitner-Obermoser-Hinterberger-Moosbrugger")
+                                                         : QString();
+            });
         ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
         f->menuesAuffrischen(Menueauffrischung::Team);

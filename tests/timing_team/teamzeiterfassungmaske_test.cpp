@@ -38,15 +38,7 @@ public:
             auto v = Verbindung::oeffnen(pfad);
             v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=?,geschlecht5=0",
                           {schema, anzahlstarter});
-            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse"};
-            for (int t = 0; t < teams; ++t) {
-                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
-                const int team = static_cast<int>(v->letzteId());
-                for (int n = 1; n <= anzahlstarter; ++n)
-                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
-                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
-            }
+            TeamsEinfuegen(*v, teams, anzahlstarter);
         }
         ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(f->zustand(), false));
@@ -77,6 +69,19 @@ public:
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, zeit);
         QTest::keyClick(box, Qt::Key_Tab);
+    }
+
+    // Four teams, in transfer mode `modus` where one is given, both semi-finals run and the list one
+    // race down: semi-final 2 in frame 1, the race for third place in frame 2.
+    void halbfinalsGefahren(const QString& modus = {})
+    {
+        bewerbOeffnen(4);
+        if (!modus.isEmpty())
+            z().UebernahmeModus = modus;
+        zeiterfassungOeffnen();
+        rennenFahren(1);
+        rennenFahren(2);
+        QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
     }
 
     // Every pair of the race in frame `rahmen` run with team 1 (left) faster in pairs 1 to 3.
@@ -996,11 +1001,7 @@ TEST_F(TeamZeiterfassungTest, KlickInsErgebnisfeldWaehltMitDemBuchstaben)
 // typed after a click on it reaches no box of any race.
 TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 {
-    bewerbOeffnen(4);
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren();
     ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
     ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
     // Pair 1 of the race for third place decided by hand, the cursor left in its outcome box.
@@ -1043,12 +1044,7 @@ TEST_F(TeamZeiterfassungTest, KlickAufGesperrtesRennenLeitetKeineTasteWeiter)
 // only a racer of another pair changed.
 TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
 {
-    bewerbOeffnen(4);
-    z().UebernahmeModus = "AUTOMATISCH";
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren("AUTOMATISCH");
     QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
     ASSERT_EQ(text("Heat1Rennen"), "Finale um Platz 3");
 
@@ -1150,12 +1146,7 @@ TEST_F(TeamZeiterfassungTest, AnderswoGeaendertesRennenNimmtNichtsAn)
 // time does: the loser of semi-final 2 has raced on.
 TEST_F(TeamZeiterfassungTest, GeraetezeitImUnterenRahmenSperrtDenOberen)
 {
-    bewerbOeffnen(4);
-    z().UebernahmeModus = "AUTOMATISCH";
-    zeiterfassungOeffnen();
-    rennenFahren(1);
-    rennenFahren(2);
-    QTest::mouseClick(c<QPushButton>("Heatnachunten"), Qt::LeftButton);
+    halbfinalsGefahren("AUTOMATISCH");
     ASSERT_EQ(text("Heat1Rennen"), "1/2 Finale - Rennen 2");
     ASSERT_EQ(text("Heat2Rennen"), "Finale um Platz 3");
     ASSERT_TRUE(c("Heat1Auss1l")->isEnabled());

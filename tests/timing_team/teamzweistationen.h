@@ -4,6 +4,7 @@
 #include "app/bewerbsschema.h"
 #include "bracket/teamauslosung.h"
 #include "platform/maskenauswahlbox.h"
+#include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamrennanzeige.h"
@@ -28,15 +29,7 @@ public:
             v->ausfuehren("update teambewerb set startnummernvergabe=?,anzahlstarter=4,geschlecht5=0,"
                           "ausfahrenbisplatz=?",
                           {schema, bisPlatz});
-            const char* namen[] = {"Adler", "Bären", "Gämsen", "Luchse", "Dachse", "Eulen", "Füchse", "Hirsche"};
-            for (int t = 0; t < teams; ++t) {
-                v->ausfuehren("insert into teams (id_gruppe,teamname,teamnr) values (0,?,0)", {namen[t]});
-                const int team = static_cast<int>(v->letzteId());
-                for (int n = 1; n <= 4; ++n)
-                    v->ausfuehren("insert into teilnehmer (id_gruppe,id_team,nachname,vorname,geschlecht,punkte,"
-                                  "nr_im_team) values (0,?,?,'X',?,?,?)",
-                                  {team, QString("%1%2").arg(namen[t]).arg(n), n % 2 ? "W" : "M", t * 10 + n, n});
-            }
+            TeamsEinfuegen(*v, teams);
         }
         ASSERT_TRUE(oeffnen(pfad));
         ASSERT_FALSE(TeamStartnummernVergeben(z(), false));
