@@ -70,9 +70,6 @@ private:
     void geraetezeitAblegen(const Geraetezeit& t, Zeitversuch& versuch);
     // A line held for its place, stored now that its race is listed, and shown.
     Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
-    // The list read again from the file: races the other station made join it, picker and frames
-    // follow.
-    void listeNeuLesen();
     // The list read again once another station wrote since (not while it is being read): true when
     // it was, and the frames must show it.
     bool listeNachziehen();

@@ -581,7 +581,8 @@ TEST_F(Laufordnung, GehalteneBleibenBisIhrPlatzKommt)
         markieren();
         gehalteneAblegen();
         EXPECT_EQ(gehalten(), static_cast<size_t>(anzahl));
-        EXPECT_EQ(strecke->geraete().verworfen().gehaltenErledigteZeiten(), QStringList());
+        for (const auto ausgang : {Verworfenliste::Ausgang::Gespeichert, Verworfenliste::Ausgang::NichtGespeichert})
+            EXPECT_EQ(strecke->geraete().verworfen().gehaltenErledigteZeiten(ausgang), QStringList());
 
         // The other station types semi-final 1; read here, the final round is listed. Then it takes
         // the time back before this station stored: the held lines wait on.
