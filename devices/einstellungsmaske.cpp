@@ -8,6 +8,7 @@
 #include "devices/einstellungspruefung.h"
 #include "devices/geraete.h"
 #include "devices/geraeteverbindung.h"
+#include "devices/laufordnung.h"
 #include "devices/telegramm.h"
 #include "platform/inidatei.h"
 #include "platform/maskenauswahlbox.h"
@@ -187,7 +188,7 @@ void Einstellungsmaske::aufbauen()
     connect(verwerfenKnopf, &QPushButton::clicked, this, &Einstellungsmaske::verwerfen);
 
     // Values
-    m_wechselbutton->setEnabled(z.Bewerbsart != u"KDL");
+    m_wechselbutton->setEnabled(!KandarelDatei(z));
     m_wechselbutton->setChecked(z.WechselbuttonAnzeigen);
     if (z.AnzeigeLaeufer == u"b")
         m_anzeige[0]->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "app/einstellungsdatei.h"
 #include "app/zustand.h"
+#include "devices/laufordnung.h"
 #include "devices/telegramm.h"
 
 namespace {
@@ -72,7 +73,7 @@ std::vector<Iniwert> EinstellungenSchreibliste(const Torvidazustand& z, const Ei
         {S::Time, S::DeviceB, blauGeraet},
         {S::Time, S::InterfaceB, blauSchnittstelle},
     };
-    if (z.Bewerbsart != u"KDL")
+    if (!KandarelDatei(z))
         liste.push_back({S::Online, S::Wechselbutton, a.wechselbutton ? QStringLiteral("1") : QStringLiteral("0")});
     liste.push_back({S::Online, S::Anzeigelaeufer, anzeigeLaeuferWert(a.anzeigeLaeufer)});
     liste.push_back({S::Online, S::Uebernahme, uebernahmeWert(z, a.uebernahme)});
@@ -87,7 +88,7 @@ void EinstellungenUebernehmen(Torvidazustand& z, const Einstellungsauswahl& a)
     z.SchnittstelleRot = a.schnittstelleRot.text;
     z.GeraetBlau = a.einGeraet ? QString() : a.geraetBlau.text;
     z.SchnittstelleBlau = a.einGeraet ? QString() : a.schnittstelleBlau.text;
-    if (z.Bewerbsart != u"KDL") {
+    if (!KandarelDatei(z)) {
         z.WechselbuttonAnzeigen = a.wechselbutton;
         z.WechselbuttonEinstellung = z.WechselbuttonAnzeigen;
     }

@@ -144,7 +144,7 @@ Verbindungsergebnis ZeitmessungVerbinden(Torvidazustand& z, Geraetesteuerung& g,
         return {Verbindungsausgang::Getrennt, Zeiterfassungstitel(z)};
     }
 
-    if (!m.team && z.Bewerbsart == u"PS" && z.Moduszeiterfassung == u"D") {
+    if (!m.team && Differenzmodus(z)) {
         if (z.GeraetRot == GeraetAlgeTdc && !Automatisch(z))
             warnen(
                 QStringLiteral("Bei der Alge TdC 8000/8001 kann bei Differenzzeitmessung die Zuordnung der "

@@ -1,11 +1,13 @@
 #include "devices/laufordnung.h"
 
 #include "app/bewerbsschema.h"
+#include "devices/geraeteziel.h"
 #include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -243,7 +245,18 @@ const Laufplan& LaufplanVon(Torvidazustand& z)
     return *z.Rennplan;
 }
 
-bool KandarelDatei(const Torvidazustand& z) { return z.Bewerbsart != BewerbsartPS && !teamDatei(z); }
+Platzleser EinmalLesen(Platzleser leser)
+{
+    auto gelesen = std::make_shared<std::map<int, std::vector<Platzstand>>>();
+    return [leser = std::move(leser), gelesen](int i) {
+        auto it = gelesen->find(i);
+        if (it == gelesen->end())
+            it = gelesen->emplace(i, leser(i)).first;
+        return it->second;
+    };
+}
+
+bool KandarelDatei(const Torvidazustand& z) { return z.Bewerbsart == BewerbsartKDL; }
 
 bool Differenzmodus(const Torvidazustand& z) { return z.Bewerbsart == BewerbsartPS && z.Moduszeiterfassung == u"D"; }
 
@@ -341,7 +354,7 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
             w.wartet = true;
             return w;
         }
-        p = {true, *s, i, {}};
+        p = {true, *s, i, {}, {}};
     } else if (!frei || !p.gefunden) {
         return w;
     }
@@ -353,6 +366,21 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
     }
     w.platz = p;
     return w;
+}
+
+std::array<Laufplatz, 2> WarteplaetzeBehalten(Torvidazustand& z, const std::array<bool, 2>& halten,
+                                              const std::array<bool, 2>& belegt)
+{
+    std::array<Laufplatz, 2> behalten;
+    for (size_t k = 0; k < 2; ++k) {
+        Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
+        if (!halten[k] && belegt[k] && Automatisch(z) && w.gesetzt() && !PlatzVergeben(z, w))
+            behalten[k] = w;
+        else
+            (k == 0 ? z.WartegrundRot : z.WartegrundBlau).clear();
+        w = {};
+    }
+    return behalten;
 }
 
 std::optional<Platzstand> PlatzImRennen(const Torvidazustand& z, int i, const Laufplatz& platz, const Platzleser& leser)

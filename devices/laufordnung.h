@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,6 +58,9 @@ struct Platzstand {
 // Every place of the listed heat or race at index `i` of the list, as the file holds it now or as the
 // list's picture of it has it: a kind's timing folder reads it (a file that fails throws).
 using Platzleser = std::function<std::vector<Platzstand>(int i)>;
+// The same reader keeping what it read: one marking asks for a heat's or race's places twice (what
+// ends entries, what each course takes next), and the file is read once. For one marking only.
+Platzleser EinmalLesen(Platzleser leser);
 
 // A file of the other program opened for timing (neither a parallel slalom nor a team event of ours).
 bool KandarelDatei(const Torvidazustand& z);
@@ -94,6 +98,13 @@ struct Kurswahl {
 };
 Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet, bool frei,
                           const Kursplatz& naechster);
+
+// The place each course waits for in automatic mode (its heat or race not listed yet), kept while
+// its finish is on its way or waits for the file (`belegt`) and no racer holds the course
+// (`halten`) and no line has taken it since; with its reason, which goes for every other course.
+// The places leave `z`: the marking sets them anew.
+std::array<Laufplatz, 2> WarteplaetzeBehalten(Torvidazustand& z, const std::array<bool, 2>& halten,
+                                              const std::array<bool, 2>& belegt);
 
 // The place in the listed heat or race at index `i` where `platz` is, with its racer (nothing when
 // the list lacks it).

@@ -1,10 +1,11 @@
 #include "devices/laufzeitanzeige.h"
 
+#include "app/bewerbsschema.h"
 #include "app/zustand.h"
 
 namespace {
 
-bool psSchirm(const QString& bewerbsart) { return bewerbsart == u"PS" || bewerbsart == u"KDL"; }
+bool psSchirm(const QString& bewerbsart) { return bewerbsart == BewerbsartPS || bewerbsart == BewerbsartKDL; }
 
 void kursBedienen(Torvidazustand& z, Stoppuhrzustand& uhren, const Zeitfeldschreiber& schreiben, bool belegt,
                   bool& loeschen, const QString& zielfeld, QString& laufzeitfeld, int uhr)

@@ -104,6 +104,7 @@ HeatErgebnis HeatAuswerten(const HeatEingabe& e)
     else if (durchgaenge == 2)
         lauf2 = (ergebniscode(l2.codeL) || l2.l > 0) && (ergebniscode(l2.codeR) || l2.r > 0);
     erg.lauf1Komplett = lauf1;
+    erg.lauf2Komplett = lauf2;
     erg.abgeschlosseneLaeufe = (lauf1 ? 1 : 0) + (lauf2 ? 1 : 0);
     // A complete second run after an incomplete first one still counts 1 of 2.
     erg.komplett = erg.abgeschlosseneLaeufe == durchgaenge;

@@ -36,6 +36,7 @@ enum class HeatSeite { Keine, Links, Rechts };
 struct HeatErgebnis {
     int abgeschlosseneLaeufe = 0;
     bool lauf1Komplett = false; // the racers change courses once it is
+    bool lauf2Komplett = false; // complete even while run 1 is not (it then counts 1 of 2)
     bool komplett = false;
     std::int64_t summeLinks = 0; // hundredths
     std::int64_t summeRechts = 0;

@@ -85,9 +85,7 @@ PSZelle PSZelleImBild(const Torvidazustand& z, const HeatEintrag& heat, const PS
     // Timing mode "D": a run decided shows 0,00 for the racer who won it.
     if (c.text.isEmpty() && z.Moduszeiterfassung == u"D") {
         const HeatErgebnis erg = HeatAuswerten(PSHeatEingabeAusBild(z, heat, bild, penalty));
-        const bool entschieden = lauf == 1
-                                     ? erg.lauf1Komplett
-                                     : z.Durchgaenge == 2 && erg.abgeschlosseneLaeufe - (erg.lauf1Komplett ? 1 : 0) > 0;
+        const bool entschieden = lauf == 1 ? erg.lauf1Komplett : z.Durchgaenge == 2 && erg.lauf2Komplett;
         if (entschieden)
             c.text = QStringLiteral("0,00");
     }
@@ -247,7 +245,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int /*rahmen*/, int heat
     }
 
     if (durchgaenge == 2) {
-        if (differenz && erg.abgeschlosseneLaeufe - (erg.lauf1Komplett ? 1 : 0) > 0)
+        if (differenz && erg.lauf2Komplett)
             for (PSZelle& c : b.zelle[1])
                 if (c.text.isEmpty())
                     c.text = QStringLiteral("0,00");

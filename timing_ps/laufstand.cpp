@@ -28,7 +28,7 @@ Laufbild laufbild(const HeatEingabe& e)
     b.ids[1] = e.id_rechts;
     const HeatErgebnis erg = HeatAuswerten(e);
     b.komplett[0] = erg.lauf1Komplett;
-    b.komplett[1] = erg.abgeschlosseneLaeufe - (erg.lauf1Komplett ? 1 : 0) > 0;
+    b.komplett[1] = erg.lauf2Komplett;
     for (int s = 0; s < 2; ++s) {
         const auto& laeufe = s == 0 ? e.links : e.rechts;
         for (int lauf = b.durchgaenge; lauf >= 1; --lauf) {

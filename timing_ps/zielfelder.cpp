@@ -111,12 +111,13 @@ struct Markierung {
     const PSRahmenheats& heats;
     const Texte& texte;
     PSLesequelle quelle;
+    const Platzleser& leser; // read once for the whole marking
     bool eigeneDatei;
     int laeufe;
     // A course whose racer is on his way, or whose finish waits for the file, keeps his place.
     bool halten[2] = {false, false};
     Kursziel gehalten[2] = {};
-    Laufplatz warteplatz[2] = {};
+    std::array<Laufplatz, 2> warteplatz = {};
     // Courses still without a target.
     bool frei[2] = {true, true};
 
@@ -177,19 +178,10 @@ void zieleHalten(Markierung& m)
     m.gehalten[1] = z.ZielBlau;
     m.halten[0] = halten(belegt[0], z.ZielRot, z.LetzteStartnrRot, u'r');
     m.halten[1] = halten(belegt[1], z.ZielBlau, z.LetzteStartnrBlau, u'b');
-    for (int k = 0; k < 2; ++k) {
-        const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
-        QString& grund = k == 0 ? z.WartegrundRot : z.WartegrundBlau;
-        if (!m.halten[k] && belegt[k] && Automatisch(z) && w.gesetzt() && !PlatzVergeben(z, w))
-            m.warteplatz[k] = w; // with what it waits for
-        else
-            grund.clear();
-    }
+    m.warteplatz = WarteplaetzeBehalten(z, {m.halten[0], m.halten[1]}, {belegt[0], belegt[1]});
     z.AutoRennen = -1;
     z.ZielRot = {};
     z.ZielBlau = {};
-    z.WarteplatzRot = {};
-    z.WarteplatzBlau = {};
     for (int k = 0; k < 2; ++k) {
         if (m.halten[k]) {
             m.gehalten[k].heat = PSZielheatIndex(z, m.gehalten[k]);
@@ -207,7 +199,7 @@ void zieleHalten(Markierung& m)
 void naechstePlaetzeSetzen(Markierung& m)
 {
     Torvidazustand& z = m.z;
-    Kursplaetze k = NaechstePlaetze(z, PSPlatzleser(z, m.quelle), m.frei[0], m.frei[1]);
+    Kursplaetze k = NaechstePlaetze(z, m.leser, m.frei[0], m.frei[1]);
     for (const bool rot : {true, false}) {
         const int c = rot ? 0 : 1;
         const Kurswahl wahl = KursplatzWaehlen(z, rot, m.warteplatz[c], m.frei[c], k.von(rot));
@@ -343,7 +335,8 @@ void uebrigeEntfaerben(Markierung& m)
 void markieren(Torvidazustand& z, Bilder& bilder, const PSRahmenheats& heats, const Texte& texte, PSLesequelle quelle)
 {
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
-    Markierung m{z, bilder, heats, texte, quelle, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
+    const Platzleser leser = EinmalLesen(PSPlatzleser(z, quelle));
+    Markierung m{z, bilder, heats, texte, quelle, leser, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
     if (!z.ZeiterfassungOnline) {
         markierungenEntfernen(m);
         return;
@@ -351,7 +344,7 @@ void markieren(Torvidazustand& z, Bilder& bilder, const PSRahmenheats& heats, co
     const bool automatisch = Automatisch(z);
     // The list's picture cannot say that a time was typed since: only the file ends an entry.
     if (automatisch && quelle == PSLesequelle::Datei)
-        PlatzvermerkeAbgleichen(z, PSPlatzleser(z, quelle), PSListeAktuell(z));
+        PlatzvermerkeAbgleichen(z, leser, PSListeAktuell(z));
     zieleHalten(m);
     z.ZielfeldRot.clear();
     z.ZielfeldBlau.clear();

@@ -152,7 +152,9 @@ std::optional<int> rennenFesthalten(Torvidazustand& z, int rennindex, QString& h
     const int vorher = v.wert(QStringLiteral("select sieger from teamaufstellung") + Rennbedingung,
                               {r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen})
                            .alsInt();
-    if (!w.komplett || sieger == 0 || (vorher != 0 && vorher != sieger))
+    // Only a race that had a winner carried anything on: the bracket is left alone by every other
+    // step, most of them times of a race still open.
+    if (vorher != 0 && vorher != sieger)
         hinweis = TeamWeitergabeZuruecknehmen(z, r.id_gruppe, r.gsort, r.rundederletzten, r.umplatz, r.rennen);
     if (!w.komplett) {
         // An open race holds no totals: the lists print them from its row.

@@ -23,28 +23,52 @@ QColor fensterfarbe() { return QPalette().color(QPalette::Base); }
 QColor eingabefarbe() { return QPalette().color(QPalette::ToolTipBase); }
 QColor knopffarbe() { return QPalette().color(QPalette::Button); }
 
-void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor())
+QPalette mitFarbe(QPalette p, const QColor& farbe, const QColor& schrift)
 {
-    QPalette p = w->palette();
     for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
         p.setColor(rolle, farbe);
     if (schrift.isValid())
         for (auto rolle : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
             p.setColor(rolle, schrift);
-    w->setPalette(p);
+    return p;
+}
+
+// Set only where it changes: every redisplay paints every box, and a palette set costs more than
+// all the rest of a box.
+void paletteSetzen(QWidget* w, const QPalette& p)
+{
+    if (!(p == w->palette()) || !w->testAttribute(Qt::WA_SetPalette))
+        w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void hintergrund(QWidget* w, const QColor& farbe, const QColor& schrift = QColor())
+{
+    paletteSetzen(w, mitFarbe(w->palette(), farbe, schrift));
 }
 
 // A time box's colour of state. Disabled, in a locked race, it looks like the outcome boxes
 // beside it, whatever colour it had.
 void zeitfeldHintergrund(QWidget* w, const QColor& farbe)
 {
-    hintergrund(w, farbe);
-    QPalette p = w->palette();
+    QPalette p = mitFarbe(w->palette(), farbe, QColor());
     const QPalette system = QApplication::palette();
     for (auto rolle : {QPalette::Base, QPalette::Button, QPalette::Window})
         p.setColor(QPalette::Disabled, rolle, system.color(QPalette::Disabled, rolle));
-    w->setPalette(p);
+    paletteSetzen(w, p);
+}
+
+// The racer box's entries and selection; filled anew only where its entries changed, or where the
+// operator typed over the entry shown.
+void laeuferZeigen(Auswahlbox* box, const QStringList& eintraege, int index)
+{
+    const int jetzt = box->currentIndex();
+    const QString gezeigt = jetzt >= 0 ? box->itemText(jetzt) : QString();
+    if (box->eintraege() != eintraege || (box->lineEdit() && box->lineEdit()->text() != gezeigt)) {
+        box->clear();
+        box->addItems(eintraege);
+    }
+    box->auswahlSetzen(index);
 }
 
 QLabel* label(QWidget* eltern, const QString& name, int links, int oben, int breite, int hoehe, const QFont& schrift,
@@ -176,9 +200,7 @@ void TeamRahmen::zeigen(Rennanzeige a)
         for (int s = 0; s < 2; ++s) {
             const Laeuferfeld& lf = a.paare[kk][static_cast<size_t>(s)];
             TeamZelle& c = zellen[kk][static_cast<size_t>(s)];
-            c.laeufer->clear();
-            c.laeufer->addItems(lf.laeufer);
-            c.laeufer->auswahlSetzen(lf.laeuferIndex);
+            laeuferZeigen(c.laeufer, lf.laeufer, lf.laeuferIndex);
             kursfarbe(c.laeufer, a.kurs[kk][static_cast<size_t>(s)]);
             c.auss->auswahlSetzen(lf.ergcode);
             c.auss->setEnabled(a.paarAktiv[kk]);

@@ -262,7 +262,7 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     // Connected: the races another station's steps made since the list was read join it.
     if (z.ZeiterfassungOnline) {
         try {
-            listeNeuLesen();
+            RennlisteNachDatei(zustand());
         } catch (const Datenbankfehler& fehler) {
             qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
         }
@@ -275,19 +275,13 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     zeitfeldMarkieren();
 }
 
-void TeamZeiterfassungMaske::listeNeuLesen()
-{
-    if (RennlisteNeuLesen(zustand()))
-        auswahlNeuFuellen();
-}
-
 bool TeamZeiterfassungMaske::listeNachziehen()
 {
     if (m_neuLesen || !TeamListeVeraltet(zustand()))
         return false;
     const QScopedValueRollback<bool> einmal(m_neuLesen, true);
     try {
-        listeNeuLesen();
+        RennlisteNachDatei(zustand());
     } catch (const Datenbankfehler& fehler) {
         // The list stays as it was; the frames show what can be read, and the next marking tries again.
         qWarning("Zeiterfassung: %s", qUtf8Printable(fehler.text()));
@@ -323,7 +317,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuc
         // No target: the file may hold a race the list lacks (another station's final). Read, shown
         // and marked anew, the line looks again before it goes to the notice.
         if (!TeamZielFuer(z, t) && (kurs == u"r" || kurs == u"b" || t.startnr == 0)) {
-            listeNeuLesen();
+            RennlisteNachDatei(zustand());
             rahmenNeuZeigen(false);
         }
         const Zeitablage ablage = GeraetezeitTeamSpeichern(z, t, versuch, m_unterwegs);

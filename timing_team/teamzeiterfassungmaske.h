@@ -73,9 +73,6 @@ private:
     Zeitablage gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch);
     // What both share: a device step, its redraws with the controls' events off and without a box.
     Zeitablage geraeteschritt(const std::function<Zeitablage()>& schritt);
-    // The list read again from the file: races the other station made join it, picker and frames
-    // follow.
-    void listeNeuLesen();
     // The list read again once another station wrote since (not while it is being read): true when
     // it was, and the frames must show it.
     bool listeNachziehen();

@@ -92,8 +92,9 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     }
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = Automatisch(z);
+    const Platzleser leser = EinmalLesen(TeamPlatzleser(z, true));
     if (automatisch)
-        PlatzvermerkeAbgleichen(z, TeamPlatzleser(z, true), TeamListeAktuell(z));
+        PlatzvermerkeAbgleichen(z, leser, TeamListeAktuell(z));
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
     // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt). In
     // automatic mode the place a finish waits for (its race not listed yet) is kept the same way.
@@ -107,16 +108,8 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     const bool belegt[2] = {z.StreckeBelegtRot || z.ZeitAusstehendRot, z.StreckeBelegtBlau || z.ZeitAusstehendBlau};
     const bool haltenRot = halten(belegt[0], z.TeamZielRot);
     const bool haltenBlau = halten(belegt[1], z.TeamZielBlau);
-    Laufplatz warteplatz[2];
-    for (int k = 0; k < 2; ++k) {
-        const Laufplatz& w = k == 0 ? z.WarteplatzRot : z.WarteplatzBlau;
-        if (!(k == 0 ? haltenRot : haltenBlau) && belegt[k] && automatisch && w.gesetzt() && !PlatzVergeben(z, w))
-            warteplatz[k] = w; // with what it waits for
-        else
-            (k == 0 ? z.WartegrundRot : z.WartegrundBlau).clear();
-    }
-    z.WarteplatzRot = {};
-    z.WarteplatzBlau = {};
+    const std::array<Laufplatz, 2> warteplatz =
+        WarteplaetzeBehalten(z, {haltenRot, haltenBlau}, {belegt[0], belegt[1]});
     if (!haltenRot)
         z.TeamZielRot = {};
     if (!haltenBlau)
@@ -145,7 +138,7 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
         const bool frei[2] = {!haltenRot && !warteplatz[0].gesetzt(), !haltenBlau && !warteplatz[1].gesetzt()};
         Kursplaetze k;
         try {
-            k = NaechstePlaetze(z, TeamPlatzleser(z, true), frei[0], frei[1]);
+            k = NaechstePlaetze(z, leser, frei[0], frei[1]);
         } catch (const Datenbankfehler&) {
             // The file cannot be read: the races as the list holds them, with this station's steps.
             k = NaechstePlaetze(z, TeamPlatzleser(z, false), frei[0], frei[1]);
