@@ -20,12 +20,12 @@ void Zeitfeld::keyPressEvent(QKeyEvent* e)
 void Zeitfeld::focusInEvent(QFocusEvent* e)
 {
     // Back from another window, a menu or the menu bar: the text is where the operator left it, not
-    // selected to be typed over.
+    // selected to be typed over; a click into the box that brought the window back enters it.
     const Qt::FocusReason r = e->reason();
     const bool zurueck = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
     const int cursor = cursorPosition(), anfang = selectionStart(), laenge = selectionLength();
     Textfeld::focusInEvent(e);
-    if (!zurueck)
+    if (!zurueck || klickHoltFensterZurueck())
         return;
     if (laenge > 0)
         setSelection(anfang, laenge);

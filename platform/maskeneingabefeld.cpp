@@ -1,5 +1,6 @@
 #include "platform/maskeneingabefeld.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +46,10 @@ private:
     const QString& m_bisher; // the text before this edit
 };
 
+// A window's focus and the click that brought it back come this close together; a click later than
+// this is one of its own.
+bool eben(const QElapsedTimer& seit) { return seit.isValid() && seit.elapsed() <= QApplication::doubleClickInterval(); }
+
 } // namespace
 
 Textfeld::Textfeld(QWidget* eltern, int hoechstlaenge, Zeichenfilter zeichen) : QLineEdit(eltern), filter(zeichen)
@@ -71,6 +76,8 @@ void Textfeld::keyPressEvent(QKeyEvent* ereignis)
     // A key that leaves the text whole and selected (Return, Shift) keeps the program's selection,
     // so that a click after it still keeps the text whole for the time typed next.
     const bool programmAuswahl = std::exchange(m_programmAuswahl, false);
+    m_fensterZurueck.invalidate();
+    m_klickOhneFokus.invalidate();
     const QString vorher = text();
     tasteVerarbeiten(ereignis);
     m_programmAuswahl = programmAuswahl && text() == vorher && hasSelectedText() && selectedText() == text();
@@ -104,7 +111,14 @@ void Textfeld::focusInEvent(QFocusEvent* ereignis)
     if (!m_ganzAuswaehlen)
         return;
     selectAll();
-    m_fokusDurchKlick = ereignis->reason() == Qt::MouseFocusReason;
+    const Qt::FocusReason grund = ereignis->reason();
+    m_fokusDurchKlick = grund == Qt::MouseFocusReason;
+    m_klickHoltFenster = grund == Qt::ActiveWindowFocusReason && eben(m_klickOhneFokus);
+    m_klickOhneFokus.invalidate();
+    if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+        m_fensterZurueck.start();
+    else
+        m_fensterZurueck.invalidate();
 }
 
 void Textfeld::mousePressEvent(QMouseEvent* ereignis)
@@ -112,7 +126,16 @@ void Textfeld::mousePressEvent(QMouseEvent* ereignis)
     // A whole text the program selected stays whole under the click, as when the click brings the focus.
     const bool programmAuswahl =
         std::exchange(m_programmAuswahl, false) && hasSelectedText() && selectedText() == text();
-    m_betretenderKlick = std::exchange(m_fokusDurchKlick, false) || programmAuswahl;
+    // A press into an inactive window gives the field the focus once the window is active; a press
+    // just after the window came back is the one that brought it.
+    const bool ohneFokus = m_ganzAuswaehlen && !hasFocus();
+    const bool zurueck = m_ganzAuswaehlen && eben(m_fensterZurueck);
+    m_fensterZurueck.invalidate();
+    if (ohneFokus)
+        m_klickOhneFokus.start();
+    else
+        m_klickOhneFokus.invalidate();
+    m_betretenderKlick = std::exchange(m_fokusDurchKlick, false) || programmAuswahl || ohneFokus || zurueck;
     const bool nachDoppelklick = std::exchange(m_nachDoppelklick, false);
     QLineEdit::mousePressEvent(ereignis);
     // Qt's triple click selects the whole text; a later click after a double click places the cursor.
@@ -144,6 +167,8 @@ void Textfeld::focusOutEvent(QFocusEvent* ereignis)
 {
     m_fokusDurchKlick = false;
     m_betretenderKlick = false;
+    m_klickHoltFenster = false;
+    m_fensterZurueck.invalidate();
     m_nachDoppelklick = false;
     m_mehrfachklick = false;
     QLineEdit::focusOutEvent(ereignis);

@@ -10,6 +10,7 @@
 // typed into "25,55"); the whole text, "2525,60,55", reads as no time, and saving it says so.
 #include "platform/zeichenfilter.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <functional>
 
@@ -28,7 +29,9 @@ public:
     int laengengrenze() const { return m_laengengrenze; }
 
     // Entering the field selects its whole text, by key as by a click anywhere in it, so that the
-    // first character typed replaces it; a further click into the field places the cursor. A
+    // first character typed replaces it; a further click into the field places the cursor. The click
+    // that brings its window back from another window or a menu while the field holds the window's
+    // focus selects the whole text too; a click long after the window came back by key does not. A
     // double or triple click selects the whole text too, not the word under the mouse: "25,40"
     // is one time, not two numbers.
     void ganzAuswaehlenBeimBetreten(bool an) { m_ganzAuswaehlen = an; }
@@ -38,6 +41,10 @@ public:
     void ganzAuswaehlen();
 
 protected:
+    // The focus that just came with the window belongs to a click into this field, which selects
+    // its whole text: what the field was left with is not kept.
+    bool klickHoltFensterZurueck() const { return m_klickHoltFenster; }
+
     void keyPressEvent(QKeyEvent* ereignis) override;
     void focusInEvent(QFocusEvent* ereignis) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
@@ -54,6 +61,11 @@ private:
     // cursor: the text is selected again once the button that brought the focus is released.
     bool m_fokusDurchKlick = false;  // the focus came by a press still to arrive
     bool m_betretenderKlick = false; // the button held down brought the focus
+    // The window comes back by a click into the field in either order, depending on the window
+    // system: its focus first, then the press, or the press into the still inactive window first.
+    QElapsedTimer m_fensterZurueck;  // the focus came back with the window or from a menu
+    QElapsedTimer m_klickOhneFokus;  // a press arrived while the window did not have the focus yet
+    bool m_klickHoltFenster = false; // the focus that came with the window belongs to such a press
     // A hand that moves while a double or triple click is held would shrink the selection: it is
     // made whole again on the release.
     bool m_nachDoppelklick = false; // the last press was a double click's; a triple click may follow

@@ -182,3 +182,70 @@ TEST(Textfeld, TasteOhneAenderungLaesstDieProgrammauswahlGanz)
         EXPECT_EQ(feld->text(), QStringLiteral("25,60")) << taste;
     }
 }
+
+// The window comes back by a click into the field that held its focus: whether the window system
+// gives it the focus before the press or after the press or the release, the whole time is
+// selected and the time typed next replaces it, as when the click enters the field from another
+// one. The window back by key, a click later places the cursor; so does a key before the click.
+TEST(Textfeld, KlickDerDasFensterZurueckholtWaehltGanz)
+{
+    enum class Folge { FokusDannKlick, DruckFokusLoslassen, KlickDannFokus, FokusSpaeterKlick, FokusTasteKlick };
+    const struct {
+        Folge folge;
+        bool ganz;
+    } faelle[] = {
+        {Folge::FokusDannKlick, true},     {Folge::DruckFokusLoslassen, true}, {Folge::KlickDannFokus, true},
+        {Folge::FokusSpaeterKlick, false}, {Folge::FokusTasteKlick, false},
+    };
+    for (const auto& f : faelle) {
+        QWidget fenster;
+        auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
+        feld->ganzAuswaehlenBeimBetreten(true);
+        feld->setGeometry(0, 0, 200, 24);
+        fenster.show();
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(150, 12)); // far from the next: no double click
+        tippen(*feld, "20,00");
+        QWidget anderes;
+        anderes.show();
+        anderes.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+        ASSERT_FALSE(fenster.isActiveWindow());
+        const QPoint stelle(20, 12);
+        const auto zurueck = [&] {
+            fenster.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+            ASSERT_TRUE(feld->hasFocus());
+        };
+        switch (f.folge) {
+        case Folge::FokusDannKlick:
+            zurueck();
+            QTest::mouseClick(feld, Qt::LeftButton, {}, stelle);
+            break;
+        case Folge::DruckFokusLoslassen:
+            QTest::mousePress(feld, Qt::LeftButton, {}, stelle);
+            zurueck();
+            QTest::mouseRelease(feld, Qt::LeftButton, {}, stelle);
+            break;
+        case Folge::KlickDannFokus:
+            QTest::mouseClick(feld, Qt::LeftButton, {}, stelle);
+            zurueck();
+            break;
+        case Folge::FokusSpaeterKlick:
+            zurueck();
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(feld, Qt::LeftButton, {}, stelle);
+            break;
+        case Folge::FokusTasteKlick:
+            zurueck();
+            QTest::keyClick(feld, Qt::Key_End);
+            QTest::mouseClick(feld, Qt::LeftButton, {}, stelle);
+            break;
+        }
+        EXPECT_EQ(feld->hasSelectedText() && feld->selectedText() == feld->text(), f.ganz) << int(f.folge);
+        tippen(*feld, "22");
+        // Replaced, or typed into the time at the cursor.
+        EXPECT_EQ(feld->text().size(), f.ganz ? 2 : 7) << int(f.folge) << " " << feld->text().toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 // A double or triple click into a time box of the parallel-slalom timing screen selects the whole
 // time, so that the time typed next replaces it; the file read after each.
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/fensterzurueck.h"
 #include "tests/hilfe/maskentest.h"
 
 #include <QLineEdit>
@@ -47,5 +48,24 @@ TEST_F(PSMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
     QTest::qWait(QApplication::doubleClickInterval() + 100);
 
     zeitboxMehrfachKlickenUndTippen(box, [&](double s) { EXPECT_EQ(zeile(), std::make_pair(7, s)); });
+    EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
+}
+
+// A time stored, the box holding the window's focus, another window active: the click into the box
+// that brings the window back selects the whole time, and the time typed next replaces it.
+TEST_F(PSMehrfachklickTest, KlickDerDasFensterZurueckholtErsetztDieGanzeZeit)
+{
+    psZeiterfassungOeffnen(
+        PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
+        "o");
+    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "20,00");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_EQ(zeile(), std::make_pair(7, 20.00));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+
+    ZeitboxKlickHoltFensterZurueck(*f, box, [&](double s) { EXPECT_EQ(zeile(), std::make_pair(7, s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
 }

@@ -2,6 +2,7 @@
 // that the time typed next replaces it; the file read after each.
 #include "bracket/teamauslosung.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/fensterzurueck.h"
 #include "tests/hilfe/maskentest.h"
 
 #include <QLineEdit>
@@ -63,5 +64,23 @@ TEST_F(TeamMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
     QTest::qWait(QApplication::doubleClickInterval() + 100);
 
     zeitboxMehrfachKlickenUndTippen(box, [&](double s) { EXPECT_EQ(reihe(id), QStringLiteral("7|%1").arg(s)); });
+    EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
+}
+
+// A time stored, the box holding the window's focus, another window active: the click into the box
+// that brings the window back selects the whole time, and the time typed next replaces it.
+TEST_F(TeamMehrfachklickTest, KlickDerDasFensterZurueckholtErsetztDieGanzeZeit)
+{
+    ASSERT_NO_FATAL_FAILURE(oeffnen());
+    const int id = z().Rennliste.at(0).id_teilnehmer1[0];
+    auto* box = c<QLineEdit>("Heat1Zeit1l");
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "20,00");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_EQ(reihe(id), "7|20");
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+
+    ZeitboxKlickHoltFensterZurueck(*f, box, [&](double s) { EXPECT_EQ(reihe(id), QStringLiteral("7|%1").arg(s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
 }
