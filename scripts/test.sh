@@ -6,4 +6,8 @@ scripts/setup.sh
 scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# The tests' files need not reach the disk: with fsync a no-op (eatmydata, where installed) a commit
+# costs what the test does, not a wait for the disk. No test can see the difference.
+ohne_sync=()
+command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
+"${ohne_sync[@]}" ctest --output-on-failure --parallel "$(nproc)" --timeout 600
