@@ -489,8 +489,7 @@ void DatenstandZuruecksetzen(Torvidazustand& z)
 
 QString Hilfsdateipfad(const Torvidazustand& z) { return QDir(z.Programmordner).filePath(HilfsdateiKompaktierung); }
 
-bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter,
-                  const Dateiumzug& umzug)
+bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter)
 {
     auto melden = [&beobachter](Kompaktierungsschritt s) {
         if (beobachter)
@@ -498,52 +497,35 @@ bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kom
     };
     if (dateipfad.isEmpty() || !QFileInfo::exists(dateipfad))
         return false;
-    // Reached through a link, the file it points to is compacted and replaced; the link stays.
+    // Reached through a link, the file it points to is compacted; the link stays.
     const QString datei = QFileInfo(dateipfad).canonicalFilePath();
     if (QFileInfo::exists(hilfsdatei) && !QFile::remove(hilfsdatei))
         return false;
-    // Replacing a file another program still has open would cut that program off from it.
+    // Another program still at work on the file compacts it when it closes it last.
     if (DateiGeoeffnet(datei))
         return false;
     melden(Kompaktierungsschritt::Begonnen);
 
-    const QString kopie = datei + QStringLiteral(".kompakt");
+    bool kompaktiert = false;
     try {
-        // Keeps every other writer out until the compacted copy is in place.
-        auto sperre = Verbindung::oeffnen(datei);
-        sperre->ausfuehren(QStringLiteral("begin immediate"));
-        {
-            auto quelle = Verbindung::oeffnen(datei);
-            quelle->ausfuehren(QStringLiteral("vacuum into ?"), {hilfsdatei});
-        }
+        auto v = Verbindung::oeffnen(datei);
+        v->ausfuehren(QStringLiteral("vacuum into ?"), {hilfsdatei});
         melden(Kompaktierungsschritt::HilfsdateiGeschrieben);
-
-        QFile::remove(kopie);
-        if (!QFile::copy(hilfsdatei, kopie) || !DateiSichern(kopie))
-            throw Datenbankfehler(Datenbankfehler::Art::KeinZugriff, QStringLiteral("Kopie nicht geschrieben"));
-        if (Verbindung::oeffnen(kopie)->wert(QStringLiteral("pragma quick_check")).alsText() != QLatin1String("ok"))
-            throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank, QStringLiteral("Kopie fehlerhaft"));
-        melden(Kompaktierungsschritt::KopieGeschrieben);
-
-        // The copy keeps its inode when it takes the file's name: that is the file from now on.
-        const Dateikennung alt = DateikennungLesen(datei);
-        Dateikennung neu = DateikennungLesen(kopie);
-        neu.pfad = alt.pfad;
-        if (umzug)
-            umzug(alt, neu);
-        if (!DateiErsetzen(kopie, datei)) {
-            if (umzug)
-                umzug(neu, alt);
-            throw Datenbankfehler(Datenbankfehler::Art::KeinZugriff, QStringLiteral("Datei nicht ersetzt"));
-        }
-        melden(Kompaktierungsschritt::Ersetzt);
-        sperre->ausfuehren(QStringLiteral("rollback"));
+        if (Verbindung::lesendOeffnen(hilfsdatei)->wert(QStringLiteral("pragma quick_check")).alsText()
+            != QLatin1String("ok"))
+            throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank, QStringLiteral("Hilfsdatei fehlerhaft"));
+        melden(Kompaktierungsschritt::HilfsdateiGeprueft);
+        // Written back into the file itself, not put in its place: the file stays the same file,
+        // and what this station and the other keep for it stays its own. Should another connection
+        // have written since the help file was made, nothing is written.
+        kompaktiert = v->inhaltUebernehmen(hilfsdatei, [&] { melden(Kompaktierungsschritt::Zurueckschreiben); });
+        if (kompaktiert)
+            melden(Kompaktierungsschritt::Zurueckgeschrieben);
     } catch (const Datenbankfehler&) {
-        QFile::remove(kopie);
-        return false;
+        kompaktiert = false;
     }
     QFile::remove(hilfsdatei);
-    return true;
+    return kompaktiert;
 }
 
 // ---- Deleting all participants --------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // new file, closing with compaction, deleting all participants. Plain logic on the state object;
 // the menu handlers in app/dateimenuefenster.h put it on the window.
 
-#include "platform/dateidienste.h"
 #include "platform/datenbank.h"
 
 #include <QString>
@@ -61,18 +60,22 @@ void DatenstandZuruecksetzen(Torvidazustand& z);
 
 QString Hilfsdateipfad(const Torvidazustand& z);
 
-enum class Kompaktierungsschritt { Begonnen, HilfsdateiGeschrieben, KopieGeschrieben, Ersetzt };
+// Zurueckschreiben: a part of the compacted content written into the file, not committed yet.
+enum class Kompaktierungsschritt {
+    Begonnen,
+    HilfsdateiGeschrieben,
+    HilfsdateiGeprueft,
+    Zurueckschreiben,
+    Zurueckgeschrieben
+};
 using Kompaktierungsbeobachter = std::function<void(Kompaktierungsschritt)>;
 
-// Compacts the closed file through the help file and puts the result in its place in one step.
-// Any failure (the file held open by someone, not writable, not a database of ours) ends it
-// quietly; the file then stays exactly as it was. True when the file was replaced.
-// `umzug` is told, just before the compacted copy takes the file's place, that the file `alt` becomes
-// the file `neu` (platform/dateidienste.h): what is kept for the file goes with it. Should the
-// replacing fail, it is told the way back.
-using Dateiumzug = std::function<void(const Dateikennung& alt, const Dateikennung& neu)>;
-bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter = {},
-                  const Dateiumzug& umzug = {});
+// Compacts the closed file into the help file, checks that, and writes it back into the file itself
+// in one transaction: the file keeps its inode and birth time, so what is kept for it (the device
+// lines given up or held) stays its own. Any failure (the file held open by another program, changed
+// by another connection meanwhile, not writable, not a database of ours) ends it quietly; the file
+// then stays exactly as it was. True when the file was compacted.
+bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter = {});
 
 // ---- Deleting all participants --------------------------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "app/bewerbsdatei.h"
 #include "app/einstellungsdatei.h"
 #include "app/torvidafenster.h"
-#include "devices/zeitvermerk.h"
 #include "platform/dateiauswahlfenster.h"
 #include "platform/meldung.h"
 
@@ -78,7 +77,5 @@ void DateiSchliessenKlick(Torvida& f)
     f.titelSetzen(QString());
     f.setWindowTitle(Fenstertitel(z, false));
     DatenstandZuruecksetzen(z);
-    // The compacted file is a new one: the lines this station holds against the file go with it.
-    Kompaktieren(z.Bewerbsdateipfad, Hilfsdateipfad(z), {},
-                 [&z](const Dateikennung& alt, const Dateikennung& neu) { ZeitvermerkUmziehen(z, alt, neu); });
+    Kompaktieren(z.Bewerbsdateipfad, Hilfsdateipfad(z));
 }

@@ -5,6 +5,7 @@
 #include "devices/comprotokollfenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
+#include "devices/uebergangene.h"
 #include "devices/zeitvermerk.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -47,6 +48,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     MeldungsanzeigeSetzen(&MeldungsfensterZeigen);
     m_z.Programmordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
     m_z.DBVersionSoll = DBVersionSollWert;
+    m_z.BaumVerworfen = VermerkeDerDateiVergessen;
     setWindowTitle(Programmtitel + Fenstertitelzusatz);
     m_z.Listenfusszeile = Programmtitel + QStringLiteral(" - ") + Versionstext;
 

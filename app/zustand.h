@@ -158,6 +158,9 @@ struct Torvidazustand {
     int LetzteStartnrRot = 0, LetzteStartnrBlau = 0;
     // Every file's finish lines given up or held, as the note beside the settings keeps them.
     std::vector<Platzvermerk> Platzvermerke;
+    // Called by the draw once the open file's bracket was drawn anew or taken away: the main window
+    // lets the device road forget what it held against the old places, which the draw cannot know.
+    std::function<void(Torvidazustand&)> BaumVerworfen;
     // Automatic mode: a course whose next place is in a heat or race not listed yet (a heat before it
     // waits for a time to be typed): the place its next line is held for, and why, naming the racers
     // whose times are to be typed.

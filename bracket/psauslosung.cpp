@@ -3,8 +3,6 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/psbaum.h"
-#include "devices/geraeteziel.h"
-#include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 
 #include <algorithm>
@@ -61,7 +59,8 @@ void PSStartnummernEntfernen(Torvidazustand& z)
     Transaktion t(v);
     vergabeLoeschen(v);
     t.bestaetigen();
-    VermerkeDerDateiVergessen(z);
+    if (z.BaumVerworfen)
+        z.BaumVerworfen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -141,7 +140,8 @@ std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBeha
     }
     v.ausfuehren(QStringLiteral("update psbewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
-    VermerkeDerDateiVergessen(z);
+    if (z.BaumVerworfen)
+        z.BaumVerworfen(z);
 
     z.Gruppentabelle = gruppen;
     z.GesamtzahlHeats = heats;

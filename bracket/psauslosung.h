@@ -16,12 +16,13 @@ Zufallsgenerator ZufallsgeneratorErzeugen();
 // Rows of pszeiten as the file holds them now.
 int PSZeitenZaehlen(Verbindung& v);
 
-// Times, bracket and every start number removed, in one transaction.
+// Times, bracket and every start number removed, in one transaction; then `BaumVerworfen` is told.
 void PSStartnummernEntfernen(Torvidazustand& z);
 
 // Deletes times and bracket, gives the start numbers (`importBehalten`: the imported ones where
-// given), seeds every group and stores the total number of heats, all in one transaction. Returns
-// the refusal when a group holds more participants than a bracket; then nothing is changed.
+// given), seeds every group and stores the total number of heats, all in one transaction; then
+// `BaumVerworfen` is told. Returns the refusal when a group holds more participants than a bracket;
+// then nothing is changed.
 // `zufall` replaces the freshly seeded generator of the random draw (tests).
 std::optional<QString> PSStartnummernVergeben(Torvidazustand& z, bool importBehalten,
                                               Zufallsgenerator* zufall = nullptr);

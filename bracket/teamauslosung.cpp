@@ -3,8 +3,6 @@
 #include "app/zustand.h"
 #include "bracket/baummodell.h"
 #include "bracket/teambaum.h"
-#include "devices/geraeteziel.h"
-#include "devices/uebergangene.h"
 
 #include <algorithm>
 #include <vector>
@@ -168,7 +166,8 @@ void TeamStartnummernEntfernen(Torvidazustand& z)
     vergabeLoeschen(v);
     v.ausfuehren(QStringLiteral("update teams set teamnr=0"));
     t.bestaetigen();
-    VermerkeDerDateiVergessen(z);
+    if (z.BaumVerworfen)
+        z.BaumVerworfen(z);
     z.AnzahlZeiten = 0;
     z.StartnummernVorhanden = false;
 }
@@ -239,7 +238,8 @@ std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBe
     }
     v.ausfuehren(QStringLiteral("update teambewerb set gesamtzahlheats=?"), {heats});
     t.bestaetigen();
-    VermerkeDerDateiVergessen(z);
+    if (z.BaumVerworfen)
+        z.BaumVerworfen(z);
 
     std::vector<Gruppeneintrag> tabelle;
     for (size_t i = 0; i < felder.size(); ++i) {

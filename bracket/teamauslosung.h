@@ -38,10 +38,10 @@ std::vector<std::pair<int, Wert>> MitgliederNummerieren(Verbindung& v, int schem
 // Rows of teamzeiten as the file holds them now.
 int TeamZeitenZaehlen(Verbindung& v);
 
-// Times, bracket, start numbers and team numbers removed, in one transaction.
+// Times, bracket, start numbers and team numbers removed, in one transaction; then `BaumVerworfen` is told.
 void TeamStartnummernEntfernen(Torvidazustand& z);
 
 // Checks every team of every group first; a refusal returns its message and changes nothing.
 // Then, in one transaction: times and bracket deleted, team and start numbers given, first
-// rounds drawn, the total number of heats stored.
+// rounds drawn, the total number of heats stored; then `BaumVerworfen` is told.
 std::optional<QString> TeamStartnummernVergeben(Torvidazustand& z, bool importBehalten);

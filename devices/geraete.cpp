@@ -279,7 +279,9 @@ void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QSt
         m_verworfen.gehalten(text, gehalten);
         verworfenZeigen();
     } else {
-        zeitVerworfen(text, platz);
+        // Its racer not known yet: the line names the place until he is.
+        const bool ungebunden = neu.size() == 1 && !neu.front().gehalten && neu.front().id == 0;
+        zeitVerworfen(text, platz, ungebunden ? neu.front().platz : Laufplatz{});
     }
     vermerkt(v);
 }
@@ -313,7 +315,8 @@ void Geraetesteuerung::nichtAbgelegt(const Geraetezeit& t, const Zeitversuch& ve
 
 void Geraetesteuerung::gehalteneAnstossen()
 {
-    if (m_gehaltenAngestossen || !anschluss.gehalteneAblegen || GehalteneBereit(m_z).empty())
+    if (m_gehaltenAngestossen || !anschluss.gehalteneAblegen
+        || (GehalteneBereit(m_z).empty() && GehalteneOhneZukunft(m_z).empty()))
         return;
     m_gehaltenAngestossen = true;
     QTimer::singleShot(0, this, [this] {
@@ -339,14 +342,26 @@ void Geraetesteuerung::gehalteneAblegen()
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
             VermerkErledigt(m_z, v);
             erledigt = true;
+            using A = Verworfenliste::Ausgang;
+            const auto sagen = [&](const QString& vermerk, A ausgang) {
+                if (m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang) > 0)
+                    return;
+                // Its waiting line was seen already (a box listed it, then the screen opened again or
+                // the program started anew): what became of it is news all the same. Noted as such a
+                // line, so that a crash before it is seen shows it again.
+                const QString text = Haltetext(m_z, v, {});
+                const Vermerkt n = ZeitvermerkAufgegeben(m_z, {}, ZeitvermerkDatei(m_z), text, {}, v.platz);
+                m_verworfen.gehalten(text, v.platz);
+                m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang);
+                vermerkt(n);
+            };
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
-                m_verworfen.gehaltenErledigt(v.platz,
-                                             QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr));
+                sagen(QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr), A::Gespeichert);
             } else {
                 // Its place has a result meanwhile, or nobody there: it took its place all the same.
                 m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
-                m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert: ") + ablage.grund);
+                sagen(QStringLiteral("nicht gespeichert: ") + ablage.grund, A::NichtGespeichert);
             }
         } catch (const Datenbankfehler& fehler) {
             // Held by another station: the next step tries again. Refused otherwise: given up there.
@@ -363,15 +378,40 @@ void Geraetesteuerung::gehalteneAblegen()
                 aufgegeben.id_team = versuch.id_team;
             }
             VermerkAufgegeben(m_z, v, aufgegeben);
-            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"));
-            zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben));
+            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"),
+                                         Verworfenliste::Ausgang::NichtGespeichert);
+            zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben),
+                          aufgegeben.id == 0 ? aufgegeben.platz : Laufplatz{});
         }
     }
     m_abarbeitung = false;
+    gehalteneOhneZukunftAufgeben();
     // Once for all the entries done: the band reads the file for each line it shows.
     if (erledigt)
         verworfenZeigen();
     beiseiteMelden();
+    titelAuffrischen();
+}
+
+void Geraetesteuerung::gehalteneOhneZukunftAufgeben()
+{
+    const std::vector<Platzvermerk> weg = GehalteneOhneZukunft(m_z);
+    if (weg.empty())
+        return;
+    const QString grund = OhneZukunftGrund(m_z);
+    for (const Platzvermerk& v : weg) {
+        Platzvermerk aufgegeben = v;
+        aufgegeben.gehalten = false;
+        aufgegeben.grund = grund;
+        const QString text = Aufgabetext(m_z, {QString(v.platz.kurs), v.startnr, v.zeit}, aufgegeben, grund);
+        m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
+        // The line to type noted first: a crash in between shows it twice rather than never.
+        const Vermerkt n = ZeitvermerkZeigen(m_z, ZeitvermerkDatei(m_z), text);
+        VermerkErledigt(m_z, v);
+        m_verworfen.gehaltenAufgegeben(v.platz, text);
+        vermerkt(n);
+    }
+    verworfenZeigen();
     titelAuffrischen();
 }
 
@@ -490,10 +530,10 @@ void Geraetesteuerung::unlesbarZeigen(const QString& zeile)
     verworfenZeigen();
 }
 
-void Geraetesteuerung::zeitVerworfen(const QString& text, const Zeitplatz& platz)
+void Geraetesteuerung::zeitVerworfen(const QString& text, const Zeitplatz& platz, const Laufplatz& ungebunden)
 {
     m_protokollieren(QStringLiteral("        nicht zugeordnet: ") + text);
-    m_verworfen.zeit(text, platz);
+    m_verworfen.zeit(text, platz, ungebunden);
     verworfenZeigen();
 }
 
@@ -524,6 +564,10 @@ void Geraetesteuerung::vonHandEingetragen(const Zeitplatz& platz)
 
 void Geraetesteuerung::ungeseheneLaden()
 {
+    // Entries of the note that cannot be this file's (edited by hand) are given up first: their lines
+    // join the notice's below.
+    UnbrauchbareVermerkeAufgeben(m_z);
+    beiseiteMelden();
     const QStringList da = m_verworfen.zeiten();
     const Dateikennung datei = ZeitvermerkDatei(m_z);
     for (const UngeseheneZeit& u : ZeitvermerkUngeseheneZeiten(m_z, datei)) {
@@ -541,26 +585,73 @@ void Geraetesteuerung::ungeseheneLaden()
                                             [&](const Platzvermerk* v) { return v->platz == u.gehalten; });
             m_verworfen.gehalten(text, u.gehalten);
             if (!wartet)
-                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"));
+                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"),
+                                             Verworfenliste::Ausgang::Unbekannt);
             continue;
         }
         m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);
     }
 }
 
-void Geraetesteuerung::dateiAbgleichen(bool kurz)
+int Geraetesteuerung::ungebundeneBinden()
 {
+    int n = 0;
+    for (const Laufplatz& ort : m_verworfen.ungebundene())
+        for (const Platzvermerk* v : VermerkeDerDatei(m_z))
+            if (!v->gehalten && v->id != 0 && v->platz == ort)
+                n += m_verworfen.binden(ort, Aufgabetext(m_z, {QString(ort.kurs), v->startnr, v->zeit}, *v, v->grund),
+                                        ZeitplatzVon(*v));
+    return n;
+}
+
+int Geraetesteuerung::dateiAbgleichen(bool kurz)
+{
+    int geaendert = ungebundeneBinden();
     const std::vector<Zeitplatz> offen = m_verworfen.offenePlaetze();
-    if (offen.empty())
-        return;
+    if (offen.empty() || !m_z.BewerbVerbindung)
+        return geaendert;
+    Verbindung& db = *m_z.BewerbVerbindung;
+    // Inside a step's transaction the file may still take back what it shows.
+    if (!db.offen() || db.inTransaktion())
+        return geaendert;
     const KurzeWartezeit warten(m_z.BewerbVerbindung, kurz, VersuchMs);
-    for (const Zeitplatz& p : offen) {
-        const std::optional<Zeitplatzstand> stand = ZeitplatzStand(m_z, p);
-        // A file that cannot be read now says nothing, of this run or the next.
-        if (!stand)
-            return;
-        m_verworfen.vermerken(p, *stand);
+    Markenstand stand;
+    try {
+        const Verbindung::Dateistand d = db.dateistand();
+        stand = {&db, d.fremd, d.eigen};
+    } catch (const Datenbankfehler&) {
+        return geaendert;
     }
+    for (const Zeitplatz& p : offen) {
+        const std::optional<Zeitplatzstand> s = ZeitplatzStand(m_z, p);
+        // A file that cannot be read now says nothing, of this run or the next.
+        if (!s)
+            return geaendert;
+        geaendert += m_verworfen.vermerken(p, *s);
+    }
+    m_markenstand = stand;
+    return geaendert;
+}
+
+void Geraetesteuerung::hinweisNachziehen()
+{
+    if (ungebundeneBinden() > 0) {
+        verworfenZeigen();
+        return;
+    }
+    if (m_verworfen.offenePlaetze().empty() || !m_z.BewerbVerbindung || !m_z.BewerbVerbindung->offen())
+        return;
+    // Nothing written since, here or at the other station: the marks stand.
+    try {
+        const KurzeWartezeit warten(m_z.BewerbVerbindung, true, VersuchMs);
+        const Verbindung::Dateistand d = m_z.BewerbVerbindung->dateistand();
+        if (m_markenstand == Markenstand{m_z.BewerbVerbindung.get(), d.fremd, d.eigen})
+            return;
+    } catch (const Datenbankfehler&) {
+        return;
+    }
+    if (dateiAbgleichen(true) > 0)
+        verworfenZeigen();
 }
 
 void Geraetesteuerung::zeitenGesehen()
@@ -579,6 +670,8 @@ void Geraetesteuerung::verworfenGesehen()
 
 void Geraetesteuerung::verworfenZeigen()
 {
+    // The list changed: its marks are asked again as it is drawn.
+    m_markenstand.reset();
     if (anschluss.verworfenGeaendert)
         anschluss.verworfenGeaendert();
 }

@@ -52,8 +52,9 @@ public:
     void laufzeitTakt();
 
     // A text for the notice (ZeitablageText, or a typed time not stored): in the COM log, and in
-    // the list the screen's notice shows until the operator has seen it.
-    void zeitVerworfen(const QString& text, const Zeitplatz& platz = {});
+    // the list the screen's notice shows until the operator has seen it. `ungebunden`: the place a
+    // device time given up took while its racer is not known (Verworfenliste::zeit).
+    void zeitVerworfen(const QString& text, const Zeitplatz& platz = {}, const Laufplatz& ungebunden = {});
     // A device time that found no place or was given up: noted beside the settings as well
     // (devices/zeitvermerk.h), so that the notice shows it again after a crash until seen.
     void geraetezeitVerworfen(const QString& text);
@@ -66,9 +67,14 @@ public:
     // of that run is in the file now (the other station stored it, or a time typed here before a
     // restart) is marked with what it holds, one whose racer a correction took out of that heat or
     // race with where he is now (ZeitplatzStand). The notice is not told: it asks this as it draws.
-    // `kurz`: the file is waited for only briefly (the notice draws from device events too), and one
-    // held elsewhere leaves the marks as they are.
-    void dateiAbgleichen(bool kurz = false);
+    // A time given up while its racer was not known names him once the entry of its place is bound
+    // (PlatzvermerkeAbgleichen). `kurz`: the file is waited for only briefly (the notice draws from
+    // device events too), and one held elsewhere leaves the marks as they are. How many lines changed.
+    int dateiAbgleichen(bool kurz = false);
+    // After a marking (the list read again, a step, a device line): where the file changed since the
+    // marks were last asked, or an entry was bound, the notice says what the file holds now, in the
+    // words of the box of closing. One cheap question while nothing changed.
+    void hinweisNachziehen();
     // A device time the timing screen's store step did not store (`ablage`): in automatic mode it
     // keeps the place of the course's running order it took (`versuch`), given up for the racer the
     // file has there, or held for its heat or race not listed yet; in the notice and the note, in one
@@ -78,6 +84,10 @@ public:
     // other station made it): once the event loop is free, never inside a step.
     void gehalteneAnstossen();
     void gehalteneAblegen();
+    // The lines held for places whose heat or race can no longer come are given up with that reason
+    // (GehalteneOhneZukunft): the time is to be typed, never stored on a guess. The entry ends; its
+    // place is in no course's running order.
+    void gehalteneOhneZukunftAufgeben();
     // A timing screen opens: the open file's times noted and not seen yet join the list (its
     // notice draws them once it has its place).
     void ungeseheneLaden();
@@ -175,6 +185,8 @@ private:
     void vermerkt(const Vermerkt& v);
     void beiseiteMelden();
     void verworfenZeigen();
+    // The times given up whose entry has been bound to its racer since: their lines name him.
+    int ungebundeneBinden();
 
     Torvidazustand& m_z;
     std::function<void(const QString&)> m_protokollieren;
@@ -191,4 +203,11 @@ private:
     bool m_vermerkUngeschrieben = false; // the note could not be written, and the operator was told
     bool m_gehaltenAngestossen = false;
     Verworfenliste m_verworfen;
+    // The file as it was when the marks were last asked of it, all of them.
+    struct Markenstand {
+        const void* verbindung = nullptr;
+        std::int64_t fremd = -1, eigen = -1;
+        bool operator==(const Markenstand&) const = default;
+    };
+    std::optional<Markenstand> m_markenstand;
 };

@@ -41,6 +41,8 @@ QString titel(Torvida& fenster)
 void UngeseheneZeitenMelden(Torvida& fenster)
 {
     Geraetesteuerung& g = fenster.geraete();
+    // A line held for a place that can no longer come is listed as one to type, not as waiting.
+    g.gehalteneOhneZukunftAufgeben();
     // What the file holds now for the runs of the device times: typed since, or their racer moved.
     g.dateiAbgleichen();
     const Verworfenliste::Schliesstext s = g.verworfen().schliesstext();
@@ -95,6 +97,8 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
 
 void ZeiterfassungstitelNachziehen(Torvida& fenster)
 {
+    // The notice follows the file as the title does, with devices and without.
+    fenster.geraete().hinweisNachziehen();
     // Offline the title is the disconnect's (a lost device names itself there).
     if (!fenster.zustand().ZeiterfassungOnline)
         return;

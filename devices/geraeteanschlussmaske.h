@@ -76,7 +76,8 @@ void VerbindungsverlustLeihen(Zeiterfassungsanschluss& a, Torvida& fenster, QPus
 
 // After a marking: while connected the title says what stands now. Above all a racer automatic mode
 // passed by leaves it once his time is in the file, typed here or stored by the other station and
-// read since (the marking takes him off the spent targets).
+// read since (the marking takes him off the spent targets). The notice's lines, connected or not,
+// carry the marks the box of closing would give them (Geraetesteuerung::hinweisNachziehen).
 void ZeiterfassungstitelNachziehen(Torvida& fenster);
 
 // The race or heat picker and its two arrow buttons follow the course flags.

@@ -187,8 +187,8 @@ public:
             if (listenkopf(m_z, i).erledigt)
                 continue;
             for (const Platzstand& s : plaetze(Kopf{vorher, 0, i, nullptr}))
-                if (!s.eigenes && s.id != 0)
-                    namen << LaeuferAufKurs(s.startnr, s.platz.kurs);
+                if (const QString n = ZuTippen(m_z, s); !n.isEmpty())
+                    namen << n;
         }
         namen.removeDuplicates();
     }
@@ -419,6 +419,20 @@ int ListenindexVon(const Torvidazustand& z, const Laufplatz& p)
         if (listenkopf(z, i).rennen == r)
             return i;
     return -1;
+}
+
+bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p)
+{
+    if (kandarelDatei(z) || ListenindexVon(z, p) >= 0)
+        return true;
+    const Laufplan& plan = LaufplanVon(z);
+    if (!z.Rennplan)
+        return true;
+    // Whether it is still to come asks the list alone, never a place's racers.
+    const Platzleser keiner;
+    Suche suche(z, keiner);
+    suche.planSetzen(&plan);
+    return suche.erwartet(identitaet(p));
 }
 
 Laufplatz PlatzVon(const Kursziel& k, QChar kurs)

@@ -100,6 +100,9 @@ std::optional<Platzstand> PlatzImRennen(const Torvidazustand& z, int i, const La
 std::optional<Platzstand> PlatzInListe(const Torvidazustand& z, const Laufplatz& p);
 // The index of the listed heat or race of a place; -1 when the list lacks it.
 int ListenindexVon(const Torvidazustand& z, const Laufplatz& p);
+// Whether the heat or race of a place can still come: listed, or of the plan with a heat or race
+// before it not decided yet. True while the plan cannot be read (nothing is known then).
+bool PlatzKommtNoch(Torvidazustand& z, const Laufplatz& p);
 
 // The place a course's target stands for: a heat's run on the course, a team racer's pair on it.
 Laufplatz PlatzVon(const Kursziel& k, QChar kurs);

@@ -179,9 +179,28 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
 {
     std::vector<Platzvermerk> l;
     for (const Platzvermerk* v : GehalteneDerDatei(z))
-        if (ListenindexVon(z, v->platz) >= 0)
+        if (ListenindexVon(z, v->platz) >= 0 && Vermerkfehler(z, *v).isEmpty())
             l.push_back(*v);
     return l;
+}
+
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z)
+{
+    std::vector<Platzvermerk> l;
+    const std::vector<const Platzvermerk*> gehalten = GehalteneDerDatei(z);
+    // A list behind the file might lack a heat the other station's step made.
+    if (gehalten.empty() || !ListeAktuell(z, teamDatei(z) ? z.RennlisteFremdstand : z.HeatlisteFremdstand))
+        return l;
+    for (const Platzvermerk* v : gehalten)
+        if (!PlatzKommtNoch(z, v->platz))
+            l.push_back(*v);
+    return l;
+}
+
+QString OhneZukunftGrund(const Torvidazustand& z)
+{
+    return teamDatei(z) ? QStringLiteral("Dieses Rennen wird nicht mehr ausgetragen.")
+                        : QStringLiteral("Dieser Heat wird nicht mehr ausgetragen.");
 }
 
 void VermerkErledigt(Torvidazustand& z, const Platzvermerk& weg)
@@ -202,6 +221,64 @@ void VermerkAufgegeben(Torvidazustand& z, const Platzvermerk& gehalten, const Pl
 void VermerkeDerDateiVergessen(Torvidazustand& z)
 {
     erledigt(z, [](const Platzvermerk&) { return true; });
+}
+
+namespace {
+
+QString platzfehler(const Torvidazustand& z, const Laufplatz& p)
+{
+    if (!p.gesetzt())
+        return QStringLiteral("kein Kurs vermerkt");
+    const int laeufe = teamDatei(z) ? 1 : std::max(1, z.Durchgaenge);
+    if (p.lauf < 1 || p.lauf > laeufe)
+        return QStringLiteral("Lauf %1 gibt es in diesem Bewerb nicht").arg(p.lauf);
+    return {};
+}
+
+} // namespace
+
+QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v)
+{
+    if (const QString f = platzfehler(z, v.platz); !f.isEmpty())
+        return f;
+    // A difference of timing mode "D" may be nought: both racers crossed the line together.
+    if (!ZeitLesbar(v.zeit) || !(Differenzmodus(z) ? v.zeit >= 0 : v.zeit > 0))
+        return QStringLiteral("keine gültige Zeit vermerkt");
+    return {};
+}
+
+void UnbrauchbareVermerkeAufgeben(Torvidazustand& z)
+{
+    // A line given up is never stored: only a place it cannot have matters there.
+    std::vector<Platzvermerk> unbrauchbar;
+    for (const Platzvermerk* v : VermerkeDerDatei(z))
+        if (v->gehalten ? !Vermerkfehler(z, *v).isEmpty() : !platzfehler(z, v->platz).isEmpty())
+            unbrauchbar.push_back(*v);
+    for (const Platzvermerk& v : unbrauchbar) {
+        const QString grund = Vermerkfehler(z, v);
+        // Its place can be: the line took it, and keeps it given up, as a line the file refused.
+        std::optional<Platzvermerk> aufgegeben;
+        if (platzfehler(z, v.platz).isEmpty()) {
+            aufgegeben = v;
+            aufgegeben->gehalten = false;
+            aufgegeben->grund = grund;
+        }
+        const QString kurs = !v.platz.gesetzt()     ? QString()
+                             : v.platz.kurs == u'r' ? QStringLiteral(" – Kurs rot")
+                                                    : QStringLiteral(" – Kurs blau");
+        const QString wo = aufgegeben ? QStringLiteral(", für ") + PlatzText(z, v.platz) : QString();
+        const QString text = QStringLiteral("Zeit aus der Liste der nicht gespeicherten Zeiten unbrauchbar%1%2: %3")
+                                 .arg(kurs, wo, grund);
+        const auto it = std::find(z.Platzvermerke.begin(), z.Platzvermerke.end(), v);
+        if (it == z.Platzvermerke.end())
+            continue;
+        if (aufgegeben)
+            *it = *aufgegeben;
+        else
+            z.Platzvermerke.erase(it);
+        if (const Vermerkt n = ZeitvermerkVerworfen(z, v, aufgegeben, ZeitvermerkDatei(z), text); !n.beiseite.isEmpty())
+            z.ZeitvermerkBeiseite = n.beiseite;
+    }
 }
 
 int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std::optional<Platzvermerk>& v)
@@ -244,10 +321,12 @@ QString VerbrauchteZieleText(const Torvidazustand& z)
         }
         // As the list holds the place now: a correction there names the racer who rides it.
         const std::optional<Platzstand> s = PlatzInListe(z, v->platz);
-        if (s && s->id != 0)
-            namen << LaeuferAufKurs(s->startnr, v->platz.kurs);
-        else if (!s)
+        if (s && s->id != 0) {
+            if (const QString n = ZuTippen(z, *s); !n.isEmpty())
+                namen << n;
+        } else if (!s) {
             namen << LaeuferAufKurs(v->laeuferStartnr, v->platz.kurs);
+        }
     }
     namen.removeDuplicates();
     QStringList teile;
@@ -260,6 +339,23 @@ QString VerbrauchteZieleText(const Torvidazustand& z)
     else if (gehalten > 1)
         teile << QStringLiteral("%1 Zeiten warten auf %2").arg(gehalten).arg(worauf);
     return teile.join(QStringLiteral("; "));
+}
+
+QString ZuTippen(const Torvidazustand& z, const Platzstand& s)
+{
+    if (s.eigenes || s.id == 0)
+        return {};
+    if (Differenzmodus(z)) {
+        // The run's one line took both courses' places: its difference is the racer's of the course
+        // it came on, and only his is to be typed.
+        bool seiner = false, anderer = false;
+        for (const Platzvermerk* v : VermerkeDerDatei(z))
+            if (!v->gehalten && DerselbePlatz(z, v->platz, s.platz))
+                (v->platz.kurs == s.platz.kurs ? seiner : anderer) = true;
+        if (anderer && !seiner)
+            return {};
+    }
+    return LaeuferAufKurs(s.startnr, s.platz.kurs);
 }
 
 QString Wartegrund(bool heat, const QStringList& wartetAuf)

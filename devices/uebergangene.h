@@ -6,7 +6,8 @@
 // its place whatever becomes of the racer: a correction of his name or number, or one that moves
 // another racer onto the place, leaves the place taken, so that no later line of the course shifts.
 // It ends once the place has a result in the file (the time typed here or at the other station, or
-// the held line stored), or when the bracket is drawn anew. Entries are kept beside the settings
+// the held line stored), when a held line's heat or race can no longer come (its time is then one to
+// type), or when the bracket is drawn anew. Entries are kept beside the settings
 // (devices/zeitvermerk.h) and survive a restart and a crash.
 #include "app/zustand.h"
 #include "devices/laufordnung.h"
@@ -39,8 +40,14 @@ void VermerkeAufnehmen(Torvidazustand& z, const std::vector<Platzvermerk>& neu);
 // A file that cannot be read ends nothing.
 void PlatzvermerkeAbgleichen(Torvidazustand& z, const Platzleser& leser, bool listeAktuell);
 
-// The held entries of the open file whose heat or race is listed now: to be stored.
+// The held entries of the open file whose heat or race is listed now: to be stored (never one that
+// cannot be, Vermerkfehler).
 std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z);
+// The held entries of the open file whose heat or race can no longer come (PlatzKommtNoch), asked
+// only while the list is as the file holds it: to be given up, never stored on a guess.
+std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z);
+// Why such an entry is given up.
+QString OhneZukunftGrund(const Torvidazustand& z);
 // Held entries of the open file.
 std::vector<const Platzvermerk*> GehalteneDerDatei(const Torvidazustand& z);
 // An entry is done with (its held line stored, or refused for a result there): from memory and the note.
@@ -50,6 +57,15 @@ void VermerkAufgegeben(Torvidazustand& z, const Platzvermerk& gehalten, const Pl
 
 // The bracket of the open file was drawn anew or taken away: no heat or race of before is left.
 void VermerkeDerDateiVergessen(Torvidazustand& z);
+
+// Why an entry cannot be one of the open file's (a note edited by hand): no course, a run the file
+// does not have, or a time no device measures (not positive, or in timing mode "D" negative; not
+// finite, beyond any time). Empty: it can.
+QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v);
+// The open file's entries that cannot be: a held one whose place can be is given up there (the place
+// stays taken, the racer's time is to be typed), any other ends. Each in one change of the note with
+// its line of the notice and its reason, where the timing screen finds it (ZeitvermerkUngeseheneZeiten).
+void UnbrauchbareVermerkeAufgeben(Torvidazustand& z);
 
 // The start number a line given up is shown with: the line's, or where a device sends none in
 // automatic mode, that of the racer it passes by (0 when none), so it can be typed for him.
@@ -66,6 +82,11 @@ int KursStartnummer(const Torvidazustand& z, const Geraetezeit& t);
 // Where the targets are shown (the timing screen's title): the racers automatic mode passes by, as
 // the list holds them at the places taken, and the lines held.
 QString VerbrauchteZieleText(const Torvidazustand& z);
+// Whose time is to be typed at place `s` of a listed heat or race, as the title and the reasons of
+// the lines held name him ("Startnummer 8 (rot)"): empty where he has his result there or nobody is
+// placed, and in timing mode "D", where one line carries the heat's run, for the racer whose
+// opponent's difference the line given up there was.
+QString ZuTippen(const Torvidazustand& z, const Platzstand& s);
 // Why a course takes no time while the next heat (`heat`) or race of a later round cannot exist yet:
 // a heat or race before it counts as run without being decided, and waits for these racers' times
 // to be typed ("Startnummer 8 (blau)").

@@ -2,12 +2,36 @@
 
 #include <algorithm>
 
-void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz)
+void Verworfenliste::zeit(const QString& text, const Zeitplatz& platz, const Laufplatz& ungebunden)
 {
     Eintrag e;
     e.text = text;
     e.platz = platz;
+    e.ungebunden = ungebunden;
     m_eintraege.push_back(std::move(e));
+}
+
+std::vector<Laufplatz> Verworfenliste::ungebundene() const
+{
+    std::vector<Laufplatz> l;
+    for (const Eintrag& e : m_eintraege)
+        if (istZeit(e) && e.ungebunden.gesetzt())
+            l.push_back(e.ungebunden);
+    return l;
+}
+
+int Verworfenliste::binden(const Laufplatz& ort, const QString& text, const Zeitplatz& platz)
+{
+    int n = 0;
+    for (Eintrag& e : m_eintraege)
+        if (istZeit(e) && ort.gesetzt() && e.ungebunden == ort) {
+            e.text = text;
+            e.platz = platz;
+            e.stand = {};
+            e.ungebunden = {};
+            ++n;
+        }
+    return n;
 }
 
 void Verworfenliste::gehalten(const QString& text, const Laufplatz& platz)
@@ -18,15 +42,30 @@ void Verworfenliste::gehalten(const QString& text, const Laufplatz& platz)
     m_eintraege.push_back(std::move(e));
 }
 
-int Verworfenliste::gehaltenErledigt(const Laufplatz& platz, const QString& vermerk)
+int Verworfenliste::gehaltenErledigt(const Laufplatz& platz, const QString& vermerk, Ausgang ausgang)
 {
     int n = 0;
     for (Eintrag& e : m_eintraege)
         if (haelt(e) && e.halteplatz == platz && e.erledigt.isEmpty()) {
             e.erledigt = vermerk;
+            e.ausgang = ausgang;
             ++n;
         }
     return n;
+}
+
+void Verworfenliste::gehaltenAufgegeben(const Laufplatz& platz, const QString& text)
+{
+    const auto wartet = std::find_if(m_eintraege.begin(), m_eintraege.end(), [&](const Eintrag& e) {
+        return haelt(e) && e.halteplatz == platz && e.erledigt.isEmpty();
+    });
+    if (wartet == m_eintraege.end()) {
+        zeit(text);
+        return;
+    }
+    Eintrag e;
+    e.text = text;
+    *wartet = std::move(e);
 }
 
 void Verworfenliste::auswahl(const QString& text)
@@ -133,11 +172,11 @@ QStringList Verworfenliste::gehalteneZeiten() const
     return l;
 }
 
-QStringList Verworfenliste::gehaltenErledigteZeiten() const
+QStringList Verworfenliste::gehaltenErledigteZeiten(Ausgang ausgang) const
 {
     QStringList l;
     for (const Eintrag& e : m_eintraege)
-        if (haelt(e) && !e.erledigt.isEmpty())
+        if (haelt(e) && !e.erledigt.isEmpty() && e.ausgang == ausgang)
             l << gezeigt(e);
     return l;
 }
@@ -188,7 +227,13 @@ Verworfenliste::Schliesstext Verworfenliste::schliesstext() const
         {vonHandZeiten(), QStringLiteral("Diese Zeit wurde inzwischen von Hand eingetragen:"),
          QStringLiteral("Diese Zeiten wurden inzwischen von Hand eingetragen:"),
          QStringLiteral("Zeiten inzwischen eingetragen")},
-        {gehaltenErledigteZeiten(), QStringLiteral("Diese wartende Zeit hat ihren Platz gefunden:"),
+        {gehaltenErledigteZeiten(Ausgang::NichtGespeichert),
+         QStringLiteral("Diese wartende Zeit hat ihren Platz gefunden und wurde nicht gespeichert:"),
+         QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden und wurden nicht gespeichert:"),
+         QStringLiteral("Wartende Zeiten nicht gespeichert")},
+        {gehaltenErledigteZeiten(Ausgang::Unbekannt), QStringLiteral("Diese wartende Zeit wartet nicht mehr:"),
+         QStringLiteral("Diese wartenden Zeiten warten nicht mehr:"), QStringLiteral("Wartende Zeiten erledigt")},
+        {gehaltenErledigteZeiten(Ausgang::Gespeichert), QStringLiteral("Diese wartende Zeit hat ihren Platz gefunden:"),
          QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden:"),
          QStringLiteral("Wartende Zeiten gespeichert")},
     };

@@ -19,14 +19,29 @@ public:
     static constexpr int MaxUnlesbar = 3;
 
     // A time given up, as ZeitablageText writes it, with the racer's run it was given up for where
-    // known; or a typed time not stored.
-    void zeit(const QString& text, const Zeitplatz& platz = {});
+    // known; or a typed time not stored. `ungebunden`: the place it took, while its racer is not known
+    // (the file could not be read): its text names the place until he is (binden).
+    void zeit(const QString& text, const Zeitplatz& platz = {}, const Laufplatz& ungebunden = {});
+    // The places of the times given up whose racer is not known yet.
+    std::vector<Laufplatz> ungebundene() const;
+    // The racer of the time given up at `ort` is known now: its text names him, and his run marks it.
+    // How many changed.
+    int binden(const Laufplatz& ort, const QString& text, const Zeitplatz& platz);
     // A device time held for its place of the course's running order, whose heat or race is not
     // listed yet: it is stored by itself once it is, and is none to type.
     void gehalten(const QString& text, const Laufplatz& platz);
-    // The time held for `platz` is stored now (`vermerk` says for whom), or its place has a result
-    // already: it is no longer waiting. How many were.
-    int gehaltenErledigt(const Laufplatz& platz, const QString& vermerk);
+    // What became of a held time once it waited no more.
+    enum class Ausgang {
+        Gespeichert,      // stored at its place
+        NichtGespeichert, // its place had a result already, or nobody was there
+        Unbekannt,        // done with before this program knew of it (a restart)
+    };
+    // The time held for `platz` waits no more; `vermerk` says what became of it ("gespeichert für
+    // Startnummer 4"). How many were waiting.
+    int gehaltenErledigt(const Laufplatz& platz, const QString& vermerk, Ausgang ausgang);
+    // The time held for `platz` is given up after all (its heat or race can no longer come): one to
+    // type now, with `text`, in the place of its line; none waiting there: it joins the list.
+    void gehaltenAufgegeben(const Laufplatz& platz, const QString& text);
     // An entry walked to (an outcome, a racer) and not taken over, as the screen went.
     void auswahl(const QString& text);
     // A line that could not be read, already shortened.
@@ -49,11 +64,13 @@ public:
     QStringList offeneZeiten() const;
     QStringList vonHandZeiten() const;
     QStringList auswahlen() const;
-    // The device times held that still wait for their heat or race, and those stored since.
+    // The device times held that still wait for their heat or race, and those that wait no more by
+    // what became of them.
     QStringList gehalteneZeiten() const;
-    QStringList gehaltenErledigteZeiten() const;
+    QStringList gehaltenErledigteZeiten(Ausgang ausgang) const;
     // That box: its title says what it lists above all (times to type, else entries walked to, else
-    // times entered since), each kind under its heading. Empty when there is nothing to list.
+    // times waiting, else times entered since, else held times by what became of them), each kind
+    // under its heading. Empty when there is nothing to list.
     struct Schliesstext {
         QString titel, text;
     };
@@ -72,7 +89,9 @@ private:
         Zeitplatzstand stand; // what the file says of the racer's run
         Zeitplatz platz;
         Laufplatz halteplatz; // a time held for this place
-        QString erledigt;     // the held time's place has come: what became of it
+        QString erledigt;     // the held time waits no more: what became of it
+        Ausgang ausgang = Ausgang::Gespeichert;
+        Laufplatz ungebunden; // a time given up at this place, its racer not known yet
     };
     static bool haelt(const Eintrag& e) { return e.halteplatz.gesetzt(); }
     // The entry as the notice and the box show it.

@@ -25,6 +25,7 @@ const QString Ungesehen = QStringLiteral("ungesehen");
 const QString Datei = QStringLiteral("datei");
 const QString Kennung = QStringLiteral("kennung");
 const QString Unlesbar = QStringLiteral(".unlesbar");
+const QString KnotenWechselt = QStringLiteral("knotenWechselt");
 
 // How long a change waits for another program that holds the note.
 constexpr int Sperrfrist = 2000;
@@ -32,9 +33,12 @@ constexpr int Sperrfrist = 2000;
 QJsonObject kennungAlsJson(const Dateikennung& k)
 {
     // As text: a JSON number holds no 64-bit value whole.
-    return {{QStringLiteral("geraet"), QString::number(k.geraet)},
-            {QStringLiteral("knoten"), QString::number(k.knoten)},
-            {QStringLiteral("geburt"), QString::number(k.geburt)}};
+    QJsonObject o{{QStringLiteral("geraet"), QString::number(k.geraet)},
+                  {QStringLiteral("knoten"), QString::number(k.knoten)},
+                  {QStringLiteral("geburt"), QString::number(k.geburt)}};
+    if (k.knotenWechselt)
+        o.insert(KnotenWechselt, true);
+    return o;
 }
 
 Dateikennung kennungAusJson(const QJsonObject& o)
@@ -45,6 +49,7 @@ Dateikennung kennungAusJson(const QJsonObject& o)
     k.geraet = j.value(QStringLiteral("geraet")).toString().toULongLong();
     k.knoten = j.value(QStringLiteral("knoten")).toString().toULongLong();
     k.geburt = j.value(QStringLiteral("geburt")).toString().toLongLong();
+    k.knotenWechselt = j.value(KnotenWechselt).toBool();
     return k;
 }
 
@@ -99,7 +104,9 @@ Platzvermerk ausJson(const QJsonObject& o)
     v.datei = kennungAusJson(o);
     v.platz = laufplatzAusJson(o.value(QStringLiteral("platz")));
     v.startnr = zahl("startnr");
-    v.zeit = o.value(QStringLiteral("zeit")).toDouble();
+    // Anything but a number ("0,00") is no time: Vermerkfehler says so.
+    const QJsonValue zeit = o.value(QStringLiteral("zeit"));
+    v.zeit = zeit.isDouble() ? zeit.toDouble() : -1;
     v.grund = o.value(QStringLiteral("grund")).toString();
     v.gehalten = o.value(QStringLiteral("gehalten")).toBool();
     v.id = zahl("id");
@@ -173,7 +180,8 @@ private:
 QString aufgeloest(const QString& pfad) { return Aufloesung()(pfad); }
 
 // The note as an object, every file named canonically (a note of before named files as they were
-// opened). Unreadable: not JSON, not an object, too large, or not a plain file.
+// opened). Unreadable: not JSON, not an object, a list of entries that is none, too large, or not a
+// plain file.
 Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
 {
     inhalt = {};
@@ -186,6 +194,18 @@ Lesestand lesen(const QString& pfad, QJsonObject& inhalt)
     if (fehler.error != QJsonParseError::NoError || !dokument.isObject())
         return Lesestand::Unlesbar;
     inhalt = dokument.object();
+    // Each list a list of entries, or the note is not one this program wrote.
+    for (const QString& liste : {PlatzListe, Ungesehen, VerbrauchtListe}) {
+        if (!inhalt.contains(liste))
+            continue;
+        const QJsonValue l = inhalt.value(liste);
+        const QJsonArray eintraege = l.toArray();
+        if (!l.isArray()
+            || std::any_of(eintraege.begin(), eintraege.end(), [](const QJsonValue& e) { return !e.isObject(); })) {
+            inhalt = {};
+            return Lesestand::Unlesbar;
+        }
+    }
     // Entries of an earlier version join the list of places, as entries of the places they took.
     if (inhalt.contains(VerbrauchtListe)) {
         QJsonArray plaetze = inhalt.value(PlatzListe).toArray();
@@ -376,20 +396,14 @@ Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzv
     });
 }
 
-Vermerkt ZeitvermerkUmziehen(const Torvidazustand& z, const Dateikennung& alt, const Dateikennung& neu)
+Vermerkt ZeitvermerkVerworfen(const Torvidazustand& z, const Platzvermerk& alt, const std::optional<Platzvermerk>& neu,
+                              const Dateikennung& datei, const QString& text)
 {
     return aendern(z, [&](QJsonObject& inhalt) {
-        for (const QString& liste : {PlatzListe, Ungesehen}) {
-            QJsonArray eintraege = inhalt.value(liste).toArray();
-            for (qsizetype i = 0; i < eintraege.size(); ++i) {
-                QJsonObject e = eintraege.at(i).toObject();
-                if (DieselbeDatei(kennungAusJson(e), alt)) {
-                    dateiSetzen(e, neu);
-                    eintraege.replace(i, e);
-                }
-            }
-            inhalt.insert(liste, eintraege);
-        }
+        plaetzeEntfernen(inhalt, {alt});
+        if (neu)
+            plaetzeHinzufuegen(inhalt, {*neu});
+        ungesehenHinzufuegen(inhalt, datei, text);
     });
 }
 

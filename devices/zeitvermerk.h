@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 struct Torvidazustand;
@@ -56,9 +57,10 @@ Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, c
 // is shown as waiting, not as one to type.
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
                                const QString& text, const Zeitplatz& platz = {}, const Laufplatz& gehalten = {});
-// The program replaced the file by a new one of the same content (its compaction): every entry and
-// notice line of `alt` goes with it to `neu`.
-Vermerkt ZeitvermerkUmziehen(const Torvidazustand& z, const Dateikennung& alt, const Dateikennung& neu);
+// An entry that cannot be (devices/uebergangene.h, Vermerkfehler) ends, or is given up as `neu`, and
+// its line `text` joins the notice of `datei`, in one change.
+Vermerkt ZeitvermerkVerworfen(const Torvidazustand& z, const Platzvermerk& alt, const std::optional<Platzvermerk>& neu,
+                              const Dateikennung& datei, const QString& text);
 
 // The notice's times of competition file `datei`, as they were shown, the oldest first, with the
 // racer's run each was given up for (ZeitvermerkAufgegeben), where known. `fremd`: a time of another

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 bool DateiGeoeffnet(const QString& pfad)
@@ -44,46 +45,6 @@ bool DateiGeoeffnet(const QString& pfad)
     }
     ::closedir(proc);
     return gefunden;
-}
-
-bool DateiSichern(const QString& pfad)
-{
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool DateiErsetzen(const QString& quelle, const QString& zielpfad)
-{
-    const QFileInfo info(zielpfad);
-    const QString ziel = info.isSymLink() ? info.canonicalFilePath() : zielpfad;
-    if (ziel.isEmpty())
-        return false; // a link that leads nowhere
-    const QByteArray q = QFile::encodeName(quelle);
-    struct stat alt {};
-    if (::stat(QFile::encodeName(ziel).constData(), &alt) == 0) {
-        // A fresh file gets the process's defaults: a private file would become readable by all.
-        if (::chmod(q.constData(), alt.st_mode & 07777) != 0)
-            return false;
-        // Owner and group as far as we may give them: another user's file keeps at least its group
-        // when we belong to it.
-        if (::chown(q.constData(), alt.st_uid, alt.st_gid) != 0) {
-            [[maybe_unused]] const int nurGruppe = ::chown(q.constData(), static_cast<uid_t>(-1), alt.st_gid);
-        }
-        [[maybe_unused]] const int wieder = ::chmod(q.constData(), alt.st_mode & 07777); // chown clears set-id bits
-    }
-    if (::rename(q.constData(), QFile::encodeName(ziel).constData()) != 0)
-        return false;
-    // The new directory entry must reach the disk as well.
-    const int fd = ::open(QFile::encodeName(QFileInfo(ziel).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return true;
 }
 
 Lesestand BegrenztLesen(const QString& pfad, qint64 hoechstens, QByteArray& inhalt)
@@ -150,6 +111,29 @@ QString Beiseitelegen(const QString& pfad, const QString& endung)
     return {};
 }
 
+namespace {
+
+// File systems whose inode numbers are made up at each mount, from the order files are looked at:
+// FAT and exFAT (sticks), FUSE (exFAT and NTFS drivers among others), SMB shares.
+bool knotenWechselnd(const QByteArray& pfad)
+{
+    struct statfs fs {};
+    if (::statfs(pfad.constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44UL:     // msdos, vfat
+    case 0x2011bab0UL: // exfat
+    case 0x65735546UL: // fuse, fuseblk
+    case 0xff534d42UL: // cifs
+    case 0xfe534d42UL: // smb2
+    case 0x517bUL:     // smb
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 Dateikennung DateikennungLesen(const QString& pfad)
 {
     Dateikennung k;
@@ -157,25 +141,38 @@ Dateikennung DateikennungLesen(const QString& pfad)
     k.pfad = info.canonicalFilePath();
     if (k.pfad.isEmpty())
         k.pfad = info.absoluteFilePath();
+    const QByteArray name = QFile::encodeName(pfad);
     struct statx s {};
-    if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), 0, STATX_INO | STATX_BTIME, &s) != 0)
+    if (::statx(AT_FDCWD, name.constData(), 0, STATX_INO | STATX_BTIME, &s) != 0)
         return k;
     k.geraet = (static_cast<quint64>(s.stx_dev_major) << 32) | s.stx_dev_minor;
     k.knoten = s.stx_ino;
     if (s.stx_mask & STATX_BTIME)
         k.geburt = static_cast<qint64>(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec;
+    k.knotenWechselt = knotenWechselnd(name);
     return k;
 }
 
 bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b)
 {
+    // An entry of an earlier version, or a file that could not be looked at: by its path.
     if (a.knoten == 0 || b.knoten == 0)
         return !a.pfad.isEmpty() && a.pfad == b.pfad;
+    const bool geburten = a.geburt != 0 && b.geburt != 0;
+    if (a.knotenWechselt || b.knotenWechselt) {
+        // After another mount the inode number may be another's, and the device another's too: the
+        // time the file was made tells it, by its path, or by its inode number within one mount (a
+        // rename). Without that time only within one mount, at its path.
+        if (geburten)
+            return a.geburt == b.geburt
+                   && ((a.knoten == b.knoten && a.geraet == b.geraet) || (!a.pfad.isEmpty() && a.pfad == b.pfad));
+        return a.knoten == b.knoten && a.geraet == b.geraet && !a.pfad.isEmpty() && a.pfad == b.pfad;
+    }
     if (a.knoten != b.knoten)
         return false;
     // The time it was made tells a file from a later one that got its inode; where the file system
     // keeps none, the device does what it can.
-    if (a.geburt != 0 && b.geburt != 0)
+    if (geburten)
         return a.geburt == b.geburt;
     return a.geraet == b.geraet;
 }

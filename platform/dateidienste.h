@@ -1,20 +1,12 @@
 #pragma once
-// File services beyond Qt's: who holds a file open, durable writes, replacing a file in one step.
+// File services beyond Qt's: who holds a file open, reading a file of our own within bounds, a file
+// itself under any name.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 // Some process (this one included) holds the file open. Only processes we may look into count.
 bool DateiGeoeffnet(const QString& pfad);
-
-// Writes the file's content through to the disk.
-bool DateiSichern(const QString& pfad);
-
-// Puts `quelle` in the place of `ziel` in one step (same folder): afterwards `ziel` is either the
-// old or the new file, never a mixture, even when the process dies on the way. The new file takes
-// the old one's permissions and, as far as this process may give them, its owner and group. A
-// symbolic link at `ziel` stays a link: the file it points to is replaced.
-bool DateiErsetzen(const QString& quelle, const QString& ziel);
 
 // Reading a file of our own that must not hold up the program: only a plain file (a link is
 // followed to one) of at most `hoechstens` bytes. A device, a FIFO or a folder is never opened
@@ -30,12 +22,16 @@ QString Beiseitelegen(const QString& pfad, const QString& endung);
 // system's device and inode with the time the file was made (ns, 0 where the file system keeps
 // none). A rename, a hard link or a second mount name keeps the file; a copy, or another file saved
 // under the name, is another one, even where it gets the inode of a file deleted before.
+// Some file systems (FAT and exFAT sticks, FUSE, SMB shares) number their files anew at each mount:
+// there the same path with the same birth time is the same file.
 struct Dateikennung {
     QString pfad;
     quint64 geraet = 0, knoten = 0; // knoten 0: not known (the file could not be looked at)
     qint64 geburt = 0;
+    bool knotenWechselt = false; // its inode number holds for one mount only
     bool operator==(const Dateikennung&) const = default;
 };
 Dateikennung DateikennungLesen(const QString& pfad);
-// Whether the two name the same file: by inode where both know it, else by path.
+// Whether the two name the same file: by inode and birth time where both know them, by path and
+// birth time where an inode number holds for one mount only, else by path.
 bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b);

@@ -762,6 +762,44 @@ Verbindung::Dateistand Verbindung::dateistand()
     return {wert(QStringLiteral("pragma data_version")).alsInt64(), sqlite3_total_changes64(handle(m_db))};
 }
 
+bool Verbindung::inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben)
+{
+    sqlite3* ziel = handle(m_db);
+    // Moves with every change of the file this connection notices when it takes the file.
+    const auto dateiversion = [ziel] {
+        unsigned int version = 0;
+        if (sqlite3_file_control(ziel, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            sqlFehler(ziel, {});
+        return version;
+    };
+    const unsigned int gelesen = dateiversion();
+    const std::shared_ptr<Verbindung> von = lesendOeffnen(quelle);
+    // An empty source would empty the file, and its first step would commit at once, unchecked.
+    if (von->wert(QStringLiteral("pragma page_count")).alsInt64() < 1)
+        throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank,
+                              Datenbankfehler::grund(Datenbankfehler::Art::KeineDatenbank));
+    sqlite3_backup* b = sqlite3_backup_init(ziel, "main", handle(von->m_db), "main");
+    if (!b)
+        sqlFehler(ziel, {});
+    // The first step takes the file for writing and writes nothing yet.
+    int rc = sqlite3_backup_step(b, 0);
+    if (rc == SQLITE_OK && dateiversion() != gelesen) {
+        sqlite3_backup_finish(b);
+        return false;
+    }
+    constexpr int SeitenJeTeil = 64;
+    while (rc == SQLITE_OK) {
+        rc = sqlite3_backup_step(b, SeitenJeTeil);
+        if (rc == SQLITE_OK && teilGeschrieben)
+            teilGeschrieben();
+    }
+    // Anything but the end rolls the file's transaction back.
+    const int ende = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE || ende != SQLITE_OK)
+        sqlFehler(ziel, {});
+    return true;
+}
+
 void Verbindung::wartezeitSetzen(int ms)
 {
     sqlite3_busy_timeout(handle(m_db), ms);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -192,6 +193,13 @@ public:
         bool operator==(const Dateistand&) const = default;
     };
     Dateistand dateistand();
+
+    // Puts the whole content of the database at `quelle` into this connection's file, in one
+    // transaction of the file itself: it keeps its inode and birth time, and a crash on the way
+    // leaves it as it was (the journal plays it back). False, nothing written, when another
+    // connection changed the file since this one last read it. `teilGeschrieben` is told after each
+    // part written before the commit.
+    bool inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben = {});
 
     // How long a statement waits for another station's lock before it fails as Belegt, in ms.
     static constexpr int Wartezeit = 2000;

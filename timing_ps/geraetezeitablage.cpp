@@ -66,11 +66,10 @@ void startnummerLoeschen(Torvidazustand& z, const QString& kurs)
 
 bool imListenbereich(const Torvidazustand& z, int i) { return i >= 0 && i < static_cast<int>(z.Heatliste.size()); }
 
-// Heat h in frame 3 or 4, with a heat behind frame 4 to move to.
-bool inRahmenDreiOderVier(const Torvidazustand& z, int h)
+// Heat h shown in frame `rahmen`, 3 or 4, with a heat behind frame 4 to move to.
+bool inRahmenDreiOderVier(const Torvidazustand& z, int h, int rahmen)
 {
-    const int a = z.AktuellesRennen;
-    return (h == a + 2 || h == a + 3) && a + 3 < z.AnzahlRennen && imListenbereich(z, h);
+    return (rahmen == 3 || rahmen == 4) && z.AktuellesRennen + 3 < z.AnzahlRennen && imListenbereich(z, h);
 }
 
 } // namespace
@@ -244,9 +243,9 @@ Zeitablage OnlineZeitKandarel(Torvidazustand& z, const Geraetezeit& t, Zeitversu
         });
 }
 
-bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)
+bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int rahmen)
 {
-    if (!inRahmenDreiOderVier(z, h))
+    if (!inRahmenDreiOderVier(z, h, rahmen))
         return false;
     if (z.Moduszeiterfassung != u"L")
         return true;
@@ -254,9 +253,9 @@ bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h)
     return zeilen == 2 || zeilen == 4;
 }
 
-bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int autoLauf)
+bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int rahmen, int autoLauf)
 {
-    if (!inRahmenDreiOderVier(z, h))
+    if (!inRahmenDreiOderVier(z, h, rahmen))
         return false;
     const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(h)];
     const int id1 = heat.id_teilnehmer1, id2 = heat.id_teilnehmer2;

@@ -42,7 +42,7 @@ Zeitablage PSGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitvers
 // program has no heats and is asked by racer and run alone.
 bool PSLaufzeileVorhanden(Verbindung& db, bool eigeneDatei, const Rennidentitaet& heat, int lauf, int teilnehmer);
 
-// After the heat `h` that took a time has been redisplayed: whether the four frames move on by one
-// heat (the heat is in frame 3 or 4 and has finished its run).
-bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h);
-bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int autoLauf);
+// After the heat `h` that took a time has been redisplayed in frame `rahmen` (0: none): whether the
+// four frames move on by one heat (the heat is in frame 3 or 4 and has finished its run).
+bool PSWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int rahmen);
+bool KandarelWeiterblaettern(const Torvidazustand& z, Verbindung& db, int h, int rahmen, int autoLauf);

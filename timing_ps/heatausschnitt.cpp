@@ -8,14 +8,6 @@ namespace {
 
 int anzahl(const Torvidazustand& z) { return std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size())); }
 
-int stelle(const Torvidazustand& z, const Rennidentitaet& r)
-{
-    for (int i = 0; i < anzahl(z); ++i)
-        if (PSRennidentitaet(z.Heatliste[static_cast<size_t>(i)]) == r)
-            return i;
-    return -1;
-}
-
 std::optional<Rennidentitaet> erstes(const Torvidazustand& z, int anfang)
 {
     if (anfang < 0 || anfang >= anzahl(z))
@@ -33,54 +25,72 @@ int naechster(const Torvidazustand& z)
     return n;
 }
 
+// Frame 1 on list place `anfang` keeps every typed heat in sight.
+bool inSicht(int anfang, PSHeatausschnitt::Grenze g) { return anfang <= g.oben && g.unten <= anfang + 3; }
+
 } // namespace
 
 Rennidentitaet PSRennidentitaet(const HeatEintrag& h) { return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen}; }
 
-int PSHeatausschnitt::folgen(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& gezeigt,
-                             const std::vector<PSLaufort>& getippt)
+namespace {
+
+auto idVon(const Torvidazustand& z)
 {
-    // Only frames that showed their heat of the list.
-    std::array<std::optional<Rennidentitaet>, 4> vorher;
-    for (int n = 0; n < 4; ++n)
-        if (const Heatrahmenbild& b = gezeigt[static_cast<size_t>(n)];
-            b.heatindex >= 0 && b.heatindex == z.AktuellesRennen + n)
-            vorher[static_cast<size_t>(n)] = b.identitaet;
-    int a = z.AktuellesRennen;
-    for (int n = 0; n < 4; ++n)
-        if (const int i = vorher[static_cast<size_t>(n)] ? stelle(z, *vorher[static_cast<size_t>(n)]) : -1; i >= 0) {
-            a = i - n;
-            break;
-        }
-    // Only a typed time the operator saw on the frames: one off them stays where it is.
-    int oben = Unbegrenzt, unten = -1;
-    for (const PSLaufort& g : getippt) {
-        const int i = std::find(vorher.begin(), vorher.end(), g.heat) != vorher.end() ? stelle(z, g.heat) : -1;
-        if (i >= 0) {
-            oben = std::min(oben, i);
-            unten = std::max(unten, i);
-        }
-    }
-    if (unten >= a + 4)
-        a = std::min(unten - 3, oben);
-    a = PSFensteranfang(anzahl(z), std::min(a, oben));
+    return [&z](int i) { return PSRennidentitaet(z.Heatliste[static_cast<size_t>(i)]); };
+}
+
+} // namespace
+
+void PSHeatausschnitt::zeigen(const Torvidazustand& z, int anfang)
+{
+    m_rahmen.zeigen(anfang, anzahl(z), idVon(z));
+    m_gelegt = true;
+}
+
+int PSHeatausschnitt::folgen(const Torvidazustand& z)
+{
+    if (!m_gelegt)
+        zeigen(z, z.AktuellesRennen);
+    const std::optional<Rennidentitaet> vorher = m_rahmen.identitaet(1);
+    const int a = m_rahmen.folgen(anzahl(z), idVon(z), PSFensteranfang(anzahl(z), z.AktuellesRennen));
     // A move waiting for the operator goes on waiting for the same frames.
-    if (m_wartet && vorher[0] && *m_wartet == *vorher[0])
+    if (m_wartet && vorher && *m_wartet == *vorher)
         m_wartet = erstes(z, a);
     return a;
 }
 
-bool PSHeatausschnitt::weiterblaettern(const Torvidazustand& z, bool weiter, bool frei, int grenze)
+int PSHeatausschnitt::heat(const Torvidazustand& z, int rahmen) const
+{
+    if (m_gelegt)
+        return m_rahmen.ort(rahmen, anzahl(z), idVon(z));
+    const int i = z.AktuellesRennen + rahmen - 1;
+    return rahmen >= 1 && rahmen <= 4 && i >= 0 && i < anzahl(z) ? i : -1;
+}
+
+int PSHeatausschnitt::rahmen(const Torvidazustand& z, int heatindex) const
+{
+    if (m_gelegt)
+        return m_rahmen.rahmen(heatindex, anzahl(z), idVon(z));
+    const int n = heatindex - z.AktuellesRennen + 1;
+    return heatindex >= 0 && heatindex < anzahl(z) && n >= 1 && n <= 4 ? n : 0;
+}
+
+std::optional<Rennidentitaet> PSHeatausschnitt::identitaet(const Torvidazustand& z, int rahmen) const
+{
+    return m_gelegt ? m_rahmen.identitaet(rahmen) : erstes(z, heat(z, rahmen));
+}
+
+bool PSHeatausschnitt::weiterblaettern(const Torvidazustand& z, bool weiter, bool frei, Grenze grenze)
 {
     if (!weiter)
         return false;
-    if (frei && z.AktuellesRennen + 1 <= grenze)
+    if (frei && inSicht(PSFensteranfang(anzahl(z), z.AktuellesRennen + 1), grenze))
         return true;
     m_wartet = erstes(z, z.AktuellesRennen);
     return false;
 }
 
-std::optional<int> PSHeatausschnitt::nachholen(const Torvidazustand& z, int grenze)
+std::optional<int> PSHeatausschnitt::nachholen(const Torvidazustand& z, Grenze grenze)
 {
     if (!m_wartet)
         return std::nullopt;
@@ -92,7 +102,7 @@ std::optional<int> PSHeatausschnitt::nachholen(const Torvidazustand& z, int gren
         return std::nullopt;
     }
     // The whole way or not at all: a typed heat stays in sight, and the frames go on waiting.
-    if (soll > grenze)
+    if (!inSicht(soll, grenze))
         return std::nullopt;
     m_wartet.reset();
     return soll;

@@ -49,6 +49,9 @@ struct Heatrahmenbild {
     QString hinweis; // said beside a complete heat that nothing decides
 };
 
+// Per frame (frame n at n - 1), the list place of the heat it shows; -1 for none.
+using PSRahmenheats = std::array<int, 4>;
+
 // Where a frame's picture reads what is stored: the file, or the picture of it the heat list keeps
 // (`HeatEintrag::dateibild`: what this station read last, with its own steps since) while the file
 // cannot be read.

@@ -81,12 +81,15 @@ std::vector<PSLaufort> PSGetippteZeiten::orte() const
     return orte;
 }
 
-int PSGetippteZeiten::grenze(int anfang) const
+PSHeatausschnitt::Grenze PSGetippteZeiten::grenze() const
 {
-    int g = PSHeatausschnitt::Unbegrenzt;
+    PSHeatausschnitt::Grenze g;
     for (const Eintrag& e : m_zeiten.eintraege())
-        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort))
-            g = std::min(g, anfang + f->rahmen - 1);
+        if (const std::optional<PSZeitfeldort> f = m_bild.feldVon(e.ort)) {
+            const int i = m_bild.heatVon(f->rahmen);
+            g.oben = std::min(g.oben, i);
+            g.unten = std::max(g.unten, i);
+        }
     return g;
 }
 
@@ -294,14 +297,14 @@ std::optional<PSGetippteZeiten::Fokusort> PSGetippteZeiten::fokusort() const
     return ort ? std::optional<Fokusort>(Fokusort{*ort, zeit, f.rahmen}) : std::nullopt;
 }
 
-void PSGetippteZeiten::fokusFolgt(const std::optional<Fokusort>& f, int anfang)
+void PSGetippteZeiten::fokusFolgt(const std::optional<Fokusort>& f)
 {
     if (!f)
         return;
     // The same heat in the frame: a box whose racers changed sides for run 2 keeps the cursor, so
     // that "time, Tab, time, Tab" goes on along the row (an outcome step takes its racer's box itself).
     const Heatrahmenbild& jetzt = m_bild.bilder[static_cast<size_t>(f->rahmen - 1)];
-    if (jetzt.heatindex == anfang + f->rahmen - 1 && jetzt.identitaet == f->ort.heat)
+    if (m_bild.rahmenheats()[static_cast<size_t>(f->rahmen - 1)] >= 0 && jetzt.identitaet == f->ort.heat)
         return;
     QWidget* box = nullptr;
     if (const std::optional<PSZeitfeldort> feld = m_bild.feldVon(f->ort)) {

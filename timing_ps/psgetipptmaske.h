@@ -58,9 +58,9 @@ public:
         QStringList auswahlen;
     };
     Abgabe abgeben(const QWidget* fokus);
-    // The farthest list place frame 1 (now on `anfang`) may go with every time typed on the frames
-    // still in sight.
-    int grenze(int anfang) const;
+    // The list places of the heats on the frames with a time typed: how far the frames may move
+    // with each of them still in sight.
+    PSHeatausschnitt::Grenze grenze() const;
     // The racer's heat, run and start number, as the notice names a typed time.
     static QString wo(const Eintrag& e);
     static QString wo(const QString& heat, int lauf, const QString& startnr);
@@ -95,10 +95,9 @@ public:
         int rahmen = 1;
     };
     std::optional<Fokusort> fokusort() const;
-    // After the redraw (frame 1 on heat `anfang`) the cursor is in that racer's box wherever a frame
-    // shows him; where none does, or his box is greyed, it rests on the frame, so that no key
-    // reaches another racer.
-    void fokusFolgt(const std::optional<Fokusort>& f, int anfang);
+    // After the redraw the cursor is in that racer's box wherever a frame shows him; where none does,
+    // or his box is greyed, it rests on the frame, so that no key reaches another racer.
+    void fokusFolgt(const std::optional<Fokusort>& f);
 
     // The time box `fokus` (the one with the cursor) when its text differs from what the frame shows.
     std::optional<PSZeitfeldort> getippteZelle(const QWidget* fokus) const;

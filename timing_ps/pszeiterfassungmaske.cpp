@@ -15,6 +15,7 @@
 #include "timing_ps/heatrahmenmaske.h"
 #include "timing_ps/heatstand.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -191,11 +192,15 @@ void PSZeiterfassungsmaske::heatAuswahl()
     // Refilled inside a store step, the picker chooses again: the controls stay off until it ends.
     const bool aktiv = m_ereignisseAktiv;
     m_ereignisseAktiv = false;
-    z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
+    if (!m_folgen) {
+        z.AktuellesRennen = PSFensteranfang(z.AnzahlRennen, m_auswahl->currentIndex());
+        m_bild.ausschnitt.zeigen(z, z.AktuellesRennen);
+    }
     if (m_auswahl->currentIndex() != z.AktuellesRennen) {
         const QSignalBlocker sperre(m_auswahl);
         m_auswahl->setCurrentIndex(z.AktuellesRennen);
     }
+    rahmenSichtbarkeit();
     gespeichertZeigen(1);
     m_ereignisseAktiv = aktiv;
     navigationSetzen();
@@ -232,8 +237,9 @@ void PSZeiterfassungsmaske::rahmenAnzeigen(int rahmen)
 
 void PSZeiterfassungsmaske::bilderZeigen(int ab)
 {
+    const PSRahmenheats heats = m_bild.rahmenheats();
     for (int n = ab; n <= 4; ++n)
-        if (m_bild.bilder[static_cast<size_t>(n - 1)].heatindex == zustand().AktuellesRennen + n - 1)
+        if (heats[static_cast<size_t>(n - 1)] >= 0)
             bildZeigen(n);
 }
 
@@ -284,21 +290,27 @@ void PSZeiterfassungsmaske::heatAnzahlAnzeigen()
 
 void PSZeiterfassungsmaske::rahmenSichtbarkeit()
 {
-    const int anzahl = zustand().AnzahlRennen;
-    for (int n = 2; n <= 4; ++n)
-        m_rahmen[static_cast<size_t>(n - 1)].rahmen->setVisible(anzahl >= n);
+    for (int n = 2; n <= 4; ++n) {
+        QWidget* rahmen = m_rahmen[static_cast<size_t>(n - 1)].rahmen;
+        const bool sichtbar = m_bild.heatVon(n) >= 0;
+        // Hidden, the frame would hand the cursor on to the next box, another racer's.
+        if (!sichtbar && rahmen->isAncestorOf(QApplication::focusWidget()))
+            m_getippt.aufRahmen(1);
+        rahmen->setVisible(sichtbar);
+    }
 }
 
 void PSZeiterfassungsmaske::auswahlNeuFuellen()
 {
-    // The frames keep the heats they showed, and a heat with a time typed stays in sight.
-    const Torvidazustand& z = zustand();
-    const int anfang = m_ausschnitt.folgen(z, m_bild.bilder, m_getippt.orte());
+    // Every frame keeps its heat while the list holds it: what is typed there stays with its racer.
+    Torvidazustand& z = zustand();
+    z.AktuellesRennen = m_bild.ausschnitt.folgen(z);
     {
         const QSignalBlocker sperre(m_auswahl);
         m_auswahl->eintraegeAngleichen(PSHeattitel(z));
     }
-    m_auswahl->auswahlSetzen(anfang);
+    const QScopedValueRollback<bool> folgen(m_folgen, true);
+    m_auswahl->auswahlSetzen(z.AktuellesRennen);
 }
 
 void PSZeiterfassungsmaske::nachAnzeige()
@@ -361,12 +373,10 @@ PSListenwache PSZeiterfassungsmaske::listenwache()
 
 void PSZeiterfassungsmaske::rahmenAbAnzeigen(int ab)
 {
-    const Torvidazustand& z = zustand();
     const std::optional<PSGetippteZeiten::Fokusort> fokus = m_getippt.fokusort();
     for (int n = ab; n <= 4; ++n)
-        if (z.AktuellesRennen + n - 1 < z.AnzahlRennen)
-            rahmenAnzeigen(n);
-    m_getippt.fokusFolgt(fokus, zustand().AktuellesRennen);
+        rahmenAnzeigen(n);
+    m_getippt.fokusFolgt(fokus);
 }
 
 void PSZeiterfassungsmaske::verwerfen()

@@ -40,13 +40,14 @@ public:
     // stored is not stored on the way out: it is named in the box of closing.
     void verwerfen() override;
 
-    // PSHeatRennen.Click: the window of four follows the picker.
+    // PSHeatRennen.Click: the frames show the heats from the one picked on, one after another. Set by
+    // the screen as it follows the list (`m_folgen`), the picker moves no frame.
     void heatAuswahl();
     void nachOben();  // PSHeatnachoben.Click
     void nachUnten(); // PSHeatnachunten.Click (the device road runs it directly)
     // PSHeat<n>Anzeigen for the heat now in frame n; leaves the controls' changes unstored.
     void rahmenAnzeigen(int rahmen);
-    // PSZeitfeldMarkieren(AktuellesRennen). In automatic mode the list is read again first once
+    // PSZeitfeldMarkieren for the heats on the frames. In automatic mode the list is read again first once
     // another station wrote to the file, and every frame shows it. A file that cannot be read leaves
     // the marking as it was; the device road's own call (`zeitfeldMarkierenOderWerfen`) says so.
     void zeitfeldMarkieren();
@@ -76,6 +77,7 @@ private:
     void bildZeigen(int rahmen);
     // The frames from `ab` on that show their heat of the list, drawn from their pictures as they are.
     void bilderZeigen(int ab);
+    // A frame shows while it has a heat; one hidden with the cursor hands it to no other racer.
     void rahmenSichtbarkeit();
     void auswahlNeuFuellen();
     void nachAnzeige(); // call-backs of the bracket engine held back during a store
@@ -158,5 +160,5 @@ private:
     bool m_ereignisseAktiv = false; // the controls' changes are stored (off while the screen fills them)
     bool m_neuLesen = false;        // the list is being read again for the marking
     bool m_unlesbar = false;        // a redisplay of the frames could not read the file
-    PSHeatausschnitt m_ausschnitt;  // which heats the frames show, and when they move
+    bool m_folgen = false;          // the picker follows the frames after the list changed: no move
 };

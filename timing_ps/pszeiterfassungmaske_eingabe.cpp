@@ -185,7 +185,7 @@ void PSZeiterfassungsmaske::kursTauschen(int rahmen)
     // With the racers arranged by course the two change sides: the cursor goes with its racer.
     const std::optional<PSGetippteZeiten::Fokusort> fokus = m_getippt.fokusort();
     rahmenAnzeigen(rahmen);
-    m_getippt.fokusFolgt(fokus, zustand().AktuellesRennen);
+    m_getippt.fokusFolgt(fokus);
     m_ereignisseAktiv = true;
 }
 

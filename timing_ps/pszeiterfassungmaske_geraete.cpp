@@ -120,8 +120,7 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
         Transaktion lesen(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
         // Nothing the operator has not confirmed is stored by a move, and no frame moves under his
         // step: a heat with a time being typed stays in sight until it is stored or thrown away.
-        const bool weiter =
-            m_ausschnitt.weiterblaettern(z, m_bild.weiterblaettern(h), aktiv, m_getippt.grenze(z.AktuellesRennen));
+        const bool weiter = m_bild.ausschnitt.weiterblaettern(z, m_bild.weiterblaettern(h), aktiv, m_getippt.grenze());
         const bool neuGefuellt = m_neuFuellen;
         m_bereit = !weiter;
         nachAnzeige();
@@ -130,10 +129,9 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
         if (weiter)
             nachUnten();
         if (z.AktuellesRennen == vorherErstes && (weiter || !neuGefuellt)) {
-            const int rahmen = h - z.AktuellesRennen + 1;
             if (weiter && neuGefuellt)
                 heatAuswahl();
-            else if ((rahmen >= 1 && rahmen <= 4) || neuGelesen)
+            else if (m_bild.rahmenVon(h) != 0 || neuGelesen)
                 rahmenAbAnzeigen(1); // a heat in another frame may have become locked, or the file changed
             else
                 zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
@@ -150,9 +148,8 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
 
 void PSZeiterfassungsmaske::gehaltenesWeiterblaettern()
 {
-    if (!m_bereit || !m_ereignisseAktiv || !m_ausschnitt.wartet())
+    if (!m_bereit || !m_ereignisseAktiv || !m_bild.ausschnitt.wartet())
         return;
-    const Torvidazustand& z = zustand();
-    if (const std::optional<int> anfang = m_ausschnitt.nachholen(z, m_getippt.grenze(z.AktuellesRennen)))
+    if (const std::optional<int> anfang = m_bild.ausschnitt.nachholen(zustand(), m_getippt.grenze()))
         m_auswahl->auswahlSetzen(*anfang);
 }

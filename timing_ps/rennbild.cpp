@@ -64,10 +64,22 @@ void PSRennbild::penaltyLesen()
     penalty = p.value_or(0);
 }
 
+PSRahmenheats PSRennbild::rahmenheats() const
+{
+    PSRahmenheats heats{};
+    for (int n = 1; n <= 4; ++n) {
+        const Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
+        const std::optional<Rennidentitaet> heat = ausschnitt.identitaet(m_z, n);
+        const int i = heatVon(n);
+        heats[static_cast<size_t>(n - 1)] = i >= 0 && b.heatindex >= 0 && heat && b.identitaet == *heat ? i : -1;
+    }
+    return heats;
+}
+
 std::optional<int> PSRennbild::seiteVon(int rahmen, int id) const
 {
-    const int i = m_z.AktuellesRennen + rahmen - 1;
-    if (i < 0 || i >= static_cast<int>(m_z.Heatliste.size()))
+    const int i = heatVon(rahmen);
+    if (i < 0)
         return std::nullopt;
     const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
     return h.id_teilnehmer1 == id   ? std::optional<int>(0)
@@ -77,9 +89,11 @@ std::optional<int> PSRennbild::seiteVon(int rahmen, int id) const
 
 bool PSRennbild::rahmenBerechnen(int rahmen)
 {
-    const int heatindex = m_z.AktuellesRennen + rahmen - 1;
-    if (heatindex < 0 || heatindex >= m_z.AnzahlRennen)
+    const int heatindex = heatVon(rahmen);
+    if (heatindex < 0) {
+        bilder[static_cast<size_t>(rahmen - 1)] = {};
         return false;
+    }
     Verbindung& v = *m_z.BewerbVerbindung;
     // What the frame shows and the picture the next step on it is checked against, read together.
     Transaktion lesen(v, Transaktion::Absicht::Lesen);
@@ -93,10 +107,10 @@ bool PSRennbild::rahmenBerechnen(int rahmen)
 
 void PSRennbild::markieren(const std::function<QString(int, int, int)>& feldtext)
 {
-    PSZeitfeldMarkieren(m_z, bilder, m_z.AktuellesRennen, feldtext);
+    PSZeitfeldMarkieren(m_z, bilder, rahmenheats(), feldtext);
 }
 
-void PSRennbild::zieleAusListe() { PSZieleAusListe(m_z, bilder, m_z.AktuellesRennen); }
+void PSRennbild::zieleAusListe() { PSZieleAusListe(m_z, bilder, rahmenheats()); }
 
 void PSRennbild::laufzeitSetzen(int rahmen, int lauf, int seite, const QString& text)
 {
@@ -131,7 +145,10 @@ std::optional<PSEingabe> PSRennbild::eingabe(int rahmen, int lauf, int seite, co
     e.modus = m_z.Moduszeiterfassung;
     e.durchgaenge = e.kandarel ? 2 : m_z.Durchgaenge;
     e.penalty = HeatSekunden(penalty);
-    e.heat = m_z.Heatliste[static_cast<size_t>(m_z.AktuellesRennen + rahmen - 1)];
+    const int heat = heatVon(rahmen);
+    if (heat < 0)
+        return std::nullopt;
+    e.heat = m_z.Heatliste[static_cast<size_t>(heat)];
     e.vertauscht = !e.kandarel && PSHeatTeilnehmer1(v, e.heat) != e.heat.id_teilnehmer1;
     e.seite = seite;
     e.durchgang = lauf;
@@ -159,12 +176,11 @@ std::optional<PSLaufort> PSRennbild::laufort(int rahmen, int lauf, int seite) co
 
 std::optional<PSZeitfeldort> PSRennbild::feldVon(const PSLaufort& ort) const
 {
-    const int anzahl = std::min(m_z.AnzahlRennen, static_cast<int>(m_z.Heatliste.size()));
+    const PSRahmenheats heats = rahmenheats();
     for (int n = 1; n <= 4; ++n) {
         const Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        const int i = m_z.AktuellesRennen + n - 1;
         // Only a frame that shows its heat of the list now.
-        if (b.heatindex != i || i < 0 || i >= anzahl || !(b.identitaet == ort.heat))
+        if (heats[static_cast<size_t>(n - 1)] < 0 || !(b.identitaet == ort.heat))
             continue;
         for (int s = 0; s < 2; ++s)
             if (b.teilnehmer[static_cast<size_t>(s)] == ort.id)
@@ -190,7 +206,7 @@ const HeatEintrag* PSRennbild::eintrag(int rahmen) const
 {
     const Heatrahmenbild& b = bilder[static_cast<size_t>(rahmen - 1)];
     const int anzahl = std::min(m_z.AnzahlRennen, static_cast<int>(m_z.Heatliste.size()));
-    for (int i : {b.heatindex, m_z.AktuellesRennen + rahmen - 1}) {
+    for (int i : {heatVon(rahmen), b.heatindex}) {
         if (i < 0 || i >= anzahl)
             continue;
         const HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(i)];
@@ -281,8 +297,9 @@ void PSRennbild::listeNeuLesen()
 bool PSRennbild::weiterblaettern(int h) const
 {
     Verbindung& db = *m_z.BewerbVerbindung;
-    return m_z.Bewerbsart == BewerbsartPS ? PSWeiterblaettern(m_z, db, h)
-                                          : KandarelWeiterblaettern(m_z, db, h, m_z.AutoLauf);
+    const int rahmen = rahmenVon(h);
+    return m_z.Bewerbsart == BewerbsartPS ? PSWeiterblaettern(m_z, db, h, rahmen)
+                                          : KandarelWeiterblaettern(m_z, db, h, rahmen, m_z.AutoLauf);
 }
 
 void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
@@ -303,14 +320,14 @@ void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
         const QString& nr = e.id_teilnehmer1 == ziel.teilnehmer ? e.startnr1 : e.startnr2;
         (rot ? k.zielStartnrRot : k.zielStartnrBlau) = nr.trimmed().toInt();
     }
-    k.angezeigteLaeufer = PSAngezeigteLaeufer(m_z, bilder);
-    k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, bilder, startnr); };
+    k.angezeigteLaeufer = PSAngezeigteLaeufer(m_z, bilder, rahmenheats());
+    k.kursAusserhalb = [this](int startnr) { return PSKursAusserhalb(m_z, rahmenheats(), startnr); };
 }
 
 QString PSRennbild::kursTauschen(int rahmen)
 {
-    const int i = m_z.AktuellesRennen + rahmen - 1;
-    if (i < 0 || i >= m_z.AnzahlRennen)
+    const int i = heatVon(rahmen);
+    if (i < 0)
         return {};
     Verbindung& v = *m_z.BewerbVerbindung;
     const bool kandarel = m_z.Bewerbsart != BewerbsartPS;

@@ -1,6 +1,6 @@
 #pragma once
 // The parallel-slalom timing screen's picture of the race, logic only: the four frames worked out
-// from the file for the heats from `AktuellesRennen` on, the courses' targets, the running times
+// from the file for the heats they show (`ausschnitt`), the courses' targets, the running times
 // the tick wrote into boxes, where the racer's run a time is typed for is shown, and the step of a
 // device time. The heat list in Torvidazustand follows the file within every store step
 // (PSLaufSpeichern); after each step the picture is worked out from it again, the targets too when
@@ -10,6 +10,7 @@
 #include "devices/onlinezeit.h"
 #include "devices/telegramm.h"
 #include "timing_ps/ergebniseingabe.h"
+#include "timing_ps/heatausschnitt.h"
 #include "timing_ps/heatrahmen.h"
 
 #include <array>
@@ -58,6 +59,15 @@ public:
 
     std::int64_t penalty = 0;               // read once per opening of the screen
     std::array<Heatrahmenbild, 4> bilder{}; // frame n at n - 1
+    PSHeatausschnitt ausschnitt;            // which heat each frame shows
+
+    // The list place of the heat frame `rahmen` shows now; -1 for none.
+    int heatVon(int rahmen) const { return ausschnitt.heat(m_z, rahmen); }
+    // The frame that shows list place `heatindex`; 0 for none.
+    int rahmenVon(int heatindex) const { return ausschnitt.rahmen(m_z, heatindex); }
+    // Per frame, the list place of its heat where its picture is of that heat; -1 where it shows
+    // none, or a picture of another heat not drawn anew yet.
+    PSRahmenheats rahmenheats() const;
 
     // The penalty, read once per opening, so that an unreadable one is reported once and never
     // from inside a device event.

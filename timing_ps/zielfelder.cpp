@@ -15,18 +15,18 @@ namespace {
 
 using F = Rahmenfarbe;
 
-bool aufDenRahmen(const std::array<Heatrahmenbild, 4>& bilder, int heatindex)
+bool aufDenRahmen(const PSRahmenheats& heats, int heatindex)
 {
-    return std::any_of(bilder.begin(), bilder.end(), [&](const Heatrahmenbild& b) { return b.heatindex == heatindex; });
+    return std::find(heats.begin(), heats.end(), heatindex) != heats.end();
 }
 
 // The first open heat off the frames that holds start number `startnr`; -1 for none.
-int heatAusserhalb(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+int heatAusserhalb(const Torvidazustand& z, const PSRahmenheats& heats, int startnr)
 {
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
     for (int i = 0; i < anzahl; ++i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        if (!h.erledigt && !aufDenRahmen(bilder, i)
+        if (!h.erledigt && !aufDenRahmen(heats, i)
             && (h.startnr1.trimmed().toInt() == startnr || h.startnr2.trimmed().toInt() == startnr))
             return i;
     }
@@ -116,11 +116,11 @@ using Texte = std::function<QString(int, int, int)>;
 
 QString feldschluessel(int n, int lauf, int s) { return QString::number(n * 10 + lauf) + (s == 0 ? u'l' : u'r'); }
 
-// What one marking works on: the frames, the heat of frame 1 and what each box holds now.
+// What one marking works on: the frames, the heat each shows and what each box holds now.
 struct Markierung {
     Torvidazustand& z;
     Bilder& bilder;
-    int erstes;
+    const PSRahmenheats& heats;
     const Texte& texte;
     PSLesequelle quelle;
     bool eigeneDatei;
@@ -132,14 +132,13 @@ struct Markierung {
     // Courses still without a target.
     bool frei[2] = {true, true};
 
-    bool rahmenDa(int n) const { return n == 1 || z.AnzahlRennen > n - 1; }
-    // The frame (1 to 4) that shows listed heat `i` now, 0 for none (an empty frame shows heat -1).
+    // The frame (1 to 4) that shows listed heat `i` now, 0 for none.
     int rahmenVon(int i) const
     {
         if (i < 0 || i >= static_cast<int>(z.Heatliste.size()))
             return 0;
-        const int n = i - erstes + 1;
-        return n >= 1 && n <= 4 && rahmenDa(n) && bilder[static_cast<size_t>(n - 1)].heatindex == i ? n : 0;
+        const auto n = std::find(heats.begin(), heats.end(), i);
+        return n == heats.end() ? 0 : static_cast<int>(n - heats.begin()) + 1;
     }
     // The heat (and run) that takes the next time: in automatic mode the earlier of the courses'
     // targets, else the one armed last.
@@ -158,12 +157,11 @@ struct Markierung {
 // Offline no box takes a time: the target colours go.
 void markierungenEntfernen(Markierung& m)
 {
-    for (int n = 1; n <= 4; ++n)
-        if (m.rahmenDa(n))
-            for (auto& lauf : m.bilder[static_cast<size_t>(n - 1)].zelle)
-                for (PSZelle& c : lauf)
-                    if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
-                        c.hintergrund = F::Fenster;
+    for (Heatrahmenbild& b : m.bilder)
+        for (auto& lauf : b.zelle)
+            for (PSZelle& c : lauf)
+                if (c.hintergrund == F::HellRot || c.hintergrund == F::HellBlau)
+                    c.hintergrund = F::Fenster;
 }
 
 // A course whose racer is on his way, or whose finish waits for the file, keeps the racer's run it
@@ -260,8 +258,8 @@ void angesagteMarkieren(Markierung& m)
 {
     Torvidazustand& z = m.z;
     for (int n = 1; n <= 4; ++n) {
-        const int heatindex = m.erstes + n - 1;
-        if (m.rahmenVon(heatindex) != n)
+        const int heatindex = m.heats[static_cast<size_t>(n - 1)];
+        if (heatindex < 0 || m.rahmenVon(heatindex) != n)
             continue;
         Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
         const HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
@@ -294,7 +292,7 @@ void angesagteMarkieren(Markierung& m)
     for (const bool rot : {true, false}) {
         const int k = rot ? 0 : 1;
         const int letzte = rot ? z.LetzteStartnrRot : z.LetzteStartnrBlau;
-        const int i = letzte != 0 && m.frei[k] ? heatAusserhalb(z, m.bilder, letzte) : -1;
+        const int i = letzte != 0 && m.frei[k] ? heatAusserhalb(z, m.heats, letzte) : -1;
         if (i < 0)
             continue;
         const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0), m.quelle);
@@ -342,8 +340,6 @@ void gehalteneZeigen(Markierung& m)
 void uebrigeEntfaerben(Markierung& m)
 {
     for (int n = 1; n <= 4; ++n) {
-        if (!m.rahmenDa(n))
-            continue;
         Heatrahmenbild& b = m.bilder[static_cast<size_t>(n - 1)];
         for (int lauf = 1; lauf <= 2; ++lauf)
             for (int s = 0; s < 2; ++s) {
@@ -356,10 +352,10 @@ void uebrigeEntfaerben(Markierung& m)
     }
 }
 
-void markieren(Torvidazustand& z, Bilder& bilder, int erstes, const Texte& texte, PSLesequelle quelle)
+void markieren(Torvidazustand& z, Bilder& bilder, const PSRahmenheats& heats, const Texte& texte, PSLesequelle quelle)
 {
     const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
-    Markierung m{z, bilder, erstes, texte, quelle, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
+    Markierung m{z, bilder, heats, texte, quelle, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
     if (!z.ZeiterfassungOnline) {
         markierungenEntfernen(m);
         return;
@@ -381,22 +377,22 @@ void markieren(Torvidazustand& z, Bilder& bilder, int erstes, const Texte& texte
 
 } // namespace
 
-void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
+void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats,
                          const std::function<QString(int, int, int)>& texte, PSLesequelle quelle)
 {
     // A file that fails half way leaves the targets as they were.
     const Zielstand vorher(z);
     try {
-        markieren(z, bilder, erstes, texte, quelle);
+        markieren(z, bilder, heats, texte, quelle);
     } catch (...) {
         vorher.zuruecksetzen(z);
         throw;
     }
 }
 
-QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr)
+QString PSKursAusserhalb(Torvidazustand& z, const PSRahmenheats& heats, int startnr)
 {
-    const int i = heatAusserhalb(z, bilder, startnr);
+    const int i = heatAusserhalb(z, heats, startnr);
     if (i < 0)
         return {};
     const Heatrahmenbild b = PSHeatRahmenBerechnen(z, 0, i, PSPenalty(z).value_or(0));
@@ -410,17 +406,18 @@ void PSKurszieleSuchen(Torvidazustand& z, PSLesequelle quelle)
 {
     std::array<Heatrahmenbild, 4> keine{};
     PSZeitfeldMarkieren(
-        z, keine, -1, [](int, int, int) { return QString(); }, quelle);
+        z, keine, {-1, -1, -1, -1}, [](int, int, int) { return QString(); }, quelle);
 }
 
-void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes)
+void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats)
 {
     PSKurszieleSuchen(z, PSLesequelle::Liste);
     z.ZielfeldRot.clear();
     z.ZielfeldBlau.clear();
     for (int n = 1; n <= 4; ++n) {
         Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        if (b.heatindex < 0 || b.heatindex != erstes + n - 1)
+        const int i = heats[static_cast<size_t>(n - 1)];
+        if (i < 0)
             continue;
         for (int lauf = 1; lauf <= 2; ++lauf)
             for (int s = 0; s < 2; ++s) {
@@ -430,7 +427,7 @@ void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, i
                 const int id = b.teilnehmer[static_cast<size_t>(s)];
                 for (const bool rot : {true, false}) {
                     const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
-                    if (id == 0 || k.teilnehmer != id || k.lauf != lauf || PSZielheatIndex(z, k) != b.heatindex
+                    if (id == 0 || k.teilnehmer != id || k.lauf != lauf || PSZielheatIndex(z, k) != i
                         || (z.Bewerbsart == BewerbsartPS && lauf != faelligerLauf(z, b)))
                         continue;
                     c.hintergrund = rot ? F::HellRot : F::HellBlau;
@@ -456,15 +453,15 @@ bool PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs un
     return neuLesen;
 }
 
-std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
-                                                    const std::array<Heatrahmenbild, 4>& bilder)
+std::vector<AngezeigterLaeufer>
+PSAngezeigteLaeufer(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats)
 {
     std::vector<AngezeigterLaeufer> laeufer;
     const int anzahl = std::min(z.AnzahlRennen, static_cast<int>(z.Heatliste.size()));
     for (int n = 1; n <= 4; ++n) {
-        const int i = z.AktuellesRennen + n - 1;
+        const int i = heats[static_cast<size_t>(n - 1)];
         const Heatrahmenbild& b = bilder[static_cast<size_t>(n - 1)];
-        if (i < 0 || i >= anzahl || b.heatindex != i)
+        if (i < 0 || i >= anzahl)
             continue;
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
         for (int s = 0; s < 2; ++s) {

@@ -13,8 +13,8 @@
 // file or from the list's picture of them.
 Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle = PSLesequelle::Datei);
 
-// `bilder[n - 1]` is frame n, showing heat `erstes` + n - 1 (a picture of another heat counts as
-// none). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
+// `bilder[n - 1]` is frame n, showing the heat at list place `heats[n - 1]` (-1: none, or a picture
+// of another heat). `texte(rahmen, lauf, seite)` gives the text of a time box as stored, or a time being typed
 // there. "AUTOMATISCH": each course's target is the next place of its running order
 // (devices/laufordnung.h), by what the file stores, whatever is being typed; a place in a heat not
 // listed yet leaves the course waiting for it (`WarteplatzRot` / `WarteplatzBlau`, with the reason).
@@ -25,21 +25,21 @@ Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle = PSLesequelle::D
 // place it waits for; ZielBleibt); its box shows the running time only while it is empty. From
 // `PSLesequelle::Liste` nothing is read: the places come from the list's pictures. A file that fails
 // leaves the targets as they were.
-void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes,
+void PSZeitfeldMarkieren(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats,
                          const std::function<QString(int, int, int)>& texte, PSLesequelle quelle = PSLesequelle::Datei);
 
 // The courses' targets from the list's pictures alone (the file cannot be read), and the frames'
 // marking colours after them: a box is marked where a frame shows the target's racer in the run due.
-void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, int erstes);
+void PSZieleAusListe(Torvidazustand& z, std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats);
 
 // The index in Heatliste of a course's target heat, found by its place in the bracket once the list
 // was read again or sorted anew; -1 when the list no longer holds it. A target without a place
 // (rennen 0) is taken by its index.
 int PSZielheatIndex(const Torvidazustand& z, const Kursziel& k);
 
-// The course racer `startnr` rides in the run now due, in the first open heat off the frames that
-// holds him (a Microgate start of a racer not on show); empty for none.
-QString PSKursAusserhalb(Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, int startnr);
+// The course racer `startnr` rides in the run now due, in the first open heat off the frames (the
+// heats at `heats`) that holds him (a Microgate start of a racer not on show); empty for none.
+QString PSKursAusserhalb(Torvidazustand& z, const PSRahmenheats& heats, int startnr);
 
 // The courses' targets as the marking sets them, without any frame on show. From the list's
 // pictures where the file cannot be read: a time given up then still passes its racer by, and the
@@ -61,5 +61,5 @@ bool PSKurszielAuffrischen(Torvidazustand& z, const Geraetezeit& t, Unterwegs un
 // 4, the left racer first), each on the course his half shows: the colour of the run now due,
 // which changes once run 1 is complete. A half without a course (no racer, out in run 1, heat
 // decided) is left out, so the search goes on to a frame where that racer still has a run.
-std::vector<AngezeigterLaeufer> PSAngezeigteLaeufer(const Torvidazustand& z,
-                                                    const std::array<Heatrahmenbild, 4>& bilder);
+std::vector<AngezeigterLaeufer>
+PSAngezeigteLaeufer(const Torvidazustand& z, const std::array<Heatrahmenbild, 4>& bilder, const PSRahmenheats& heats);

@@ -47,8 +47,10 @@ void TeamEingaben::laeuferGewaehlt(int f, int k, int s)
     Torvidazustand& z = m_z;
     if (!m_ereignisseAktiv)
         return;
+    const int rennindex = m_schirm.rennen(f);
+    if (rennindex < 0)
+        return;
     m_ereignisseAktiv = false;
-    const int rennindex = z.AktuellesRennen + f - 1;
     const TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     const QString text = zelle(f, k, s).laeufer->currentText();
     int id = 0;
@@ -82,8 +84,10 @@ void TeamEingaben::ergebnisGewaehlt(int f, int k, int s)
     Torvidazustand& z = m_z;
     if (!m_ereignisseAktiv)
         return;
+    const int rennindex = m_schirm.rennen(f);
+    if (rennindex < 0)
+        return;
     m_ereignisseAktiv = false;
-    const int rennindex = z.AktuellesRennen + f - 1;
     TeamZelle& c = zelle(f, k, s);
     const TeamRennen& e = z.Rennliste.at(static_cast<size_t>(rennindex));
     // Checked against the race as the frame shows it.
@@ -210,11 +214,9 @@ void TeamEingaben::getipptSpeichern(const TeamLaeuferort& ort)
 
 TeamZelle* TeamEingaben::zelleVon(const TeamLaeuferort& ort, int* rahmen)
 {
-    const Torvidazustand& z = m_z;
     for (int f = 1; f <= 2; ++f) {
         TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
-        const int rennindex = z.AktuellesRennen + f - 1;
-        if (rennindex < 0 || rennindex >= z.AnzahlRennen || !r.rahmen->isVisibleTo(&m_maske))
+        if (m_schirm.rennen(f) < 0 || !r.rahmen->isVisibleTo(&m_maske))
             continue;
         if (TeamZelle* c = r.zelleVon(ort)) {
             if (rahmen)
@@ -260,7 +262,9 @@ void TeamEingaben::unlesbarMelden()
 void TeamEingaben::laufWechseln(int f)
 {
     Torvidazustand& z = m_z;
-    const int rennindex = z.AktuellesRennen + f - 1;
+    const int rennindex = m_schirm.rennen(f);
+    if (rennindex < 0)
+        return;
     TeamRahmen& r = m_rahmen[static_cast<size_t>(f - 1)];
     QString abgelehnt;
     try {

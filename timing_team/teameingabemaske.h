@@ -24,6 +24,8 @@ public:
         // A time typed by hand is stored for the racer's run `platz`: the device times the notice
         // lists for that run are marked (Geraetesteuerung::vonHandEingetragen).
         std::function<void(const Zeitplatz& platz)> vonHand;
+        // The list place of the race frame `rahmen` shows; -1 for none.
+        std::function<int(int rahmen)> rennen;
     };
 
     // `ereignisseAktiv` is the screen's: the controls' changes are stored only while it is set.

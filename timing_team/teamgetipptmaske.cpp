@@ -1,6 +1,8 @@
 #include "timing_team/teamgetipptmaske.h"
 
+#include "app/rennliste.h"
 #include "app/zeitfeldmaske.h"
+#include "app/zustand.h"
 #include "platform/maskenauswahlbox.h"
 #include "timing_team/teamrennanzeige.h"
 
@@ -69,6 +71,23 @@ void TeamGetippte::erledigt(const TeamLaeuferort& ort, TeamZelle* box)
 QStringList TeamGetippte::abgeben()
 {
     return m_zeiten.abgeben([](const Zeiten::Eintrag& e) { return wo(e.bild, e.ort); });
+}
+
+QStringList TeamGetippte::ohneRennen(const Torvidazustand& z)
+{
+    QStringList zeilen;
+    std::vector<TeamLaeuferort> weg;
+    for (const Zeiten::Eintrag& e : m_zeiten.eintraege()) {
+        if (RennindexVon(z, e.ort) >= 0)
+            continue;
+        weg.push_back(e.ort);
+        if (!e.nurGeoeffnet && !e.text.trimmed().isEmpty())
+            zeilen << Zeiten::nichtGespeichert(wo(e.bild, e.ort), e.text,
+                                               QStringLiteral("Das Rennen steht nicht mehr in der Liste."));
+    }
+    for (const TeamLaeuferort& ort : weg)
+        m_zeiten.vergessen(ort);
+    return zeilen;
 }
 
 QString TeamGetippte::wo(const TeamRennen& bild, const TeamLaeuferort& ort)

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct Torvidazustand;
+
 class TeamGetippte {
 public:
     using Zeiten = GetippteZeiten<TeamLaeuferort, TeamRennen>;
@@ -42,6 +44,9 @@ public:
     // The screen goes: every typed time, one line each (GetippteZeiten::abgeben), and none kept; a
     // box only opened names nothing.
     QStringList abgeben();
+    // Every one whose race the list no longer holds goes, stored nowhere: one line each for the
+    // notice (a box only opened names nothing).
+    QStringList ohneRennen(const Torvidazustand& z);
     // The race, the pair and the start number of the racer at `ort` in `bild`, as the notice names him.
     static QString wo(const TeamRennen& bild, const TeamLaeuferort& ort);
 

@@ -19,6 +19,7 @@
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamgeraetezeit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -54,6 +55,16 @@ void TitelAngleichen(Auswahlbox& auswahl, const QStringList& alt, const QStringL
         auswahl.insertItems(static_cast<int>(vorn), neu.mid(vorn, anzahl - vorn - hinten));
 }
 
+int listenlaenge(const Torvidazustand& z) { return std::min(z.AnzahlRennen, static_cast<int>(z.Rennliste.size())); }
+
+auto rennidentitaet(const Torvidazustand& z)
+{
+    return [&z](int i) {
+        const TeamRennen& r = z.Rennliste[static_cast<size_t>(i)];
+        return Rennidentitaet{r.id_gruppe, r.rundederletzten, r.umplatz, r.rennen};
+    };
+}
+
 } // namespace
 
 void ErgcodeListeFuellen(Torvidazustand& z, Auswahlbox& auss)
@@ -83,9 +94,9 @@ void TeamZeiterfassungAnzeigen(Torvida& f)
 
 TeamZeiterfassungMaske::TeamZeiterfassungMaske(Torvida& f)
     : Maske(f), m_eingaben(f.zustand(), *this, m_rahmen, m_ereignisseAktiv,
-                           {[this](bool melden) { rahmenNeuZeigen(melden); },
-                            [this] { zeitfeldMarkieren(zustand().AktuellesRennen); },
-                            [this](const Zeitplatz& platz) { fenster().geraete().vonHandEingetragen(platz); }})
+                           {[this](bool melden) { rahmenNeuZeigen(melden); }, [this] { zeitfeldMarkieren(); },
+                            [this](const Zeitplatz& platz) { fenster().geraete().vonHandEingetragen(platz); },
+                            [this](int rahmen) { return rennenVon(rahmen); }})
 {
 }
 
@@ -100,6 +111,12 @@ TeamZeiterfassungMaske::~TeamZeiterfassungMaske()
 }
 
 int TeamZeiterfassungMaske::paare() const { return zustand().Anzahlstarter == 5 ? 5 : 4; }
+
+int TeamZeiterfassungMaske::rennenVon(int f) const
+{
+    const Torvidazustand& z = zustand();
+    return m_folge.ort(f, listenlaenge(z), rennidentitaet(z));
+}
 
 void TeamZeiterfassungMaske::aufbauen()
 {
@@ -188,7 +205,7 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
 {
     Torvidazustand& z = zustand();
     Zeiterfassungsanschluss& a = fenster().geraete().anschluss;
-    a.zeitfeldMarkieren = [this, &z] { zeitfeldMarkieren(z.AktuellesRennen); };
+    a.zeitfeldMarkieren = [this] { zeitfeldMarkieren(); };
     a.laufzeitZeigen = [this](const QString& feldname, const QString& text) { laufzeitZeigen(feldname, text); };
     NavigationLeihen(a, *m_heatRennen, *m_hoch, *m_runter);
     a.zeitSpeichern = [this](const QString& kurs, int startnr, double zeit) {
@@ -204,8 +221,8 @@ void TeamZeiterfassungMaske::geraeteAnschliessen()
         // Asked for every line before it is acted on: whose racer it finds on his way.
         m_unterwegs = {z.StreckeBelegtRot, z.StreckeBelegtBlau};
         for (int f = 1; f <= 2; ++f) {
-            const int i = z.AktuellesRennen + f - 1;
-            if (i < 0 || i >= z.AnzahlRennen || i >= static_cast<int>(z.Rennliste.size()))
+            const int i = rennenVon(f);
+            if (i < 0)
                 continue;
             const TeamRennen& r = z.Rennliste[static_cast<size_t>(i)];
             const Rennanzeige& anz = anzeige(f);
@@ -254,7 +271,7 @@ void TeamZeiterfassungMaske::zeitmessungVerbinden()
     if (m_bereit)
         rahmenNeuZeigen(false);
     m_ereignisseAktiv = true;
-    zeitfeldMarkieren(z.AktuellesRennen);
+    zeitfeldMarkieren();
 }
 
 void TeamZeiterfassungMaske::listeNeuLesen()
@@ -327,7 +344,7 @@ void TeamZeiterfassungMaske::geraetezeitAblegen(const Geraetezeit& t, Zeitversuc
     if (ablage.gespeichert() || ablage.neuGelesen)
         rahmenNeuZeigen(false);
     else
-        zeitfeldMarkieren(z.AktuellesRennen);
+        zeitfeldMarkieren();
 }
 
 Zeitablage TeamZeiterfassungMaske::gehalteneAblegen(const Platzvermerk& v, Zeitversuch& versuch)
@@ -361,19 +378,20 @@ void TeamZeiterfassungMaske::heatRennenKlick()
         m_ereignisseAktiv = true;
         return;
     }
-    z.AktuellesRennen = gewaehlt == z.AnzahlRennen - 1 && gewaehlt > 0 ? z.AnzahlRennen - 2 : gewaehlt;
+    if (!m_folgen) {
+        z.AktuellesRennen = gewaehlt == z.AnzahlRennen - 1 && gewaehlt > 0 ? z.AnzahlRennen - 2 : gewaehlt;
+        m_folge.zeigen(z.AktuellesRennen, listenlaenge(z), rennidentitaet(z));
+    }
     {
         const QSignalBlocker sperre(m_heatRennen);
         m_heatRennen->setCurrentIndex(z.AktuellesRennen);
     }
     m_rahmen[0].rahmen->show();
-    heatAnzeigen(1, z.AktuellesRennen);
-    if (z.AktuellesRennen + 1 < z.AnzahlRennen) {
-        m_rahmen[1].rahmen->show();
-        heatAnzeigen(2, z.AktuellesRennen + 1);
-    } else {
-        m_rahmen[1].rahmen->hide();
-    }
+    if (const int eins = rennenVon(1); eins >= 0)
+        heatAnzeigen(1, eins);
+    rahmenZeigen();
+    if (const int zwei = rennenVon(2); zwei >= 0)
+        heatAnzeigen(2, zwei);
     heatAnzahlAnzeigen();
     m_ereignisseAktiv = true;
     m_hoch->setEnabled(z.AktuellesRennen != 0);
@@ -397,8 +415,7 @@ void TeamZeiterfassungMaske::runterKlick()
 void TeamZeiterfassungMaske::auswahlNeuFuellen()
 {
     Torvidazustand& z = zustand();
-    // The race in frame 1, which the list read anew may have moved.
-    const int vorher = z.AktuellesRennen;
+    z.AktuellesRennen = m_folge.folgen(listenlaenge(z), rennidentitaet(z), z.AktuellesRennen);
     {
         QStringList titel;
         titel.reserve(z.AnzahlRennen);
@@ -409,14 +426,24 @@ void TeamZeiterfassungMaske::auswahlNeuFuellen()
         m_titel = std::move(titel);
     }
     const bool aktiv = m_ereignisseAktiv;
-    m_heatRennen->auswahlSetzen(vorher);
+    {
+        const QScopedValueRollback<bool> folgen(m_folgen, true);
+        m_heatRennen->auswahlSetzen(z.AktuellesRennen);
+    }
     m_ereignisseAktiv = aktiv;
+    // The redraw has taken what the boxes held: a time typed for a race no longer listed has no box.
+    for (const QString& zeile : m_eingaben.getippt().ohneRennen(z))
+        fenster().geraete().zeitVerworfen(zeile);
 }
 
 void TeamZeiterfassungMaske::rahmenZeigen()
 {
-    const Torvidazustand& z = zustand();
-    m_rahmen[1].rahmen->setVisible(z.AktuellesRennen + 1 < z.AnzahlRennen);
+    QFrame* zwei = m_rahmen[1].rahmen;
+    const bool sichtbar = rennenVon(2) >= 0;
+    // Hidden, the frame would hand the cursor on to the next box, another racer's.
+    if (!sichtbar && zwei->isAncestorOf(QApplication::focusWidget()))
+        m_rahmen[0].rahmen->setFocus(Qt::OtherFocusReason);
+    zwei->setVisible(sichtbar);
 }
 
 void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
@@ -430,17 +457,18 @@ void TeamZeiterfassungMaske::heatAnzahlAnzeigen()
 
 void TeamZeiterfassungMaske::rahmenNeuZeigen(bool melden)
 {
-    const Torvidazustand& z = zustand();
+    Torvidazustand& z = zustand();
     const QScopedValueRollback<bool> einmal(m_leseMeldung, melden && m_leseMeldung);
     // Another station wrote since the list was read: the list first, then both frames once from the
     // file as it is, their markings reading nothing more. Drawn first and again by a marking's
     // re-read, a box "Zeit" has just opened would be drawn closed the second time.
     const QScopedValueRollback<bool> gelesen(m_neuLesen, m_neuLesen || listeNachziehen());
-    for (int f = 1; f <= 2; ++f) {
-        const int rennindex = z.AktuellesRennen + f - 1;
-        if (rennindex >= 0 && rennindex < z.AnzahlRennen && rennindex < static_cast<int>(z.Rennliste.size()))
+    // A step the file refused may have left the list's reading of frame 1 behind: the frames know it.
+    if (const int eins = rennenVon(1); eins >= 0)
+        z.AktuellesRennen = eins;
+    for (int f = 1; f <= 2; ++f)
+        if (const int rennindex = rennenVon(f); rennindex >= 0)
             heatAnzeigen(f, rennindex);
-    }
     heatAnzahlAnzeigen();
 }
 
@@ -481,10 +509,10 @@ void TeamZeiterfassungMaske::heatAnzeigen(int f, int rennindex)
         else if (!HatFokus(feld))
             feld->setFocus(Qt::OtherFocusReason);
     }
-    zeitfeldMarkieren(f == 1 ? rennindex : rennindex - 1);
+    zeitfeldMarkieren();
 }
 
-void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
+void TeamZeiterfassungMaske::zeitfeldMarkieren()
 {
     Torvidazustand& z = zustand();
     // The next target comes from the file as it is: once another station wrote, the races its
@@ -499,12 +527,11 @@ void TeamZeiterfassungMaske::zeitfeldMarkieren(int erster)
             // The next marking tries again.
         }
         m_ereignisseAktiv = aktiv;
-        erster = z.AktuellesRennen;
     }
     std::vector<Zeitfeldstand> felder;
     std::vector<TeamZelle*> zellen;
     for (int f = 1; f <= 2; ++f) {
-        const int rennindex = erster + f - 1;
+        const int rennindex = rennenVon(f);
         // Online only the races on show count; offline every box loses a target colour.
         const bool vorhanden = rennindex >= 0 && rennindex < z.AnzahlRennen;
         if (z.ZeiterfassungOnline && !vorhanden)

@@ -4,6 +4,8 @@
 // store step and is shown from the stored rows again. The operator's entries are their own unit
 // (teameingabemaske).
 #include "app/maske.h"
+#include "app/rahmenfolge.h"
+#include "bracket/baummodell.h"
 #include "timing_team/teameingabemaske.h"
 #include "timing_team/teamgeraetezeit.h"
 #include "timing_team/teamrahmenmaske.h"
@@ -34,7 +36,9 @@ public:
     // typed and not stored is not stored on the way out: it is named in the box of closing.
     void verwerfen() override;
 
-    void heatRennenKlick();                       // HeatRennen.Click
+    // HeatRennen.Click: the frames show the race picked and the one after it. Set by the screen as it
+    // follows the list (`m_folgen`), the picker moves no frame.
+    void heatRennenKlick();
     void hochKlick();                             // Heatnachoben
     void runterKlick();                           // Heatnachunten
     void heatAnzeigen(int rahmen, int rennindex); // Heat1Anzeigen, Heat2Anzeigen
@@ -42,7 +46,9 @@ public:
     // Both frames and the counter from the file: a store step may lock or open the other frame.
     // `melden` false after a step that has already said why the file failed.
     void rahmenNeuZeigen(bool melden = true);
-    void zeitfeldMarkieren(int ersterRennindex); // TeamZeitfeldMarkieren
+    void zeitfeldMarkieren(); // TeamZeitfeldMarkieren, for the races on the frames
+    // The list place of the race frame `f` (1, 2) shows; -1 for none.
+    int rennenVon(int f) const;
     // Nothing more is stored from the controls, as while the screen goes.
     void anhalten()
     {
@@ -75,7 +81,10 @@ private:
     // box, and without a box; both frames then show the file. A box the operator opened keeps what he
     // typed, with the cursor.
     void fremdeArbeitZeigen();
+    // The list changed: every frame keeps its race while the list holds it, the picker takes the
+    // list, and a time typed for a race no longer listed goes to the notice, stored nowhere.
     void auswahlNeuFuellen();
+    // Frame 2 shows while it has a race; hidden with the cursor, it hands it to no other racer.
     void rahmenZeigen();
     TeamZelle& zelle(int f, int k, int s) { return m_rahmen.at(static_cast<size_t>(f - 1)).zelle(k, s); }
     // The running-time tick: shows a course's running time in a box, or clears it (empty text).
@@ -96,9 +105,11 @@ private:
     // A frame the file cannot give says so, once for the frames of one act; never from a device
     // event or the connect button.
     bool m_leseMeldung = true;
-    bool m_vonSelbst = false; // the screen draws by itself (the idle check): no box at all
-    bool m_unlesbar = false;  // a frame could not be read since the idle check began
-    bool m_neuLesen = false;  // the list is read again for the marking
-    Unterwegs m_unterwegs;    // as the last device line found the courses
+    bool m_vonSelbst = false;               // the screen draws by itself (the idle check): no box at all
+    bool m_unlesbar = false;                // a frame could not be read since the idle check began
+    bool m_neuLesen = false;                // the list is read again for the marking
+    bool m_folgen = false;                  // the picker follows the frames after the list changed: no move
+    Unterwegs m_unterwegs;                  // as the last device line found the courses
+    Rahmenfolge<Rennidentitaet, 2> m_folge; // which race each frame shows
     TeamEingaben m_eingaben;
 };

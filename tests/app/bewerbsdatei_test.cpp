@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -438,41 +439,40 @@ TEST_F(KompaktierungTest, DateiSchrumpftUndBehaeltIhrenInhalt)
     EXPECT_EQ(v->letzteId(), 3002); // 999 was skipped
 }
 
-TEST_F(KompaktierungTest, ErsetzteDateiBehaeltRechteBesitzerUndVerknuepfung)
+// The file is compacted where it is: the same inode and birth time, so its rights, its owner and
+// whatever names it (a link, what is kept for it beside the settings) stay as they were. Reached
+// through a link, the file it points to gets the work, and the link stays a link.
+TEST_F(KompaktierungTest, DateiBleibtDieselbe)
 {
-    for (mode_t modus : {0600, 0664, 0640}) {
-        SCOPED_TRACE(modus);
-        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), modus), 0);
-        // Another user's file, where we may give it back (as root).
-        const bool fremd = ::geteuid() == 0;
-        if (fremd) {
-            ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), 4321, 4322), 0);
-        }
-        ASSERT_TRUE(Kompaktieren(datei, hilfe));
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, modus);
-        if (fremd) {
-            EXPECT_EQ(st.st_uid, 4321u);
-            EXPECT_EQ(st.st_gid, 4322u);
-        }
-    }
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0640), 0);
+    const Dateikennung vorher = DateikennungLesen(datei);
+    ASSERT_NE(vorher.knoten, 0u);
+    const qint64 groesse = QFileInfo(datei).size();
+    ASSERT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_LT(QFileInfo(datei).size(), groesse);
+    const Dateikennung nachher = DateikennungLesen(datei);
+    EXPECT_EQ(nachher.knoten, vorher.knoten);
+    EXPECT_EQ(nachher.geburt, vorher.geburt);
+    EXPECT_TRUE(DieselbeDatei(vorher, nachher));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 
-    // Reached through a link: the file it points to gets the work, the link stays a link.
     const QString link = dir.filePath(QStringLiteral("verweis.mdb"));
     ASSERT_TRUE(QFile::link(datei, link));
-    const qint64 vorher = QFileInfo(datei).size();
     auto v = Verbindung::oeffnen(link);
     v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, verein) values ('ueber Link', ?)"),
                   {QString(20000, 'x')});
     v->ausfuehren(QStringLiteral("delete from teilnehmer where nachname = 'ueber Link'"));
     v.reset();
+    const qint64 mitLuecke = QFileInfo(datei).size();
     ASSERT_TRUE(Kompaktieren(link, hilfe));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), datei);
-    EXPECT_LE(QFileInfo(datei).size(), vorher);
+    EXPECT_LT(QFileInfo(datei).size(), mitLuecke);
+    EXPECT_EQ(DateikennungLesen(datei).knoten, vorher.knoten);
     EXPECT_EQ(teilnehmer(link), 10);
-    EXPECT_FALSE(QFile::exists(link + QStringLiteral(".kompakt")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PS.mdb", "verweis.mdb"}));
 }
 
 TEST_F(KompaktierungTest, OffeneOderFremdeDateiBleibtUnveraendert)
@@ -489,27 +489,76 @@ TEST_F(KompaktierungTest, OffeneOderFremdeDateiBleibtUnveraendert)
     EXPECT_FALSE(Kompaktieren(QString(), hilfe));
     EXPECT_FALSE(Kompaktieren(datei, dir.filePath(QStringLiteral("gibtsnicht/HelpCompress.mdb"))));
     EXPECT_EQ(teilnehmer(datei), 10);
-    EXPECT_FALSE(QFile::exists(datei + QStringLiteral(".kompakt")));
 }
 
+// Another connection writes after the help file was made: its row is not written over by the
+// help file's older content; the file stays as that connection left it, not compacted.
+TEST_F(KompaktierungTest, WasDazwischenGeschriebenWurdeBleibt)
+{
+    const qint64 vorher = QFileInfo(datei).size();
+    for (auto schritt : {Kompaktierungsschritt::HilfsdateiGeschrieben, Kompaktierungsschritt::HilfsdateiGeprueft}) {
+        SCOPED_TRACE(static_cast<int>(schritt));
+        EXPECT_FALSE(Kompaktieren(datei, hilfe, [&](Kompaktierungsschritt s) {
+            if (s == schritt)
+                Verbindung::oeffnen(datei)->ausfuehren(
+                    QStringLiteral("insert into teilnehmer (nachname) values ('dazwischen')"));
+        }));
+        EXPECT_FALSE(QFile::exists(hilfe));
+    }
+    EXPECT_EQ(teilnehmer(datei), 12);
+    EXPECT_EQ(QFileInfo(datei).size(), vorher);
+    EXPECT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_EQ(teilnehmer(datei), 12);
+}
+
+// Killed at each step, the file is whole: before the write-back as it was, in the middle of it (the
+// engine has already written parts of the compacted content into the file) as it was once the
+// journal is played back, after it compacted. More live rows than the engine's page cache holds,
+// so that the write-back spills into the file before its commit.
 TEST_F(KompaktierungTest, AbbruchDesProzessesLaesstEineGueltigeDatei)
 {
+    {
+        auto v = Verbindung::oeffnen(datei);
+        Transaktion t(*v);
+        Befehl ins(*v, QStringLiteral("insert into teilnehmer (nachname, verein) values ('gross', ?)"));
+        for (int i = 0; i < 3000; ++i)
+            ins.ausfuehren({QString(1000, QChar(u'a' + i % 26))});
+        t.bestaetigen();
+    }
+    const QByteArray name = QFile::encodeName(datei);
+    // A write to the file moves its modification time off this one.
+    const auto altMachen = [&] {
+        const timespec alt[2] = {{86400, 0}, {86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), alt, 0), 0);
+    };
+    const auto beschrieben = [&] {
+        struct stat st {};
+        return ::stat(name.constData(), &st) == 0 && st.st_mtim.tv_sec != 86400;
+    };
     GTEST_FLAG_SET(death_test_style, "fast");
     for (auto schritt : {Kompaktierungsschritt::Begonnen, Kompaktierungsschritt::HilfsdateiGeschrieben,
-                         Kompaktierungsschritt::KopieGeschrieben, Kompaktierungsschritt::Ersetzt}) {
+                         Kompaktierungsschritt::HilfsdateiGeprueft, Kompaktierungsschritt::Zurueckschreiben,
+                         Kompaktierungsschritt::Zurueckgeschrieben}) {
         SCOPED_TRACE(static_cast<int>(schritt));
+        ASSERT_NO_FATAL_FAILURE(altMachen());
         EXPECT_EXIT(Kompaktieren(datei, hilfe,
-                                 [schritt](Kompaktierungsschritt s) {
-                                     if (s == schritt)
+                                 [&](Kompaktierungsschritt s) {
+                                     if (s == schritt
+                                         && (s != Kompaktierungsschritt::Zurueckschreiben || beschrieben()))
                                          std::raise(SIGKILL);
                                  }),
                     ::testing::KilledBySignal(SIGKILL), "");
-        EXPECT_EQ(teilnehmer(datei), 10);
+        if (schritt == Kompaktierungsschritt::Zurueckschreiben) {
+            EXPECT_TRUE(beschrieben());
+            EXPECT_GT(QFileInfo(datei + QStringLiteral("-journal")).size(), 0);
+        }
+        EXPECT_EQ(teilnehmer(datei), 3010);
     }
     // What the killed run left behind is cleared by the next one.
     EXPECT_TRUE(Kompaktieren(datei, hilfe));
-    EXPECT_EQ(teilnehmer(datei), 10);
+    EXPECT_EQ(teilnehmer(datei), 3010);
     EXPECT_FALSE(QFile::exists(hilfe));
+    EXPECT_FALSE(QFile::exists(datei + QStringLiteral("-journal")));
 }
 
 TEST(AlleTeilnehmerLoeschen, LoeschtZeitenUndTeilnehmerZusammen)

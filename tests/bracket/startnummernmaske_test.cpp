@@ -1,6 +1,8 @@
 #include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
+#include "devices/uebergangene.h"
+#include "devices/zeitvermerk.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/benutzerordner.h"
 #include "tests/hilfe/bewerbsdateien.h"
@@ -162,4 +164,41 @@ TEST_F(StartnummernmaskeTest, TeamAblehnungLaesstMaskeOffen)
     EXPECT_TRUE(abfang.meldungen().empty()) << "no times: nothing to ask";
     EXPECT_EQ(zaehlen("select count(*) from teams where teamnr<>0"), 0);
     EXPECT_EQ(f->zustand().AktiveMaske, "TeamStartnummern");
+}
+
+// Drawn anew or taken away on the screen: the lines the device road held against the old bracket's
+// places go, in memory and in the note; another file's stay.
+TEST_F(StartnummernmaskeTest, NeueAuslosungBeendetDieVermerkeDerDatei)
+{
+    const QString pfad = PSDateiAnlegen(ordner.path());
+    sql(pfad, {"insert into teilnehmer (nachname,id_gruppe,punkte) values ('A',0,1)",
+               "insert into teilnehmer (nachname,id_gruppe,punkte) values ('B',0,2)"});
+    ASSERT_TRUE(oeffnen(pfad));
+    const auto vermerk = [](const Dateikennung& datei) {
+        Platzvermerk v;
+        v.datei = datei;
+        v.platz = {0, 1, 1, 1, 1, 0, u'r'};
+        v.zeit = 21.5;
+        return v;
+    };
+    Dateikennung anders;
+    anders.pfad = ordner.filePath("Anders.mdb");
+    const Platzvermerk fremd = vermerk(anders);
+    ASSERT_TRUE(ZeitvermerkAufgegeben(z(), {fremd}, anders, {}));
+    VermerkeAufnehmen(z(), {fremd});
+
+    for (const char* knopf : {"PSStartnummern_speichern", "PSStartnummern_entfernen"}) {
+        SCOPED_TRACE(knopf);
+        const Platzvermerk eigen = vermerk(ZeitvermerkDatei(z()));
+        ASSERT_TRUE(ZeitvermerkAufgegeben(z(), {eigen}, eigen.datei, {}));
+        VermerkeAufnehmen(z(), {eigen});
+        f->menuepunkt("BearbeitenStartnummern");
+        klicken(knopf);
+        EXPECT_TRUE(abfang.meldungen().empty());
+        EXPECT_EQ(z().Platzvermerke, std::vector<Platzvermerk>{fremd});
+        Torvidazustand neu;
+        neu.Programmordner = z().Programmordner;
+        ZeitvermerkLesen(neu);
+        EXPECT_EQ(neu.Platzvermerke, std::vector<Platzvermerk>{fremd});
+    }
 }

@@ -20,6 +20,76 @@ protected:
         const int i = heatIndex(2, 1, 1);
         return i < 0 ? 0 : faehrt(i, kurs, 1);
     }
+
+    // Four racers, one run, or four teams: semi-final 1 given up on both courses (every racer of team
+    // race 1), semi-final 2 timed; the finals are not listed yet. `wartetAuf` takes the racers passed by.
+    void halbfinaleAufgegeben(bool team, QStringList& wartetAuf)
+    {
+        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+        double sekunden = 20;
+        if (team) {
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 4; ++k)
+                    for (const QChar kurs : {u'r', u'b'}) {
+                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                        if (i == 0) {
+                            wartetAuf << LaeuferAufKurs(t.startnr, kurs);
+                            aufgeben(kurs, sekunden += 1);
+                        } else {
+                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                        }
+                    }
+        } else {
+            for (const QChar kurs : {u'r', u'b'}) {
+                wartetAuf << LaeuferAufKurs(startnr(faehrt(0, kurs, 1)), kurs);
+                aufgeben(kurs, sekunden += 1);
+            }
+            ASSERT_NO_FATAL_FAILURE(laufFahren(1, 1, heat(1).id_teilnehmer1, sekunden));
+        }
+        ASSERT_EQ(z().AnzahlRennen, 2);
+    }
+    // The same, the times given up seen in a box; then the next red finish, `sekunden`, is held for the
+    // race for third place.
+    void rotGehalten(bool team, double sekunden)
+    {
+        QStringList wartetAuf;
+        ASSERT_NO_FATAL_FAILURE(halbfinaleAufgegeben(team, wartetAuf));
+        strecke->geraete().zeitenGesehen();
+        ASSERT_TRUE(ziel(u'r', sekunden).gehalten);
+        ASSERT_EQ(gehalten(), 1u);
+    }
+    // Semi-final 1 typed at station `dort`, and its list read again.
+    void halbfinaleTippen(Torvidazustand& dort)
+    {
+        if (m_art.team) {
+            ASSERT_NO_FATAL_FAILURE(rennenTippen(dort, 0));
+            RennlisteNeuLesen(dort);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(laufTippen(dort, 0, 1, dort.Heatliste.at(0).id_teilnehmer1));
+            PSHeatlisteNeuLesen(dort);
+        }
+    }
+    // The red racer of the race for third place (team: of its pair 1) as station `dort` lists it, with
+    // the heat's or race's index there.
+    std::pair<int, int> platz3Rot(const Torvidazustand& dort)
+    {
+        if (m_art.team) {
+            const int i = RennindexVon(dort, {0, 2, 3, 1, 1, 1, 0});
+            if (i < 0)
+                return {-1, 0};
+            const TeamRennen& r = dort.Rennliste.at(static_cast<size_t>(i));
+            return {i, SlotKurs(r.lauf, dort.Startreihenfolge, 1, 1) == u'r' ? SlotLaeufer(r, 1, 1)
+                                                                             : SlotLaeufer(r, 2, 1)};
+        }
+        for (int i = 0; i < dort.AnzahlRennen; ++i) {
+            const HeatEintrag& h = dort.Heatliste.at(static_cast<size_t>(i));
+            if (h.rundederletzten == 2 && h.umplatz == 3)
+                return {i, PSKursImLauf(h, h.id_teilnehmer1, 1) == u'r' ? h.id_teilnehmer1 : h.id_teilnehmer2};
+        }
+        return {-1, 0};
+    }
+    QStringList band() { return strecke->geraete().verworfen().zeilen(); }
 };
 
 struct Korrektur {
@@ -199,30 +269,8 @@ TEST_F(Uebergangene, FinaleNochNichtGelistetHaeltDieZiele)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
-        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
         QStringList wartetAuf;
-        double sekunden = 20;
-        if (team) {
-            for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 4; ++k)
-                    for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
-                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
-                        if (i == 0) {
-                            wartetAuf << LaeuferAufKurs(t.startnr, kurs);
-                            aufgeben(kurs, sekunden += 1);
-                        } else {
-                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
-                        }
-                    }
-        } else {
-            for (const QChar kurs : {u'r', u'b'}) {
-                wartetAuf << LaeuferAufKurs(startnr(faehrt(0, kurs, 1)), kurs);
-                aufgeben(kurs, sekunden += 1);
-            }
-            ASSERT_NO_FATAL_FAILURE(laufFahren(1, 1, heat(1).id_teilnehmer1, sekunden));
-        }
-        ASSERT_EQ(z().AnzahlRennen, 2);
+        ASSERT_NO_FATAL_FAILURE(halbfinaleAufgegeben(team, wartetAuf));
         const QString grund = (team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
                               + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
                               + wartetAuf.join(QStringLiteral(", ")) + u'.';
@@ -272,7 +320,8 @@ TEST_F(Uebergangene, FinaleNochNichtGelistetHaeltDieZiele)
 // Quarter-finals 1 and 2 given up on both courses in run 1 (mode "D": their one line each), the
 // others timed: heats 1 and 2 count as run but have no winner, so semi-final 1 cannot exist yet. The
 // next finishes take semi-final 1's places, by the running order: they are held there, with the
-// racers whose times are to be typed, and nothing is stored in semi-final 2. Once the times are
+// racers whose times are to be typed (mode "D": the one whose difference the line was, as the title
+// names him), and nothing is stored in semi-final 2. Once the times are
 // typed, semi-final 1 is listed, the held finishes are stored for its racers, and the next finishes
 // go to semi-final 2. One run and two, modes "L" and "D"; team races 1 and 2 of four, every racer of
 // them passed by.
@@ -309,7 +358,8 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
                     }
                     const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
                     for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
-                        wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
+                        if (!d || id == heat(i).id_teilnehmer2)
+                            wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
                     for (const QChar kurs : {u'r', u'b'}) {
                         if (d && kurs != verliererKurs)
                             continue;
@@ -318,6 +368,17 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
                     }
                 }
             wartetAuf.removeDuplicates();
+        }
+        // The title names the same racers.
+        {
+            const QString titel = VerbrauchteZieleText(z());
+            const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
+            ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
+            QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
+            QStringList soll = wartetAuf;
+            genannt.sort();
+            soll.sort();
+            EXPECT_EQ(genannt, soll);
         }
         const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
                               + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
@@ -373,7 +434,8 @@ TEST_F(Uebergangene, Lauf2OhneErgebnisInLauf1)
         std::array<Heatrahmenbild, 4> bilder{};
         for (int n = 1; n <= std::min(4, z().AnzahlRennen); ++n)
             bilder[static_cast<size_t>(n - 1)] = PSHeatRahmenBerechnen(z(), n, n - 1, 50);
-        PSZeitfeldMarkieren(z(), bilder, 0, [&](int n, int lauf, int seite) {
+        const PSRahmenheats heats{bilder[0].heatindex, bilder[1].heatindex, bilder[2].heatindex, bilder[3].heatindex};
+        PSZeitfeldMarkieren(z(), bilder, heats, [&](int n, int lauf, int seite) {
             return bilder[static_cast<size_t>(n - 1)]
                 .zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)]
                 .text;
@@ -465,6 +527,7 @@ TEST_F(Uebergangene, NeueAuslosungVergisstDieUebergangenen)
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
         ASSERT_NO_FATAL_FAILURE(anlegen({team}));
+        z().BaumVerworfen = VermerkeDerDateiVergessen; // as the main window does
         const int er = ziel(u'r');
         aufgeben(u'r', 29.5);
         ASSERT_EQ(notiert().size(), 1u);
@@ -483,5 +546,156 @@ TEST_F(Uebergangene, NeueAuslosungVergisstDieUebergangenen)
         const Zeitablage a = ziel(u'r', 33.33);
         EXPECT_TRUE(a.gespeichert()) << a.grund.toStdString();
         EXPECT_EQ(mit(33.33), (Zeilenort{4, 1, 1, 1, er}));
+    }
+}
+
+// The red finish held for the race for third place, its line seen in a box of closing or not. Then
+// the other station types semi-final 1, and stores a time for the race for third place's red racer
+// or not; once this station reads the list again the held finish waits no more. Its line in the
+// notice says what became of it, seen before or not: stored for that racer, or not stored, as his
+// place has a result. Listed alone, the box of closing is titled for what it lists. Both kinds.
+TEST_F(Uebergangene, GehalteneSagtWasAusIhrWurde)
+{
+    // Seen before and stored, not seen and not stored, seen and not stored.
+    const std::pair<bool, bool> faelle[] = {{true, false}, {false, true}, {true, true}};
+    for (const bool team : {false, true})
+        for (const auto& [gesehen, ergebnis] : faelle) {
+            SCOPED_TRACE(std::string(team ? "Team" : "PS") + (gesehen ? ", gesehen" : ", ungesehen")
+                         + (ergebnis ? ", Platz mit Ergebnis" : ""));
+            ASSERT_NO_FATAL_FAILURE(rotGehalten(team, 33.33));
+            Geraetesteuerung& g = strecke->geraete();
+            if (gesehen) {
+                // The box listed it waiting; the screen opened again.
+                g.zeitenGesehen();
+                ASSERT_TRUE(band().isEmpty());
+            }
+            Torvidazustand andere = andereStation();
+            ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(andere));
+            const auto [i, rot] = platz3Rot(andere);
+            ASSERT_GE(i, 0);
+            if (ergebnis) {
+                if (team) {
+                    const TeamRennen& r = andere.Rennliste.at(static_cast<size_t>(i));
+                    const int seite = SlotLaeufer(r, 1, 1) == rot ? 1 : 2;
+                    const Speicherergebnis e =
+                        LaeuferergebnisSpeichern(andere, {i, seite, 1, Eingabeart::GetippteZeit, ErgHandzeit, 44.44});
+                    ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+                } else {
+                    ASSERT_EQ(PSAndereStationSpeichert(z(), andere.Heatliste.at(static_cast<size_t>(i)).bezeichnung,
+                                                       rot, 44.44),
+                              "");
+                }
+            }
+            nachLesen();
+            gehalteneAblegen();
+            EXPECT_EQ(gehalten(), 0u);
+            EXPECT_EQ(mit(33.33).has_value(), !ergebnis);
+
+            const QStringList zeilen = band();
+            ASSERT_EQ(zeilen.size(), 1) << zeilen.join("\n").toStdString();
+            const QString& zeile = zeilen.front();
+            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, für ")))
+                << zeile.toStdString();
+            EXPECT_TRUE(zeile.contains(ergebnis
+                                           ? QStringLiteral(" – nicht gespeichert: ")
+                                           : QStringLiteral(" – gespeichert für Startnummer %1").arg(startnr(rot))))
+                << zeile.toStdString();
+            const Verworfenliste::Schliesstext box = g.verworfen().schliesstext();
+            EXPECT_EQ(box.titel, ergebnis ? QStringLiteral("Wartende Zeiten nicht gespeichert")
+                                          : QStringLiteral("Wartende Zeiten gespeichert"));
+            EXPECT_TRUE(box.text.endsWith(zeile)) << box.text.toStdString();
+        }
+}
+
+// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
+// place, whose racer is not known, and the notice names the place. Once the list is read, the place's
+// entry is bound to the racer the file has there: the title names him, the notice and the box of
+// closing name him too, and his time typed at the other station marks the line. Both kinds.
+TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+        const int er = ziel(u'r');
+        ASSERT_GT(er, 0);
+        const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
+        strecke->scheitern = true;
+        strecke->unlesbar = true;
+        strecke->linie(u'r', 29.5);
+        strecke->scheitern = false;
+        strecke->unlesbar = false;
+        ASSERT_EQ(notiert().size(), 1u);
+        ASSERT_EQ(band().size(), 1);
+        EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
+            << band().front().toStdString();
+
+        markieren();
+        const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
+        EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
+            << VerbrauchteZieleText(z()).toStdString();
+        EXPECT_EQ(band(), QStringList{genannt});
+        Geraetesteuerung& g = strecke->geraete();
+        g.dateiAbgleichen();
+        EXPECT_EQ(g.verworfen().schliesstext().text,
+                  "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
+
+        // His time typed at the other station: the line is marked once the list is read again.
+        Torvidazustand andere = andereStation();
+        if (team) {
+            const Speicherergebnis e =
+                LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
+                                                  Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
+            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+        } else {
+            ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
+        }
+        nachLesen();
+        ASSERT_EQ(band().size(), 1);
+        EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
+            << band().front().toStdString();
+    }
+}
+
+// The red finish held for the race for third place, then the placings cut to the final: that race can
+// no longer come. The held finish is given up with that reason, to be typed, its line in the notice
+// in the place of the waiting one; the title no longer counts it, the box of closing lists it to type,
+// and nothing is stored for it, not even once the final is listed. Both kinds.
+TEST_F(Uebergangene, GehalteneOhneZukunftWirdAufgegeben)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        ASSERT_NO_FATAL_FAILURE(rotGehalten(team, 33.33));
+        ASSERT_EQ(band().size(), 1);
+        ASSERT_TRUE(band().front().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – ")))
+            << band().front().toStdString();
+        z().Ausfahrenbisplatz = 2;
+        LaufplanVergessen(z());
+        markieren();
+        gehalteneAblegen();
+
+        EXPECT_EQ(gehalten(), 0u);
+        EXPECT_FALSE(VerbrauchteZieleText(z()).contains(QStringLiteral("wartet")))
+            << VerbrauchteZieleText(z()).toStdString();
+        const QString grund = team ? QStringLiteral("Dieses Rennen wird nicht mehr ausgetragen.")
+                                   : QStringLiteral("Dieser Heat wird nicht mehr ausgetragen.");
+        ASSERT_EQ(band().size(), 1);
+        const QString zeile = band().front();
+        EXPECT_TRUE(zeile.startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 33,33, für ")))
+            << zeile.toStdString();
+        EXPECT_TRUE(zeile.endsWith(": " + grund)) << zeile.toStdString();
+        Geraetesteuerung& g = strecke->geraete();
+        g.dateiAbgleichen();
+        const Verworfenliste::Schliesstext box = g.verworfen().schliesstext();
+        EXPECT_EQ(box.titel, QStringLiteral("Zeiten nicht gespeichert"));
+        EXPECT_EQ(box.text, "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + zeile);
+
+        // Semi-final 1 typed: the final is listed, and nothing of the finish is stored.
+        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(z()));
+        markieren();
+        gehalteneAblegen();
+        EXPECT_EQ(platz3Rot(z()).first, -1);
+        EXPECT_GE(team ? RennindexVon(z(), {0, 2, 1, 1, 1, 1, 0}) : heatIndex(2, 1, 1), 0);
+        EXPECT_FALSE(mit(33.33)) << "stored on a guess";
+        EXPECT_EQ(band().size(), 1);
     }
 }

@@ -5,6 +5,7 @@
 #include "devices/verworfenliste.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Verworfenliste, ZeitenBleibenUnlesbaresZaehltNur)
 {
@@ -76,9 +77,11 @@ TEST(Verworfenliste, VermerkNachLaufUndArt)
 }
 
 // The box of closing is titled by the first kind it lists, in the order of its headings: times to type,
-// entries walked to, times entered since; it lists nothing for unreadable lines alone.
+// entries walked to, times waiting, times entered since, held times by what became of them (not stored,
+// not known, stored); it lists nothing for unreadable lines alone.
 TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
 {
+    using A = Verworfenliste::Ausgang;
     const Zeitplatz platz{1, 2, 1, 1, 1, 7};
     const QString zeit = QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Startnummer 7, Zeit 21,00: kaputt");
     const QString auswahl = QStringLiteral("Ausscheidung „Dis“ nicht übernommen");
@@ -87,17 +90,60 @@ TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
     const QString gewandert = "Diese Auswahl wurde nicht übernommen:\n\n" + auswahl;
     const QString eingetragen =
         "Diese Zeit wurde inzwischen von Hand eingetragen:\n\n" + zeit + " – inzwischen eingetragen: Zeit 21,00";
+    // A held time of each outcome, at places of its own.
+    const QString wartet = QStringLiteral("Zeit wartet auf ihren Platz – Kurs blau, Zeit 22,00, für Finale, blau: "
+                                          "Der nächste Heat wartet auf die von Hand einzutragende Zeit von …");
+    const QString gefunden = QStringLiteral("Zeit hat ihren Platz gefunden – Kurs blau, Zeit 22,00, für Finale, blau");
+    const Laufplatz warteplatz{1, 2, 1, 1, 1, 0, u'b'};
+    const struct {
+        A ausgang;
+        QString vermerk, text;
+    } gehalten[] = {
+        {A::NichtGespeichert, "nicht gespeichert: schon ein Ergebnis",
+         "Diese wartende Zeit hat ihren Platz gefunden und wurde nicht gespeichert:\n\n" + gefunden
+             + " – nicht gespeichert: schon ein Ergebnis"},
+        {A::Unbekannt, "inzwischen erledigt",
+         "Diese wartende Zeit wartet nicht mehr:\n\n" + gefunden + " – inzwischen erledigt"},
+        {A::Gespeichert, "gespeichert für Startnummer 4",
+         "Diese wartende Zeit hat ihren Platz gefunden:\n\n" + gefunden + " – gespeichert für Startnummer 4"},
+    };
+    const QString wartend = "Diese Zeit wartet auf ihren Platz und wird gespeichert, sobald er feststeht:\n\n" + wartet;
     const struct {
         const char* fall;
         bool offen, auswahl, eingetragen;
+        std::vector<int> gehalten; // indexes into `gehalten`; -1: still waiting
         QString titel, text;
     } faelle[] = {
-        {"to type", true, false, false, "Zeiten nicht gespeichert", offen},
-        {"to type and walked", true, true, false, "Zeiten nicht gespeichert", offen + "\n\n" + gewandert},
-        {"walked", false, true, false, "Auswahl nicht übernommen", gewandert},
-        {"walked and entered", false, true, true, "Auswahl nicht übernommen", gewandert + "\n\n" + eingetragen},
-        {"entered", false, false, true, "Zeiten inzwischen eingetragen", eingetragen},
-        {"nothing", false, false, false, "", ""},
+        {"to type", true, false, false, {}, "Zeiten nicht gespeichert", offen},
+        {"to type and walked", true, true, false, {}, "Zeiten nicht gespeichert", offen + "\n\n" + gewandert},
+        {"walked", false, true, false, {}, "Auswahl nicht übernommen", gewandert},
+        {"walked and entered", false, true, true, {}, "Auswahl nicht übernommen", gewandert + "\n\n" + eingetragen},
+        {"entered", false, false, true, {}, "Zeiten inzwischen eingetragen", eingetragen},
+        {"waiting and entered",
+         false,
+         false,
+         true,
+         {-1},
+         "Zeiten warten auf ihren Platz",
+         wartend + "\n\n" + eingetragen},
+        {"held, not stored", false, false, false, {0}, "Wartende Zeiten nicht gespeichert", gehalten[0].text},
+        {"held, not known", false, false, false, {1}, "Wartende Zeiten erledigt", gehalten[1].text},
+        {"held, stored", false, false, false, {2}, "Wartende Zeiten gespeichert", gehalten[2].text},
+        {"held, stored and not",
+         false,
+         false,
+         false,
+         {2, 0},
+         "Wartende Zeiten nicht gespeichert",
+         gehalten[0].text + "\n\n" + gehalten[2].text},
+        {"entered and held",
+         false,
+         false,
+         true,
+         {2},
+         "Zeiten inzwischen eingetragen",
+         eingetragen + "\n\n" + gehalten[2].text},
+        {"nothing", false, false, false, {}, "", ""},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -110,6 +156,15 @@ TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
         if (f.eingetragen) {
             l.zeit(zeit, platz);
             l.vermerken(platz, drin);
+        }
+        int n = 0;
+        for (const int g : f.gehalten) {
+            Laufplatz p = warteplatz;
+            p.rennen += n++;
+            l.gehalten(wartet, p);
+            if (g >= 0) {
+                EXPECT_EQ(l.gehaltenErledigt(p, gehalten[g].vermerk, gehalten[g].ausgang), 1);
+            }
         }
         const Verworfenliste::Schliesstext s = l.schliesstext();
         EXPECT_EQ(s.titel, f.titel);

@@ -326,7 +326,8 @@ TEST_F(Aufgabe, DifferenzOhneHeatStehtMitIhrerZeitImHinweis)
 // semi-final 1 stays undecided and neither final is listed. The finishes after it take their places
 // course by course; the red and the blue finish after semi-final 2 wait in the notice for the first
 // race of the finals. Once semi-final 1's red time is typed, at the other station or here after a
-// restart (the closing box named both waiting), both are stored there, each on its own course.
+// restart (the closing box named both waiting), both are stored there, each on its own course, and
+// the notice says so, whether the box had listed them or not.
 TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
 {
     for (const bool mitTeam : {false, true})
@@ -456,20 +457,17 @@ TEST_F(Aufgabe, WartendeZeitFindetIhrenPlatz)
             }
             EXPECT_FALSE(f->titel().contains(QStringLiteral("warten auf"))) << f->titel().toStdString();
             EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
-            if (!neustart) {
-                // The notice and the box of closing say they found it.
-                EXPECT_FALSE(hinweis().contains(QStringLiteral("wartet auf ihren Platz"))) << hinweis().toStdString();
-                EXPECT_EQ(hinweis().count(QStringLiteral("Zeit hat ihren Platz gefunden – ")), 2)
-                    << hinweis().toStdString();
-                EXPECT_TRUE(hinweis().contains(QStringLiteral(" – gespeichert für Startnummer %1").arg(startnr(idRot))))
-                    << hinweis().toStdString();
-            }
+            // The notice and the box of closing say they found it, also where the box of closing
+            // listed them as waiting before the restart.
+            EXPECT_FALSE(hinweis().contains(QStringLiteral("wartet auf ihren Platz"))) << hinweis().toStdString();
+            EXPECT_EQ(hinweis().count(QStringLiteral("Zeit hat ihren Platz gefunden – ")), 2)
+                << hinweis().toStdString();
+            EXPECT_TRUE(hinweis().contains(QStringLiteral(" – gespeichert für Startnummer %1").arg(startnr(idRot))))
+                << hinweis().toStdString();
             QTest::keyClick(f.get(), Qt::Key_Escape);
-            if (!neustart) {
-                EXPECT_TRUE(meldungen().join("\n").contains(
-                    QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden:")))
-                    << meldungen().join("\n").toStdString();
-            }
+            EXPECT_TRUE(
+                meldungen().join("\n").contains(QStringLiteral("Diese wartenden Zeiten haben ihren Platz gefunden:")))
+                << meldungen().join("\n").toStdString();
             sim.beenden();
         }
 }

@@ -174,8 +174,10 @@ protected:
                                   .arg(ziel.id())
                                   .arg(ziel.lauf)});
         ASSERT_TRUE(sim.zeileSenden(zeile(ziel)));
-        const bool reagiert =
-            Geraetesimulator::wartenBis([&] { return hinweis() != band || (!fest && dateiZeilen() != vorher); }, 5000);
+        // A line more in the notice: the lines there may name their racers meanwhile, once they are known.
+        const auto zeilenzahl = [](const QString& text) { return text.isEmpty() ? 0 : text.count(u'\n') + 1; };
+        const bool reagiert = Geraetesimulator::wartenBis(
+            [&] { return zeilenzahl(hinweis()) > zeilenzahl(band) || (!fest && dateiZeilen() != vorher); }, 5000);
         if (trigger)
             sql(db().pfad(), {QStringLiteral("drop trigger %1").arg(ausloeser)});
         const std::string was = std::string(ziel.scheitert ? "refused" : "stored") + " line "
@@ -193,9 +195,9 @@ protected:
         }
         if (!ziel.scheitert)
             return;
-        const QString neu = band.isEmpty() ? hinweis() : hinweis().mid(band.size() + 1);
+        const QString neu = hinweis().section(u'\n', -1);
         const QString kurs = ziel.kurs == 'r' ? QStringLiteral("rot") : QStringLiteral("blau");
-        EXPECT_TRUE(hinweis().startsWith(band)) << hinweis().toStdString();
+        EXPECT_EQ(zeilenzahl(hinweis()), zeilenzahl(band) + 1) << hinweis().toStdString();
         // Where the file cannot be read after the failed write either, it cannot say who is at the
         // place now: the notice names the place, and the racer is bound to it at the first reading.
         const QString mitNummer = QStringLiteral("Zeit nicht zugeordnet – Kurs %1, Startnummer %2, Zeit %3: ")

@@ -836,17 +836,63 @@ TEST_P(Schliessbox, JedeArtUnterEigenerUeberschrift)
 enum class Eintrag { Taste, Liste, AndereStation };
 std::string Name(Eintrag e) { return e == Eintrag::Taste ? "Taste" : e == Eintrag::Liste ? "Liste" : "AndereStation"; }
 
-class InzwischenEingetragen : public Zeitfeldregel,
-                              public ::testing::WithParamInterface<std::tuple<Schirm, Eintrag>> {};
+// How the band comes to show what the file holds once it changed: a line of its own that cannot be
+// read (the band drawn again), or with no line of it changing: the idle check (with the device, or
+// after it was lost), a device line (a start), this station's own step.
+enum class Nachlesen { Unlesbar, Leerlauf, LeerlaufOhneGeraet, Geraetezeile, Schritt };
+std::string Name(Nachlesen n)
+{
+    switch (n) {
+    case Nachlesen::Unlesbar: return "Unlesbar";
+    case Nachlesen::Leerlauf: return "Leerlauf";
+    case Nachlesen::LeerlaufOhneGeraet: return "LeerlaufOhneGeraet";
+    case Nachlesen::Geraetezeile: return "Geraetezeile";
+    case Nachlesen::Schritt: break;
+    }
+    return "Schritt";
+}
+
+class BandFolgt : public Zeitfeldregel {
+protected:
+    // Before the file changes: the device lost, which disconnects and leaves the band as it is.
+    void vorher(Nachlesen wie)
+    {
+        if (wie != Nachlesen::LeerlaufOhneGeraet)
+            return;
+        const QString band = hinweis();
+        sim.beenden();
+        ASSERT_TRUE(G::wartenBis([&] { return !z().ZeiterfassungOnline; }));
+        ASSERT_EQ(hinweis(), band);
+    }
+    // The list read again as `wie` says (a step has been taken already), racer 2 of list entry `i`
+    // starting for a device line; then the band reads `vermerkt`, and a line that cannot be read below.
+    void nachlesen(Nachlesen wie, int i, const QString& vermerkt)
+    {
+        switch (wie) {
+        case Nachlesen::Unlesbar:
+            ASSERT_NO_FATAL_FAILURE(unlesbareZeile());
+            EXPECT_EQ(hinweis(), vermerkt + "\n" + Unlesbar);
+            return;
+        case Nachlesen::Leerlauf:
+        case Nachlesen::LeerlaufOhneGeraet: maske()->findChild<Listentakt*>()->takt(); break;
+        case Nachlesen::Geraetezeile: ASSERT_NO_FATAL_FAILURE(start(kurs(2, i), startnr(2, i))); break;
+        case Nachlesen::Schritt: break;
+        }
+        EXPECT_EQ(hinweis(), vermerkt);
+    }
+};
+
+class InzwischenEingetragen : public BandFolgt,
+                              public ::testing::WithParamInterface<std::tuple<Schirm, Eintrag, Nachlesen>> {};
 
 // A device time not stored for racer 1, then his time entered, here or at the other station: the notice
 // marks the device time in one wording whoever entered it, naming the heat or race, run or pair, racer
-// and the time the file holds; here at once, the other station's once the band is drawn again (a line
-// that cannot be read). The box of closing lists it under that heading, titled for it, not as a time
-// still to be typed.
+// and the time the file holds; here at once, the other station's once this station reads the list again
+// (idle, for a device line) or the band is drawn again (a line that cannot be read). The box of closing
+// lists it under that heading, titled for it, not as a time still to be typed.
 TEST_P(InzwischenEingetragen, EinWortlautWerAuchEintraegt)
 {
-    const auto [s, wer] = GetParam();
+    const auto [s, wer, wie] = GetParam();
     ASSERT_NO_FATAL_FAILURE(oeffnen(s));
     const QString geraet = geraetezeitAbgewiesen(1, 21.0);
     ASSERT_FALSE(geraet.isEmpty());
@@ -858,6 +904,7 @@ TEST_P(InzwischenEingetragen, EinWortlautWerAuchEintraegt)
         ASSERT_EQ(zeile(id(1)), "7|21|0");
         EXPECT_EQ(hinweis(), vermerkt) << "the band says it at once";
     } else {
+        ASSERT_NO_FATAL_FAILURE(vorher(wie));
         if (ps()) {
             ASSERT_EQ(PSAndereStationSpeichert(z(), z().Heatliste.at(0).bezeichnung, id(1), 21.0), "");
         } else {
@@ -868,8 +915,7 @@ TEST_P(InzwischenEingetragen, EinWortlautWerAuchEintraegt)
             ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
         }
         EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
-        ASSERT_NO_FATAL_FAILURE(unlesbareZeile());
-        EXPECT_EQ(hinweis(), vermerkt + "\n" + Unlesbar) << "drawn again, the band asks the file";
+        ASSERT_NO_FATAL_FAILURE(nachlesen(wie, 0, vermerkt));
     }
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
 
@@ -879,25 +925,39 @@ TEST_P(InzwischenEingetragen, EinWortlautWerAuchEintraegt)
                                        + vermerkt});
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideMasken, InzwischenEingetragen,
-                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team),
-                                            ::testing::Values(Eintrag::Taste, Eintrag::Liste, Eintrag::AndereStation)),
-                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Eintrag>>& i) {
-                             return Name(std::get<0>(i.param)) + "_" + Name(std::get<1>(i.param));
+std::vector<std::tuple<Schirm, Eintrag, Nachlesen>> EintragZeilen()
+{
+    std::vector<std::tuple<Schirm, Eintrag, Nachlesen>> zeilen;
+    for (Schirm s : {Schirm::PS, Schirm::Team}) {
+        zeilen.emplace_back(s, Eintrag::Taste, Nachlesen::Schritt);
+        zeilen.emplace_back(s, Eintrag::Liste, Nachlesen::Schritt);
+        for (Nachlesen n :
+             {Nachlesen::Unlesbar, Nachlesen::Leerlauf, Nachlesen::LeerlaufOhneGeraet, Nachlesen::Geraetezeile})
+            zeilen.emplace_back(s, Eintrag::AndereStation, n);
+    }
+    return zeilen;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, InzwischenEingetragen, ::testing::ValuesIn(EintragZeilen()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Eintrag, Nachlesen>>& i) {
+                             const Eintrag e = std::get<1>(i.param);
+                             return Name(std::get<0>(i.param)) + "_" + Name(e)
+                                    + (e == Eintrag::AndereStation ? "_" + Name(std::get<2>(i.param)) : "");
                          });
 
-class Verlassen : public Zeitfeldregel, public ::testing::WithParamInterface<std::tuple<Schirm, bool>> {};
+class Verlassen : public BandFolgt, public ::testing::WithParamInterface<std::tuple<Schirm, bool, Nachlesen>> {};
 
 // A device time not stored for a racer whom a correction then takes out of that heat or race, made on
 // this screen or at the other station: the box of closing still lists it to be typed, saying that he
-// left it and where the file has him in that round now; the band says so too once it is drawn again
-// (a line that cannot be read). Parallel slalom: the quarter-finals decided for their left racers,
-// the time given up for the racer automatic mode arms red next, the loser of quarter-final 1 in the
-// race for place 5; then that quarter-final turned round by a slower time for its winner, which
-// takes him into the semi-final. Team: the time of pair 1's left racer, then his slot emptied.
+// left it and where the file has him in that round now; the band says so too, at once after the step
+// here, once this station reads the list again after the other's (idle, for a device line), or once it
+// is drawn again (a line that cannot be read). Parallel slalom: the quarter-finals decided for their
+// left racers, the time given up for the racer automatic mode arms red next, the loser of quarter-final
+// 1 in the race for place 5; then that quarter-final turned round by a slower time for its winner,
+// which takes him into the semi-final. Team: the time of pair 1's left racer, then his slot emptied.
 TEST_P(Verlassen, GeraetezeitNenntWoDerLaeuferJetztIst)
 {
-    const auto [s, andereStation] = GetParam();
+    const auto [s, andereStation, wie] = GetParam();
     // Team: start numbers in order of the team, so that the racers may still change.
     ASSERT_NO_FATAL_FAILURE(oeffnen(s, true, 1));
     int i = 0;
@@ -917,6 +977,7 @@ TEST_P(Verlassen, GeraetezeitNenntWoDerLaeuferJetztIst)
     const int nr = startnr(1, i);
     const QString geraet = geraetezeitAbgewiesen(1, 21.0, i);
     ASSERT_FALSE(geraet.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(vorher(wie));
 
     if (ps()) {
         const HeatEintrag viertel = z().Heatliste.at(0);
@@ -937,13 +998,15 @@ TEST_P(Verlassen, GeraetezeitNenntWoDerLaeuferJetztIst)
         ASSERT_EQ(laeufer(0, 1, 1), 0);
     }
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    if (andereStation) {
+        EXPECT_EQ(hinweis(), geraet) << "nothing read meanwhile";
+    }
     const QString vermerkt = geraet
                              + (ps() ? " – inzwischen nicht mehr im Heat: " + bezeichnung + ", Lauf 1, Startnummer "
                                            + QString::number(nr) + "; jetzt in 1/2 Finale  –  Rennen 1"
                                      : " – inzwischen nicht mehr im Rennen: " + bezeichnung + ", Startnummer "
                                            + QString::number(nr) + "; in keinem Rennen dieser Runde");
-    ASSERT_NO_FATAL_FAILURE(unlesbareZeile());
-    EXPECT_EQ(hinweis(), vermerkt + "\n" + Unlesbar);
+    ASSERT_NO_FATAL_FAILURE(nachlesen(wie, i, vermerkt));
 
     schliessenKlicken();
     EXPECT_EQ(meldungen(),
@@ -951,10 +1014,23 @@ TEST_P(Verlassen, GeraetezeitNenntWoDerLaeuferJetztIst)
                           + vermerkt});
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideMasken, Verlassen,
-                         ::testing::Combine(::testing::Values(Schirm::PS, Schirm::Team), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Schirm, bool>>& i) {
-                             return Name(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_AndereStation" : "_Hier");
+std::vector<std::tuple<Schirm, bool, Nachlesen>> VerlassenZeilen()
+{
+    std::vector<std::tuple<Schirm, bool, Nachlesen>> zeilen;
+    for (Schirm s : {Schirm::PS, Schirm::Team}) {
+        for (Nachlesen n : {Nachlesen::Unlesbar, Nachlesen::Schritt})
+            zeilen.emplace_back(s, false, n);
+        for (Nachlesen n :
+             {Nachlesen::Unlesbar, Nachlesen::Leerlauf, Nachlesen::LeerlaufOhneGeraet, Nachlesen::Geraetezeile})
+            zeilen.emplace_back(s, true, n);
+    }
+    return zeilen;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, Verlassen, ::testing::ValuesIn(VerlassenZeilen()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, bool, Nachlesen>>& i) {
+                             return Name(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_AndereStation_" : "_Hier_")
+                                    + Name(std::get<2>(i.param));
                          });
 
 INSTANTIATE_TEST_SUITE_P(BeideMasken, Schliessbox,

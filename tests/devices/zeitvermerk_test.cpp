@@ -1,9 +1,9 @@
 // The station's note of device times not stored, beside its settings: a line given up or held comes
 // back whole on the next start with the place it took, the notice's times stay until seen, per
 // competition file (the file itself, under any name: a rename, a hard link, a second mount name, the
-// program's own compaction; never a copy or another file saved under its name); two programs started
-// from one folder keep each other's entries, and a note that cannot be read is kept aside, not
-// written over.
+// program's own compaction, a stick's files numbered anew; never a copy or another file saved under
+// its name); two programs started from one folder keep each other's entries, and a note that cannot
+// be read is kept aside, not written over.
 #include "app/bewerbsdatei.h"
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
@@ -16,20 +16,23 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/notizstick.h"
 #include "tests/hilfe/qtausgabe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <latch>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -77,6 +80,10 @@ protected:
         return l;
     }
 
+    // The cases of DieselbeDateiUnterJedemNamen; `mounten`: a second mount may be made (a mount
+    // namespace of the test's own).
+    void dieselbeDateiUnterJedemNamen(bool mounten);
+
     QTemporaryDir ordner;
     Torvidazustand z;
 };
@@ -116,6 +123,7 @@ TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
     Platzvermerk team = ps;
     team.platz = {5, 4, 1, 2, 1, 3, u'r'};
     team.id_team = 7;
+    team.datei.knotenWechselt = true;
     Platzvermerk gehalten = ps;
     gehalten.platz = {3, 2, 1, 1, 1, 0, u'r'};
     gehalten.grund.clear();
@@ -201,6 +209,7 @@ TEST_F(Zeitvermerk, NeueAuslosungVergisstDieVermerkeDerDatei)
         z.Bewerbsart = team ? BewerbsartTeam : BewerbsartPS;
         z.Durchgaenge = 1;
         z.Ausfahrenbisplatz = 8;
+        z.BaumVerworfen = VermerkeDerDateiVergessen; // as the main window does
         const Platzvermerk eigen = psVermerk(datei(), 8);
         const Platzvermerk anders = psVermerk(anderswo(ordner.filePath(QStringLiteral("Anders.mdb"))), 8);
         ASSERT_TRUE(ZeitvermerkAufgegeben(z, {eigen, anders}, datei(), {}));
@@ -325,7 +334,13 @@ TEST_F(Zeitvermerk, UnlesbareNotizBeiseiteGelegtUndGemeldet)
     QByteArray zuGross = "{}";
     zuGross.append(ZeitvermerkHoechstgroesse - 1, ' ');
     const std::vector<std::pair<const char*, QByteArray>> faelle{
-        {"kein JSON", "{ kaputt"}, {"kein Objekt", "[]"}, {"leer", ""}, {"zu groß", zuGross}};
+        {"kein JSON", "{ kaputt"},
+        {"kein Objekt", "[]"},
+        {"leer", ""},
+        {"zu groß", zuGross},
+        {"Plätze keine Liste", R"({"plaetze": {"zeit": 30}})"},
+        {"Plätze keine Einträge", R"({"plaetze": [7, "x"]})"},
+        {"Ungesehene keine Liste", R"({"ungesehen": "Zeit 30,00"})"}};
     z.Platzvermerke = {psVermerk(datei(), 1), psVermerk(anderswo(ordner.filePath(QStringLiteral("Anders.mdb"))), 2)};
     int nr = 0;
     const auto naechster = [&] {
@@ -397,11 +412,12 @@ TEST_F(Zeitvermerk, NotizOhneDateiHaeltDenStartNichtAuf)
 namespace {
 
 // How the file is reached next.
-enum class Weg { Verweis, Umbenannt, HarterLink, ZweiterMount, Kopie, AndereDateiGleichenNamens, Kompaktiert };
+enum class Weg { Gleich, Verweis, Umbenannt, HarterLink, ZweiterMount, Kopie, AndereDateiGleichenNamens, Kompaktiert };
 
 const char* name(Weg w)
 {
     switch (w) {
+    case Weg::Gleich: return "derselbe Pfad";
     case Weg::Verweis: return "Verweis auf den Ordner";
     case Weg::Umbenannt: return "umbenannt";
     case Weg::HarterLink: return "harter Link";
@@ -413,40 +429,66 @@ const char* name(Weg w)
     return "";
 }
 
-// Mounts `ordner` a second time at `ziel` (a bind mount); false where the machine does not let us.
-bool zweitenMountAnlegen(const QString& ordner, const QString& ziel)
+// Runs `pruefen` on a thread of its own in a mount namespace of its own: what it mounts there never
+// reaches the machine's namespace and goes with the thread, even when the test dies. `pruefen` is told
+// whether it may mount: not where the machine gives the test no namespace (not root, a container).
+void imEigenenMountNamensraum(const std::function<void(bool)>& pruefen)
 {
-    QProcess p;
-    p.start(QStringLiteral("mount"), {QStringLiteral("--bind"), ordner, ziel});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::thread([&] {
+        // unshare() moves this thread only. Private: the machine's shared mounts would otherwise pass
+        // a mount made here back to its own namespace.
+        const bool eigen =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        try {
+            pruefen(eigen);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception: " << e.what();
+        }
+    }).join();
 }
 
-void zweitenMountLoesen(const QString& ziel)
+// Whether a mount table of /proc (`tabelle`) lists a mount at `ziel`.
+bool eingehaengt(const char* tabelle, const QString& ziel)
 {
-    QProcess p;
-    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), ziel});
-    p.waitForFinished(10000);
+    QFile f(QString::fromLatin1(tabelle));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray punkt = QFile::encodeName(QFileInfo(ziel).canonicalFilePath());
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (const QList<QByteArray> felder = zeile.split(' '); felder.size() > 4 && felder[4] == punkt)
+            return true;
+    return false;
 }
 
 } // namespace
 
 // The file itself under any name: a line given up and its notice line follow it through a link to its
-// folder, a rename while the program was closed, a hard link and a second mount of its folder, and go
-// with it where the program's own compaction replaces it by a new file of the same content; a copy, or
-// another file saved under its name, inherits nothing, and the notice names the other file's line as
-// such.
-TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
+// folder, a rename while the program was closed, a hard link, a second mount of its folder and the
+// program's own compaction; a copy, or another file saved under its name, inherits nothing, and the
+// notice names the other file's line as such. On a stick whose file system numbers the files anew at
+// each mount, the file at its path with its birth time is the same file whatever its inode number
+// now; there a rename or another mount path loses the entries, and without a birth time the path
+// alone is not enough.
+void Zeitvermerk::dieselbeDateiUnterJedemNamen(bool mounten)
 {
+    enum Stick { Nein, Ja, OhneGeburt };
     const struct {
         Weg weg;
-        bool dieselbe; // the file itself
-        bool erbt;     // its entries and notice lines go with it
-    } faelle[] = {{Weg::Verweis, true, true},     {Weg::Umbenannt, true, true},
-                  {Weg::HarterLink, true, true},  {Weg::ZweiterMount, true, true},
-                  {Weg::Kopie, false, false},     {Weg::AndereDateiGleichenNamens, false, false},
-                  {Weg::Kompaktiert, false, true}};
+        Stick stick;
+        bool erbt; // the file itself: its entries and notice lines go with it
+    } faelle[] = {{Weg::Verweis, Nein, true},      {Weg::Umbenannt, Nein, true},
+                  {Weg::HarterLink, Nein, true},   {Weg::ZweiterMount, Nein, true},
+                  {Weg::Kopie, Nein, false},       {Weg::AndereDateiGleichenNamens, Nein, false},
+                  {Weg::Kompaktiert, Nein, true},  {Weg::Gleich, Ja, true},
+                  {Weg::Verweis, Ja, true},        {Weg::Kompaktiert, Ja, true},
+                  {Weg::Umbenannt, Ja, false},     {Weg::ZweiterMount, Ja, false},
+                  {Weg::Kopie, Ja, false},         {Weg::AndereDateiGleichenNamens, Ja, false},
+                  {Weg::Gleich, OhneGeburt, false}};
     for (const auto& fall : faelle) {
-        SCOPED_TRACE(name(fall.weg));
+        SCOPED_TRACE(std::string(name(fall.weg))
+                     + (fall.stick == Ja ? ", Stick"
+                        : fall.stick     ? ", Stick ohne Geburt"
+                                         : ""));
         QTemporaryDir wurzel;
         const QString echt = QDir(wurzel.path()).filePath(QStringLiteral("echt"));
         ASSERT_TRUE(QDir().mkpath(echt));
@@ -459,6 +501,7 @@ TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
         QString danach = pfad;
         QString mount;
         switch (fall.weg) {
+        case Weg::Gleich: break;
         case Weg::Verweis:
             ASSERT_TRUE(QFile::link(echt, QDir(wurzel.path()).filePath(QStringLiteral("verweis"))));
             danach = QDir(wurzel.path()).filePath(QStringLiteral("verweis/")) + QFileInfo(pfad).fileName();
@@ -474,35 +517,48 @@ TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
         case Weg::ZweiterMount:
             mount = QDir(wurzel.path()).filePath(QStringLiteral("mount"));
             ASSERT_TRUE(QDir().mkpath(mount));
-            if (!zweitenMountAnlegen(echt, mount)) {
+            if (!mounten) {
+                std::printf("[ übersprungen ] zweiter Mount: kein eigener Mount-Namensraum auf dieser Maschine\n");
+                continue;
+            }
+            if (::mount(QFile::encodeName(echt).constData(), QFile::encodeName(mount).constData(), nullptr, MS_BIND,
+                        nullptr)
+                != 0) {
                 std::printf("[ übersprungen ] kein zweiter Mount auf dieser Maschine\n");
                 continue;
             }
+            EXPECT_TRUE(eingehaengt("/proc/thread-self/mountinfo", mount));
+            EXPECT_FALSE(eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
             danach = QDir(mount).filePath(QFileInfo(pfad).fileName());
             break;
         case Weg::Kopie:
             danach = pfad + QStringLiteral(".kopie.mdb");
             ASSERT_TRUE(QFile::copy(pfad, danach));
             break;
-        case Weg::AndereDateiGleichenNamens:
-            ASSERT_TRUE(QFile::copy(pfad, pfad + QStringLiteral(".x")));
+        case Weg::AndereDateiGleichenNamens: {
+            // Made once the clock has moved on from the file's birth: another file's birth time.
+            const QString neu = pfad + QStringLiteral(".x");
+            do {
+                QFile::remove(neu);
+                ASSERT_TRUE(QFile::copy(pfad, neu));
+            } while (DateikennungLesen(neu).geburt == vorher.geburt && vorher.geburt != 0);
             ASSERT_TRUE(QFile::remove(pfad));
-            ASSERT_TRUE(QFile::rename(pfad + QStringLiteral(".x"), pfad));
-            break;
-        case Weg::Kompaktiert:
-            ASSERT_TRUE(Kompaktieren(
-                pfad, ordner.filePath(QStringLiteral("hilfe.mdb")), {},
-                [&](const Dateikennung& alt, const Dateikennung& neu) { ZeitvermerkUmziehen(z, alt, neu); }));
+            ASSERT_TRUE(QFile::rename(neu, pfad));
             break;
         }
+        case Weg::Kompaktiert: ASSERT_TRUE(Kompaktieren(pfad, ordner.filePath(QStringLiteral("hilfe.mdb")))); break;
+        }
+        if (fall.stick != Nein)
+            NotizAufDemStick(ZeitvermerkPfad(z), fall.stick == OhneGeburt);
         z.BewerbVerbindung = Verbindung::oeffnen(danach);
-        EXPECT_EQ(DieselbeDatei(vorher, datei()), fall.dieselbe);
         const std::vector<Platzvermerk> vermerke = neuGestartet().Platzvermerke;
-        const bool gefunden = std::any_of(vermerke.begin(), vermerke.end(),
-                                          [&](const Platzvermerk& v) { return DieselbeDatei(v.datei, datei()); });
-        EXPECT_EQ(gefunden, fall.erbt);
+        ASSERT_EQ(vermerke.size(), 1u);
+        EXPECT_EQ(DieselbeDatei(vermerke[0].datei, datei()), fall.erbt);
+        if (fall.stick == Nein) {
+            EXPECT_EQ(DieselbeDatei(vorher, datei()), fall.erbt);
+        }
         const std::vector<UngeseheneZeit> zeiten = ZeitvermerkUngeseheneZeiten(z, datei());
-        if (fall.erbt || fall.weg == Weg::AndereDateiGleichenNamens) {
+        if (fall.erbt || datei().pfad == vorher.pfad) {
             ASSERT_EQ(zeiten.size(), 1u);
             EXPECT_EQ(zeiten[0].fremd, !fall.erbt) << "another file's line is never this file's";
         } else {
@@ -510,7 +566,13 @@ TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
         }
         z.BewerbVerbindung.reset();
         if (!mount.isEmpty())
-            zweitenMountLoesen(mount);
+            ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
         TextdateiAnlegen(ZeitvermerkPfad(z), "{}");
     }
+}
+
+// The second mount only in a mount namespace of the test's own.
+TEST_F(Zeitvermerk, DieselbeDateiUnterJedemNamen)
+{
+    imEigenenMountNamensraum([this](bool mounten) { dieselbeDateiUnterJedemNamen(mounten); });
 }

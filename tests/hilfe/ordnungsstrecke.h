@@ -3,7 +3,8 @@
 // through Geraetesteuerung and the kind's own store step as the timing screen would call it (a line
 // not stored is kept by the road against its place before the targets are marked again), held lines
 // are stored once their heat or race is listed, and the road asks the file for a place's racer as the
-// screen does. `scheitern` makes the file refuse the store steps (not busy: the line is given up).
+// screen does. `scheitern` makes the file refuse the store steps (not busy: the line is given up);
+// `unlesbar` makes it refuse to be read as well, for the place's racer and the marking.
 #include "app/bewerbsschema.h"
 #include "app/zustand.h"
 #include "devices/geraete.h"
@@ -21,7 +22,10 @@ public:
     explicit Ordnungsstrecke(Torvidazustand& z) : m_z(z), m_g(z, [](const QString&) {})
     {
         Zeiterfassungsanschluss& a = m_g.anschluss;
-        a.zeitfeldMarkieren = [this] { markieren(); };
+        a.zeitfeldMarkieren = [this] {
+            nichtLesbar();
+            markieren();
+        };
         a.zeitAblegen = [this](const Geraetezeit& t, Zeitversuch& versuch) {
             if (scheitern)
                 throw Datenbankfehler(Datenbankfehler::Art::Schreibgeschuetzt,
@@ -41,12 +45,13 @@ public:
             return ablage;
         };
         a.platzstand = [this](const Laufplatz& p) {
+            nichtLesbar();
             return team() ? TeamPlatzstand(m_z, p) : PSRennbild(m_z).platzstand(p);
         };
     }
 
-    // The targets as the marking sets them, without a frame on show; then the held lines whose heat
-    // or race is listed now are stored, as the screen's marking sets off.
+    // The targets as the marking sets them, without a frame on show, and the notice following the
+    // file, as the screen's marking draws it.
     void markieren()
     {
         if (team()) {
@@ -55,6 +60,7 @@ public:
         } else {
             PSKurszieleSuchen(m_z);
         }
+        m_g.hinweisNachziehen();
     }
     void gehalteneAblegen() { m_g.gehalteneAblegen(); }
 
@@ -83,9 +89,15 @@ public:
 
     Geraetesteuerung& geraete() { return m_g; }
     bool scheitern = false;
+    bool unlesbar = false;
 
 private:
     bool team() const { return m_z.Bewerbsart == BewerbsartTeam; }
+    void nichtLesbar() const
+    {
+        if (unlesbar)
+            throw Datenbankfehler(Datenbankfehler::Art::Belegt, QStringLiteral("Die Datei ist belegt."));
+    }
 
     Torvidazustand& m_z;
     Geraetesteuerung m_g;

@@ -34,10 +34,10 @@ inline Torvidazustand PSAndereStation(const Torvidazustand& z)
     return andere;
 }
 
-// Racer `id` of the heat captioned `heat` gets a typed time, or (`zeit` 0) his row deleted ("LöZt"),
-// with the heat's result and the bracket. `z` lends the event's parameters. Empty when stored, else
-// why not.
-inline QString PSAndereStationSpeichert(const Torvidazustand& z, const QString& heat, int id, double zeit)
+// Racer `id` of the heat captioned `heat` gets a typed time for run `lauf`, or (`zeit` 0) his row
+// deleted ("LöZt"), with the heat's result and the bracket. `z` lends the event's parameters. Empty
+// when stored, else why not.
+inline QString PSAndereStationSpeichert(const Torvidazustand& z, const QString& heat, int id, double zeit, int lauf = 1)
 {
     Torvidazustand andere = PSAndereStation(z);
     const auto h = std::find_if(andere.Heatliste.begin(), andere.Heatliste.end(),
@@ -46,6 +46,7 @@ inline QString PSAndereStationSpeichert(const Torvidazustand& z, const QString& 
         return QStringLiteral("kein Heat ") + heat;
     PSLaufauftrag a;
     a.heat = *h;
+    a.durchgang = lauf;
     a.id = {id, id == h->id_teilnehmer1 ? h->id_teilnehmer2 : h->id_teilnehmer1};
     if (zeit > 0)
         a.ziel[0] = {PSZeilenziel::Art::Schreiben, std::nullopt, ErgHandzeit, zeit, {}};

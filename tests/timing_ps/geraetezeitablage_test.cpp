@@ -198,11 +198,12 @@ TEST_F(OnlinezeitPS, WeiterblaetternNurImRahmenDreiOderVier)
     heatAnlegen(4);
     markiert("r", 2, 1, 31);
     ASSERT_EQ(zeit("r", 31, 20.0), 2);
-    EXPECT_FALSE(PSWeiterblaettern(z, *db, 2)); // one row in mode "L"
+    EXPECT_FALSE(PSWeiterblaettern(z, *db, 2, 3)); // one row in mode "L"
     markiert("b", 2, 1, 32);
     ASSERT_EQ(zeit("b", 32, 20.0), 2);
-    EXPECT_TRUE(PSWeiterblaettern(z, *db, 2));
-    EXPECT_FALSE(PSWeiterblaettern(z, *db, 1));
+    EXPECT_TRUE(PSWeiterblaettern(z, *db, 2, 3));
+    EXPECT_FALSE(PSWeiterblaettern(z, *db, 2, 2)) << "shown in frame 2";
+    EXPECT_FALSE(PSWeiterblaettern(z, *db, 2, 0)) << "off the frames";
 }
 
 // The store step tells the heat list at once: a heat decided off the frames is skipped by the next

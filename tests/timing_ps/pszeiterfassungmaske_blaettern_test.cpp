@@ -406,7 +406,7 @@ TEST_F(Blaettern, SpaetereTastenErneuernDasBildNicht)
 // frames show it, quarter-final 4, the first race for place 5 and semi-final 1. "Zeit" chosen for
 // semi-final 1's left racer and "2" typed. Quarter-final 4 is decided, by this station's device or
 // by the other station (the next finish reads the list again): the second race for place 5 joins
-// the list ahead of semi-final 1. The frames follow the heats: semi-final 1 stays in frame 4 with
+// the list ahead of semi-final 1. Every frame keeps its heat: semi-final 1 stays in frame 4 with
 // the "2", nothing goes to the notice, and the rest of the time with Tab is stored for him.
 TEST_F(Blaettern, HinzugekommenerHeatNimmtDieGetippteZeitNichtWeg)
 {
@@ -421,6 +421,9 @@ TEST_F(Blaettern, HinzugekommenerHeatNimmtDieGetippteZeitNichtWeg)
         ASSERT_EQ(heatIndex(4, 1, 1), 5) << "semi-final 1 in frame 4";
         const HeatEintrag vf4 = z().Heatliste[3];
         const int hf1links = z().Heatliste[5].id_teilnehmer1;
+        QStringList titel;
+        for (int n = 1; n <= 4; ++n)
+            titel << text(QStringLiteral("PSHeat%1Rennen").arg(n));
         algeVerbinden(sim);
         abfang.leeren();
         tippen("PSHeat4Auss1l", "z");
@@ -440,7 +443,9 @@ TEST_F(Blaettern, HinzugekommenerHeatNimmtDieGetippteZeitNichtWeg)
         ASSERT_EQ(sieger(8, 4), vf4.id_teilnehmer1);
         ASSERT_GE(heatIndex(4, 5, 2), 0) << "the second race for place 5 joined";
         EXPECT_LT(heatIndex(4, 5, 2), heatIndex(4, 1, 1));
-        EXPECT_EQ(z().AktuellesRennen, heatIndex(4, 1, 1) - 3) << "semi-final 1 in frame 4";
+        EXPECT_EQ(z().AktuellesRennen, 2) << "quarter-final 3 in frame 1";
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(text(QStringLiteral("PSHeat%1Rennen").arg(n)), titel[n - 1]) << n;
         EXPECT_EQ(fokus(), "PSHeat4Zeit1l");
         EXPECT_EQ(text("PSHeat4Zeit1l"), "2");
         EXPECT_EQ(c<QLabel>("PSZeitVerworfenText")->text(), "") << "nothing given up";

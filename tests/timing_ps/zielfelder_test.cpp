@@ -24,6 +24,12 @@ namespace {
 // A course's target by heat index, run and racer.
 std::array<int, 3> ziel(const Kursziel& k) { return {k.heat, k.lauf, k.teilnehmer}; }
 
+// The frames on the heats their pictures were drawn for.
+PSRahmenheats gezeigt(const std::array<Heatrahmenbild, 4>& b)
+{
+    return {b[0].heatindex, b[1].heatindex, b[2].heatindex, b[3].heatindex};
+}
+
 // Two heats of a slalom in the other program's file: racers 1-2 and 3-4, racer 1 and 3 red in run 1.
 class KandarelZielfelder : public ::testing::Test {
 protected:
@@ -76,7 +82,7 @@ protected:
                                                               : Rahmenfarbe::Blau;
             }
         }
-        PSZeitfeldMarkieren(z, bilder, 0, [this](int n, int lauf, int s) {
+        PSZeitfeldMarkieren(z, bilder, gezeigt(bilder), [this](int n, int lauf, int s) {
             return bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text;
         });
     }
@@ -212,7 +218,7 @@ TEST(PSZielfelder, ZweiterLaufErstWennDerErsteKomplettIst)
     EXPECT_EQ(ziel(z.ZielBlau), (std::array{0, 1, 2}));
     std::array<Heatrahmenbild, 4> bilder{};
     bilder[0] = PSHeatRahmenBerechnen(z, 1, 0, 50);
-    PSZeitfeldMarkieren(z, bilder, 0, [&](int, int lauf, int seite) {
+    PSZeitfeldMarkieren(z, bilder, gezeigt(bilder), [&](int, int lauf, int seite) {
         return bilder[0].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)].text;
     });
     EXPECT_EQ(z.ZielfeldRot, "") << "run 2 is not due";
@@ -250,7 +256,7 @@ TEST(MicrogateKurs, FarbeDerHaelfteUndNurLaeuferMitEinemLaufVorSich)
         bilder[n].seite[0].haelfte = haelften[n][0];
         bilder[n].seite[1].haelfte = haelften[n][1];
     }
-    const std::vector<AngezeigterLaeufer> laeufer = PSAngezeigteLaeufer(z, bilder);
+    const std::vector<AngezeigterLaeufer> laeufer = PSAngezeigteLaeufer(z, bilder, gezeigt(bilder));
     ASSERT_EQ(laeufer.size(), 4u);
     EXPECT_EQ(laeufer[0].startnr, 3);
     EXPECT_EQ(laeufer[0].kurs, "b");
@@ -262,11 +268,10 @@ TEST(MicrogateKurs, FarbeDerHaelfteUndNurLaeuferMitEinemLaufVorSich)
     EXPECT_EQ(laeufer[3].kurs, "b");
 
     // The frames from the second heat on: frame 1 shows it.
-    z.AktuellesRennen = 1;
     bilder[0] = bilder[1];
     bilder[1] = bilder[2];
     bilder[2] = {};
-    EXPECT_EQ(PSAngezeigteLaeufer(z, bilder).size(), 4u);
+    EXPECT_EQ(PSAngezeigteLaeufer(z, bilder, gezeigt(bilder)).size(), 4u);
 }
 
 namespace {
@@ -352,7 +357,7 @@ TEST_F(PSKursziele, StartnummerNurImFaelligenLauf)
     std::array<Heatrahmenbild, 4> bilder{};
     for (int n = 1; n <= 4; ++n)
         bilder[static_cast<size_t>(n - 1)] = PSHeatRahmenBerechnen(z, n, n - 1, 50);
-    PSZeitfeldMarkieren(z, bilder, 0, [&](int n, int lauf, int s) {
+    PSZeitfeldMarkieren(z, bilder, gezeigt(bilder), [&](int n, int lauf, int s) {
         return bilder[static_cast<size_t>(n - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(s)].text;
     });
     EXPECT_EQ(z.ZielBlau.heat, -1) << "in frame 1";
