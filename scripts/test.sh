@@ -10,4 +10,7 @@ cd build
 # costs what the test does, not a wait for the disk. No test can see the difference.
 ohne_sync=()
 command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
-"${ohne_sync[@]}" ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# Most of a test's time here is waiting (a device's answer, another station's lock), so one test
+# more than cores keeps them busy: on two cores the suite took 231 s in place of 376 s. The
+# sanitizer build's tests compute most of their time and keep one per core.
+"${ohne_sync[@]}" ctest --output-on-failure --parallel "$(($(nproc) + 1))" --timeout 600
