@@ -22,4 +22,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-asan
-ctest --output-on-failure --parallel "$jobs" --timeout 1200
+# As scripts/test.sh: fsync a no-op where eatmydata is installed.
+ohne_sync=()
+command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
+"${ohne_sync[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 1200

@@ -6,11 +6,11 @@
 # reported as installed, so it would send every call to the package manager.
 set -euo pipefail
 pakete=("$@"
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libsqlitecpp-dev libsqlite3-dev
   libgtest-dev
-  poppler-utils socat fonts-liberation2 fontconfig
+  poppler-utils socat fonts-liberation2 fontconfig eatmydata
   qt6-translations-l10n sqlite3 clang-format
 )
 

@@ -7,6 +7,7 @@
 #include "tests/hilfe/geraetesimulator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -50,8 +51,15 @@ TEST(Absturz, JedeGemeldeteZeitUeberlebtEinKill)
         if (runde % 2 == 0)
             while (!ausgabe.contains("gespeichert ") && p.waitForReadyRead(10000))
                 ausgabe += p.readAllStandardOutput();
-        // Somewhere between there and well after the last line.
-        Geraetesimulator::warten(static_cast<int>(zufall() % 400));
+        // Somewhere between there and well after the last line. Once the last line is stored the
+        // child only waits for more, and a kill then is one after the last line.
+        const QByteArray letzte = "gespeichert " + QByteArray::number(startnr - 1) + '\n';
+        const int bis = static_cast<int>(zufall() % 400);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < bis && !ausgabe.contains(letzte))
+            if (p.waitForReadyRead(static_cast<int>(bis - uhr.elapsed())))
+                ausgabe += p.readAllStandardOutput();
         p.kill();
         p.waitForFinished();
         ausgabe += p.readAllStandardOutput();

@@ -136,6 +136,7 @@ protected:
     void SetUp() override
     {
         z.BewerbVerbindung = Verbindung::oeffnen(PSDateiAnlegen(ordner.path()));
+        v().ausfuehren("pragma synchronous=off"); // a test file needs no sync per case
         z.Bewerbsart = BewerbsartPS;
         z.ZeitIndex = 7;
         for (int i = 1; i <= 2; ++i)

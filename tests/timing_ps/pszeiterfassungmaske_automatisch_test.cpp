@@ -162,6 +162,7 @@ TEST_F(Automatisch, GesperrteDateiLaesstDieListeWieSieIst)
         PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=2, laufdg1='r', moduszeiterfassung='L'", {});
     psZeiterfassungOeffnen(pfad, QStringLiteral("o"));
     const HeatEintrag vf1 = z().Heatliste[0];
+    db().wartezeitSetzen(50); // each read meets the lock: a short wait, not 2 s each
     {
         const auto andere = Verbindung::oeffnen(pfad);
         andere->ausfuehren("begin exclusive");
