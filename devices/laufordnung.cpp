@@ -137,6 +137,13 @@ public:
                            [&](const Platzvermerk* v) { return DerselbePlatz(m_z, v->platz, p); });
     }
 
+    // A line given up for the place: its time is to be typed.
+    bool aufgegeben(const Laufplatz& p) const
+    {
+        return std::any_of(m_vermerke.begin(), m_vermerke.end(),
+                           [&](const Platzvermerk* v) { return !v->gehalten && DerselbePlatz(m_z, v->platz, p); });
+    }
+
     const std::vector<Platzstand>& plaetze(const Kopf& k)
     {
         const auto schluessel =
@@ -176,8 +183,10 @@ public:
     }
 
     // What race `r`, not listed yet, waits for: the racers of the races before it without a result,
-    // through the races not listed either, and the races before it that every result leaves tied.
-    void wartetAuf(const Rennidentitaet& r, QStringList& namen, QStringList& unentschieden, int tiefe = 0)
+    // through the races not listed either (those whose line was given up have their time typed, the
+    // others' may still come from their course), and the races before it that every result leaves
+    // tied.
+    void wartetAuf(const Rennidentitaet& r, Kursplatz& k, int tiefe = 0)
     {
         const Laufplan::Rennen* p = geplant(r);
         if (!p || tiefe > 8)
@@ -185,22 +194,23 @@ public:
         for (const Rennidentitaet& vorher : p->zubringer) {
             const int i = gelistet(vorher);
             if (i < 0) {
-                wartetAuf(vorher, namen, unentschieden, tiefe + 1);
+                wartetAuf(vorher, k, tiefe + 1);
                 continue;
             }
             const Listenkopf l = listenkopf(m_z, i);
             if (l.entschieden)
                 continue;
             if (l.erledigt) {
-                unentschieden << bezeichnungVon(m_z, i);
+                k.unentschieden << bezeichnungVon(m_z, i);
                 continue;
             }
             for (const Platzstand& s : plaetze(Kopf{vorher, 0, i, nullptr}))
                 if (const QString n = ZuTippen(m_z, s); !n.isEmpty())
-                    namen << n;
+                    (aufgegeben(s.platz) ? k.wartetAuf : k.kommtNoch) << n;
         }
-        namen.removeDuplicates();
-        unentschieden.removeDuplicates();
+        k.wartetAuf.removeDuplicates();
+        k.kommtNoch.removeDuplicates();
+        k.unentschieden.removeDuplicates();
     }
 
     // Whether race `r`, not listed, is still to come: a race before it is not decided yet (else the
@@ -308,7 +318,7 @@ Kursplaetze NaechstePlaetze(Torvidazustand& z, const Platzleser& leser, bool rot
         gefunden.stand = s;
         gefunden.listenindex = kopf.listenindex;
         if (kopf.listenindex < 0)
-            suche.wartetAuf(kopf.rennen, gefunden.wartetAuf, gefunden.unentschieden);
+            suche.wartetAuf(kopf.rennen, gefunden);
         suchen[c] = false;
     };
     for (const Block& b : bloecke) {
@@ -360,7 +370,8 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
     }
     if (!p.bekannt()) {
         warteplatz = p.stand.platz;
-        (rot ? z.WartegrundRot : z.WartegrundBlau) = Wartegrund(!teamDatei(z), p.wartetAuf, p.unentschieden);
+        (rot ? z.WartegrundRot : z.WartegrundBlau) =
+            Wartegrund(!teamDatei(z), p.wartetAuf, p.unentschieden, p.kommtNoch);
         w.wartet = true;
         return w;
     }

@@ -75,7 +75,8 @@ struct Kursplatz {
     bool gefunden = false;
     Platzstand stand;          // its place, and its racer where its heat is listed
     int listenindex = -1;      // -1: not listed yet: a line for it is held
-    QStringList wartetAuf;     // not listed: the racers whose times are to be typed first
+    QStringList wartetAuf;     // not listed: the racers whose times are to be typed first (line given up)
+    QStringList kommtNoch;     // the racers whose times may still come from their course
     QStringList unentschieden; // and the heats or races before it that wait for a decision
     bool bekannt() const { return gefunden && listenindex >= 0; }
 };

@@ -357,23 +357,23 @@ QString ZuTippen(const Torvidazustand& z, const Platzstand& s)
     return LaeuferAufKurs(s.startnr, s.platz.kurs);
 }
 
-QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden)
+QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden,
+                   const QStringList& kommtNoch)
 {
     const QString naechstes = heat ? QStringLiteral("Der nächste Heat") : QStringLiteral("Das nächste Rennen");
+    const QString komma = QStringLiteral(", ");
+    QStringList worauf;
+    // A time still to come from its course is not asked of the operator; a given-up one is.
+    if (!kommtNoch.isEmpty())
+        worauf << QStringLiteral("die Zeit von %1").arg(kommtNoch.join(komma));
+    if (!wartetAuf.isEmpty())
+        worauf << QStringLiteral("die von Hand einzutragende Zeit von %1").arg(wartetAuf.join(komma));
     // A tie is decided by a score code, not by a time.
-    const QString entscheidung =
-        unentschieden.isEmpty()
-            ? QString()
-            : QStringLiteral("die Entscheidung von %1 (unentschieden)").arg(unentschieden.join(QStringLiteral(", ")));
-    if (wartetAuf.isEmpty())
-        return naechstes
-               + (entscheidung.isEmpty()
-                      ? QStringLiteral(" wartet darauf, dass Zeiten davor von Hand eingetragen werden.")
-                      : QStringLiteral(" wartet auf ") + entscheidung + u'.');
-    return naechstes
-           + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von %1")
-                 .arg(wartetAuf.join(QStringLiteral(", ")))
-           + (entscheidung.isEmpty() ? QString() : QStringLiteral(" und auf ") + entscheidung) + u'.';
+    if (!unentschieden.isEmpty())
+        worauf << QStringLiteral("die Entscheidung von %1 (unentschieden)").arg(unentschieden.join(komma));
+    if (worauf.isEmpty())
+        return naechstes + QStringLiteral(" wartet darauf, dass Zeiten davor von Hand eingetragen werden.");
+    return naechstes + QStringLiteral(" wartet auf ") + worauf.join(QStringLiteral(" und auf ")) + u'.';
 }
 
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund)

@@ -90,7 +90,8 @@ QString ZuTippen(const Torvidazustand& z, const Platzstand& s);
 // Why a course takes no time while the next heat (`heat`) or race of a later round cannot exist yet:
 // a heat or race before it counts as run without being decided, and waits for these racers' times
 // to be typed ("Startnummer 8 (blau)"), or every result of it is in and leaves it tied (its name).
-QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden = {});
+QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden = {},
+                   const QStringList& kommtNoch = {});
 // The text of a line held: course, time, where its place is and what it waits for.
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund);
 

@@ -260,6 +260,35 @@ TEST_F(Uebergangene, AndererBewerbGleichenNamens)
     }
 }
 
+// Four racers, only red finishes in the semi-finals: the next red finish is held, and its reason asks
+// the operator to type only the times whose lines were given up; the others may still come from the
+// blue course. (In a team race a course's next pair waits for the other course's, so no red line runs
+// ahead of blue.)
+TEST_F(Uebergangene, GehalteneNenntWasNochKommtUndWasZuTippenIst)
+{
+    for (const bool einerAufgegeben : {false, true}) {
+        SCOPED_TRACE(einerAufgegeben ? "blau aufgegeben" : "keiner aufgegeben");
+        ASSERT_NO_FATAL_FAILURE(anlegen(Art{false, 1, 'L'}, 4));
+        const auto blau = [&](int i) { return LaeuferAufKurs(startnr(faehrt(i, u'b', 1)), u'b'); };
+        QStringList kommt{blau(0), blau(1)}, zuTippen;
+        if (einerAufgegeben) {
+            zuTippen << kommt.takeFirst();
+            aufgeben(u'b', 19);
+        }
+        ASSERT_TRUE(ziel(u'r', 21).gespeichert());
+        ASSERT_TRUE(ziel(u'r', 22).gespeichert());
+        const Zeitablage a = ziel(u'r', 23);
+        ASSERT_TRUE(a.gehalten) << a.grund.toStdString();
+        EXPECT_EQ(a.grund.toStdString(),
+                  (QStringLiteral("Der nächste Heat wartet auf die Zeit von ") + kommt.join(QStringLiteral(", "))
+                   + (einerAufgegeben ? QStringLiteral(" und auf die von Hand einzutragende Zeit von ")
+                                            + zuTippen.join(QStringLiteral(", "))
+                                      : QString())
+                   + u'.')
+                      .toStdString());
+    }
+}
+
 // Four racers or teams: semi-final 1 given up on both courses (every racer of team race 1), semi-final
 // 2 timed. The race for third place and the final have one racer known each and are not listed yet:
 // the next finishes are held for the places of the first of them, with the racers whose times are to
