@@ -14,7 +14,32 @@
 
 namespace {
 
-using Laufordnung = Ordnungsbewerb;
+class Laufordnung : public Ordnungsbewerb {
+protected:
+    // Four racers or teams: semi-final 1 counts as run without a result (its finishes given up), semi-
+    // final 2 timed, so the final round cannot be listed yet.
+    void halbfinale1Aufgegeben(const Art& art, double& sekunden)
+    {
+        const bool d = art.modus == 'D';
+        if (art.team) {
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'})
+                    aufgeben(kurs, sekunden += 1);
+            for (int k = 0; k < 4; ++k)
+                for (const QChar kurs : {u'r', u'b'}) {
+                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                }
+        } else {
+            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
+                for (const QChar kurs : {u'r', u'b'})
+                    if (!d || kurs == u'r')
+                        aufgeben(kurs, d ? 0.2 : (sekunden += 1));
+                ASSERT_NO_FATAL_FAILURE(laufFahren(1, lauf, heat(1).id_teilnehmer1, sekunden));
+            }
+        }
+    }
+};
 
 // The racer who rides course `kurs` at pair 1 of team race `r`.
 int teamAufKurs(const Torvidazustand& z, const TeamRennen& r, QChar kurs, int position = 1)
@@ -156,23 +181,7 @@ TEST_F(Laufordnung, GehalteneNachZeitDerAnderenStation)
         ASSERT_NO_FATAL_FAILURE(anlegen(art, 4));
         const bool d = art.modus == 'D';
         double sekunden = 20;
-        if (art.team) {
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'})
-                    aufgeben(kurs, sekunden += 1);
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'}) {
-                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
-                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
-                }
-        } else {
-            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
-                for (const QChar kurs : {u'r', u'b'})
-                    if (!d || kurs == u'r')
-                        aufgeben(kurs, d ? 0.2 : (sekunden += 1));
-                ASSERT_NO_FATAL_FAILURE(laufFahren(1, lauf, heat(1).id_teilnehmer1, sekunden));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(halbfinale1Aufgegeben(art, sekunden));
         const double zeit = d ? 0.44 : 44.0;
         ASSERT_TRUE(ziel(u'r', zeit).gehalten);
         EXPECT_EQ(gehalten(), 1u);
@@ -538,25 +547,7 @@ TEST_F(Laufordnung, GehalteneBleibenBisIhrPlatzKommt)
         ASSERT_NO_FATAL_FAILURE(anlegen(art, 4));
         const bool d = art.modus == 'D';
         double sekunden = 20;
-        // Semi-final 1 counts as run without a result (its finishes given up), semi-final 2 timed:
-        // the final round cannot be listed yet.
-        if (art.team) {
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'})
-                    aufgeben(kurs, sekunden += 1);
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'}) {
-                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
-                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
-                }
-        } else {
-            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
-                for (const QChar kurs : {u'r', u'b'})
-                    if (!d || kurs == u'r')
-                        aufgeben(kurs, d ? 0.2 : (sekunden += 1));
-                ASSERT_NO_FATAL_FAILURE(laufFahren(1, lauf, heat(1).id_teilnehmer1, sekunden));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(halbfinale1Aufgegeben(art, sekunden));
         // Red's places of the final round: race for third place run 1, final run 1, (two runs:)
         // race for third place run 2, final run 2; team: the race for third place's red pairs.
         const int anzahl = art.team ? 4 : 2 * art.durchgaenge;

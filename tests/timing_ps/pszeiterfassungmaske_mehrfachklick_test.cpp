@@ -30,22 +30,30 @@ protected:
             return std::nullopt;
         return std::make_pair(r.erste()["ergcode"].alsInt(), r.erste()["zeit"].alsDouble());
     }
+
+    // The screen open on eight racers, `text` typed into the first heat's left box and left with Tab,
+    // stored as `sekunden`; then as long as a double click takes, so that the next click is a first.
+    void zeitGespeichert(const char* text, double sekunden, QLineEdit*& box)
+    {
+        psZeiterfassungOeffnen(
+            PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
+            "o");
+        box = c<QLineEdit>("PSHeat1Zeit1l");
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_EQ(zeile(), std::make_pair(7, sekunden));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+    }
 };
 
 } // namespace
 
 TEST_F(PSMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
 {
-    psZeiterfassungOeffnen(
-        PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
-        "o");
-    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
-    ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, "25,40");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_EQ(zeile(), std::make_pair(7, 25.40));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(zeitGespeichert("25,40", 25.40, box));
 
     zeitboxMehrfachKlickenUndTippen(box, [&](double s) { EXPECT_EQ(zeile(), std::make_pair(7, s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
@@ -55,16 +63,8 @@ TEST_F(PSMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
 // that brings the window back selects the whole time, and the time typed next replaces it.
 TEST_F(PSMehrfachklickTest, KlickDerDasFensterZurueckholtErsetztDieGanzeZeit)
 {
-    psZeiterfassungOeffnen(
-        PSFeldAnlegen(ordner.path(), 8, "durchgaenge=1, ausfahrenbisplatz=8, laufdg1='r', moduszeiterfassung='L'"),
-        "o");
-    auto* box = c<QLineEdit>("PSHeat1Zeit1l");
-    ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, "20,00");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_EQ(zeile(), std::make_pair(7, 20.00));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(zeitGespeichert("20,00", 20.00, box));
 
     ZeitboxKlickHoltFensterZurueck(*f, box, [&](double s) { EXPECT_EQ(zeile(), std::make_pair(7, s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
