@@ -364,7 +364,10 @@ Kurswahl KursplatzWaehlen(Torvidazustand& z, bool rot, const Laufplatz& gewartet
             w.wartet = true;
             return w;
         }
-        p = {true, *s, i, {}, {}};
+        p = Kursplatz{};
+        p.gefunden = true;
+        p.stand = *s;
+        p.listenindex = i;
     } else if (!frei || !p.gefunden) {
         return w;
     }
