@@ -131,17 +131,12 @@ public:
         m_paare = team ? (z.Anzahlstarter == 5 ? 5 : 4) : 0;
     }
 
-    bool vergeben(const Laufplatz& p) const
+    // A line kept for the place; `aufgegeben`: only one given up, whose time is to be typed.
+    bool vergeben(const Laufplatz& p, bool aufgegeben = false) const
     {
-        return std::any_of(m_vermerke.begin(), m_vermerke.end(),
-                           [&](const Platzvermerk* v) { return DerselbePlatz(m_z, v->platz, p); });
-    }
-
-    // A line given up for the place: its time is to be typed.
-    bool aufgegeben(const Laufplatz& p) const
-    {
-        return std::any_of(m_vermerke.begin(), m_vermerke.end(),
-                           [&](const Platzvermerk* v) { return !v->gehalten && DerselbePlatz(m_z, v->platz, p); });
+        return std::any_of(m_vermerke.begin(), m_vermerke.end(), [&](const Platzvermerk* v) {
+            return !(aufgegeben && v->gehalten) && DerselbePlatz(m_z, v->platz, p);
+        });
     }
 
     const std::vector<Platzstand>& plaetze(const Kopf& k)
@@ -206,7 +201,7 @@ public:
             }
             for (const Platzstand& s : plaetze(Kopf{vorher, 0, i, nullptr}))
                 if (const QString n = ZuTippen(m_z, s); !n.isEmpty())
-                    (aufgegeben(s.platz) ? k.wartetAuf : k.kommtNoch) << n;
+                    (vergeben(s.platz, true) ? k.wartetAuf : k.kommtNoch) << n;
         }
         k.wartetAuf.removeDuplicates();
         k.kommtNoch.removeDuplicates();
