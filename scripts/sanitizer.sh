@@ -2,7 +2,7 @@
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
 # every test under them (offscreen). Any finding fails the test that caused it. The same build holds the
 # two fuzzers (scripts/fuzz.sh), so the program's sources are compiled once for both.
-#   BAU_JOBS=3 scripts/sanitizer.sh               (parallel jobs for build and ctest, default: all cores)
+#   BAU_JOBS=3 scripts/sanitizer.sh               (parallel build jobs, default: all cores; ctest twice that)
 #   scripts/sanitizer.sh --bauen fuzz_telegramm   (configure and build only these targets, no tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ jobs="${BAU_JOBS:-$(nproc)}"
 
 scripts/setup.sh clang libclang-rt-dev llvm
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKANDAREL_SANITIZER=ON -DKANDAREL_FUZZ=ON >/dev/null
+  -DKANDAREL_SANITIZER=ON -DKANDAREL_FUZZ=ON -DKANDAREL_TESTS_IN_TEILEN=ON >/dev/null
 if [ "${1:-}" = "--bauen" ]; then
   shift
   exec cmake --build build-asan --parallel "$jobs" --target "$@"
@@ -25,4 +25,5 @@ cd build-asan
 # As scripts/test.sh: fsync a no-op where eatmydata is installed.
 ohne_sync=()
 command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
-"${ohne_sync[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 1200
+# Test parts as in scripts/test.sh; these compute more of their time, so two per core.
+"${ohne_sync[@]}" ctest --output-on-failure --parallel "$((2 * jobs))" --timeout 1200
