@@ -2,7 +2,7 @@
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
 # every test under them (offscreen). Any finding fails the test that caused it. The same build holds the
 # two fuzzers (scripts/fuzz.sh), so the program's sources are compiled once for both.
-#   BAU_JOBS=3 scripts/sanitizer.sh               (parallel build jobs, default: all cores; ctest twice that)
+#   BAU_JOBS=3 scripts/sanitizer.sh               (parallel build jobs, default: all cores; ctest one more)
 #   scripts/sanitizer.sh --bauen fuzz_telegramm   (configure and build only these targets, no tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,5 +25,6 @@ cd build-asan
 # As scripts/test.sh: fsync a no-op where eatmydata is installed.
 ohne_sync=()
 command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
-# Test parts as in scripts/test.sh; these compute more of their time, so two per core.
-"${ohne_sync[@]}" ctest --output-on-failure --parallel "$((2 * jobs))" --timeout 1200
+# Test parts as in scripts/test.sh; these compute more of their time, so one more than cores
+# (on two cores 176 s, as fast as four at a time, and the device tests less crowded).
+"${ohne_sync[@]}" ctest --output-on-failure --parallel "$((jobs + 1))" --timeout 1200
