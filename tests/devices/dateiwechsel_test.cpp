@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(m_aufgegeben, m_art.team ? 8 : m_art.modus == 'D' ? 1 : 2);
         for (int i = 0; i < 40 && gehalten() == 0; ++i) {
             const QChar kurs = m_art.modus == 'D' || i % 2 ? u'r' : u'b';
-            const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+            const TeamKursziel& t = teamZiel(kurs);
             zeit = m_art.modus == 'D' ? 0.10 + i * 0.01 : (sekunden += 1) + (m_art.team && t.ort.seite != 1 ? 0.5 : 0);
             ziel(kurs, zeit);
         }

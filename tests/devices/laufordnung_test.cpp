@@ -25,11 +25,7 @@ protected:
             for (int k = 0; k < 4; ++k)
                 for (const QChar kurs : {u'r', u'b'})
                     aufgeben(kurs, sekunden += 1);
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'}) {
-                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
-                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
-                }
+            ASSERT_NO_FATAL_FAILURE(teamRennenFahren(sekunden));
         } else {
             for (int lauf = 1; lauf <= art.durchgaenge; ++lauf) {
                 for (const QChar kurs : {u'r', u'b'})
@@ -94,12 +90,12 @@ TEST_F(Laufordnung, ZweiGruppen)
                 ASSERT_EQ(r.rundederletzten, 4);
                 for (int k = 0; k < 4; ++k)
                     for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        const TeamKursziel& t = teamZiel(kurs);
                         ASSERT_EQ(RennindexVon(z(), t.ort), i);
                         if (i == 0 && k == 0 && kurs == u'r')
                             aufgeben(kurs, sekunden += 1);
                         else
-                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                            ASSERT_TRUE(teamZiel(kurs, sekunden).gespeichert());
                     }
             }
         } else {
@@ -390,9 +386,9 @@ TEST_F(Laufordnung, UnentschiedenHaeltDieNaechsteRunde)
             for (int i = 1; i < 4; ++i)
                 for (int k = 0; k < 4; ++k)
                     for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        const TeamKursziel& t = teamZiel(kurs);
                         ASSERT_EQ(RennindexVon(z(), t.ort), i);
-                        ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                        ASSERT_TRUE(teamZiel(kurs, sekunden).gespeichert());
                     }
         } else {
             // Quarter-final 1 tied, typed here.
@@ -473,11 +469,7 @@ TEST_F(Laufordnung, AufgabeNimmtDenPlatzDerDateiVonJetzt)
         const bool d = art.modus == 'D';
         double sekunden = 20;
         if (art.team) {
-            for (int k = 0; k < 4; ++k)
-                for (const QChar kurs : {u'r', u'b'}) {
-                    const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
-                    ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
-                }
+            ASSERT_NO_FATAL_FAILURE(teamRennenFahren(sekunden));
         } else {
             for (int i = 0; i < 2; ++i)
                 ASSERT_NO_FATAL_FAILURE(laufFahren(i, 1, heat(i).id_teilnehmer1, sekunden));

@@ -31,13 +31,13 @@ protected:
             for (int i = 0; i < 2; ++i)
                 for (int k = 0; k < 4; ++k)
                     for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        const TeamKursziel& t = teamZiel(kurs);
                         ASSERT_EQ(RennindexVon(z(), t.ort), i);
                         if (i == 0) {
                             wartetAuf << LaeuferAufKurs(t.startnr, kurs);
                             aufgeben(kurs, sekunden += 1);
                         } else {
-                            ASSERT_TRUE(ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5)).gespeichert());
+                            ASSERT_TRUE(teamZiel(kurs, sekunden).gespeichert());
                         }
                     }
         } else {
@@ -367,13 +367,13 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
             for (int i = 0; i < 4; ++i)
                 for (int k = 0; k < 4; ++k)
                     for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau;
+                        const TeamKursziel& t = teamZiel(kurs);
                         ASSERT_EQ(RennindexVon(z(), t.ort), i);
                         if (i < 2) {
                             wartetAuf << LaeuferAufKurs(t.startnr, kurs);
                             aufgeben(kurs, sekunden += 1);
                         } else {
-                            const Zeitablage a = ziel(kurs, (sekunden += 1) + (t.ort.seite == 1 ? 0 : 5));
+                            const Zeitablage a = teamZiel(kurs, sekunden);
                             ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
                         }
                     }

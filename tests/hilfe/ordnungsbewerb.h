@@ -103,9 +103,7 @@ protected:
     // The racer course `kurs` ('r', 'b') is armed for, 0 for none.
     int ziel(QChar kurs)
     {
-        const bool rot = kurs == u'r';
-        return m_art.team ? (rot ? z().TeamZielRot : z().TeamZielBlau).ort.id_teilnehmer
-                          : (rot ? z().ZielRot : z().ZielBlau).teilnehmer;
+        return m_art.team ? teamZiel(kurs).ort.id_teilnehmer : (kurs == u'r' ? z().ZielRot : z().ZielBlau).teilnehmer;
     }
     // A finish given up as the device road gives it up: the file refuses it.
     void aufgeben(QChar kurs, double sekunden) { strecke->aufgeben(kurs, sekunden); }
@@ -170,6 +168,23 @@ protected:
     }
     QChar kursVon(int i, int id, int lauf) { return PSKursImLauf(heat(i), id, lauf); }
     int startnr(int id) { return v().wert("select startnr from teilnehmer where id_teilnehmer=?", {id}).alsInt(); }
+
+    // Team: the place course `kurs` is armed for.
+    const TeamKursziel& teamZiel(QChar kurs) { return kurs == u'r' ? z().TeamZielRot : z().TeamZielBlau; }
+    // Team: course `kurs`'s next finish through the device road, a second after the last; a side-2
+    // racer 5 s slower, so that side 1 wins every pair.
+    Zeitablage teamZiel(QChar kurs, double& sekunden)
+    {
+        const double zeit = (sekunden += 1) + (teamZiel(kurs).ort.seite == 1 ? 0 : 5);
+        return ziel(kurs, zeit);
+    }
+    // Team: the four pairs of the race both courses are armed for, side 1 winning each.
+    void teamRennenFahren(double& sekunden)
+    {
+        for (int k = 0; k < 4; ++k)
+            for (const QChar kurs : {u'r', u'b'})
+                ASSERT_TRUE(teamZiel(kurs, sekunden).gespeichert());
+    }
 
     // Run `lauf` of heat `i` through the device road, racer `sieger` winning it.
     void laufFahren(int i, int lauf, int sieger, double& sekunden)

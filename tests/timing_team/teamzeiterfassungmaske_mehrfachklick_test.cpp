@@ -47,21 +47,29 @@ protected:
         const Ergebnis r = db().lesen("select ergcode,zeit from teamzeiten where id_teilnehmer=?", {id});
         return r.leer() ? QString() : r.erste()["ergcode"].alsText() + '|' + r.erste()["zeit"].alsText();
     }
+    // The screen open, `text` typed into the first race's first box and left with Tab, its row
+    // `gespeichert`; then as long as a double click takes, so that the next click is a first.
+    void zeitGespeichert(const char* text, const QString& gespeichert, int& id, QLineEdit*& box)
+    {
+        ASSERT_NO_FATAL_FAILURE(oeffnen());
+        id = z().Rennliste.at(0).id_teilnehmer1[0];
+        box = c<QLineEdit>("Heat1Zeit1l");
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_EQ(reihe(id), gespeichert);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+    }
 };
 
 } // namespace
 
 TEST_F(TeamMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
 {
-    ASSERT_NO_FATAL_FAILURE(oeffnen());
-    const int id = z().Rennliste.at(0).id_teilnehmer1[0];
-    auto* box = c<QLineEdit>("Heat1Zeit1l");
-    ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, "24,14");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_EQ(reihe(id), "7|24.14");
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    int id = 0;
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(zeitGespeichert("24,14", "7|24.14", id, box));
 
     zeitboxMehrfachKlickenUndTippen(box, [&](double s) { EXPECT_EQ(reihe(id), QStringLiteral("7|%1").arg(s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
@@ -71,15 +79,9 @@ TEST_F(TeamMehrfachklickTest, DoppelUndDreifachklickErsetzenDieGanzeZeit)
 // that brings the window back selects the whole time, and the time typed next replaces it.
 TEST_F(TeamMehrfachklickTest, KlickDerDasFensterZurueckholtErsetztDieGanzeZeit)
 {
-    ASSERT_NO_FATAL_FAILURE(oeffnen());
-    const int id = z().Rennliste.at(0).id_teilnehmer1[0];
-    auto* box = c<QLineEdit>("Heat1Zeit1l");
-    ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, "20,00");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_EQ(reihe(id), "7|20");
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    int id = 0;
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(zeitGespeichert("20,00", "7|20", id, box));
 
     ZeitboxKlickHoltFensterZurueck(*f, box, [&](double s) { EXPECT_EQ(reihe(id), QStringLiteral("7|%1").arg(s)); });
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
