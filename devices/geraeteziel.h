@@ -34,7 +34,8 @@ bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei);
 bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei);
 // Whether a timing screen reads its list again by itself (the idle check, the picker about to
 // move): the list is out of date, asked without waiting for another station's lock (a file held now
-// is asked again next time), and no racer is on his way and no finish waits for the file, whose
+// is asked again next time), or a place given up without its racer waits for him to be bound; and
+// no racer is on his way and no finish waits for the file, whose
 // step is checked against the picture of the heat or race his start found.
 bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei);
 

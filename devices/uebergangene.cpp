@@ -183,6 +183,17 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
     return l;
 }
 
+bool PlatzWartetAufSeinenLaeufer(const Torvidazustand& z)
+{
+    const std::vector<const Platzvermerk*> eigene = VermerkeDerDatei(z);
+    return std::any_of(eigene.begin(), eigene.end(), [&](const Platzvermerk* v) {
+        if (v->gehalten || v->id != 0)
+            return false;
+        const std::optional<Platzstand> s = PlatzInListe(z, v->platz);
+        return s && s->id != 0;
+    });
+}
+
 std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z)
 {
     std::vector<Platzvermerk> l;

@@ -20,6 +20,9 @@
 
 // The entries of the open file.
 std::vector<const Platzvermerk*> VermerkeDerDatei(const Torvidazustand& z);
+// Whether a line given up while the file could not say who was at its place waits for its racer,
+// whom this station's list shows there: a reading of the list binds him.
+bool PlatzWartetAufSeinenLaeufer(const Torvidazustand& z);
 // Whether a line given up or held has taken place `p` (timing mode "D": the heat's run).
 bool PlatzVergeben(const Torvidazustand& z, const Laufplatz& p);
 

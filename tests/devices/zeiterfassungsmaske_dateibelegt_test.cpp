@@ -604,6 +604,14 @@ TEST_F(DateiBelegt, JedeAufgegebeneZeitVerbrauchtIhrenLaeufer)
             andere->ausfuehren("commit");
             andere.reset();
         }
+        // The file readable again, though nobody wrote: the screen reads its list by itself, and the
+        // notice names the racer at each place.
+        ASSERT_TRUE(Geraetesimulator::wartenBis([&] {
+            for (const Kurslaeufer& l : {blau[0], blau[1], blau[2]})
+                if (!hinweis().contains(QStringLiteral("Startnummer %1,").arg(l.startnr)))
+                    return false;
+            return true;
+        })) << hinweis().toStdString();
         // Red lost nothing: its next finish is the first red racer's, who has not run yet.
         laufzeit(QStringLiteral("0"), 'r', 20);
         ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zeilen(tabelle).size() == 1; }))
