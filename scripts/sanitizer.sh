@@ -27,4 +27,6 @@ ohne_sync=()
 command -v eatmydata >/dev/null && ohne_sync=(eatmydata)
 # Test parts as in scripts/test.sh; these compute more of their time, so one more than cores
 # (on two cores 176 s, as fast as four at a time, and the device tests less crowded).
+# A hanging part is stopped before ctest's limit, so that it names the test that hung (tests/hilfe/testteil.sh).
+export KANDAREL_TESTTEIL_FRIST=1100
 "${ohne_sync[@]}" ctest --output-on-failure --parallel "$((jobs + 1))" --timeout 1200

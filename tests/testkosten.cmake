@@ -1,4 +1,4 @@
-# Seconds of the longest tests in CI's GCC build on two cores (a loaded machine), for ctest's order
+# Seconds of the longest tests in a GCC build (scripts/testzeiten.sh writes them from a run), for ctest's order
 # in a build without test times of its own (see CMakeLists.txt): the longest start first. A name
 # no test has any more is passed over; a new long test belongs here.
 set_tests_properties(Absturz.JedeGemeldeteZeitUeberlebtEinKill PROPERTIES COST 12)

@@ -1,5 +1,6 @@
 # How CI runs each test program (KANDAREL_TESTS_IN_TEILEN): in how many parts, and how many seconds
-# the whole program took in the sanitizer build on two cores (for the order: longest parts first).
+# the whole program took in the sanitizer build (for the order: longest parts first). Written from a
+# run by scripts/testzeiten.sh; write it again when tests come or go.
 # A program not named here runs as one part. A part should take a few seconds, not a minute.
 set(TESTTEILE_tests_devices_masken 32)
 set(TESTSEKUNDEN_tests_devices_masken 295)
