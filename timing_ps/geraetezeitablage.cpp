@@ -99,7 +99,7 @@ QString ohneZielGrund(Torvidazustand& z, const Geraetezeit& t, const PSKursVorhe
     if (slot == 0 || nummer(heatStartnr(h, slot)) != t.startnr)
         return KeinZeitfeldGrund();
     Verbindung& v = *z.BewerbVerbindung;
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(z);
     QString grund = PSHeatGeaendert(v, kandarel, h);
     if (grund.isEmpty() && h.dateibild) {
         const PSDateibild jetzt = PSDateibildLesen(v, kandarel, h);
@@ -316,7 +316,7 @@ Zeitablage PSGehalteneAblegen(Torvidazustand& z, const Platzvermerk& v, Zeitvers
     const QString kurs(v.platz.kurs);
     const Geraetezeit t{kurs, v.startnr, v.zeit};
     Verbindung& db = *z.BewerbVerbindung;
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(z);
     const auto vorhanden = [&db, kandarel](const HeatEintrag& e, int lauf, int id) {
         return PSLaufzeileVorhanden(db, !kandarel, kandarel ? Rennidentitaet{} : PSRennidentitaet(e), lauf, id);
     };

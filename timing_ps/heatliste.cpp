@@ -178,7 +178,7 @@ Heatlistenladung PSHeatlisteOeffnen(Torvidazustand& z)
         // One lock for the whole list: a lock taken and given back per statement costs more than
         // the statement itself, thousands of times over in a large event.
         Transaktion t(*z.BewerbVerbindung, Transaktion::Absicht::Lesen);
-        liste = z.Bewerbsart == BewerbsartPS ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
+        liste = !KandarelDatei(z) ? PSHeatlisteLaden(z) : KandarelHeatlisteLaden(*z.BewerbVerbindung);
         z.HeatlisteFremdstand = z.BewerbVerbindung->dateistand().fremd;
         t.bestaetigen();
     } catch (const Datenbankfehler& fehler) {
@@ -195,7 +195,7 @@ namespace {
 void listeNeuLesen(Torvidazustand& z)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    const bool eigen = z.Bewerbsart == BewerbsartPS;
+    const bool eigen = !KandarelDatei(z);
     const int anzahl = std::clamp(z.AnzahlRennen, 0, static_cast<int>(z.Heatliste.size()));
     const auto alt = z.Heatliste.begin();
     std::vector<HeatEintrag> gelesen;
@@ -246,7 +246,7 @@ void listeNeuLesen(Torvidazustand& z)
 void PSHeatlisteNachziehen(Torvidazustand& z, const HeatEintrag& gespeichert, const HeatErgebnis& ergebnis)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    if (z.Bewerbsart != BewerbsartPS) {
+    if (KandarelDatei(z)) {
         // The other program's pairs stay; a pair is done once each racer has both runs or is out.
         // Its picture follows the step.
         for (size_t i = 0; i < z.Heatliste.size(); ++i)

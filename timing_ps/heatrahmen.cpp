@@ -1,9 +1,9 @@
 #include "timing_ps/heatrahmen.h"
 
-#include "app/bewerbsschema.h"
 #include "app/listenjournal.h"
 #include "app/zeittext.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatstand.h"
 
@@ -100,7 +100,7 @@ namespace {
 HeatEingabe zeilenEingabe(const Torvidazustand& z, const HeatEintrag& heat, const Laufleser& lesen)
 {
     HeatEingabe e;
-    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.kandarel = KandarelDatei(z);
     e.modus = z.Moduszeiterfassung;
     e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
     e.rundederletzten = heat.rundederletzten;
@@ -125,7 +125,7 @@ Heatrahmenbild PSHeatRahmenBerechnen(Torvidazustand& z, int /*rahmen*/, int heat
 {
     Verbindung& v = *z.BewerbVerbindung;
     HeatEintrag& heat = z.Heatliste[static_cast<size_t>(heatindex)];
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(z);
     const int durchgaenge = kandarel ? 2 : z.Durchgaenge;
     const bool differenz = !kandarel && z.Moduszeiterfassung == u"D";
     const bool ausDatei = quelle == PSLesequelle::Datei;

@@ -1,7 +1,7 @@
 #include "timing_ps/heatrahmenmaske.h"
 
-#include "app/bewerbsschema.h"
 #include "app/maskenteile.h"
+#include "devices/laufordnung.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/twips.h"
@@ -150,9 +150,9 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
         r.name[s] = PSBeschriftung(innen, h + QStringLiteral("Teilnehmer") + b, 800, 170, 3740, 255, Arial(11, true));
         r.verein[s] = PSBeschriftung(innen, h + QStringLiteral("Verein") + b, 800, 470, 3740, 255, Arial(10));
     }
-    const int laeufe = z.Bewerbsart == BewerbsartPS ? z.Durchgaenge : 2;
+    const int laeufe = !KandarelDatei(z) ? z.Durchgaenge : 2;
     QStringList liste{" ", "NaS", "NiZ", "Dis"};
-    if (z.Bewerbsart == BewerbsartPS)
+    if (!KandarelDatei(z))
         liste << "1:0"
               << "1:1"
               << "0:1";

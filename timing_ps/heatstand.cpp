@@ -5,6 +5,7 @@
 #include "bracket/psbaum.h"
 #include "bracket/siegerweitergabe.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 
 #include <QStringList>
@@ -125,7 +126,7 @@ HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& hea
     HeatEingabe e;
     e.modus = z.Moduszeiterfassung;
     // The other program's file: two runs, and no score codes to mirror.
-    e.kandarel = z.Bewerbsart != BewerbsartPS;
+    e.kandarel = KandarelDatei(z);
     e.durchgaenge = e.kandarel ? 2 : z.Durchgaenge;
     e.penalty = penalty;
     e.rundederletzten = heat.rundederletzten;
@@ -150,7 +151,7 @@ HeatEingabe PSHeatEingabeAusBild(const Torvidazustand& z, const HeatEintrag& hea
 HeatEingabe PSHeatEingabeLesen(const Torvidazustand& z, Verbindung& v, const HeatEintrag& heat, std::int64_t penalty)
 {
     // The heat's rows in one query (the other program's pair: its racers' slalom rows).
-    return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, z.Bewerbsart != BewerbsartPS, heat), penalty);
+    return PSHeatEingabeAusBild(z, heat, PSDateibildLesen(v, KandarelDatei(z), heat), penalty);
 }
 
 namespace {
@@ -293,7 +294,7 @@ QString inhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat, const 
     if (jetzt == alt)
         return {};
     Verbindung& v = *z.BewerbVerbindung;
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(z);
     const auto gefragt = [&](int durchgang, int id) {
         return (nurLaeufer == 0 || id == nurLaeufer) && (nurLauf == 0 || durchgang == nurLauf);
     };
@@ -384,8 +385,7 @@ const PSZeitbild* PSZeileVon(const PSDateibild& b, int durchgang, int id)
 
 QString PSHeatInhaltGeaendert(const Torvidazustand& z, const HeatEintrag& heat)
 {
-    return heat.dateibild ? PSInhaltGeaendert(
-               z, heat, PSDateibildLesen(*z.BewerbVerbindung, z.Bewerbsart != BewerbsartPS, heat), 0)
+    return heat.dateibild ? PSInhaltGeaendert(z, heat, PSDateibildLesen(*z.BewerbVerbindung, KandarelDatei(z), heat), 0)
                           : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "app/zeittext.h"
 #include "bracket/psbaum.h"
 #include "bracket/siegerweitergabe.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "timing_ps/heatliste.h"
 #include "timing_ps/heatstand.h"
@@ -105,7 +106,7 @@ bool aendertZeile(const PSZeilenziel& ziel, const PSZeitbild* jetzt)
 PSLaufergebnis PSLaufSpeichern(Torvidazustand& z, const PSLaufauftrag& a)
 {
     Verbindung& v = *z.BewerbVerbindung;
-    const bool kandarel = z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(z);
     PSLaufergebnis erg;
     Transaktion t(v);
     // Who is in the heat is taken from the file, not from what the screen read of it: another

@@ -1,25 +1,36 @@
 #include "timing_ps/laufstand.h"
 
-#include "app/bewerbsschema.h"
 #include "devices/uebergangene.h"
-
-#include <algorithm>
 
 namespace {
 
 bool ergebnis(bool kandarel, const HeatLauf& l) { return l.zeit > 0 || HeatErgebniscode(kandarel, l.code); }
 
-// What each racer of the heat has of his own, run by run: a result there, or one in a later run.
+// The places of the other program's pair are its racers' (1 the first, 2 the second), on the course
+// each rides in the run; in own files 0, the course tells the place.
+Laufplatz platzVon(const HeatEintrag& h, int lauf, QChar kurs, int seite)
+{
+    return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, lauf, seite, kurs};
+}
+
+// Each racer of the heat run by run, by the one rule of a run that counts, for both kinds of file.
 struct Laufbild {
     int durchgaenge = 1;
     bool differenz = false;
     int ids[2] = {0, 0};
+    // A result of his own in the run. The other program's racer out in run 1 has no run 2: nothing
+    // of it is left for him.
     bool eigenes[2][2] = {};
-    bool vorbei[2][2] = {};
+    // A line given up or held has taken his place in the run.
+    bool vergeben[2][2] = {};
+    // The run counts as run for him without his place in it taken: his own result there, or a
+    // result or a taken place in his run after it (he cannot still be on his way in a run he has
+    // ridden past). Timing mode "D": one line carries the heat's run, so either racer's place.
+    bool gefahren[2][2] = {};
     bool komplett[2] = {};
 };
 
-Laufbild laufbild(const HeatEingabe& e)
+Laufbild laufbild(const Torvidazustand& z, const HeatEintrag& heat, const HeatEingabe& e)
 {
     Laufbild b;
     b.durchgaenge = e.kandarel ? 2 : e.durchgaenge;
@@ -31,97 +42,45 @@ Laufbild laufbild(const HeatEingabe& e)
     b.komplett[1] = erg.lauf2Komplett;
     for (int s = 0; s < 2; ++s) {
         const auto& laeufe = s == 0 ? e.links : e.rechts;
-        for (int lauf = b.durchgaenge; lauf >= 1; --lauf) {
-            const int r = lauf - 1;
-            // The other program's racer out in run 1 has no run 2.
+        for (int r = 0; r < b.durchgaenge; ++r) {
             b.eigenes[s][r] = ergebnis(e.kandarel, laeufe[static_cast<size_t>(r)])
-                              || (e.kandarel && lauf == 2 && HeatAusCode(laeufe[0].code));
-            b.vorbei[s][r] = b.eigenes[s][r] || (lauf < b.durchgaenge && b.vorbei[s][r + 1]);
+                              || (e.kandarel && r == 1 && HeatAusCode(laeufe[0].code));
+            b.vergeben[s][r] = PSUebergangen(z, heat, r + 1, b.ids[s]);
         }
     }
+    for (int r = b.durchgaenge - 1; r >= 0; --r)
+        for (int s = 0; s < 2; ++s) {
+            const bool spaeter =
+                r + 1 < b.durchgaenge
+                && (b.gefahren[s][r + 1] || b.vergeben[s][r + 1] || (b.differenz && b.vergeben[1 - s][r + 1]));
+            b.gefahren[s][r] = b.eigenes[s][r] || spaeter;
+        }
     return b;
-}
-
-// `seite`: in the other program's file, where a racer's course changes with the pair's run 1, a
-// place is his (1 the first racer, 2 the second); in own files 0, the course tells the place.
-Laufplatz platzVon(const HeatEintrag& h, int lauf, QChar kurs, int seite = 0)
-{
-    return {h.id_gruppe, h.rundederletzten, h.umplatz, h.rennen, lauf, seite, kurs};
-}
-
-} // namespace
-
-namespace {
-
-// A line has taken his place in a later run (timing mode "D": the heat's later run): he has ridden
-// past this one, and no line of it comes any more.
-bool ueberholt(const Torvidazustand& z, const HeatEintrag& heat, int lauf, int id, const Laufbild& b)
-{
-    for (int spaeter = lauf + 1; spaeter <= b.durchgaenge; ++spaeter)
-        for (const int wer : b.ids)
-            if ((wer == id || b.differenz) && PSUebergangen(z, heat, spaeter, wer))
-                return true;
-    return false;
 }
 
 } // namespace
 
 PSLaufstand PSLaufstandWerten(const Torvidazustand& z, const HeatEintrag& heat, const HeatEingabe& e)
 {
-    const Laufbild b = laufbild(e);
+    const Laufbild b = laufbild(z, heat, e);
     PSLaufstand st;
     st.durchgaenge = b.durchgaenge;
-    // Per racer and run: the run counts as run for him without a result of his own.
-    bool gilt[2][2] = {};
-    for (int s = 0; s < 2; ++s)
-        for (int lauf = st.durchgaenge; lauf >= 1; --lauf) {
-            const int r = lauf - 1;
-            gilt[s][r] = b.ids[s] == 0 || b.vorbei[s][r] || PSUebergangen(z, heat, lauf, b.ids[s])
-                         || (lauf < st.durchgaenge && gilt[s][r + 1] && b.ids[s] != 0);
-        }
     for (int r = 0; r < st.durchgaenge; ++r) {
-        const bool beide = gilt[0][r] && gilt[1][r];
-        const bool einer =
-            (gilt[0][r] && b.ids[0] != 0) || (gilt[1][r] && b.ids[1] != 0) || b.ids[0] == 0 || b.ids[1] == 0;
-        st.gelaufen[static_cast<size_t>(r)] = b.komplett[r] || (b.differenz ? einer : beide);
-        if (!st.gelaufen[static_cast<size_t>(r)] || b.komplett[r])
-            continue;
-        // Counts as run, and the heat result lacks it: the times to be typed.
+        // Per racer: the run counts as run for him; a slot without a racer has nothing to run.
+        bool gilt[2] = {};
         for (int s = 0; s < 2; ++s)
-            if (b.ids[s] != 0 && gilt[s][r] && !b.eigenes[s][r])
-                st.wartetAuf << LaeuferAufKurs(
-                    (heat.id_teilnehmer1 == b.ids[s] ? heat.startnr1 : heat.startnr2).trimmed().toInt(),
-                    PSKursImLauf(heat, b.ids[s], r + 1));
+            gilt[s] = b.ids[s] == 0 || b.gefahren[s][r] || b.vergeben[s][r];
+        const bool einer = (gilt[0] && b.ids[0] != 0) || (gilt[1] && b.ids[1] != 0) || b.ids[0] == 0 || b.ids[1] == 0;
+        st.gelaufen[static_cast<size_t>(r)] = b.komplett[r] || (b.differenz ? einer : gilt[0] && gilt[1]);
     }
     return st;
 }
 
 std::vector<Platzstand> PSPlaetze(const Torvidazustand& z, const HeatEintrag& heat, const HeatEingabe& e)
 {
-    const Laufbild b = laufbild(e);
+    const Laufbild b = laufbild(z, heat, e);
+    const bool kandarel = e.kandarel;
     std::vector<Platzstand> plaetze;
-    if (e.kandarel) {
-        // The other program's pair: each racer by himself, each run on its course by the course rule
-        // (the first racer rides `lauf` in run 1 and the other course in run 2), whatever his partner
-        // has run. A place is his racer's there.
-        for (int lauf = 1; lauf <= b.durchgaenge; ++lauf)
-            for (int s = 0; s < 2; ++s) {
-                const int id = b.ids[s];
-                if (id == 0)
-                    continue;
-                Platzstand p;
-                p.seite = heat.id_teilnehmer1 == id ? 1 : 2;
-                p.platz = platzVon(heat, lauf, PSKursImLauf(heat, id, lauf), p.seite);
-                p.id = id;
-                p.startnr = (p.seite == 1 ? heat.startnr1 : heat.startnr2).trimmed().toInt();
-                p.name = p.seite == 1 ? heat.name1 : heat.name2;
-                // Each racer by himself: a box stays open until its own run has a row.
-                p.eigenes = heat.erledigt || b.eigenes[s][lauf - 1];
-                p.ergebnis = p.eigenes;
-                plaetze.push_back(std::move(p));
-            }
-        return plaetze;
-    }
     for (int lauf = 1; lauf <= b.durchgaenge; ++lauf) {
         const int r = lauf - 1;
         for (const QChar kurs : {QChar(u'r'), QChar(u'b')}) {
@@ -130,14 +89,13 @@ std::vector<Platzstand> PSPlaetze(const Torvidazustand& z, const HeatEintrag& he
                 if (id == 0 || PSKursImLauf(heat, id, lauf) != kurs)
                     continue;
                 Platzstand p;
-                p.platz = platzVon(heat, lauf, kurs);
                 p.id = id;
                 p.seite = heat.id_teilnehmer1 == id ? 1 : 2;
+                p.platz = platzVon(heat, lauf, kurs, kandarel ? p.seite : 0);
                 p.startnr = (p.seite == 1 ? heat.startnr1 : heat.startnr2).trimmed().toInt();
                 p.name = p.seite == 1 ? heat.name1 : heat.name2;
                 p.ergebnis = heat.erledigt || b.komplett[r]
-                             || (b.differenz ? b.vorbei[0][r] || b.vorbei[1][r] : b.vorbei[s][r])
-                             || ueberholt(z, heat, lauf, id, b);
+                             || (b.differenz ? b.gefahren[0][r] || b.gefahren[1][r] : b.gefahren[s][r]);
                 p.eigenes = heat.erledigt || b.komplett[r]
                             || (b.differenz ? b.eigenes[0][r] || b.eigenes[1][r] : b.eigenes[s][r]);
                 plaetze.push_back(std::move(p));
@@ -154,6 +112,5 @@ bool PSUebergangen(const Torvidazustand& z, const HeatEintrag& heat, int lauf, i
     const QChar kurs = PSKursImLauf(heat, id, lauf);
     if (kurs.isNull())
         return false;
-    const int seite = z.Bewerbsart == BewerbsartPS ? 0 : id == heat.id_teilnehmer1 ? 1 : 2;
-    return PlatzVergeben(z, platzVon(heat, lauf, kurs, seite));
+    return PlatzVergeben(z, platzVon(heat, lauf, kurs, KandarelDatei(z) ? (id == heat.id_teilnehmer1 ? 1 : 2) : 0));
 }

@@ -1,6 +1,5 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 
-#include "app/bewerbsschema.h"
 #include "app/listentaktmaske.h"
 #include "app/maskenteile.h"
 #include "app/torvidafenster.h"
@@ -8,6 +7,7 @@
 #include "devices/geraeteanschlussmaske.h"
 #include "devices/geraeteverbindung.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
@@ -339,7 +339,7 @@ bool PSZeiterfassungsmaske::gespeichertZeigen(int rahmen)
     bool gelesen = true;
     try {
         rahmenAbAnzeigen(rahmen);
-        if (zustand().Bewerbsart == BewerbsartPS)
+        if (!KandarelDatei(zustand()))
             heatAnzahlAnzeigen();
     } catch (const Datenbankfehler& f) {
         // The store step has said what went wrong. The frames not read again show what they

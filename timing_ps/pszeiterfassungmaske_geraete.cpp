@@ -2,10 +2,10 @@
 // step and what the frames show after it, and the frames moving on once a heat has run.
 #include "timing_ps/pszeiterfassungmaske.h"
 
-#include "app/bewerbsschema.h"
 #include "app/torvidafenster.h"
 #include "devices/geraete.h"
 #include "devices/geraeteanschlussmaske.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 
@@ -136,7 +136,7 @@ void PSZeiterfassungsmaske::geraetezeitZeigen(int h, bool neuGelesen)
                 rahmenAbAnzeigen(1); // a heat in another frame may have become locked, or the file changed
             else
                 zeitfeldMarkieren(); // a heat off the frames: the targets follow all the same
-            if (z.Bewerbsart == BewerbsartPS)
+            if (!KandarelDatei(z))
                 heatAnzahlAnzeigen();
         }
         lesen.bestaetigen();

@@ -1,7 +1,7 @@
 #include "timing_ps/rennbild.h"
 
-#include "app/bewerbsschema.h"
 #include "app/zeittext.h"
+#include "devices/laufordnung.h"
 #include "platform/datenbank.h"
 #include "timing_ps/geraetezeitablage.h"
 #include "timing_ps/heatausschnitt.h"
@@ -100,7 +100,7 @@ bool PSRennbild::rahmenBerechnen(int rahmen)
     bilder[static_cast<size_t>(rahmen - 1)] = PSHeatRahmenBerechnen(m_z, rahmen, heatindex, penalty);
     Listenjournal<HeatEintrag>::vorAenderung(m_z.HeatlistenJournal, static_cast<size_t>(heatindex));
     HeatEintrag& h = m_z.Heatliste[static_cast<size_t>(heatindex)];
-    h.dateibild = PSDateibildLesen(v, m_z.Bewerbsart != BewerbsartPS, h);
+    h.dateibild = PSDateibildLesen(v, KandarelDatei(m_z), h);
     lesen.bestaetigen();
     return true;
 }
@@ -141,7 +141,7 @@ std::optional<PSEingabe> PSRennbild::eingabe(int rahmen, int lauf, int seite, co
         return std::nullopt;
     }
     PSEingabe e;
-    e.kandarel = m_z.Bewerbsart != BewerbsartPS;
+    e.kandarel = KandarelDatei(m_z);
     e.modus = m_z.Moduszeiterfassung;
     e.durchgaenge = e.kandarel ? 2 : m_z.Durchgaenge;
     e.penalty = HeatSekunden(penalty);
@@ -200,7 +200,7 @@ bool PSRennbild::imHeat(const PSLaufort& ort) const
     return false;
 }
 
-bool PSRennbild::kandarel() const { return m_z.Bewerbsart != BewerbsartPS; }
+bool PSRennbild::kandarel() const { return KandarelDatei(m_z); }
 
 const HeatEintrag* PSRennbild::eintrag(int rahmen) const
 {
@@ -254,8 +254,8 @@ Zeitablage PSRennbild::geraetezeit(const Geraetezeit& t, Zeitversuch& versuch)
     Transaktion ablage(*m_z.BewerbVerbindung);
     const PSKursVorher vorher = PSKursVorherMerken(m_z, t.kurs);
     const bool neuGelesen = PSKurszielAuffrischen(m_z, t, m_unterwegs);
-    Zeitablage a = m_z.Bewerbsart == BewerbsartPS ? OnlineZeitPS(m_z, t, versuch, vorher)
-                                                  : OnlineZeitKandarel(m_z, t, versuch, vorher);
+    Zeitablage a =
+        !KandarelDatei(m_z) ? OnlineZeitPS(m_z, t, versuch, vorher) : OnlineZeitKandarel(m_z, t, versuch, vorher);
     a.neuGelesen = a.neuGelesen || neuGelesen;
     ablage.bestaetigen();
     // Dealt with: the course's target may move on with the marking that follows. A file that
@@ -307,8 +307,8 @@ bool PSRennbild::weiterblaettern(int h) const
 {
     Verbindung& db = *m_z.BewerbVerbindung;
     const int rahmen = rahmenVon(h);
-    return m_z.Bewerbsart == BewerbsartPS ? PSWeiterblaettern(m_z, db, h, rahmen)
-                                          : KandarelWeiterblaettern(m_z, db, h, rahmen, m_z.AutoLauf);
+    return !KandarelDatei(m_z) ? PSWeiterblaettern(m_z, db, h, rahmen)
+                               : KandarelWeiterblaettern(m_z, db, h, rahmen, m_z.AutoLauf);
 }
 
 void PSRennbild::kontextErgaenzen(Telegrammkontext& k) const
@@ -339,7 +339,7 @@ QString PSRennbild::kursTauschen(int rahmen)
     if (i < 0)
         return {};
     Verbindung& v = *m_z.BewerbVerbindung;
-    const bool kandarel = m_z.Bewerbsart != BewerbsartPS;
+    const bool kandarel = KandarelDatei(m_z);
     const HeatEintrag heat = m_z.Heatliste[static_cast<size_t>(i)];
     const QString neu = heat.lauf == u"r" ? QStringLiteral("b") : QStringLiteral("r");
     Transaktion t(v);

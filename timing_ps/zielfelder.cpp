@@ -1,7 +1,7 @@
 #include "timing_ps/zielfelder.h"
 
-#include "app/bewerbsschema.h"
 #include "devices/geraeteziel.h"
+#include "devices/laufordnung.h"
 #include "devices/uebergangene.h"
 #include "platform/datenbank.h"
 #include "timing_ps/geraetezeitablage.h"
@@ -39,7 +39,7 @@ Platzleser PSPlatzleser(Torvidazustand& z, PSLesequelle quelle)
 {
     return [&z, quelle](int i) {
         const HeatEintrag& h = z.Heatliste[static_cast<size_t>(i)];
-        if (z.Bewerbsart != BewerbsartPS) {
+        if (KandarelDatei(z)) {
             // The other program's pair: its racers' slalom rows, in one query.
             const PSDateibild bild = quelle == PSLesequelle::Datei ? PSDateibildLesen(*z.BewerbVerbindung, true, h)
                                      : h.dateibild                 ? *h.dateibild
@@ -334,7 +334,7 @@ void uebrigeEntfaerben(Markierung& m)
 
 void markieren(Torvidazustand& z, Bilder& bilder, const PSRahmenheats& heats, const Texte& texte, PSLesequelle quelle)
 {
-    const bool eigeneDatei = z.Bewerbsart == BewerbsartPS;
+    const bool eigeneDatei = !KandarelDatei(z);
     const Platzleser leser = EinmalLesen(PSPlatzleser(z, quelle));
     Markierung m{z, bilder, heats, texte, quelle, leser, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
     if (!z.ZeiterfassungOnline) {

@@ -147,7 +147,8 @@ TEST_F(Dateiwechsel, VermerkeFolgenDerDatei)
 // The note edited by hand: the held line's time is none a device measures (below nought, beyond any
 // time, a text), or its run one the file does not have. Opening the timing screen gives it up with
 // its reason in the notice: with a place the file can have, the place stays taken and the racer's
-// time is to be typed; else it ends. Either way nothing of it is stored once its heat is listed.
+// time is to be typed; else it ends. Either way nothing of it is stored once its heat is listed. Run 2
+// of a file of one run (a team race has one) is a run the file does not have.
 TEST_F(Dateiwechsel, UnbrauchbarerVermerkWirdNichtGespeichert)
 {
     const struct {
@@ -158,9 +159,12 @@ TEST_F(Dateiwechsel, UnbrauchbarerVermerkWirdNichtGespeichert)
     } faelle[] = {{"negativ", "zeit", -5.0, "keine gültige Zeit vermerkt"},
                   {"zu groß", "zeit", 1e12, "keine gültige Zeit vermerkt"},
                   {"Text", "zeit", QStringLiteral("0,00"), "keine gültige Zeit vermerkt"},
-                  {"Lauf 7", "lauf", 7, "Lauf 7 gibt es in diesem Bewerb nicht"}};
+                  {"Lauf 7", "lauf", 7, "Lauf 7 gibt es in diesem Bewerb nicht"},
+                  {"Lauf 2 bei einem Lauf", "lauf", 2, "Lauf 2 gibt es in diesem Bewerb nicht"}};
     for (const Art& art : Arten)
         for (const auto& fall : faelle) {
+            if (fall.wert == QJsonValue(2) && art.durchgaenge == 2)
+                continue; // a run the file has
             SCOPED_TRACE(ArtText(art) + ", " + fall.name);
             ASSERT_NO_FATAL_FAILURE(anlegen(art));
             double gehalteneZeit = 0;

@@ -454,6 +454,34 @@ TEST_F(Laufordnung, UnentschiedenHaeltDieNaechsteRunde)
     }
 }
 
+// Eight teams: the other station types every quarter-final, quarter-final 1 a tie (every pair 1:1,
+// equal team times). This station reads the list, which holds semi-final 2 by then: the tie it read
+// holds semi-final 1 like any race not decided, so red's next finish waits for it and is not stored
+// in semi-final 2.
+TEST_F(Laufordnung, UnentschiedenDerAnderenStationHaeltDieNaechsteRunde)
+{
+    ASSERT_NO_FATAL_FAILURE(anlegen({true}, 8));
+    {
+        Torvidazustand andere = andereStation();
+        for (int k = 1; k <= 4; ++k)
+            for (int seite = 1; seite <= 2; ++seite)
+                ASSERT_TRUE(LaeuferergebnisSpeichern(andere, {0, seite, k, Eingabeart::GetippteZeit, ErgHandzeit, 40.0})
+                                .gespeichert);
+        for (int i = 1; i < 4; ++i)
+            ASSERT_NO_FATAL_FAILURE(rennenTippen(andere, i));
+    }
+    nachLesen();
+    ASSERT_TRUE(z().Rennliste[0].unentschieden);
+    ASSERT_GE(RennindexVon(z(), {0, 4, 1, 2, 1, 1, 0}), 0) << "semi-final 2 is listed";
+    ASSERT_LT(RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0}), 0) << "semi-final 1 is not";
+
+    const int vorher = zeilen();
+    const Zeitablage a = ziel(u'r', 71.0);
+    EXPECT_TRUE(a.gehalten) << "stored in " << (mit(71.0) ? mit(71.0)->rennen : 0);
+    EXPECT_EQ(zeilen(), vorher);
+    EXPECT_TRUE(a.grund.contains(QStringLiteral("unentschieden"))) << a.grund.toStdString();
+}
+
 // The other station deletes the red result of quarter-final 1 (its place is open again) while this
 // station has not read the list since; then it holds the file, and this station's red finish waits
 // and is given up. It takes the place the line takes in the file's order at that moment, the

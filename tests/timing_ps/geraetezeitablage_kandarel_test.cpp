@@ -87,8 +87,9 @@ protected:
 
 // Each course rides every racer's run 1, pair by pair, before any run 2, each run on the course the
 // course rule gives it (a pair's first racer rides red in run 1 and blue in run 2, the second the
-// opposite); a racer out in run 1 has no run 2. For each state of the file: the racer and run each
-// course is armed for, and where its next finish is stored.
+// opposite); a racer out in run 1 has no run 2, and one with his run 2 in has ridden his run 1. For
+// each state of the file: the racer and run each course is armed for, and where its next finish is
+// stored.
 TEST_F(KandarelGeraetezeit, JederKursErstAlleErstenLaeufe)
 {
     struct Zeit {
@@ -108,6 +109,8 @@ TEST_F(KandarelGeraetezeit, JederKursErstAlleErstenLaeufe)
     };
     std::vector<Zeit> ausgeschieden = mit(erster, {{2, 2, 0}, {1, 2, 0}, {4, 2, 0}});
     ausgeschieden[2].code = 2;
+    std::vector<Zeit> ausImErsten = erster;
+    ausImErsten[0].code = 2;
     const Fall faelle[] = {
         {"keine Zeit", {}, {1, 1}, {2, 1}},
         {"Läufer 1 bis 3 im 1. Lauf, Läufer 4 unterwegs", {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, {5, 1}, {4, 1}},
@@ -121,6 +124,15 @@ TEST_F(KandarelGeraetezeit, JederKursErstAlleErstenLaeufe)
          {4, 1}},
         {"Läufer 3 im 1. Lauf ausgeschieden", ausgeschieden, {6, 2}, {5, 2}},
         {"Läufer 1 im 1. Lauf ausgeschieden, sonst nichts", {{1, 1, 2}}, {3, 1}, {2, 1}},
+        // Out in run 1, he has no run 2, also while his partner's is still open: blue passes him by.
+        {"Läufer 1 im 1. Lauf ausgeschieden, Läufer 2 im 2. Lauf offen", ausImErsten, {2, 2}, {3, 2}},
+        // Racer 1's run-1 finish was lost and his run 2 is in: he has ridden his run 1, red's next is
+        // the next racer without it.
+        {"Läufer 1 nur im 2. Lauf, Läufer 2 im 1.", {{2, 1, 0}, {1, 2, 0}}, {3, 1}, {4, 1}},
+        {"Läufer 1 nur im 2. Lauf, alle anderen im 1.",
+         {{2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 0}, {1, 2, 0}},
+         {2, 2},
+         {3, 2}},
         {"alles gefahren",
          mit(erster, {{1, 2, 0}, {2, 2, 0}, {3, 2, 0}, {4, 2, 0}, {5, 2, 0}, {6, 2, 0}}),
          {0, 0},
@@ -138,7 +150,8 @@ TEST_F(KandarelGeraetezeit, JederKursErstAlleErstenLaeufe)
         z.AnzahlRennen = 3;
         z.Platzvermerke.clear();
         PSKurszieleSuchen(z);
-        for (const bool rot : {true, false}) {
+        // Blue first: a racer's run-2 finish on red would have him ride past a run 1 blue is armed for.
+        for (const bool rot : {false, true}) {
             SCOPED_TRACE(rot ? "rot" : "blau");
             const std::array<int, 2>& soll = rot ? f.rot : f.blau;
             const Kursziel& k = rot ? z.ZielRot : z.ZielBlau;
