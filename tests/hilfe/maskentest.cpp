@@ -1,6 +1,7 @@
 #include "tests/hilfe/maskentest.h"
 
 #include "app/dateimenuefenster.h"
+#include "program/hauptfensterteile.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/meldungstexte.h"
 
@@ -56,7 +57,7 @@ void Maskentest::ordnerAnlegen()
 
 void Maskentest::programmStarten(const std::function<void(Torvida&)>& vorher)
 {
-    f = std::make_unique<Torvida>(programm);
+    f = std::make_unique<Torvida>(Hauptfensterteile(), programm);
     f->zustand().Datenordner = daten + u'/';
     if (vorher)
         vorher(*f);
