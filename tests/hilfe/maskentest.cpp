@@ -400,6 +400,18 @@ void Maskentest::zeileKlicken(QTreeWidget* l, int position)
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(e).center());
 }
 
+QStringList Maskentest::listenzeilen(const QTreeWidget* l, int spalten)
+{
+    QStringList zeilen;
+    for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
+        QStringList texte;
+        for (int s = 0; s < spalten; ++s)
+            texte << l->topLevelItem(i)->text(s);
+        zeilen << texte.join(u'|');
+    }
+    return zeilen;
+}
+
 void Maskentest::kopfKlicken(QTreeWidget* l, int spalte)
 {
     ASSERT_TRUE(l);
