@@ -1,10 +1,11 @@
 #include "app/maskenteile.h"
 
+#include "app/ablehnung.h"
 #include "app/texthilfen.h"
+#include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenberichtsliste.h"
 #include "platform/meldung.h"
-#include "setup/gruppen.h"
 
 Listenkopfteile Listenknoepfe(QWidget* maske, const QString& praefix)
 {

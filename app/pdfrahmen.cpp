@@ -1,5 +1,6 @@
 #include "app/pdfrahmen.h"
 
+#include "app/listengruppen.h"
 #include "app/programm.h"
 #include "app/verbandslogo.h"
 #include "app/zustand.h"
@@ -373,6 +374,31 @@ int32_t PdfDruckBeenden(PdfDruck& d)
     if (!gut)
         d.v.abgebrochen = true;
     return 0;
+}
+
+int32_t PdfDrucken(PdfDruck& d, const QString& listenname, const QString& titel, const std::function<bool()>& inhalt)
+{
+    if (!PdfDruckBeginnen(d, listenname, titel))
+        return PdfDruckAbbrechen(d);
+    try {
+        if (!inhalt())
+            return PdfDruckAbbrechen(d);
+    } catch (...) {
+        PdfDruckAbbrechen(d);
+        throw;
+    }
+    return PdfDruckBeenden(d);
+}
+
+int32_t PdfGruppenweiseDrucken(PdfDruck& d, const QString& listenname, int anzahl,
+                               const std::function<bool(const Gruppeneintrag& g)>& gruppe)
+{
+    return PdfDrucken(d, listenname, d.untertitel + QLatin1Char(' ') + d.z.Bewerbsdateiname, [&] {
+        for (const Gruppeneintrag& g : Druckgruppen(d.z, anzahl))
+            if (!gruppe(g))
+                return false;
+        return true;
+    });
 }
 
 int32_t PdfDruckAbbrechen(PdfDruck& d)

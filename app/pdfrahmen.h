@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+struct Gruppeneintrag;
 struct Torvidazustand;
 
 // Gives the print date and time of the footer; tests fix it.
@@ -118,6 +119,14 @@ bool PdfZeileVorbereiten(PdfDruck& d, int gruppe, const QString& gruppenname, bo
 
 // Standalone: EndDoc and FreeBox, result 0; chained: the page counter.
 int32_t PdfDruckBeenden(PdfDruck& d);
+
+// A printer's document begun (PdfDruckBeginnen), filled by `inhalt` and ended. A false from `inhalt`
+// gives the document up; so does an exception (a database error), which then goes on to the caller.
+int32_t PdfDrucken(PdfDruck& d, const QString& listenname, const QString& titel, const std::function<bool()>& inhalt);
+// The same for a list of groups, titled by its subtitle and the file's name: `gruppe` prints each of
+// the first `anzahl` groups in turn (Druckgruppen).
+int32_t PdfGruppenweiseDrucken(PdfDruck& d, const QString& listenname, int anzahl,
+                               const std::function<bool(const Gruppeneintrag& g)>& gruppe);
 
 // After a failed call: frees a document of one's own, marks the chain as broken. Result as the
 // printer's: 0 standalone, the page counter chained.

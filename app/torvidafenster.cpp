@@ -1,12 +1,6 @@
 #include "app/torvidafenster.h"
 
 #include "app/einstellungsdatei.h"
-#include "app/maskenbau.h"
-#include "devices/comprotokollfenster.h"
-#include "devices/geraete.h"
-#include "devices/geraeteanschlussmaske.h"
-#include "devices/uebergangene.h"
-#include "devices/zeitvermerk.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"
 #include "platform/meldung.h"
@@ -40,7 +34,8 @@ void hintergrund(QWidget* w, const QColor& farbe)
 
 } // namespace
 
-Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(eltern)
+Torvida::Torvida(std::unique_ptr<Fensterteile> teile, const QString& programmordner, QWidget* eltern)
+    : QMainWindow(eltern), m_teile(std::move(teile))
 {
     // Initialisation
     setObjectName(QStringLiteral("Torvida"));
@@ -48,7 +43,6 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     MeldungsanzeigeSetzen(&MeldungsfensterZeigen);
     m_z.Programmordner = programmordner.isEmpty() ? QCoreApplication::applicationDirPath() : programmordner;
     m_z.DBVersionSoll = DBVersionSollWert;
-    m_z.BaumVerworfen = VermerkeDerDateiVergessen;
     setWindowTitle(Programmtitel + Fenstertitelzusatz);
     m_z.Listenfusszeile = Programmtitel + QStringLiteral(" - ") + Versionstext;
 
@@ -88,9 +82,7 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Torvida::laufzeitTakt);
     m_timer->start();
-    m_geraete = new Geraetesteuerung(
-        m_z, [this](const QString& eintrag) { ProtokollAnhaengen(*this, eintrag); }, this);
-    connect(this, &Torvida::laufzeitTakt, m_geraete, &Geraetesteuerung::laufzeitTakt);
+    m_teile->anschliessen(*this);
 
     menueleisteAufbauen();
     // The window sees the screen's keys before the focused control does.
@@ -101,16 +93,11 @@ Torvida::Torvida(const QString& programmordner, QWidget* eltern) : QMainWindow(e
 
     // Loading
     EinstellungenLesen(m_z);
-    // Times this station could not store before it last went, and who automatic mode passes by.
-    const QString beiseite = ZeitvermerkLesen(m_z);
     dateiOffenSetzen(false);
     alleMaskenSchliessen();
     infoZeigen();
     titelSetzen(QString());
-    // Set aside, the note is not met again: told this once.
-    if (!beiseite.isEmpty())
-        Meldung(QStringLiteral("Nicht gespeicherte Zeiten"), ZeitvermerkBeiseiteText(m_z, beiseite),
-                Meldungssymbol::Ausrufezeichen);
+    m_teile->gestartet(*this);
 }
 
 Torvida::~Torvida()
@@ -120,11 +107,8 @@ Torvida::~Torvida()
     MeldungsanzeigeSetzen({});
     for (const QPointer<Maske>& m : m_entfernt)
         delete m.data();
-    delete m_protokoll; // it refers to our state
     delete m_maske;
 }
-
-COM_Protokoll* Torvida::protokoll() const { return m_protokoll; }
 
 QAction* Torvida::punkt(QWidget* menue, const QString& name, const QString& text)
 {
@@ -194,9 +178,9 @@ QAction* Torvida::aktion(const QString& name) const { return m_aktionen.value(na
 
 void Torvida::menuepunkt(const QString& name)
 {
-    if (const Maskenzeile* zeile = MaskenzeileZumMenuepunkt(name, m_z.Bewerbsart))
+    if (const Maskenzeile* zeile = m_teile->masken().zeileZumMenuepunkt(name, m_z.Bewerbsart))
         zeile->bauen(*this);
-    else if (const Maskenbauer handler = MenuehandlerFuer(name))
+    else if (const Maskenbauer handler = m_teile->masken().handlerFuer(name))
         handler(*this);
 }
 
@@ -222,7 +206,7 @@ void Torvida::alleMaskenSchliessen()
     if (m_maske)
         m_maske->vorAllesSchliessen();
     infoSchliessen();
-    for (const QString& handler : Verwerfenreihenfolge())
+    for (const QString& handler : m_teile->masken().verwerfenreihenfolge())
         verwerfenHandler(handler);
     menuesFreigeben();
 }
@@ -232,14 +216,14 @@ void Torvida::verwerfenHandler(const QString& name)
     titelSetzen(QString());
     if (!m_maske)
         return;
-    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    const Maskenzeile* zeile = m_teile->masken().zeileFuer(m_z.AktiveMaske);
     if (zeile && zeile->verwerfen == name)
         m_maske->verwerfen();
 }
 
 void Torvida::maskeAnzeigen(const QString& schluessel)
 {
-    if (const Maskenbauer bauen = MaskenbauerFuer(schluessel))
+    if (const Maskenbauer bauen = m_teile->masken().bauerFuer(schluessel))
         bauen(*this);
 }
 
@@ -265,7 +249,7 @@ Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schl
 
 Maske* Torvida::maskeEinsetzen(std::unique_ptr<Maske> maske, const QString& schluessel)
 {
-    const Maskenzeile* zeile = MaskenzeileFuer(schluessel);
+    const Maskenzeile* zeile = m_teile->masken().zeileFuer(schluessel);
     return maskeEinsetzen(std::move(maske), schluessel, zeile ? zeile->titel : QString());
 }
 
@@ -274,7 +258,7 @@ void Torvida::maskeEntfernen(Maske* maske)
     titelSetzen(QString());
     if (!maske || maske != m_maske)
         return;
-    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    const Maskenzeile* zeile = m_teile->masken().zeileFuer(m_z.AktiveMaske);
     m_maske = nullptr;
     maske->hide();
     maske->setParent(nullptr);
@@ -361,16 +345,6 @@ void Torvida::infoSchliessen()
     m_info->hide();
 }
 
-void Torvida::protokollZeigen()
-{
-    if (!m_protokoll) {
-        m_protokoll = new COM_Protokoll(m_z);
-        m_protokoll->show();
-    }
-    m_protokoll->raise();
-    m_protokoll->activateWindow();
-}
-
 bool Torvida::eventFilter(QObject* ziel, QEvent* ereignis)
 {
     // Before a key press goes to the focused control, Qt asks that control once whether it takes
@@ -400,7 +374,7 @@ bool Torvida::tasteVerarbeiten(int taste)
         }
     if (taste != Qt::Key_F2 && taste != Qt::Key_F3 && taste != Qt::Key_F4 && taste != Qt::Key_Escape)
         return false;
-    const Maskenzeile* zeile = MaskenzeileFuer(m_z.AktiveMaske);
+    const Maskenzeile* zeile = m_teile->masken().zeileFuer(m_z.AktiveMaske);
     QPointer<Maske> maske = m_maske;
     if (!zeile || !maske)
         return false;
@@ -441,11 +415,6 @@ void Torvida::closeEvent(QCloseEvent* ereignis)
     // stored and not dropped unseen.
     if (m_maske)
         alleMaskenSchliessen();
-    // As closing the timing screen does: a time still waiting for the file is tried once more, and
-    // every time not stored that the operator has not seen is listed, to be typed by hand.
-    m_geraete->wartendeAufgeben();
-    HinweisSchliessen(*this);
-    if (m_protokoll)
-        m_protokoll->close();
+    m_teile->schliessen(*this);
     ereignis->accept();
 }

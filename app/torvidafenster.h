@@ -1,5 +1,6 @@
 #pragma once
 // The main window: title band, about box, menus, the screen on show, the 100 ms timer.
+#include "app/fensterteile.h"
 #include "app/maske.h"
 #include "app/menuestatus.h"
 #include "app/zustand.h"
@@ -10,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-class COM_Protokoll;
-class Geraetesteuerung;
 class QAction;
 class QFrame;
 class QLabel;
@@ -21,9 +20,11 @@ class QTimer;
 class Torvida : public QMainWindow, public Menueleiste {
     Q_OBJECT
 public:
+    // `teile`: the screens and the device road (the program's own: Hauptfensterteile()).
     // `programmordner`: where settings file, template and help file lie; the program's own folder
     // when empty.
-    explicit Torvida(const QString& programmordner = QString(), QWidget* eltern = nullptr);
+    explicit Torvida(std::unique_ptr<Fensterteile> teile, const QString& programmordner = QString(),
+                     QWidget* eltern = nullptr);
     ~Torvida() override;
 
     Torvidazustand& zustand() { return m_z; }
@@ -68,10 +69,10 @@ public:
     void infoZeigen();
     void infoSchliessen();
     QFrame* infoBox() const { return m_info; }
-    void protokollZeigen();
-    COM_Protokoll* protokoll() const;
+    void protokollZeigen() { m_teile->protokollZeigen(); }
+    COM_Protokoll* protokoll() const { return m_teile->protokoll(); }
     QTimer* laufzeitTimer() const { return m_timer; }
-    Geraetesteuerung& geraete() const { return *m_geraete; }
+    Geraetesteuerung& geraete() const { return m_teile->geraete(); }
 
 signals:
     void laufzeitTakt(); // every 100 ms, from start to end
@@ -89,6 +90,7 @@ private:
     bool tasteVerarbeiten(int taste);
 
     Torvidazustand m_z;
+    std::unique_ptr<Fensterteile> m_teile; // after the state: it goes first, its parts refer to the state
     QHash<QString, QAction*> m_aktionen;
     QWidget* m_zentrale = nullptr;
     QFrame* m_oben = nullptr;
@@ -97,12 +99,10 @@ private:
     QFrame* m_info = nullptr;
     QWidget* m_flaeche = nullptr;
     QTimer* m_timer = nullptr;
-    Geraetesteuerung* m_geraete = nullptr;
     QPointer<Maske> m_maske;
     // Closed screens waiting for their deferred delete: they go before the window, whose state
     // their destructors may still touch.
     std::vector<QPointer<Maske>> m_entfernt;
-    QPointer<COM_Protokoll> m_protokoll;
     QPointer<QWidget> m_vorInfo; // the control that last had the keys, outside the about box
     bool m_infoTasten = false;   // the about box took the keys when it was shown
     QMetaObject::Connection m_fokusVerfolgung;

@@ -35,9 +35,7 @@ protected:
 
     void fuellen(HeatEintrag& e, const Zeile& zeile, const Rennidentitaet& r) override
     {
-        e.id_teilnehmer1 = zeile["id_teilnehmer1"].alsInt();
-        e.id_teilnehmer2 = zeile["id_teilnehmer2"].alsInt();
-        laeuferSetzen(e, r);
+        auffrischen(e, r, zeile["id_teilnehmer1"].alsInt(), zeile["id_teilnehmer2"].alsInt());
     }
 
     void auffrischen(HeatEintrag& e, const Rennidentitaet& r, int a, int b) override

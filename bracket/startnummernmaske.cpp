@@ -14,9 +14,20 @@ namespace {
 
 const QString Unumkehrbar = QStringLiteral("\n\nAchtung: Diese Aktion kann nicht rückgängig gemacht werden!");
 
-bool nachfragen(const QString& titel, const QString& frage)
+// A step that deletes the times with the start numbers: asked first when the file holds times. A file
+// that refuses is reported under `fehlertitel`; nothing was kept, the whole step runs in one
+// transaction. True once `schritt` ran and returned true.
+bool mitZeitenLoeschen(const Startnummernart& art, Verbindung& v, const QString& titel, const QString& frage,
+                       const QString& fehlertitel, const std::function<bool()>& schritt)
 {
-    return Sicherheitsfrage(titel, frage + Unumkehrbar) == Antwort::Ja;
+    try {
+        if (art.zeitenZaehlen(v) > 0 && Sicherheitsfrage(titel, frage + Unumkehrbar) != Antwort::Ja)
+            return false;
+        return schritt();
+    } catch (const Datenbankfehler& fehler) {
+        Meldung(fehlertitel, fehler.text(), Meldungssymbol::Fehler);
+        return false;
+    }
 }
 
 } // namespace
@@ -63,36 +74,29 @@ void Startnummernmaske::aufbauen()
 void Startnummernmaske::speichern()
 {
     Torvidazustand& z = zustand();
-    try {
-        if (m_art.zeitenZaehlen(*z.BewerbVerbindung) > 0
-            && !nachfragen(QStringLiteral("Startnummern neu vergeben"),
-                           QStringLiteral("Wollen Sie wirklich die Zeiten löschen und die Startnummern neu vergeben?")))
-            return;
-        if (const auto ablehnung = m_art.vergeben(z, m_behalten->isChecked())) {
-            Meldung(TitelStartnummervergabe, *ablehnung, Meldungssymbol::Ausrufezeichen);
-            return;
-        }
-    } catch (const Datenbankfehler& fehler) {
-        // Nothing was kept: the whole assignment runs in one transaction.
-        Meldung(TitelStartnummervergabe, fehler.text(), Meldungssymbol::Fehler);
+    if (!mitZeitenLoeschen(m_art, *z.BewerbVerbindung, QStringLiteral("Startnummern neu vergeben"),
+                           QStringLiteral("Wollen Sie wirklich die Zeiten löschen und die Startnummern neu vergeben?"),
+                           TitelStartnummervergabe, [&] {
+                               const auto ablehnung = m_art.vergeben(z, m_behalten->isChecked());
+                               if (ablehnung)
+                                   Meldung(TitelStartnummervergabe, *ablehnung, Meldungssymbol::Ausrufezeichen);
+                               return !ablehnung;
+                           }))
         return;
-    }
     verwerfen();
 }
 
 void Startnummernmaske::startnummernEntfernen()
 {
     Torvidazustand& z = zustand();
-    try {
-        if (m_art.zeitenZaehlen(*z.BewerbVerbindung) > 0
-            && !nachfragen(QStringLiteral("Startnummer entfernen"),
-                           QStringLiteral("Wollen Sie wirklich die vorhandenen Zeiten und die Startnummern löschen?")))
-            return;
-        m_art.entfernen(z);
-    } catch (const Datenbankfehler& fehler) {
-        Meldung(QStringLiteral("Startnummer entfernen"), fehler.text(), Meldungssymbol::Fehler);
+    const QString titel = QStringLiteral("Startnummer entfernen");
+    if (!mitZeitenLoeschen(m_art, *z.BewerbVerbindung, titel,
+                           QStringLiteral("Wollen Sie wirklich die vorhandenen Zeiten und die Startnummern löschen?"),
+                           titel, [&] {
+                               m_art.entfernen(z);
+                               return true;
+                           }))
         return;
-    }
     Torvida& f = fenster();
     f.menuesAuffrischen(m_art.menue);
     // Closes this screen and builds it again from the refreshed state.

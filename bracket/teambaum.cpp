@@ -69,9 +69,7 @@ protected:
         // The team timing screen lists its races with a plain hyphen, as when it loads them.
         e.bezeichnung =
             Heatbezeichnung(e.gruppenpraefix, r.rundederletzten, r.umplatz, r.rennen, Strichform::Bindestrich);
-        e.id_team1 = zeile["id_team1"].alsInt();
-        e.id_team2 = zeile["id_team2"].alsInt();
-        laeuferUebernehmen(e, r);
+        auffrischen(e, r, zeile["id_team1"].alsInt(), zeile["id_team2"].alsInt());
     }
 
     void auffrischen(TeamRennen& e, const Rennidentitaet& r, int a, int b) override

@@ -228,9 +228,6 @@ int32_t BaumansichtDrucken(Torvidazustand& z, PdfVerkettung& v)
     // needs the footer band's room.
     z.Hochformat = groesste <= 8;
     d.bandErlaubt = groesste <= 16;
-    if (!PdfDruckBeginnen(d, QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht ") + z.Bewerbsdateiname))
-        return PdfDruckAbbrechen(d);
-    if (!drucken(d, alle))
-        return PdfDruckAbbrechen(d);
-    return PdfDruckBeenden(d);
+    return PdfDrucken(d, QStringLiteral("Baumansicht"), QStringLiteral("Baumansicht ") + z.Bewerbsdateiname,
+                      [&] { return drucken(d, alle); });
 }

@@ -1,8 +1,8 @@
 #include "lists_ps/gesamtliste.h"
 
+#include "app/listengruppen.h"
 #include "app/zustand.h"
 #include "bracket_view/baumansichtdruck.h"
-#include "lists_ps/listengruppen.h"
 #include "lists_ps/listenkopf.h"
 #include "lists_ps/pslistendruck.h"
 #include "lists_team/teamlistendruck.h"

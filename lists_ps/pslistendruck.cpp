@@ -1,8 +1,8 @@
 #include "lists_ps/pslistendruck.h"
 
+#include "app/listengruppen.h"
 #include "app/zeittext.h"
 #include "app/zustand.h"
-#include "lists_ps/listengruppen.h"
 #include "lists_ps/pspaarungen.h"
 #include "lists_ps/psrangliste.h"
 #include "lists_ps/psteilnehmerergebnis.h"
@@ -109,18 +109,6 @@ bool heatZeilen(PdfDruck& d, const PSPaarung& p, const PSTeilnehmerErgebnis& e1,
     return true;
 }
 
-// A database error gives the document up like a failed library call, then goes on to the caller.
-template <class F>
-int32_t geschuetzt(PdfDruck& d, F drucken)
-{
-    try {
-        return drucken();
-    } catch (...) {
-        PdfDruckAbbrechen(d);
-        throw;
-    }
-}
-
 } // namespace
 
 int32_t PSTeilnehmerlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
@@ -130,22 +118,18 @@ int32_t PSTeilnehmerlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     d.verbandslogoOben = 70;
     d.spaltenkoepfe = personenkoepfe(QStringLiteral("St-Nr"));
     d.spaltenkoepfe.push_back({PSWertueberschrift(z.Auslosungnach, true), 150, 1930, PdfRechts});
-    if (!PdfDruckBeginnen(d, QStringLiteral("Teilnehmerliste"),
-                          QStringLiteral("Teilnehmerliste ") + z.Bewerbsdateiname))
-        return PdfDruckAbbrechen(d);
-    return geschuetzt(d, [&]() -> int32_t {
-        for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
+    return PdfGruppenweiseDrucken(
+        d, QStringLiteral("Teilnehmerliste"), z.AnzahlGruppenMitTeilnehmern, [&](const Gruppeneintrag& g) {
             for (const PSTeilnehmerlistenzeile& t : PSTeilnehmerlisteLesen(z, g.id_gruppe)) {
                 if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && zeilenschrift(d.box)
                       && rechts(d.box, 120, 235, d.y, t.startnr)
                       && personSchreiben(d.box, d.y, t.name, t.geschlecht, t.jahrgang, t.verband, t.verein)
                       && rechts(d.box, 150, 1930, d.y, t.wert)))
-                    return PdfDruckAbbrechen(d);
+                    return false;
                 d.y += 43;
             }
-        }
-        return PdfDruckBeenden(d);
-    });
+            return true;
+        });
 }
 
 int32_t PSRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
@@ -153,12 +137,10 @@ int32_t PSRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     PdfDruck d(z, v);
     d.untertitel = QStringLiteral("Rangliste");
     d.spaltenkoepfe = personenkoepfe(QStringLiteral("Rang"));
-    if (!PdfDruckBeginnen(d, QStringLiteral("Rangliste"), QStringLiteral("Rangliste ") + z.Bewerbsdateiname))
-        return PdfDruckAbbrechen(d);
-    return geschuetzt(d, [&]() -> int32_t {
-        for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
+    return PdfGruppenweiseDrucken(
+        d, QStringLiteral("Rangliste"), z.AnzahlGruppenMitTeilnehmern, [&](const Gruppeneintrag& g) {
             if (!finaleEntschieden(*z.BewerbVerbindung, g.id_gruppe))
-                continue;
+                return true;
             const int n = PSRanglisteErmitteln(z, g, 99, QStringLiteral("asc"));
             const std::vector<int> raenge = PSRaengeAbleiten(z, n);
             for (int j = 1; j <= n; ++j) {
@@ -167,12 +149,11 @@ int32_t PSRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                       && rechts(d.box, 120, 235, d.y, QString::number(raenge[static_cast<size_t>(j - 1)]))
                       && personSchreiben(d.box, d.y, e.name, e.geschlecht, QString::number(e.jahrgang), e.verband,
                                          e.verein)))
-                    return PdfDruckAbbrechen(d);
+                    return false;
                 d.y += 43;
             }
-        }
-        return PdfDruckBeenden(d);
-    });
+            return true;
+        });
 }
 
 int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
@@ -191,21 +172,19 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     else
         d.spaltenkoepfe.push_back({QStringLiteral("Zeit"), 380, 1200, PdfRechts});
     d.spaltenkoepfe.push_back({QStringLiteral("Diff"), 380, zwei ? 1650 : 1350, PdfRechts});
-    if (!PdfDruckBeginnen(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname))
-        return PdfDruckAbbrechen(d);
-    return geschuetzt(d, [&]() -> int32_t {
+    return PdfDrucken(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname, [&] {
         bool markiert = false;
         for (const Gruppeneintrag& g : Druckgruppen(z, z.AnzahlGruppenMitTeilnehmern)) {
             QString letzteRunde;
             const PSLaufzeiten zeiten(*z.BewerbVerbindung, g.id_gruppe);
             for (const PSPaarung& p : PSPaarungenLesen(*z.BewerbVerbindung, g.id_gruppe)) {
                 if (!PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname))
-                    return PdfDruckAbbrechen(d);
+                    return false;
                 const QString runde = Rundenueberschrift(p);
                 if (runde != letzteRunde) {
                     if (!(PdfZahlSetzen(d.box, PdfSchriftgroesse, 10) && PdfZahlSetzen(d.box, PdfFett, 1)
                           && PdfZahlSetzen(d.box, PdfKursiv, 0) && text(d.box, 150, d.y, runde)))
-                        return PdfDruckAbbrechen(d);
+                        return false;
                     d.y += 50;
                     letzteRunde = runde;
                 }
@@ -216,17 +195,15 @@ int32_t PSPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     PSTeilnehmerErgebnisErmitteln(z, g.id_gruppe, p.rundederletzten, p.umplatz, p.rennen,
                                                   p.id_teilnehmer2, p.id_teilnehmer1, 4, &zeiten);
                 if (!heatZeilen(d, p, e1, e2, zwei))
-                    return PdfDruckAbbrechen(d);
+                    return false;
                 d.y += 103;
                 markiert = markiert || e1.gewertetMarkiert || e2.gewertetMarkiert;
             }
         }
         // Once, after the last heat: what the mark on a run means.
-        if (markiert
-            && !(PdfZeileVorbereiten(d, d.letzteGruppe, QString()) && zeilenschrift(d.box)
-                 && PdfZahlSetzen(d.box, PdfSchriftgroesse, 8) && PdfZahlSetzen(d.box, PdfTextfarbe, 0)
-                 && text(d.box, 150, d.y, PSGewertetLegende)))
-            return PdfDruckAbbrechen(d);
-        return PdfDruckBeenden(d);
+        return !markiert
+               || (PdfZeileVorbereiten(d, d.letzteGruppe, QString()) && zeilenschrift(d.box)
+                   && PdfZahlSetzen(d.box, PdfSchriftgroesse, 8) && PdfZahlSetzen(d.box, PdfTextfarbe, 0)
+                   && text(d.box, 150, d.y, PSGewertetLegende));
     });
 }

@@ -1,9 +1,9 @@
 #include "lists_ps/pslistenmaske.h"
 
+#include "app/listengruppen.h"
 #include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/torvidafenster.h"
-#include "lists_ps/listengruppen.h"
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/maskenbausteine.h"

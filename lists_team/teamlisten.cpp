@@ -21,18 +21,6 @@ std::vector<Gruppeneintrag> TeamGruppenLaden(Verbindung& v)
     return gruppen;
 }
 
-std::vector<Gruppeneintrag> TeamListengruppen(Torvidazustand& z)
-{
-    if (z.AnzahlGruppenMitTeams < 1) {
-        if (z.Gruppentabelle.empty())
-            z.Gruppentabelle.resize(1);
-        z.Gruppentabelle[0] = Gruppeneintrag{};
-        return {z.Gruppentabelle[0]};
-    }
-    const size_t n = std::min(static_cast<size_t>(z.AnzahlGruppenMitTeams), z.Gruppentabelle.size());
-    return {z.Gruppentabelle.begin(), z.Gruppentabelle.begin() + static_cast<std::ptrdiff_t>(n)};
-}
-
 std::vector<TeamPaarung> TeamPaarungenLesen(Verbindung& v, int id_gruppe)
 {
     std::vector<TeamPaarung> liste;

@@ -13,10 +13,6 @@ class Verbindung;
 // The groups whose id occurs in teams, by sort.
 std::vector<Gruppeneintrag> TeamGruppenLaden(Verbindung& v);
 
-// The groups a list goes through: the first AnzahlGruppenMitTeams entries of Gruppentabelle as the
-// caller loaded them, or the pseudo group 0 (written into entry 0) when there are none.
-std::vector<Gruppeneintrag> TeamListengruppen(Torvidazustand& z);
-
 // One pair of racers, both placed.
 struct TeamPaar {
     TeamTeilnehmerErgebnis links;  // racer of team 1

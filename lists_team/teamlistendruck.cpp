@@ -5,6 +5,8 @@
 #include "lists_team/teamrangliste.h"
 #include "platform/datenbank.h"
 
+#include <array>
+
 namespace {
 
 // The smallest size a long member name is shrunk to.
@@ -27,21 +29,16 @@ bool links(PdfDruck& d, int x, const QString& text)
     return text.isEmpty() || PdfFehlerPruefen(TextOut(d.box, x, d.y, text));
 }
 
-// Opens the document, runs `inhalt` and ends it. A failed call gives the document up; so does a
-// database error, which then goes on to the caller.
-template <typename Inhalt>
-int32_t drucken(PdfDruck& d, const QString& listenname, const QString& titel, Inhalt inhalt)
+// A row of the pairing list in its five columns: the left name up to the results, the results and
+// the points between them, the right name after them. A race's row sets the teams' names in bold
+// for their winner (`sieger`); a pair's row keeps the font as set.
+bool paarungszeile(PdfDruck& d, const QString& links1, const QString& erg1, const QString& punkte, const QString& erg2,
+                   const QString& rechts2, const std::array<bool, 2>* sieger = nullptr)
 {
-    if (!PdfDruckBeginnen(d, listenname, titel))
-        return PdfDruckAbbrechen(d);
-    try {
-        if (!inhalt())
-            return PdfDruckAbbrechen(d);
-    } catch (...) {
-        PdfDruckAbbrechen(d);
-        throw;
-    }
-    return PdfDruckBeenden(d);
+    const auto fett = [&](bool f) { return !sieger || schrift(d, 10, f); };
+    return fett(sieger && (*sieger)[0]) && band(d, 150, 840, PdfRechts, links1) && fett(false)
+           && band(d, 860, 1000, PdfZentriert, erg1) && band(d, 980, 1120, PdfZentriert, punkte)
+           && band(d, 1100, 1240, PdfZentriert, erg2) && fett(sieger && (*sieger)[1]) && links(d, 1260, rechts2);
 }
 
 } // namespace
@@ -52,10 +49,10 @@ int32_t TeamRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     d.untertitel = QStringLiteral("Rangliste");
     d.spaltenkoepfe = {{QStringLiteral("Rang"), 120, 235, PdfRechts}, {QStringLiteral("Team"), 280, 0, PdfLinks}};
     d.gruppenX = 280;
-    return drucken(d, QStringLiteral("Rangliste"), QStringLiteral("Rangliste ") + z.Bewerbsdateiname, [&] {
-        for (const Gruppeneintrag& g : TeamListengruppen(z)) {
+    return PdfGruppenweiseDrucken(
+        d, QStringLiteral("Rangliste"), z.AnzahlGruppenMitTeams, [&](const Gruppeneintrag& g) {
             if (!TeamFinaleEntschieden(*z.BewerbVerbindung, g.id_gruppe))
-                continue;
+                return true;
             const int n = TeamRanglisteErmitteln(z, g, 99, QStringLiteral("asc"));
             for (int k = 1; k <= n; ++k) {
                 const Ranglisteneintrag& e = z.Ranglistentabelle[static_cast<size_t>(k)];
@@ -64,9 +61,8 @@ int32_t TeamRanglisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     return false;
                 d.y += 43;
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 int32_t TeamPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
@@ -80,33 +76,28 @@ int32_t TeamPaarungslisteDrucken(Torvidazustand& z, PdfVerkettung& v)
     d.gruppenX = 150;
     // Room for a whole race of four or five pairs below the line where it begins.
     d.reserve = z.Anzahlstarter == 4 ? 240 : 280;
-    return drucken(d, QStringLiteral("Paarungsliste"), QStringLiteral("Paarungsliste ") + z.Bewerbsdateiname, [&] {
-        for (const Gruppeneintrag& g : TeamListengruppen(z)) {
+    return PdfGruppenweiseDrucken(
+        d, QStringLiteral("Paarungsliste"), z.AnzahlGruppenMitTeams, [&](const Gruppeneintrag& g) {
             for (const TeamPaarung& p : TeamPaarungenLesen(*z.BewerbVerbindung, g.id_gruppe)) {
                 if (!(PdfZeileVorbereiten(d, g.id_gruppe, g.gruppenname) && schrift(d, 10, true)
                       && links(d, 150, p.bezeichnung)))
                     return false;
                 d.y += 50;
-                if (!(schrift(d, 10, p.sieger1) && band(d, 150, 840, PdfRechts, p.team1()) && schrift(d, 10, false)
-                      && band(d, 860, 1000, PdfZentriert, p.zeit1) && band(d, 980, 1120, PdfZentriert, p.punkte)
-                      && band(d, 1100, 1240, PdfZentriert, p.zeit2) && schrift(d, 10, p.sieger2)
-                      && links(d, 1260, p.team2()) && schrift(d, 9, false)))
+                const std::array<bool, 2> sieger{p.sieger1, p.sieger2};
+                if (!(paarungszeile(d, p.team1(), p.zeit1, p.punkte, p.zeit2, p.team2(), &sieger)
+                      && schrift(d, 9, false)))
                     return false;
                 d.y += 50;
                 for (const TeamPaar& paar : p.paare) {
-                    if (!(band(d, 150, 840, PdfRechts, paar.links.name)
-                          && band(d, 860, 1000, PdfZentriert, paar.links.ergebnis)
-                          && band(d, 980, 1120, PdfZentriert, paar.punkte)
-                          && band(d, 1100, 1240, PdfZentriert, paar.rechts.ergebnis)
-                          && links(d, 1260, paar.rechts.name)))
+                    if (!paarungszeile(d, paar.links.name, paar.links.ergebnis, paar.punkte, paar.rechts.ergebnis,
+                                       paar.rechts.name))
                         return false;
                     d.y += 43;
                 }
                 d.y += 43;
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
@@ -119,10 +110,10 @@ int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
         {QStringLiteral("VB"), 1000, 0, PdfLinks},       {QStringLiteral("Verein"), 1160, 0, PdfLinks},
         {QStringLiteral("Punkte"), 150, 1930, PdfRechts}};
     d.gruppenX = 280;
-    return drucken(d, QStringLiteral("Teilnehmerliste"), QStringLiteral("Teamliste ") + z.Bewerbsdateiname, [&] {
-        // A new team begins a page when its header and a first member no longer fit.
-        const int teamgrenze = 2340 - PdfBandhoehe(z);
-        for (const Gruppeneintrag& g : TeamListengruppen(z)) {
+    // A new team begins a page when its header and a first member no longer fit.
+    const int teamgrenze = 2340 - PdfBandhoehe(z);
+    return PdfGruppenweiseDrucken(
+        d, QStringLiteral("Teilnehmerliste"), z.AnzahlGruppenMitTeams, [&](const Gruppeneintrag& g) {
             int vorigesTeam = 0;
             for (const TeamlistenMitglied& m : TeamMitgliederLesen(*z.BewerbVerbindung, g.id_gruppe, false)) {
                 const bool neuesTeam = m.id_team != vorigesTeam;
@@ -150,7 +141,6 @@ int32_t TeamTeamlisteDrucken(Torvidazustand& z, PdfVerkettung& v)
                     return false;
                 d.y += 43;
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }

@@ -1,5 +1,6 @@
 #include "participants/teilnehmermaske.h"
 
+#include "app/ablehnung.h"
 #include "app/maskenteile.h"
 #include "app/programm.h"
 #include "app/torvidafenster.h"
@@ -570,22 +571,23 @@ bool Teilnehmereditor::speichernAusfuehren(const Speicherauftrag& a,
                                            const std::function<std::optional<Teilnehmerablehnung>()>& pruefen,
                                            const std::function<void()>& schreiben, const QString& fehlertext)
 {
-    try {
-        if (const auto ab = pruefen()) {
-            Meldung(SpeichernNichtMoeglich, ab->text, Meldungssymbol::Ausrufezeichen);
-            if (ab->zeile >= 0 && ab->zeile < static_cast<int>(a.zeilen.size())) {
-                zeileAktuellMachen(a.zeilen[static_cast<size_t>(ab->zeile)].schluessel);
-                if (QWidget* w = findChild<QWidget*>(ab->feld))
-                    w->setFocus();
+    bool geschrieben = false;
+    Dateischritt(
+        [&] {
+            if (const auto ab = pruefen()) {
+                Meldung(TitelSpeichernNichtMoeglich, ab->text, Meldungssymbol::Ausrufezeichen);
+                if (ab->zeile >= 0 && ab->zeile < static_cast<int>(a.zeilen.size())) {
+                    zeileAktuellMachen(a.zeilen[static_cast<size_t>(ab->zeile)].schluessel);
+                    if (QWidget* w = findChild<QWidget*>(ab->feld))
+                        w->setFocus();
+                }
+                return;
             }
-            return false;
-        }
-        schreiben();
-    } catch (const Datenbankfehler& e) {
-        Meldung(SpeichernNichtMoeglich, fehlertext + e.text(), Meldungssymbol::Ausrufezeichen);
-        return false;
-    }
-    return true;
+            schreiben();
+            geschrieben = true;
+        },
+        TitelSpeichernNichtMoeglich, fehlertext);
+    return geschrieben;
 }
 
 void Teilnehmereditor::speichern()

@@ -9,8 +9,6 @@
 
 class Verbindung;
 
-inline const QString SpeichernNichtMoeglich = QStringLiteral("Speichern nicht möglich");
-
 // A refused save: the message, the row to make current (its index in the rows, -1 for none)
 // and the entry field that then gets the focus (its object name, empty for none).
 struct Teilnehmerablehnung {

@@ -1,21 +1,12 @@
 #pragma once
 // The groups of a competition file as the group screens edit them: read with their counts, checked
 // in list order, and rewritten in one transaction with every id kept.
+#include "app/ablehnung.h"
 #include "platform/datenbank.h"
-#include "platform/meldung.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
-
-struct Ablehnung {
-    QString titel;
-    QString text;
-    Meldungssymbol symbol = Meldungssymbol::Ausrufezeichen;
-    int zeile = -1; // list position (from 0) of the row refused, -1 for none
-};
-
-inline const QString TitelSpeichernNichtMoeglich = QStringLiteral("Speichern nicht möglich");
 
 struct Gruppenzeile {
     QString name;      // as shown

@@ -21,6 +21,7 @@
 #include "app/torvidafenster.h"
 #include "platform/datenbank.h"
 #include "platform/meldung.h"
+#include "program/hauptfensterteile.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tools/messbewerb.h"
 #include "tools/messordner.h"
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
 
     // 8 groups of 32, placements raced out to place 4.
     const QString pfad = MessbewerbAnlegen(ordner->path(), QStringLiteral("Strecke"), Gruppen, JeGruppe, 4);
-    Torvida fenster(programm);
+    Torvida fenster(Hauptfensterteile(), programm);
     fenster.zustand().Datenordner = ordner->path() + u'/';
     fenster.show();
     DateiOeffnenMitAuswahl(fenster, [pfad](Torvida&) { return pfad; });

@@ -21,6 +21,7 @@
 #include "platform/datenbank.h"
 #include "platform/maskenauswahlbox.h"
 #include "platform/meldung.h"
+#include "program/hauptfensterteile.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tools/messbewerb.h"
 #include "tools/messordner.h"
@@ -263,7 +264,7 @@ bool bewerbMessen(const QString& ordner, bool team, int gruppen)
     QDir().mkpath(programm);
     const QString pfad = team ? teamAnlegen(ordner, gruppen)
                               : MessbewerbAnlegen(ordner, QStringLiteral("PS%1").arg(gruppen), gruppen, JeGruppe, 32);
-    Torvida fenster(programm);
+    Torvida fenster(Hauptfensterteile(), programm);
     fenster.zustand().Datenordner = ordner + u'/';
     fenster.show();
     fenster.activateWindow();

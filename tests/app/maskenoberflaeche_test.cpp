@@ -1,11 +1,11 @@
 // What a first user meets on every screen: captions that fit at the fonts the program really uses,
 // the cursor in the first field, German standard dialogs. The screens come from the screen table
-// (app/maskenbau.cpp), so a screen added there is checked here without further ado.
+// (program/maskenbau.cpp), so a screen added there is checked here without further ado.
 #include "app/bewerbsschema.h"
 #include "app/maske.h"
-#include "app/maskenbau.h"
 #include "platform/dateiauswahlfenster.h"
 #include "platform/maskenoberflaeche.h"
+#include "program/maskenbau.h"
 #include "tests/hilfe/maskentest.h"
 
 #include <QDialogButtonBox>
@@ -113,9 +113,9 @@ protected:
     {
         const bool team = f->zustand().Bewerbsart == BewerbsartTeam;
         QStringList fehler;
-        for (const Maskenzeile& zeile : Maskentabelle()) {
+        for (const Maskenzeile& zeile : Programmmasken().zeilen) {
             const QString& s = zeile.schluessel;
-            if (!MaskenbauerFuer(s) || s.startsWith(QStringLiteral("DateiNeu")))
+            if (!Programmmasken().bauerFuer(s) || s.startsWith(QStringLiteral("DateiNeu")))
                 continue;
             if ((s.startsWith(QStringLiteral("Team")) && !team) || (s.startsWith(QStringLiteral("PS")) && team)
                 || (s == u"DateiImportierenKandarel" && team))
@@ -226,9 +226,9 @@ TEST_F(Oberflaeche, NachSpeichernEinesAnderenSchirmsStehtDerCursorImErstenFeld)
 
     // Every screen of the table, after another screen was saved, starts in its first field.
     oeffnen(teamDatei(QStringLiteral("Zweite")));
-    for (const Maskenzeile& zeile : Maskentabelle()) {
+    for (const Maskenzeile& zeile : Programmmasken().zeilen) {
         const QString& s = zeile.schluessel;
-        if (!MaskenbauerFuer(s) || !s.startsWith(QStringLiteral("Team")) || s == u"TeamParameter")
+        if (!Programmmasken().bauerFuer(s) || !s.startsWith(QStringLiteral("Team")) || s == u"TeamParameter")
             continue;
         SCOPED_TRACE(s.toStdString());
         f->menuepunkt(QStringLiteral("BearbeitenParameter"));

@@ -1,6 +1,7 @@
-// Which folder may include which: within a layer two folders never include each other (the frame in
-// app/ aside, which knows every screen and holds the state every folder reads), the draw never knows
-// the device road, and platform/ knows no part of the program.
+// Which folder may include which: platform/ knows no part of the program; the frame in app/ knows
+// platform/ only; the folders of the screens and their logic never include each other both ways nor
+// the top floor; the draw never knows the device road; only the top floor (program/: the table of
+// screens, the main window's wiring, main()) may include every folder.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -55,22 +56,27 @@ TEST(Schichten, OrdnerBindenEinanderNurInEinerRichtungEin)
     const Einbindungen e = einbindungenLesen();
     ASSERT_TRUE(e.count(QStringLiteral("timing_ps"))) << "no sources under " KANDAREL_QUELLORDNER;
 
-    const struct {
-        const char* von;
-        const char* nach; // nullptr: any folder
-    } verboten[] = {{"bracket", "devices"}, {"platform", nullptr}};
-    for (const auto& v : verboten) {
-        const auto von = e.find(QString::fromLatin1(v.von));
-        if (von == e.end())
-            continue;
-        for (const auto& [nach, wo] : von->second)
-            if (!v.nach || nach == QLatin1String(v.nach))
-                ADD_FAILURE() << v.von << "/ includes " << nach.toStdString() << "/: " << dateien(wo);
-    }
+    const QString oben = QStringLiteral("program");
+    const QString rahmen = QStringLiteral("app");
+    const QString grund = QStringLiteral("platform");
+    EXPECT_TRUE(e.count(oben)) << "no top floor " << oben.toStdString() << "/ including the other folders";
 
     for (const auto& [von, ziele] : e)
         for (const auto& [nach, wo] : ziele) {
-            if (von == u"app" || nach == u"app" || von > nach || !e.count(nach) || !e.at(nach).count(von))
+            const bool verboten = von == grund                                  // knows nothing above
+                                  || (von == rahmen && nach != grund)           // the frame: platform/ only
+                                  || (von != oben && nach == oben)              // nobody reaches the top
+                                  || (von == u"bracket" && nach == u"devices"); // the draw, not the device road
+            if (verboten)
+                ADD_FAILURE() << von.toStdString() << "/ includes " << nach.toStdString() << "/: " << dateien(wo);
+        }
+
+    // Within the layer of the screens: one direction only. The frame, platform/ and the top floor are
+    // ruled above.
+    for (const auto& [von, ziele] : e)
+        for (const auto& [nach, wo] : ziele) {
+            if (von == oben || von == rahmen || von == grund || nach == oben || nach == rahmen || nach == grund
+                || von > nach || !e.count(nach) || !e.at(nach).count(von))
                 continue;
             ADD_FAILURE() << von.toStdString() << "/ and " << nach.toStdString()
                           << "/ include each other: " << dateien(wo) << " and " << dateien(e.at(nach).at(von));

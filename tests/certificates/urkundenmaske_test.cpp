@@ -36,15 +36,7 @@ protected:
     Urkundendruckmaske* druck() const { return dynamic_cast<Urkundendruckmaske*>(f->aktiveMaske()); }
     QTreeWidget* liste() const { return c<QTreeWidget>("UrkundeInhalt"); }
     // text | font | alignment | vertical | horizontal, in list order
-    QStringList zeilen() const
-    {
-        QStringList l;
-        for (int i = 0; i < liste()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* z = liste()->topLevelItem(i);
-            l << QStringList{z->text(0), z->text(1), z->text(2), z->text(3), z->text(4)}.join('|');
-        }
-        return l;
-    }
+    QStringList zeilen() const { return listenzeilen(liste(), 5); }
     QString beschriftung(const char* name) const { return c<QLabel>(name)->text(); }
     bool sichtbar(const char* name) const { return c<QWidget>(name)->isVisible(); }
     QStringList gespeichert(const QString& pfad)

@@ -1,6 +1,7 @@
 #include "tests/hilfe/maskentest.h"
 
 #include "app/dateimenuefenster.h"
+#include "program/hauptfensterteile.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/meldungstexte.h"
 
@@ -56,7 +57,7 @@ void Maskentest::ordnerAnlegen()
 
 void Maskentest::programmStarten(const std::function<void(Torvida&)>& vorher)
 {
-    f = std::make_unique<Torvida>(programm);
+    f = std::make_unique<Torvida>(Hauptfensterteile(), programm);
     f->zustand().Datenordner = daten + u'/';
     if (vorher)
         vorher(*f);
@@ -397,6 +398,18 @@ void Maskentest::zeileKlicken(QTreeWidget* l, int position)
     QTreeWidgetItem* e = l->topLevelItem(position);
     ASSERT_TRUE(e) << position;
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(e).center());
+}
+
+QStringList Maskentest::listenzeilen(const QTreeWidget* l, int spalten)
+{
+    QStringList zeilen;
+    for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
+        QStringList texte;
+        for (int s = 0; s < spalten; ++s)
+            texte << l->topLevelItem(i)->text(s);
+        zeilen << texte.join(u'|');
+    }
+    return zeilen;
 }
 
 void Maskentest::kopfKlicken(QTreeWidget* l, int spalte)

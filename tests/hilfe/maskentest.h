@@ -146,6 +146,8 @@ protected:
     void klickenUndTippen(const QString& name, const QString& text);
     // A click on a row (from 0) or a column head of a list.
     void zeileKlicken(QTreeWidget* l, int position);
+    // Every row of a list in list order: the texts of its first `spalten` columns joined by "|".
+    static QStringList listenzeilen(const QTreeWidget* l, int spalten);
     void kopfKlicken(QTreeWidget* l, int spalte);
 
     bool an(const QString& name) const;          // check box or option checked

@@ -1,4 +1,4 @@
-#include "lists_ps/listengruppen.h"
+#include "app/listengruppen.h"
 #include "lists_ps/pslistendruck.h"
 #include "platform/meldung.h"
 #include "tests/hilfe/pdfpruefung.h"

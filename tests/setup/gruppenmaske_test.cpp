@@ -14,15 +14,7 @@ protected:
     Gruppenmaske* maske() const { return dynamic_cast<Gruppenmaske*>(f->aktiveMaske()); }
     QTreeWidget* liste() const { return c<QTreeWidget>("GrTabelle"); }
     // Every row: name | St-Nr ab | count | id
-    QStringList zeilen() const
-    {
-        QStringList l;
-        for (int i = 0; i < liste()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* z = liste()->topLevelItem(i);
-            l << QStringList{z->text(0), z->text(1), z->text(2), z->text(3)}.join('|');
-        }
-        return l;
-    }
+    QStringList zeilen() const { return listenzeilen(liste(), 4); }
     void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     // The stored groups: id | name | sort | startnr_ab ("null" for null), by sort.
     QStringList gespeichert() const

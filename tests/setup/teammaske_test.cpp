@@ -23,13 +23,7 @@ protected:
             l << liste()->topLevelItem(i)->text(s);
         return l;
     }
-    QStringList texte() const
-    {
-        QStringList l;
-        for (int i = 0; i < liste()->topLevelItemCount(); ++i)
-            l << liste()->topLevelItem(i)->text(0);
-        return l;
-    }
+    QStringList texte() const { return listenzeilen(liste(), 1); }
     void zeileKlicken(int i) { Maskentest::zeileKlicken(liste(), i); }
     void kopfKlicken(int spalte) { Maskentest::kopfKlicken(liste(), spalte); }
     // id_gruppe | id_team | teamname | aktplatz | teamnr, by id_team

@@ -1,4 +1,4 @@
-#include "lists_ps/listengruppen.h"
+#include "app/listengruppen.h"
 
 #include "platform/datenbank.h"
 

@@ -1,7 +1,6 @@
-#include "app/maskenbau.h"
+#include "program/maskenbau.h"
 
 #include "app/alleteilnehmerloeschenmaske.h"
-#include "app/bewerbsschema.h"
 #include "app/dateimenuefenster.h"
 #include "app/torvidafenster.h"
 #include "bracket/startnummernmaske.h"
@@ -29,8 +28,6 @@
 #include "timing_ps/pszeiterfassungmaske.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
-#include <algorithm>
-
 namespace {
 
 using A = Menueart;
@@ -40,10 +37,10 @@ using T = Tasten;
 // A new screen is its header above and one row here. The rows stand in the order in which
 // closing all screens runs their discards; the new-file screens share theirs with the parameter
 // screens.
-const std::vector<Maskenzeile>& tabelle()
+std::vector<Maskenzeile> zeilen()
 {
     // clang-format off
-    static const std::vector<Maskenzeile> zeilen{
+    return {
         // key, title, builder,
         //     menu item, kind, discard, keys, menus on closing
         {"DateiImportierenPunkteliste", "Importieren Namen-/Punkteliste aus EXCEL-(CSV)-Datei",
@@ -111,75 +108,32 @@ const std::vector<Maskenzeile>& tabelle()
          "AlleTeilnehmerLoeschen", A::Jede, "AlleTeilnehmerLoeschen_schliessen", T::F2, M::Keine},
     };
     // clang-format on
-    return zeilen;
 }
 
 // Menu items that open no screen of their own.
-struct Menuehandler {
-    const char* menuepunkt;
-    Maskenbauer handler;
-};
-constexpr Menuehandler Menuehandlertabelle[] = {
-    {"DateiNeuTeam", DateiNeuTeamKlick},
-    {"DateiNeuPS", DateiNeuPSKlick},
-    {"DateiOeffnen", DateiOeffnenKlick},
-    {"DateiSchliessen", DateiSchliessenKlick},
-    {"DateiImportierenDSV", DateiImportierenDSVKlick},
-    {"DateiBeenden",
-     [](Torvida& f) {
-         if (f.zustand().DateiOffen)
-             DateiSchliessenKlick(f);
-         f.close();
-     }},
-    {"COM_Protokoll_anzeigen", [](Torvida& f) { f.protokollZeigen(); }},
-    {"Info", [](Torvida& f) { f.infoZeigen(); }},
-};
+std::vector<Menuehandler> handler()
+{
+    return {
+        {"DateiNeuTeam", DateiNeuTeamKlick},
+        {"DateiNeuPS", DateiNeuPSKlick},
+        {"DateiOeffnen", DateiOeffnenKlick},
+        {"DateiSchliessen", DateiSchliessenKlick},
+        {"DateiImportierenDSV", DateiImportierenDSVKlick},
+        {"DateiBeenden",
+         [](Torvida& f) {
+             if (f.zustand().DateiOffen)
+                 DateiSchliessenKlick(f);
+             f.close();
+         }},
+        {"COM_Protokoll_anzeigen", [](Torvida& f) { f.protokollZeigen(); }},
+        {"Info", [](Torvida& f) { f.infoZeigen(); }},
+    };
+}
 
 } // namespace
 
-const std::vector<Maskenzeile>& Maskentabelle() { return tabelle(); }
-
-const Maskenzeile* MaskenzeileFuer(const QString& schluessel)
+const Maskentabelle& Programmmasken()
 {
-    for (const Maskenzeile& zeile : tabelle())
-        if (zeile.schluessel == schluessel)
-            return &zeile;
-    return nullptr;
-}
-
-const Maskenzeile* MaskenzeileZumMenuepunkt(const QString& menuepunkt, const QString& bewerbsart)
-{
-    if (menuepunkt.isEmpty())
-        return nullptr;
-    const Menueart art = bewerbsart == BewerbsartTeam ? Menueart::Team : Menueart::Sonst;
-    for (const Maskenzeile& zeile : tabelle())
-        if (zeile.menuepunkt == menuepunkt && (zeile.art == Menueart::Jede || zeile.art == art))
-            return &zeile;
-    return nullptr;
-}
-
-const std::vector<QString>& Verwerfenreihenfolge()
-{
-    static const std::vector<QString> reihenfolge = [] {
-        std::vector<QString> namen;
-        for (const Maskenzeile& zeile : tabelle())
-            if (std::find(namen.begin(), namen.end(), zeile.verwerfen) == namen.end())
-                namen.push_back(zeile.verwerfen);
-        return namen;
-    }();
-    return reihenfolge;
-}
-
-Maskenbauer MaskenbauerFuer(const QString& schluessel)
-{
-    const Maskenzeile* zeile = MaskenzeileFuer(schluessel);
-    return zeile ? zeile->bauen : nullptr;
-}
-
-Maskenbauer MenuehandlerFuer(const QString& menuepunkt)
-{
-    for (const Menuehandler& h : Menuehandlertabelle)
-        if (menuepunkt == QLatin1String(h.menuepunkt))
-            return h.handler;
-    return nullptr;
+    static const Maskentabelle tabelle{zeilen(), handler()};
+    return tabelle;
 }

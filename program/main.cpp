@@ -1,5 +1,6 @@
 #include "app/torvidafenster.h"
 #include "platform/maskenoberflaeche.h"
+#include "program/hauptfensterteile.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(Programmtitel);
     OberflaecheEinrichten(app);
-    Torvida fenster;
+    Torvida fenster(Hauptfensterteile());
     fenster.show();
     return app.exec();
 }
