@@ -33,11 +33,6 @@ protected:
     bool mitGruppen() const override { return m_z.AnzahlGruppenMitTeilnehmern > 0; }
     QString eintragsspalten() const override { return QStringLiteral("a.id_teilnehmer1,a.id_teilnehmer2"); }
 
-    void fuellen(HeatEintrag& e, const Zeile& zeile, const Rennidentitaet& r) override
-    {
-        auffrischen(e, r, zeile["id_teilnehmer1"].alsInt(), zeile["id_teilnehmer2"].alsInt());
-    }
-
     void auffrischen(HeatEintrag& e, const Rennidentitaet& r, int a, int b) override
     {
         e.id_teilnehmer1 = a;

@@ -112,11 +112,13 @@ public:
 protected:
     virtual QString zeiterfassung() const = 0; // key of the timing screen that shows the list
     virtual bool mitGruppen() const = 0;       // the competition has groups with entrants
-    // Columns of the race row, after "a.", that a new entry needs beyond group, race and course.
+    // Columns of the race row, after "a.", that a new entry needs beyond group, race and course (both
+    // slots among them).
     virtual QString eintragsspalten() const = 0;
-    // A new entry: the rest of its fields, from the race row.
-    virtual void fuellen(Eintrag& e, const Zeile& zeile, const Rennidentitaet& r) = 0;
-    // A listed race that is complete again, now with `slot1` against `slot2`.
+    // A new entry's own fields besides its entrants; none by default.
+    virtual void beschriften(Eintrag& /*e*/, const Rennidentitaet& /*r*/) {}
+    // A listed race that is complete again, now with `slot1` against `slot2`; a new entry is filled so
+    // from its row.
     virtual void auffrischen(Eintrag& e, const Rennidentitaet& r, int slot1, int slot2) = 0;
 
     Torvidazustand& m_z;
@@ -237,7 +239,8 @@ void Listenbaum<Eintrag>::neuerEintrag(const Rennidentitaet& r, const QString& s
     RennkopfFuellen(e, z);
     e.schluessel = schluessel; // sorted by the bracket's group, which a row without groups does not name
     e.erledigt = false;
-    fuellen(e, z, r);
+    beschriften(e, r);
+    auffrischen(e, r, z[slotspalte(1)].alsInt(), z[slotspalte(2)].alsInt());
 
     // An entry beyond the count is stale: the new one takes its room.
     if (static_cast<size_t>(m_anzahl) < m_liste.size()) {

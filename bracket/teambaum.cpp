@@ -64,12 +64,11 @@ protected:
         return spalten.join(QLatin1Char(','));
     }
 
-    void fuellen(TeamRennen& e, const Zeile& zeile, const Rennidentitaet& r) override
+    void beschriften(TeamRennen& e, const Rennidentitaet& r) override
     {
         // The team timing screen lists its races with a plain hyphen, as when it loads them.
         e.bezeichnung =
             Heatbezeichnung(e.gruppenpraefix, r.rundederletzten, r.umplatz, r.rennen, Strichform::Bindestrich);
-        auffrischen(e, r, zeile["id_team1"].alsInt(), zeile["id_team2"].alsInt());
     }
 
     void auffrischen(TeamRennen& e, const Rennidentitaet& r, int a, int b) override
