@@ -7,6 +7,17 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+namespace {
+
+// Tab, Shift+Tab, a click or a shortcut: the operator's own move, not the program's.
+bool vomBediener(Qt::FocusReason r)
+{
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+           || r == Qt::ShortcutFocusReason;
+}
+
+} // namespace
+
 Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
 {
     setInsertPolicy(QComboBox::NoInsert);
@@ -229,6 +240,9 @@ void Auswahlbox::nurBewegen(F bewegung)
 void Auswahlbox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
+    // Entered by the operator, the box is spelled anew.
+    if (vomBediener(e->reason()))
+        m_buchstabiertIndex = -1;
     // Qt selects the text only for Tab; a screen that opens with the focus here gets it otherwise.
     if (lineEdit())
         lineEdit()->selectAll();
@@ -242,17 +256,13 @@ void Auswahlbox::focusOutEvent(QFocusEvent* e)
     const Qt::FocusReason r = e->reason();
     if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason)
         return;
-    // Left by the operator, the box is spelled anew when he comes back; the program moving the
-    // cursor for a while does not end it.
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-        || r == Qt::ShortcutFocusReason)
+    // Only the operator's own leaving takes a walked-to entry over and ends the spelling. The
+    // program moving the cursor (a redraw, the box's screen going) leaves the entry walked to, for
+    // him to take over or to be named as the screen goes.
+    if (vomBediener(r)) {
         m_buchstabiertIndex = -1;
-    // Only the operator's own leaving takes a walked-to entry over: Tab, Shift+Tab, a click elsewhere,
-    // a shortcut. The program moving the cursor (a redraw, the box's screen going) leaves it walked
-    // to, for him to take over or to be named as the screen goes.
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-        || r == Qt::ShortcutFocusReason)
         offeneUebernehmen();
+    }
     anfangZeigen();
 }
 

@@ -38,9 +38,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(bewerbOeffnen(4, 6, true));
             return;
         }
-        pfad = PSFeldAnlegen(neuerOrdner(), 8,
-                             QStringLiteral("durchgaenge=%1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'")
-                                 .arg(laeufe()));
+        pfad = PSFeldAnlegen(
+            neuerOrdner(), 8,
+            QStringLiteral("durchgaenge=%1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'").arg(laeufe()));
         ASSERT_NO_FATAL_FAILURE(psZeiterfassungOeffnen(pfad, QStringLiteral("o")));
     }
     int laeufe() const { return schirm == Schirm::PS2 ? 2 : 1; }
@@ -113,15 +113,18 @@ TEST_P(EinsNull, GetipptEntscheidetEinmal)
                 ASSERT_NO_FATAL_FAILURE(ergebnisTippen(feld("Auss", r, k, 'l'), "d"));
                 ASSERT_NO_FATAL_FAILURE(ergebnisTippen(feld("Auss", r, k, 'r'), "d"));
             } else {
-                const char* sieger = team ? "40,00" : "30,00";
-                ASSERT_NO_FATAL_FAILURE(zeitTippen(feld("Zeit", r, k, 'l'), sieger));
-                ASSERT_NO_FATAL_FAILURE(zeitTippen(feld("Zeit", r, k, 'r'), r == 1 ? sieger : team ? "41,00" : "31,00"));
+                // The first tied, the others won by the left racer.
+                const char* zeitLinks = team ? "40,00" : "30,00";
+                const char* zeitRechts = r == 1 ? zeitLinks : (team ? "41,00" : "31,00");
+                ASSERT_NO_FATAL_FAILURE(zeitTippen(feld("Zeit", r, k, 'l'), zeitLinks));
+                ASSERT_NO_FATAL_FAILURE(zeitTippen(feld("Zeit", r, k, 'r'), zeitRechts));
             }
     // 1: the left team or racer won it, 0: still open.
-    const QString entschieden = team ? "select sieger>0 and sieger=id_team1 from teamaufstellung where rundederletzten=4 and "
-                                 "umplatz=1 and rennen=1"
-                               : "select sieger>0 and sieger=id_teilnehmer1 from psheats where rundederletzten=8 and "
-                                 "umplatz=1 and rennen=1";
+    const QString entschieden =
+        team ? "select sieger>0 and sieger=id_team1 from teamaufstellung where rundederletzten=4 and "
+               "umplatz=1 and rennen=1"
+             : "select sieger>0 and sieger=id_teilnehmer1 from psheats where rundederletzten=8 and "
+               "umplatz=1 and rennen=1";
     ASSERT_EQ(zaehlen(entschieden), 0) << "tied";
     const QString tabelle = team ? "teamzeiten" : "pszeiten";
     const int zeilen = zeilenzahl();
@@ -149,8 +152,7 @@ TEST_P(EinsNull, GetipptEntscheidetEinmal)
         EXPECT_EQ(auss->currentText(), "1:0");
         EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
         if (gehalten && *taste == '1') {
-            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen(gefunden) == 1; }))
-                << hinweis().toStdString();
+            ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen(gefunden) == 1; })) << hinweis().toStdString();
         }
     }
     EXPECT_EQ(links(lauf).section('|', 0, 0), "4");
