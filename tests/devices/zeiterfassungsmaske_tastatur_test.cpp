@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -96,15 +97,20 @@ INSTANTIATE_TEST_SUITE_P(BeideMasken, KlickZurueck,
 
 // The first heat or race tied: the parallel slalom's quarter-final 1 at 30,00 both (with two runs
 // "Dis" for both in each run), the team's semi-final 1 at 40,00 in every pair; the others won by the
-// left racers. With `gehalten` the device is connected then, and red's next finish waits for the
+// left racers. With a finish held the device is connected then, and red's next finish waits for the
 // decision. "1:0" typed key by key into the left racer's box of the last run or pair 1 decides it:
 // the box shows "1:0", the rows hold it, the winner is the left one, no box opens, and the finish
-// held finds its place. ":" and "0" spell on and change nothing.
-class EinsNull : public Tastatur, public ::testing::WithParamInterface<std::tuple<Schirm, bool>> {};
+// held finds its place. ":" and "0" spell on and change nothing: typed at once, or once the finish
+// held is stored in the next round, where taking the decision back would be refused (the team's
+// race is locked by then, its boxes take no key).
+enum class Wartend { Nein, Sofort, Gespeichert };
+
+class EinsNull : public Tastatur, public ::testing::WithParamInterface<std::tuple<Schirm, Wartend>> {};
 
 TEST_P(EinsNull, GetipptEntscheidetEinmal)
 {
-    const auto [s, gehalten] = GetParam();
+    const auto [s, halten] = GetParam();
+    const bool gehalten = halten != Wartend::Nein;
     ASSERT_NO_FATAL_FAILURE(oeffnen(s));
     const int rahmen = team ? 2 : 4, paare = team ? 4 : laeufe();
     for (int r = 1; r <= rahmen; ++r)
@@ -143,15 +149,14 @@ TEST_P(EinsNull, GetipptEntscheidetEinmal)
     ASSERT_TRUE(auss && auss->isEnabled());
     QTest::mouseClick(auss->lineEdit(), Qt::LeftButton);
     ASSERT_TRUE(auss->hasFocus());
-    // As the keyboard sends them: to the control with the cursor. The finish held is stored in the
-    // next round before ":" comes, so that taking the decision back would be refused there.
+    // As the keyboard sends them: to the control with the cursor.
     const QString gefunden = QStringLiteral("select count(*) from %1 where abs(zeit_el-45)<0.001").arg(tabelle);
     for (const char* taste : {"1", ":", "0"}) {
         SCOPED_TRACE(taste);
         QTest::keyClicks(QApplication::focusWidget(), taste);
         EXPECT_EQ(auss->currentText(), "1:0");
         EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
-        if (gehalten && *taste == '1') {
+        if (halten == Wartend::Gespeichert && *taste == '1') {
             ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen(gefunden) == 1; })) << hinweis().toStdString();
         }
     }
@@ -159,18 +164,30 @@ TEST_P(EinsNull, GetipptEntscheidetEinmal)
     EXPECT_EQ(zaehlen(QStringLiteral("select count(*) from %1 where ergcode=4").arg(tabelle)), 2);
     EXPECT_EQ(zaehlen(entschieden), 1);
     if (gehalten) {
-        EXPECT_EQ(zaehlen(gefunden), 1);
+        EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return zaehlen(gefunden) == 1; })) << hinweis().toStdString();
         EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit hat ihren Platz gefunden"))) << hinweis().toStdString();
     }
     EXPECT_EQ(zeilenzahl(), zeilen + (gehalten ? 1 : 0)) << "nothing deleted";
     EXPECT_TRUE(meldungen().isEmpty()) << letzteMeldung();
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideMasken, EinsNull,
-                         ::testing::Combine(::testing::Values(Schirm::PS1, Schirm::PS2, Schirm::Team),
-                                            ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Schirm, bool>>& i) {
-                             return Name(std::get<0>(i.param)) + (std::get<1>(i.param) ? "_Gehalten" : "_Ohne");
+std::vector<std::tuple<Schirm, Wartend>> EinsNullZeilen()
+{
+    std::vector<std::tuple<Schirm, Wartend>> zeilen;
+    for (const Schirm s : {Schirm::PS1, Schirm::PS2, Schirm::Team})
+        for (const Wartend g : {Wartend::Nein, Wartend::Sofort, Wartend::Gespeichert})
+            if (s != Schirm::Team || g != Wartend::Gespeichert)
+                zeilen.emplace_back(s, g);
+    return zeilen;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideMasken, EinsNull, ::testing::ValuesIn(EinsNullZeilen()),
+                         [](const ::testing::TestParamInfo<std::tuple<Schirm, Wartend>>& i) {
+                             const Wartend g = std::get<1>(i.param);
+                             return Name(std::get<0>(i.param))
+                                    + (g == Wartend::Nein     ? "_Ohne"
+                                       : g == Wartend::Sofort ? "_Gehalten"
+                                                              : "_GehaltenGespeichert");
                          });
 
 } // namespace
