@@ -368,3 +368,36 @@ TEST(Auswahlbox, BuchstabierenOhneNeuwahl)
             EXPECT_EQ(box->lineEdit()->text(), f.danach);
         }
 }
+
+// The pick moves the cursor to another box (the racer changed sides), which shows the score from
+// his side: the keys still spelling the entry picked reach it and change nothing there either.
+TEST(Auswahlbox, BuchstabierenGehtImNaechstenFeldWeiter)
+{
+    QWidget fenster;
+    Auswahlbox* boxen[2] = {new Auswahlbox(&fenster), new Auswahlbox(&fenster)};
+    std::vector<QString> gewaehlt;
+    for (Auswahlbox* b : boxen) {
+        b->setEditable(true);
+        b->addItems({" ", "NaS", "NiZ", "Dis", "1:0", "1:1", "0:1", "Zeit", "LöZt"});
+        EintragZuBuchstabeVerbinden(*b);
+        b->buchstabierenOhneNeuwahl(true);
+        b->auswahlSetzen(7);
+        b->beiAuswahl = [&gewaehlt, b] { gewaehlt.push_back(b->currentText()); };
+    }
+    boxen[0]->beiAuswahl = [&] {
+        gewaehlt.push_back(boxen[0]->currentText());
+        const QString buchstabiert = boxen[0]->buchstabiert();
+        boxen[1]->auswahlSetzen(6);
+        boxen[1]->setFocus(Qt::OtherFocusReason);
+        boxen[1]->buchstabierenFortsetzen(buchstabiert);
+    };
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    boxen[0]->setFocus(Qt::TabFocusReason);
+    for (const QChar t : QStringLiteral("1:0"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(t.unicode()), QString(t),
+                            Qt::NoModifier);
+    EXPECT_EQ(gewaehlt, (std::vector<QString>{"1:0", "0:1"})) << "the program's setting, no key's";
+    EXPECT_TRUE(boxen[1]->hasFocus());
+    EXPECT_EQ(boxen[1]->currentText(), "0:1");
+}
