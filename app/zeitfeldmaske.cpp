@@ -20,7 +20,8 @@ void Zeitfeld::keyPressEvent(QKeyEvent* e)
 void Zeitfeld::focusInEvent(QFocusEvent* e)
 {
     // Back from another window, a menu or the menu bar: the text is where the operator left it, not
-    // selected to be typed over; a click into the box that brought the window back enters it.
+    // selected to be typed over; a click into the box that brought the window back enters it when it
+    // shows what the file holds, and puts the cursor where it clicks into a time being typed.
     const Qt::FocusReason r = e->reason();
     const bool zurueck = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
     const int cursor = cursorPosition(), anfang = selectionStart(), laenge = selectionLength();

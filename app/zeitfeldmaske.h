@@ -8,7 +8,9 @@
 // the operator leaving it. Only his own move away confirms what he typed: Tab, Shift+Tab, a click
 // into another control of the screen or a shortcut. The menu bar taking the keys (Alt, a menu
 // title), a menu, another window, a message box and every focus change the program makes leave
-// the text typed, and coming back from them finds it with the cursor as he left it.
+// the text typed, and coming back from them finds it with the cursor as he left it, or where the
+// click that brings the window back puts it. Only a box that shows what the file holds (not
+// modified: the screens mark a time typed and not stored so) is selected whole by that click.
 class Zeitfeld : public Textfeld {
 public:
     explicit Zeitfeld(QWidget* eltern);

@@ -4,15 +4,29 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWheelEvent>
+
+namespace {
+
+// Tab, Shift+Tab, a click or a shortcut: the operator's own move, not the program's.
+bool vomBediener(Qt::FocusReason r)
+{
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+           || r == Qt::ShortcutFocusReason;
+}
+
+} // namespace
 
 Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
 {
     setInsertPolicy(QComboBox::NoInsert);
     // Our own handlers run instead of Qt's completer, so typed text stays as typed.
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (!m_bewegung)
-            auswahlSetzen(index);
+        if (m_bewegung)
+            return;
+        m_buchstabiertIndex = -1;
+        auswahlSetzen(index);
     });
     connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!lineEdit() || !lineEdit()->hasFocus() || signalsBlocked() || m_bewegung)
@@ -20,6 +34,7 @@ Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
         if (m_ausgewaehlt && currentIndex() >= 0 && text == itemText(currentIndex()))
             return;
         m_ausgewaehlt = false;
+        m_buchstabiertIndex = -1;
         m_eingabe = text;
         if (beiAenderung)
             beiAenderung();
@@ -28,6 +43,9 @@ Auswahlbox::Auswahlbox(QWidget* eltern) : QComboBox(eltern)
 
 void Auswahlbox::auswahlSetzen(int index)
 {
+    // The program showing the entry spelled (a redraw) lets the spelling go on; any other ends it.
+    if (index != m_buchstabiertIndex)
+        m_buchstabiertIndex = -1;
     {
         const QSignalBlocker sperre(this);
         setCurrentIndex(index);
@@ -77,9 +95,64 @@ void Auswahlbox::ganzAuswaehlenJeKlick(bool an)
         lineEdit()->installEventFilter(this);
 }
 
+void Auswahlbox::buchstabierenOhneNeuwahl(bool an)
+{
+    m_buchstabieren = an;
+    m_buchstabiertIndex = -1;
+    // Keys sent to the edit field itself pass here too.
+    if (lineEdit())
+        lineEdit()->installEventFilter(this);
+}
+
+void Auswahlbox::buchstabierenFortsetzen(const QString& buchstabiert)
+{
+    if (!m_buchstabieren || buchstabiert.isEmpty())
+        return;
+    m_buchstabiert = buchstabiert;
+    m_buchstabiertIndex = currentIndex();
+}
+
+bool Auswahlbox::buchstabieren(QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (!m_buchstabieren || !lineEdit() || t.size() != 1 || !t.front().isPrint()
+        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    e->accept();
+    if (lineEdit()->hasFocus())
+        lineEdit()->selectAll();
+    const bool weiter = m_buchstabiertIndex >= 0 && m_buchstabiertIndex == currentIndex();
+    if (weiter) {
+        const QString bisher = m_buchstabiert + t;
+        for (int i = 0; i < count(); ++i)
+            if (itemText(i).startsWith(bisher, Qt::CaseInsensitive)) {
+                m_buchstabiert = bisher;
+                return true;
+            }
+    }
+    int ziel = -1;
+    for (int i = 0; i < count() && ziel < 0; ++i)
+        if (itemText(i).left(1).compare(t, Qt::CaseInsensitive) == 0)
+            ziel = i;
+    if (ziel < 0)
+        return true;
+    m_buchstabiert = t;
+    if (weiter && ziel == currentIndex())
+        return true;
+    m_buchstabiertIndex = ziel;
+    // The handler may store, show a message, move the cursor on or close the screen.
+    const QPointer<Auswahlbox> box(this);
+    auswahlSetzen(ziel);
+    if (box && lineEdit()->hasFocus())
+        lineEdit()->selectAll();
+    return true;
+}
+
 bool Auswahlbox::eventFilter(QObject* objekt, QEvent* e)
 {
     QLineEdit* feld = lineEdit();
+    if (feld && objekt == feld && e->type() == QEvent::KeyPress && buchstabieren(static_cast<QKeyEvent*>(e)))
+        return true;
     if (m_ganzJeKlick && feld && objekt == feld && e->type() == QEvent::MouseButtonRelease) {
         // The press has placed the cursor (or a drag or a double click selected a part): the
         // release selects the whole text once the field has handled it.
@@ -167,6 +240,9 @@ void Auswahlbox::nurBewegen(F bewegung)
 void Auswahlbox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
+    // Entered by the operator, the box is spelled anew.
+    if (vomBediener(e->reason()))
+        m_buchstabiertIndex = -1;
     // Qt selects the text only for Tab; a screen that opens with the focus here gets it otherwise.
     if (lineEdit())
         lineEdit()->selectAll();
@@ -180,12 +256,13 @@ void Auswahlbox::focusOutEvent(QFocusEvent* e)
     const Qt::FocusReason r = e->reason();
     if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason)
         return;
-    // Only the operator's own leaving takes a walked-to entry over: Tab, Shift+Tab, a click elsewhere,
-    // a shortcut. The program moving the cursor (a redraw, the box's screen going) leaves it walked
-    // to, for him to take over or to be named as the screen goes.
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-        || r == Qt::ShortcutFocusReason)
+    // Only the operator's own leaving takes a walked-to entry over and ends the spelling. The
+    // program moving the cursor (a redraw, the box's screen going) leaves the entry walked to, for
+    // him to take over or to be named as the screen goes.
+    if (vomBediener(r)) {
+        m_buchstabiertIndex = -1;
         offeneUebernehmen();
+    }
     anfangZeigen();
 }
 
@@ -210,6 +287,8 @@ int Auswahlbox::randeintrag(bool erster) const
 
 void Auswahlbox::keyPressEvent(QKeyEvent* e)
 {
+    if (buchstabieren(e))
+        return;
     const auto mit = e->modifiers() & ~Qt::KeypadModifier;
     // Qt gives Home and End of an editable box to its edit field, which shows a whole entry here:
     // they go to the first and the last entry, as in a box without one. Text the operator typed

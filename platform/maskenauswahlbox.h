@@ -41,6 +41,17 @@ public:
     // Every click into the edit field selects its whole text, so that what is typed next replaces
     // the entry shown: for a box whose typed text only picks an entry, never edits one in part.
     void ganzAuswaehlenJeKlick(bool an);
+    // For a box whose choice is stored the moment it is picked: a typed key picks the first entry
+    // it begins, as the change handler does, but a key that goes on spelling the entry it picked
+    // ("1:0" typed key by key, "Dis"; also "Ni" of "NiZ" after "N" picked "NaS") or that begins no
+    // entry changes nothing, and neither does a key that begins the entry being spelled again: an
+    // entry's whole text typed picks it once. Emptying the box (Backspace, Delete) and the list pick
+    // as before. The first key after the operator entered the box picks as the change handler does.
+    void buchstabierenOhneNeuwahl(bool an);
+    // The keys spelling the entry shown, empty when none; and the spelling going on in this box
+    // with them (the cursor followed the racer from the box they were typed into).
+    QString buchstabiert() const { return m_buchstabiertIndex >= 0 ? m_buchstabiert : QString(); }
+    void buchstabierenFortsetzen(const QString& buchstabiert);
     // An entry walked to and not taken over yet.
     bool offen() const { return m_offen; }
     // Runs beiAuswahl for it; false when none was open.
@@ -65,6 +76,8 @@ private:
     // The first or the last entry that can be chosen; -1 when there is none.
     int randeintrag(bool erster) const;
     void anfangZeigen();
+    // A typed key taken by the spelling (buchstabierenOhneNeuwahl); false: it goes its usual way.
+    bool buchstabieren(QKeyEvent* e);
 
     QString m_eingabe;
     bool m_ausgewaehlt = false;
@@ -73,6 +86,9 @@ private:
     bool m_bewegung = false; // a key or the wheel is moving the entry shown
     bool m_offen = false;
     int m_vorBewegung = -1; // the entry shown before the walk
+    bool m_buchstabieren = false;
+    QString m_buchstabiert;       // the keys typed since the last key picked an entry
+    int m_buchstabiertIndex = -1; // the entry they spell; -1: none, the next key picks
 };
 
 // Every box below `bereich` with an entry walked to takes it over (before the screen makes way).

@@ -113,7 +113,7 @@ void Textfeld::focusInEvent(QFocusEvent* ereignis)
     selectAll();
     const Qt::FocusReason grund = ereignis->reason();
     m_fokusDurchKlick = grund == Qt::MouseFocusReason;
-    m_klickHoltFenster = grund == Qt::ActiveWindowFocusReason && eben(m_klickOhneFokus);
+    m_klickHoltFenster = grund == Qt::ActiveWindowFocusReason && eben(m_klickOhneFokus) && !isModified();
     m_klickOhneFokus.invalidate();
     if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
         m_fensterZurueck.start();
@@ -127,9 +127,10 @@ void Textfeld::mousePressEvent(QMouseEvent* ereignis)
     const bool programmAuswahl =
         std::exchange(m_programmAuswahl, false) && hasSelectedText() && selectedText() == text();
     // A press into an inactive window gives the field the focus once the window is active; a press
-    // just after the window came back is the one that brought it.
-    const bool ohneFokus = m_ganzAuswaehlen && !hasFocus();
-    const bool zurueck = m_ganzAuswaehlen && eben(m_fensterZurueck);
+    // just after the window came back is the one that brought it. Text the operator typed and the
+    // program has not taken yet stays as he left it, the cursor where the click puts it.
+    const bool ohneFokus = m_ganzAuswaehlen && !hasFocus() && !isModified();
+    const bool zurueck = m_ganzAuswaehlen && eben(m_fensterZurueck) && !isModified();
     m_fensterZurueck.invalidate();
     if (ohneFokus)
         m_klickOhneFokus.start();

@@ -31,9 +31,10 @@ public:
     // Entering the field selects its whole text, by key as by a click anywhere in it, so that the
     // first character typed replaces it; a further click into the field places the cursor. The click
     // that brings its window back from another window or a menu while the field holds the window's
-    // focus selects the whole text too; a click long after the window came back by key does not. A
-    // double or triple click selects the whole text too, not the word under the mouse: "25,40"
-    // is one time, not two numbers.
+    // focus selects the whole text too, as long as it shows what the program set (not modified);
+    // text the operator typed stays as it is, the cursor where the click puts it. A click long after
+    // the window came back by key selects nothing. A double or triple click selects the whole text
+    // too, not the word under the mouse: "25,40" is one time, not two numbers.
     void ganzAuswaehlenBeimBetreten(bool an) { m_ganzAuswaehlen = an; }
     // The whole text selected by the program for the operator to replace (a refused time shown
     // again): a click into the field keeps it whole, as the click that enters it does, until a key
@@ -41,8 +42,8 @@ public:
     void ganzAuswaehlen();
 
 protected:
-    // The focus that just came with the window belongs to a click into this field, which selects
-    // its whole text: what the field was left with is not kept.
+    // The focus that just came with the window belongs to a click into this field showing what the
+    // program set, which selects its whole text: what the field was left with is not kept.
     bool klickHoltFensterZurueck() const { return m_klickHoltFenster; }
 
     void keyPressEvent(QKeyEvent* ereignis) override;

@@ -167,8 +167,10 @@ PSRahmenwidgets PSRahmenBauen(QWidget* maske, int n, const Torvidazustand& z, co
             c.auss = Auswahl(r.rahmen, name, liste, s == 0 ? 5145 : 7800, oben, 750);
             c.auss->setEnabled(false);
             EintragZuBuchstabeVerbinden(*c.auss);
-            // A key pressed in passing decides no heat: an entry walked to counts once left.
+            // A key pressed in passing decides no heat: an entry walked to counts once left, and
+            // "1:0" typed key by key decides it once.
             c.auss->erstBeimVerlassenSetzen(true);
+            c.auss->buchstabierenOhneNeuwahl(true);
             c.auss->beiAuswahl = [gewaehlt = ereignisse.gewaehlt, lauf, s] { gewaehlt(lauf, s); };
             if (const auto gewandert = ereignisse.gewandert)
                 c.auss->beiWanderung = [gewandert, lauf, s] { gewandert(lauf, s); };
@@ -248,6 +250,8 @@ void PSBildZeichnen(PSRahmenwidgets& r, const Heatrahmenbild& b)
                 if (c.zeit->hasFocus())
                     c.zeit->ganzAuswaehlen();
             }
+            // It shows what the file holds; a time typed and not stored comes back marked as typed.
+            c.zeit->setModified(false);
             c.zeit->setReadOnly(zelle.gesperrt);
             c.zeit->setEnabled(zelle.aktiv);
             hintergrund(c.zeit, farbe(zelle.hintergrund, system), QPalette::Base);

@@ -47,6 +47,7 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
     PSZellwidgets& eigen =
         m_rahmen[static_cast<size_t>(rahmen - 1)].zelle[static_cast<size_t>(lauf - 1)][static_cast<size_t>(seite)];
     const int gewaehlt = eigen.auss->currentIndex();
+    const QString buchstabiert = eigen.auss->buchstabiert();
     const std::optional<PSEingabe> e = eingabeLesen(rahmen, lauf, seite);
     if (!e) {
         gespeichertZeigen(rahmen);
@@ -89,6 +90,8 @@ void PSZeiterfassungsmaske::auswahlUebernehmen(int rahmen, int lauf, int seite)
         m_getippt.aufRahmen(rahmen); // he left the heat: the next key reaches no other racer
     } else if (imFeld && neueSeite != seite && zelle.auss->isEnabled()) {
         zelle.auss->setFocus();
+        // The keys still spelling the entry picked reach his box there and change nothing.
+        zelle.auss->buchstabierenFortsetzen(buchstabiert);
     }
 }
 
@@ -114,6 +117,8 @@ bool PSZeiterfassungsmaske::zeitUebernehmen(int rahmen, int lauf, int seite, boo
         || eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text) {
         if (ort)
             m_getippt.vergessen(*ort);
+        if (eigen.zeit->text() == m_bild.zelle(rahmen, lauf, seite).text)
+            eigen.zeit->setModified(false);
         return true;
     }
     m_ereignisseAktiv = false;

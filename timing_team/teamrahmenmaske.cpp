@@ -155,6 +155,8 @@ void TeamRahmen::bauen(QWidget* eltern, int f, int paare, QObject* filter, const
                 c.auss =
                     combo(rahmen, QStringLiteral("Heat%1Auss%2%3").arg(f).arg(k).arg(sb), aussLinks, t, 750, Arial(9));
                 c.auss->setEnabled(false);
+                // "1:0" typed key by key decides the pair once.
+                c.auss->buchstabierenOhneNeuwahl(true);
                 c.auss->beiAuswahl = [e = ereignisse.ergebnisGewaehlt, k, s] { e(k, s); };
                 if (const auto gewandert = ereignisse.gewandert)
                     c.auss->beiWanderung = [gewandert, k, s] { gewandert(k, s, TeamFeld::Auss); };

@@ -309,3 +309,95 @@ TEST(Auswahlbox, ErstBeimVerlassenNurDesBedienersVerlassenUebernimmt)
     QTest::mouseClick(e.nachher, Qt::LeftButton);
     EXPECT_EQ(e.gewaehlt, std::vector<QString>{"Dis"}) << "his click elsewhere takes it over";
 }
+
+// An outcome box of a timing screen, stored at each pick: a key that spells on the entry just
+// picked, or that begins no entry, changes nothing, so that an entry's whole text typed picks it
+// once; a key that begins another entry picks it; emptying the box picks the blank. Every other
+// box keeps the first letter's rule: "1:0" there picks "1:0", then the blank twice. Each row key by
+// key to the box with the cursor (as the keyboard sends them) and to its edit field; "\b" is
+// Backspace, "\x7f" Delete, "\t" leaving the box by Tab and coming back.
+TEST(Auswahlbox, BuchstabierenOhneNeuwahl)
+{
+    const struct {
+        bool an;
+        const char* tasten;
+        std::vector<QString> gewaehlt;
+        const char* danach;
+    } faelle[] = {
+        {true, "1:0", {"1:0"}, "1:0"},         {true, "Dis", {"Dis"}, "Dis"},
+        {true, "dIS", {"Dis"}, "Dis"},         {true, "x", {}, "Zeit"},
+        {true, "1x:0", {"1:0"}, "1:0"},        {true, "1:1", {"1:0"}, "1:0"},
+        {true, "NiZ", {"NaS"}, "NaS"},         {true, "1:01", {"1:0"}, "1:0"},
+        {true, "1:00", {"1:0", "0:1"}, "0:1"}, {true, "z", {"Zeit"}, "Zeit"},
+        {true, "1\b", {"1:0", " "}, " "},      {true, "d\x7f", {"Dis", " "}, " "},
+        {true, "d\td", {"Dis", "Dis"}, "Dis"}, {false, "1:0", {"1:0", " ", " "}, " "},
+    };
+    for (const bool insFeld : {false, true})
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.tasten << (f.an ? "" : " aus") << (insFeld ? " Feld" : " Box"));
+            QWidget fenster;
+            auto* vorher = new QLineEdit(&fenster);
+            auto* box = new Auswahlbox(&fenster);
+            box->setEditable(true);
+            box->addItems({" ", "NaS", "NiZ", "Dis", "1:0", "1:1", "0:1", "Zeit", "LöZt"});
+            EintragZuBuchstabeVerbinden(*box);
+            box->erstBeimVerlassenSetzen(true);
+            box->buchstabierenOhneNeuwahl(f.an);
+            box->auswahlSetzen(7);
+            std::vector<QString> gewaehlt;
+            box->beiAuswahl = [&] { gewaehlt.push_back(box->currentText()); };
+            fenster.show();
+            QApplication::setActiveWindow(&fenster);
+            box->setFocus(Qt::TabFocusReason);
+            for (const QChar t : QString::fromUtf8(f.tasten)) {
+                QWidget* ziel = insFeld ? static_cast<QWidget*>(box->lineEdit()) : QApplication::focusWidget();
+                ASSERT_TRUE(ziel);
+                if (t == u'\b') {
+                    QTest::keyClick(ziel, Qt::Key_Backspace);
+                } else if (t == u'\x7f') {
+                    QTest::keyClick(ziel, Qt::Key_Delete);
+                } else if (t == u'\t') {
+                    vorher->setFocus(Qt::BacktabFocusReason);
+                    box->setFocus(Qt::TabFocusReason);
+                } else {
+                    QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key(t.toUpper().unicode()), QString(t), Qt::NoModifier);
+                }
+            }
+            EXPECT_EQ(gewaehlt, f.gewaehlt);
+            EXPECT_EQ(box->currentText(), f.danach);
+            EXPECT_EQ(box->lineEdit()->text(), f.danach);
+        }
+}
+
+// The pick moves the cursor to another box (the racer changed sides), which shows the score from
+// his side: the keys still spelling the entry picked reach it and change nothing there either.
+TEST(Auswahlbox, BuchstabierenGehtImNaechstenFeldWeiter)
+{
+    QWidget fenster;
+    Auswahlbox* boxen[2] = {new Auswahlbox(&fenster), new Auswahlbox(&fenster)};
+    std::vector<QString> gewaehlt;
+    for (Auswahlbox* b : boxen) {
+        b->setEditable(true);
+        b->addItems({" ", "NaS", "NiZ", "Dis", "1:0", "1:1", "0:1", "Zeit", "LöZt"});
+        EintragZuBuchstabeVerbinden(*b);
+        b->buchstabierenOhneNeuwahl(true);
+        b->auswahlSetzen(7);
+        b->beiAuswahl = [&gewaehlt, b] { gewaehlt.push_back(b->currentText()); };
+    }
+    boxen[0]->beiAuswahl = [&] {
+        gewaehlt.push_back(boxen[0]->currentText());
+        const QString buchstabiert = boxen[0]->buchstabiert();
+        boxen[1]->auswahlSetzen(6);
+        boxen[1]->setFocus(Qt::OtherFocusReason);
+        boxen[1]->buchstabierenFortsetzen(buchstabiert);
+    };
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    boxen[0]->setFocus(Qt::TabFocusReason);
+    for (const QChar t : QStringLiteral("1:0"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(t.unicode()), QString(t),
+                            Qt::NoModifier);
+    EXPECT_EQ(gewaehlt, (std::vector<QString>{"1:0", "0:1"})) << "the program's setting, no key's";
+    EXPECT_TRUE(boxen[1]->hasFocus());
+    EXPECT_EQ(boxen[1]->currentText(), "0:1");
+}

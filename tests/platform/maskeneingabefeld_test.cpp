@@ -184,29 +184,35 @@ TEST(Textfeld, TasteOhneAenderungLaesstDieProgrammauswahlGanz)
 }
 
 // The window comes back by a click into the field that held its focus: whether the window system
-// gives it the focus before the press or after the press or the release, the whole time is
-// selected and the time typed next replaces it, as when the click enters the field from another
-// one. The window back by key, a click later places the cursor; so does a key before the click.
+// gives it the focus before the press or after the press or the release, the whole time the program
+// set is selected and the time typed next replaces it, as when the click enters the field from
+// another one. A time the operator typed and nobody took yet is not selected by the click, which
+// places the cursor. The window back by key, a click later places the cursor; so does a key before
+// the click.
 TEST(Textfeld, KlickDerDasFensterZurueckholtWaehltGanz)
 {
     enum class Folge { FokusDannKlick, DruckFokusLoslassen, KlickDannFokus, FokusSpaeterKlick, FokusTasteKlick };
     const struct {
         Folge folge;
+        bool getippt;
         bool ganz;
     } faelle[] = {
-        {Folge::FokusDannKlick, true},     {Folge::DruckFokusLoslassen, true}, {Folge::KlickDannFokus, true},
-        {Folge::FokusSpaeterKlick, false}, {Folge::FokusTasteKlick, false},
+        {Folge::FokusDannKlick, false, true},   {Folge::DruckFokusLoslassen, false, true},
+        {Folge::KlickDannFokus, false, true},   {Folge::FokusSpaeterKlick, false, false},
+        {Folge::FokusTasteKlick, false, false}, {Folge::FokusDannKlick, true, false},
     };
     for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << int(f.folge) << (f.getippt ? " getippt" : " vom Programm"));
         QWidget fenster;
-        auto* feld = new Textfeld(&fenster, 7, Zeichenfilter::Zeit);
-        feld->ganzAuswaehlenBeimBetreten(true);
-        feld->setGeometry(0, 0, 200, 24);
+        auto* feld = zeitfeld(fenster);
         fenster.show();
         fenster.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
         QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(150, 12)); // far from the next: no double click
-        tippen(*feld, "20,00");
+        if (f.getippt)
+            tippen(*feld, "20,00");
+        else
+            feld->setText(QStringLiteral("20,00"));
         QWidget anderes;
         anderes.show();
         anderes.activateWindow();
@@ -243,9 +249,9 @@ TEST(Textfeld, KlickDerDasFensterZurueckholtWaehltGanz)
             QTest::mouseClick(feld, Qt::LeftButton, {}, stelle);
             break;
         }
-        EXPECT_EQ(feld->hasSelectedText() && feld->selectedText() == feld->text(), f.ganz) << int(f.folge);
+        EXPECT_EQ(feld->hasSelectedText() && feld->selectedText() == feld->text(), f.ganz);
         tippen(*feld, "22");
         // Replaced, or typed into the time at the cursor.
-        EXPECT_EQ(feld->text().size(), f.ganz ? 2 : 7) << int(f.folge) << " " << feld->text().toStdString();
+        EXPECT_EQ(feld->text().size(), f.ganz ? 2 : 7) << feld->text().toStdString();
     }
 }

@@ -233,7 +233,8 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     EXPECT_EQ(c<QLineEdit>("Heat1Zeit1l")->text(), "58,70");
     EXPECT_TRUE(abfang.meldungen().empty());
 
-    // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS", "x" the blank entry.
+    // Type-ahead in an outcome combo applies the entry at once: "n" is "NaS"; "x" begins no entry and
+    // changes nothing; emptying the box is the blank entry.
     auto eintippen = [&](const QString& combo, const QString& zeichen) {
         auto* box = c<Auswahlbox>(combo);
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
@@ -246,6 +247,9 @@ TEST_F(TeamZeiterfassungTest, ZeitfelderAuswahlUndLoeschen)
     EXPECT_EQ(links(2), "7|44|0|1");
     EXPECT_EQ(c<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
     eintippen("Heat1Auss2r", "x");
+    EXPECT_EQ(rechts(2), "1|0|0|0");
+    EXPECT_EQ(c<Auswahlbox>("Heat1Auss2r")->currentText(), "NaS");
+    QTest::keyClick(c<Auswahlbox>("Heat1Auss2r")->lineEdit(), Qt::Key_Delete);
     EXPECT_EQ(rechts(2), "-");
     EXPECT_EQ(links(2), "7|44|0|0");
 
