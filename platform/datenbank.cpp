@@ -764,7 +764,7 @@ Verbindung::Dateistand Verbindung::dateistand()
     return {wert(QStringLiteral("pragma data_version")).alsInt64(), sqlite3_total_changes64(handle(m_db))};
 }
 
-bool Verbindung::inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben)
+bool Verbindung::inhaltUebernehmen(Verbindung& quelle, const std::function<void()>& teilGeschrieben)
 {
     sqlite3* ziel = handle(m_db);
     // Moves with every change of the file this connection notices when it takes the file.
@@ -775,12 +775,11 @@ bool Verbindung::inhaltUebernehmen(const QString& quelle, const std::function<vo
         return version;
     };
     const unsigned int gelesen = dateiversion();
-    const std::shared_ptr<Verbindung> von = lesendOeffnen(quelle);
     // An empty source would empty the file, and its first step would commit at once, unchecked.
-    if (von->wert(QStringLiteral("pragma page_count")).alsInt64() < 1)
+    if (quelle.wert(QStringLiteral("pragma page_count")).alsInt64() < 1)
         throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank,
                               Datenbankfehler::grund(Datenbankfehler::Art::KeineDatenbank));
-    sqlite3_backup* b = sqlite3_backup_init(ziel, "main", handle(von->m_db), "main");
+    sqlite3_backup* b = sqlite3_backup_init(ziel, "main", handle(quelle.m_db), "main");
     if (!b)
         sqlFehler(ziel, {});
     // The first step takes the file for writing and writes nothing yet.

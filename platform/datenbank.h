@@ -194,12 +194,13 @@ public:
     };
     Dateistand dateistand();
 
-    // Puts the whole content of the database at `quelle` into this connection's file, in one
+    // Puts the whole content of the database `quelle` reads into this connection's file, in one
     // transaction of the file itself: it keeps its inode and birth time, and a crash on the way
-    // leaves it as it was (the journal plays it back). False, nothing written, when another
-    // connection changed the file since this one last read it. `teilGeschrieben` is told after each
-    // part written before the commit.
-    bool inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben = {});
+    // leaves it as it was (the journal plays it back). Read through that connection, it is the
+    // content the caller looked at, whatever lies at its path meanwhile. False, nothing written,
+    // when another connection changed the file since this one last read it. `teilGeschrieben` is
+    // told after each part written before the commit.
+    bool inhaltUebernehmen(Verbindung& quelle, const std::function<void()>& teilGeschrieben = {});
 
     // How long a statement waits for another station's lock before it fails as Belegt, in ms.
     static constexpr int Wartezeit = 2000;
