@@ -124,6 +124,7 @@ TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
     team.platz = {5, 4, 1, 2, 1, 3, u'r'};
     team.id_team = 7;
     team.datei.knotenWechselt = true;
+    team.datei.einhaengung = QStringLiteral("boot/u42");
     Platzvermerk gehalten = ps;
     gehalten.platz = {3, 2, 1, 1, 1, 0, u'r'};
     gehalten.grund.clear();
