@@ -64,7 +64,7 @@ TEST_F(BewerbsdateiTest, AktualisierungAlterTeamdateiNummeriertDieTeams)
         EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
         EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 1")).alsInt(), 12);
         EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 2")).alsInt(), 13);
-        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
+        EXPECT_TRUE(SpalteVorhanden(v, QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
         EXPECT_EQ(v.wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
         EXPECT_EQ(zz.GesamtzahlHeats, 0);
         EXPECT_EQ(zz.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
@@ -92,7 +92,7 @@ TEST_F(BewerbsdateiTest, AktualisierungAlterPSDateien)
         EXPECT_EQ(zz.ZeitIndex, 7);
         EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
         EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
-        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("gruppen"), QStringLiteral("startnr_ab")));
+        EXPECT_TRUE(SpalteVorhanden(v, QStringLiteral("gruppen"), QStringLiteral("startnr_ab")));
         EXPECT_FALSE(v.tabelleVorhanden(QStringLiteral("teams")));
         // the new unique index holds
         v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('a', 5)"));
@@ -134,7 +134,7 @@ TEST_F(BewerbsdateiTest, FehlschlagMittenInDerAktualisierungLaesstDieDateiWieSie
         "Die Datei 'halb' konnte nicht auf den aktuellen Stand gebracht werden und bleibt unverändert."));
     auto v = Verbindung::oeffnen(p);
     EXPECT_EQ(v->wert(QStringLiteral("select version from version")).alsInt(), 3);
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teams"), QStringLiteral("teamnr")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("teams"), QStringLiteral("teamnr")));
 }
 
 // A team file as earlier builds made it: our own collation DEUTSCH in the schema, racers without
@@ -156,7 +156,8 @@ QString dateiFruehererBauart(const QString& p)
         XtblUrkundeErzeugenSql().replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH")));
     v->ausfuehren(QStringLiteral("insert into version (version) values (5)"));
     TeamParameterEinfuegen(*v);
-    v->skriptAusfuehren(
+    SkriptAusfuehren(
+        *v,
         "insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 1, 'Öhringen', 0), (0, 2, 'Aalen', 0);"
         "insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, startnr_import) values "
         "(1, 1, 'Zöller', 'Anna', 11), (2, 2, 'Ärmel', 'Eva', 12), (40, 2, 'weg', 'x', null);"
@@ -209,10 +210,10 @@ TEST_F(BewerbsdateiTest, DateiOhneZugriffsindizesBekommtSieBeimOeffnen)
     {
         auto v = Verbindung::oeffnen(aktuell);
         PSParameterEinfuegen(*v);
-        v->skriptAusfuehren("drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
-                            "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
-                            "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
-                            "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
+        SkriptAusfuehren(*v, "drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
+                             "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
+                             "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
+                             "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
     }
     const QString alt = pfad(QStringLiteral("v2"));
     EigeneDateiAnlegen(alt, {.version = 2});

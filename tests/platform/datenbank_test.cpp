@@ -309,10 +309,10 @@ TEST_F(DatenbankTest, TabellenUndSpalten)
     EXPECT_EQ(v->tabellen(), (QStringList{"t", "tblBewerb"}));
     EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("tblBewerb")));
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("tblbewerb"))); // exact letters
-    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("zahl")));
-    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("ZAHL")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("startnr")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("gibtsnicht"), QStringLiteral("zahl")));
+    EXPECT_TRUE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("zahl")));
+    EXPECT_TRUE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("ZAHL")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("startnr")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("gibtsnicht"), QStringLiteral("zahl")));
 }
 
 TEST(DatenbankDatei, FremdeDateienWerdenAbgewiesenUndBleibenUnveraendert)
@@ -452,7 +452,8 @@ TEST(DatenbankDatei, LesendOeffnenNachAbgebrochenerAenderungLiestDenGespeicherte
         const QString ordner = dir.filePath(QStringLiteral("quelle"));
         ASSERT_TRUE(QDir().mkpath(ordner));
         const QString pfad = ordner + QStringLiteral("/q.mdb");
-        Verbindung::anlegen(pfad)->skriptAusfuehren(
+        SkriptAusfuehren(
+            *Verbindung::anlegen(pfad),
             QStringLiteral("create table t (id integer primary key, name text); insert into t values (1, 'alt');"));
         Abbruch abbruch;
         abbruch.wal = wal;
