@@ -16,6 +16,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/mountnamensraum.h"
 #include "tests/hilfe/notizstick.h"
 #include "tests/hilfe/qtausgabe.h"
 
@@ -436,10 +437,7 @@ const char* name(Weg w)
 void imEigenenMountNamensraum(const std::function<void(bool)>& pruefen)
 {
     std::thread([&] {
-        // unshare() moves this thread only. Private: the machine's shared mounts would otherwise pass
-        // a mount made here back to its own namespace.
-        const bool eigen =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const bool eigen = EigenerMountNamensraum();
         try {
             pruefen(eigen);
         } catch (const std::exception& e) {

@@ -643,19 +643,14 @@ TEST_F(Schreibfehler, VollerDatentraeger)
     const QString platte = dir.filePath(QStringLiteral("platte"));
     KleinesDateisystem fs(platte, 256);
     if (!fs.bereit())
-        GTEST_SKIP() << "kein tmpfs einzuhängen";
+        GTEST_SKIP() << fs.grund();
     oeffnen(platte);
     // A file beside it takes all the room that is left.
-    QFile fueller(platte + QStringLiteral("/fueller"));
-    ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (fueller.write(block) == block.size() && fueller.flush()) {
-    }
-    fueller.close();
+    fs.fuellen();
     EXPECT_EQ(scheitern(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei"), 64 * 1024),
               Datenbankfehler::Art::Voll);
     EXPECT_EQ(zeilen(), 1);
-    fueller.remove();
+    fs.freigeben();
     speichern(64 * 1024);
     EXPECT_EQ(zeilen(), 2);
 }
