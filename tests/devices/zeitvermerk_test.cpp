@@ -446,19 +446,6 @@ void imEigenenMountNamensraum(const std::function<void(bool)>& pruefen)
     }).join();
 }
 
-// Whether a mount table of /proc (`tabelle`) lists a mount at `ziel`.
-bool eingehaengt(const char* tabelle, const QString& ziel)
-{
-    QFile f(QString::fromLatin1(tabelle));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray punkt = QFile::encodeName(QFileInfo(ziel).canonicalFilePath());
-    for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (const QList<QByteArray> felder = zeile.split(' '); felder.size() > 4 && felder[4] == punkt)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The file itself under any name: a line given up and its notice line follow it through a link to its
@@ -526,8 +513,8 @@ void Zeitvermerk::dieselbeDateiUnterJedemNamen(bool mounten)
                 std::printf("[ übersprungen ] kein zweiter Mount auf dieser Maschine\n");
                 continue;
             }
-            EXPECT_TRUE(eingehaengt("/proc/thread-self/mountinfo", mount));
-            EXPECT_FALSE(eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
+            EXPECT_TRUE(Eingehaengt("/proc/thread-self/mountinfo", mount));
+            EXPECT_FALSE(Eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
             danach = QDir(mount).filePath(QFileInfo(pfad).fileName());
             break;
         case Weg::Kopie:
