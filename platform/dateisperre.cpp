@@ -69,8 +69,8 @@ Musterteile teile(const QString& muster)
 // The open file is a plain file still at its name: nobody removed it or put another there.
 bool nochDa(int fd, const QByteArray& pfad)
 {
-    struct stat offen {
-    }, da{};
+    struct stat offen {};
+    struct stat da {};
     return ::fstat(fd, &offen) == 0 && ::lstat(pfad.constData(), &da) == 0 && S_ISREG(offen.st_mode)
            && offen.st_dev == da.st_dev && offen.st_ino == da.st_ino;
 }
