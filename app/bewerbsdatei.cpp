@@ -5,6 +5,7 @@
 #include "app/zeittext.h"
 #include "app/zustand.h"
 #include "platform/dateidienste.h"
+#include "platform/dateisperre.h"
 #include "platform/meldung.h"
 
 #include <QDir>
@@ -499,33 +500,36 @@ bool Kompaktieren(const QString& dateipfad, const QString& hilfsdatei, const Kom
         return false;
     // Reached through a link, the file it points to is compacted; the link stays.
     const QString datei = QFileInfo(dateipfad).canonicalFilePath();
-    if (QFileInfo::exists(hilfsdatei) && !QFile::remove(hilfsdatei))
-        return false;
+    // Each compaction has a help file of its own beside the named one: two programs from one folder
+    // closing two files at once never write one's content into the other's file.
+    Hilfsdatei::ResteEntfernen(hilfsdatei);
     // Another program still at work on the file compacts it when it closes it last.
     if (DateiGeoeffnet(datei))
         return false;
+    const Hilfsdatei hilfe(hilfsdatei);
+    if (!hilfe.angelegt())
+        return false;
     melden(Kompaktierungsschritt::Begonnen);
 
-    bool kompaktiert = false;
     try {
         auto v = Verbindung::oeffnen(datei);
-        v->ausfuehren(QStringLiteral("vacuum into ?"), {hilfsdatei});
+        v->ausfuehren(QStringLiteral("vacuum into ?"), {hilfe.pfad()});
         melden(Kompaktierungsschritt::HilfsdateiGeschrieben);
-        if (Verbindung::lesendOeffnen(hilfsdatei)->wert(QStringLiteral("pragma quick_check")).alsText()
-            != QLatin1String("ok"))
+        // Checked and written back through one connection: what is written is what was checked.
+        const auto kopie = Verbindung::lesendOeffnen(hilfe.pfad());
+        if (kopie->wert(QStringLiteral("pragma quick_check")).alsText() != QLatin1String("ok"))
             throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank, QStringLiteral("Hilfsdatei fehlerhaft"));
         melden(Kompaktierungsschritt::HilfsdateiGeprueft);
         // Written back into the file itself, not put in its place: the file stays the same file,
         // and what this station and the other keep for it stays its own. Should another connection
         // have written since the help file was made, nothing is written.
-        kompaktiert = v->inhaltUebernehmen(hilfsdatei, [&] { melden(Kompaktierungsschritt::Zurueckschreiben); });
-        if (kompaktiert)
-            melden(Kompaktierungsschritt::Zurueckgeschrieben);
+        if (!v->inhaltUebernehmen(*kopie, [&] { melden(Kompaktierungsschritt::Zurueckschreiben); }))
+            return false;
+        melden(Kompaktierungsschritt::Zurueckgeschrieben);
+        return true;
     } catch (const Datenbankfehler&) {
-        kompaktiert = false;
+        return false;
     }
-    QFile::remove(hilfsdatei);
-    return kompaktiert;
 }
 
 // ---- Deleting all participants --------------------------------------------------------------------

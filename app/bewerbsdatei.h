@@ -70,11 +70,13 @@ enum class Kompaktierungsschritt {
 };
 using Kompaktierungsbeobachter = std::function<void(Kompaktierungsschritt)>;
 
-// Compacts the closed file into the help file, checks that, and writes it back into the file itself
-// in one transaction: the file keeps its inode and birth time, so what is kept for it (the device
-// lines given up or held) stays its own. Any failure (the file held open by another program, changed
-// by another connection meanwhile, not writable, not a database of ours) ends it quietly; the file
-// then stays exactly as it was. True when the file was compacted.
+// Compacts the closed file into a help file of its own beside `hilfsdatei` (which names the kind,
+// and is cleared away with what crashed compactions left), checks that, and writes what it checked
+// back into the file itself in one transaction: the file keeps its inode and birth time, so what is
+// kept for it (the device lines given up or held) stays its own; another compaction at the same
+// time never mixes in. Any failure (the file held open by another program of this computer,
+// changed by another connection meanwhile, not writable, not a database of ours) ends it quietly;
+// the file then stays exactly as it was. True when the file was compacted.
 bool Kompaktieren(const QString& datei, const QString& hilfsdatei, const Kompaktierungsbeobachter& beobachter = {});
 
 // ---- Deleting all participants --------------------------------------------------------------------

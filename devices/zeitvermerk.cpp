@@ -26,6 +26,8 @@ const QString Datei = QStringLiteral("datei");
 const QString Kennung = QStringLiteral("kennung");
 const QString Unlesbar = QStringLiteral(".unlesbar");
 const QString KnotenWechselt = QStringLiteral("knotenWechselt");
+// Entries of earlier versions have none: they match no mount.
+const QString Einhaengung = QStringLiteral("einhaengung");
 
 // How long a change waits for another program that holds the note.
 constexpr int Sperrfrist = 2000;
@@ -38,6 +40,8 @@ QJsonObject kennungAlsJson(const Dateikennung& k)
                   {QStringLiteral("geburt"), QString::number(k.geburt)}};
     if (k.knotenWechselt)
         o.insert(KnotenWechselt, true);
+    if (!k.einhaengung.isEmpty())
+        o.insert(Einhaengung, k.einhaengung);
     return o;
 }
 
@@ -50,6 +54,7 @@ Dateikennung kennungAusJson(const QJsonObject& o)
     k.knoten = j.value(QStringLiteral("knoten")).toString().toULongLong();
     k.geburt = j.value(QStringLiteral("geburt")).toString().toLongLong();
     k.knotenWechselt = j.value(KnotenWechselt).toBool();
+    k.einhaengung = j.value(Einhaengung).toString();
     return k;
 }
 

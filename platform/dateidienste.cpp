@@ -132,6 +132,25 @@ bool knotenWechselnd(const QByteArray& pfad)
     }
 }
 
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x4000U
+#endif
+
+// The mount a file was looked at on. The number the system gives a mount for good (Linux 6.8 on)
+// is counted anew at each boot; the older one is given again once the mount is gone.
+QString einhaengung(const struct statx& s)
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QByteArray start = f.open(QIODevice::ReadOnly) ? f.read(64).trimmed() : QByteArray();
+    if (start.isEmpty())
+        return {};
+    if (s.stx_mask & STATX_MNT_ID_UNIQUE)
+        return QString::fromLatin1(start) + QStringLiteral("/u") + QString::number(s.stx_mnt_id);
+    if (s.stx_mask & STATX_MNT_ID)
+        return QString::fromLatin1(start) + QLatin1Char('/') + QString::number(s.stx_mnt_id);
+    return {};
+}
+
 } // namespace
 
 Dateikennung DateikennungLesen(const QString& pfad)
@@ -143,13 +162,15 @@ Dateikennung DateikennungLesen(const QString& pfad)
         k.pfad = info.absoluteFilePath();
     const QByteArray name = QFile::encodeName(pfad);
     struct statx s {};
-    if (::statx(AT_FDCWD, name.constData(), 0, STATX_INO | STATX_BTIME, &s) != 0)
+    if (::statx(AT_FDCWD, name.constData(), 0, STATX_INO | STATX_BTIME | STATX_MNT_ID_UNIQUE, &s) != 0)
         return k;
     k.geraet = (static_cast<quint64>(s.stx_dev_major) << 32) | s.stx_dev_minor;
     k.knoten = s.stx_ino;
     if (s.stx_mask & STATX_BTIME)
         k.geburt = static_cast<qint64>(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec;
     k.knotenWechselt = knotenWechselnd(name);
+    if (k.knotenWechselt)
+        k.einhaengung = einhaengung(s);
     return k;
 }
 
@@ -162,11 +183,13 @@ bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b)
     if (a.knotenWechselt || b.knotenWechselt) {
         // After another mount the inode number may be another's, and the device another's too: the
         // time the file was made tells it, by its path, or by its inode number within one mount (a
-        // rename). Without that time only within one mount, at its path.
+        // rename). Without that time only within the one mount both were seen on, at its path: a
+        // file saved elsewhere under its name may get its inode number at the next mount.
         if (geburten)
             return a.geburt == b.geburt
                    && ((a.knoten == b.knoten && a.geraet == b.geraet) || (!a.pfad.isEmpty() && a.pfad == b.pfad));
-        return a.knoten == b.knoten && a.geraet == b.geraet && !a.pfad.isEmpty() && a.pfad == b.pfad;
+        return a.knoten == b.knoten && a.geraet == b.geraet && !a.pfad.isEmpty() && a.pfad == b.pfad
+               && !a.einhaengung.isEmpty() && a.einhaengung == b.einhaengung;
     }
     if (a.knoten != b.knoten)
         return false;

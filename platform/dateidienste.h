@@ -23,15 +23,20 @@ QString Beiseitelegen(const QString& pfad, const QString& endung);
 // none). A rename, a hard link or a second mount name keeps the file; a copy, or another file saved
 // under the name, is another one, even where it gets the inode of a file deleted before.
 // Some file systems (FAT and exFAT sticks, FUSE, SMB shares) number their files anew at each mount:
-// there the same path with the same birth time is the same file.
+// there the same path with the same birth time is the same file, and without a birth time only
+// within the mount it was seen on.
 struct Dateikennung {
     QString pfad;
     quint64 geraet = 0, knoten = 0; // knoten 0: not known (the file could not be looked at)
     qint64 geburt = 0;
     bool knotenWechselt = false; // its inode number holds for one mount only
+    // With knotenWechselt: the mount it was seen on, as the system names it until it shuts down
+    // (its boot and the mount's number). Empty: not known, no mount matches.
+    QString einhaengung;
     bool operator==(const Dateikennung&) const = default;
 };
 Dateikennung DateikennungLesen(const QString& pfad);
 // Whether the two name the same file: by inode and birth time where both know them, by path and
-// birth time where an inode number holds for one mount only, else by path.
+// birth time where an inode number holds for one mount only (without a birth time within one
+// mount), else by path.
 bool DieselbeDatei(const Dateikennung& a, const Dateikennung& b);

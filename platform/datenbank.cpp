@@ -1,88 +1,20 @@
 #include "platform/datenbank.h"
 
+#include "platform/datenbankintern.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <sys/stat.h>
-#include <unordered_map>
-#include <utility>
+
+using namespace Datenbankintern;
 
 // ---------------------------------------------------------------------------------------------
-// Values and rows
-
-int64_t Wert::alsInt64() const
-{
-    if (auto* i = std::get_if<int64_t>(&m_wert))
-        return *i;
-    if (auto* d = std::get_if<double>(&m_wert))
-        return std::llround(*d);
-    if (auto* t = std::get_if<QString>(&m_wert)) {
-        bool ok = false;
-        const double d = t->trimmed().toDouble(&ok);
-        return ok ? std::llround(d) : 0;
-    }
-    return 0;
-}
-
-double Wert::alsDouble() const
-{
-    if (auto* i = std::get_if<int64_t>(&m_wert))
-        return static_cast<double>(*i);
-    if (auto* d = std::get_if<double>(&m_wert))
-        return *d;
-    if (auto* t = std::get_if<QString>(&m_wert)) {
-        bool ok = false;
-        const double d = t->trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return 0.0;
-}
-
-QString Wert::alsText() const
-{
-    if (auto* t = std::get_if<QString>(&m_wert))
-        return *t;
-    if (auto* i = std::get_if<int64_t>(&m_wert))
-        return QString::number(*i);
-    if (auto* d = std::get_if<double>(&m_wert))
-        return QString::number(*d, 'g', 15);
-    return {};
-}
-
-int Zeile::index(const QString& name) const
-{
-    for (int i = 0; i < m_namen->size(); ++i)
-        if (m_namen->at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-const Wert& Zeile::operator[](int spalte) const
-{
-    if (spalte < 0 || spalte >= spalten())
-        throw Datenbankfehler(Datenbankfehler::Art::Sql,
-                              QStringLiteral("Spalte %1 gibt es im Ergebnis nicht").arg(spalte));
-    return m_werte[static_cast<size_t>(spalte)];
-}
-
-const Wert& Zeile::operator[](const QString& name) const
-{
-    const int i = index(name);
-    if (i < 0)
-        throw Datenbankfehler(Datenbankfehler::Art::Sql,
-                              QStringLiteral("Spalte '%1' gibt es im Ergebnis nicht").arg(name));
-    return m_werte[static_cast<size_t>(i)];
-}
+// Errors
 
 Datenbankfehler::Datenbankfehler(Art art, const QString& text, const QString& sql, const QString& technisch)
     : std::runtime_error(((technisch.isEmpty() ? text : technisch)
@@ -222,6 +154,9 @@ void funktionLower(sqlite3_context* ctx, int, sqlite3_value** argv)
         ergebnisText(ctx, textArgument(argv[0]).toLower());
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the engine reports
+
 // What went wrong, judged by the engine's extended result code; an I/O error is looked at more
 // closely (the file moved, what the system said, the file and folder as they are now), since the
 // engine reports a full disk or a write-protected file on some paths only as "disk I/O error".
@@ -277,22 +212,7 @@ Datenbankfehler fehlerBauen(Datenbankfehler::Art art, const QString& engine, con
     return Datenbankfehler(art, text, sql, technik);
 }
 
-Datenbankfehler fehlerVon(sqlite3* db, const QString& sql, const char* meldung = nullptr)
-{
-    const int code = sqlite3_extended_errcode(db);
-    const QString m = QString::fromUtf8(meldung ? meldung : sqlite3_errmsg(db));
-    int bewegt = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &bewegt) != SQLITE_OK)
-        bewegt = 0;
-    const char* datei = sqlite3_db_filename(db, "main");
-    const bool nurLesen = sqlite3_db_readonly(db, "main") == 1;
-    const Datenbankfehler::Art art = einordnen(code, sqlite3_system_errno(db), bewegt != 0,
-                                               nurLesen || !datei ? QString() : QString::fromUtf8(datei));
-    return fehlerBauen(art, m, sql, technisch(m, code));
-}
-
-[[noreturn]] void sqlFehler(sqlite3* db, const QString& sql) { throw fehlerVon(db, sql); }
-
+// The collation and the text functions every connection brings along.
 void registrieren(sqlite3* db)
 {
     auto pruefen = [db](int rc) {
@@ -307,82 +227,30 @@ void registrieren(sqlite3* db)
     pruefen(sqlite3_create_function(db, "lower", 1, flags, nullptr, funktionLower, nullptr, nullptr));
 }
 
-struct StmtLoescher {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtLoescher>;
-
-// Prepares exactly one statement; text after it (a second statement) is refused, so nothing is
-// silently left out.
-Stmt vorbereiten(sqlite3* db, const QString& sql)
-{
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* roh = nullptr;
-    const char* rest = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &roh, &rest) != SQLITE_OK)
-        sqlFehler(db, sql);
-    Stmt s(roh);
-    if (!s)
-        throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("leere Anweisung"), sql);
-    for (; rest && *rest; ++rest)
-        if (!std::isspace(static_cast<unsigned char>(*rest)) && *rest != ';')
-            throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("nur eine Anweisung je Aufruf"), sql);
-    return s;
-}
-
-void binden(sqlite3* db, sqlite3_stmt* s, const Werte& werte, const QString& sql)
-{
-    const int erwartet = sqlite3_bind_parameter_count(s);
-    if (erwartet != static_cast<int>(werte.size()))
-        throw Datenbankfehler(Datenbankfehler::Art::Sql,
-                              QStringLiteral("%1 Werte für %2 Platzhalter").arg(werte.size()).arg(erwartet), sql);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    for (int i = 0; i < erwartet; ++i) {
-        const Wert& w = werte[static_cast<size_t>(i)];
-        int rc = SQLITE_OK;
-        if (w.istNull())
-            rc = sqlite3_bind_null(s, i + 1);
-        else if (w.istText()) {
-            const QByteArray b = w.alsText().toUtf8();
-            rc = sqlite3_bind_text(s, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        } else if (w.istGanzzahl())
-            rc = sqlite3_bind_int64(s, i + 1, w.alsInt64());
-        else
-            rc = sqlite3_bind_double(s, i + 1, w.alsDouble());
-        if (rc != SQLITE_OK)
-            sqlFehler(db, sql);
-    }
-}
-
-Wert spaltenwert(sqlite3_stmt* s, int i)
-{
-    switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return Wert(static_cast<long long>(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: return Wert(sqlite3_column_double(s, i));
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return Wert(QString::fromUtf8(p, sqlite3_column_bytes(s, i)));
-    }
-    }
-}
-
-int schrittBisEnde(sqlite3* db, sqlite3_stmt* s, const QString& sql)
-{
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        // the error belongs to the statement; keep it before the reset clears it
-        Datenbankfehler f = fehlerVon(db, sql);
-        sqlite3_reset(s);
-        throw f;
-    }
-    return sqlite3_changes(db);
-}
-
 } // namespace
+
+Datenbankfehler Datenbankintern::fehlerVon(sqlite3* db, const QString& sql, const char* meldung)
+{
+    const int code = sqlite3_extended_errcode(db);
+    const QString m = QString::fromUtf8(meldung ? meldung : sqlite3_errmsg(db));
+    int bewegt = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &bewegt) != SQLITE_OK)
+        bewegt = 0;
+    const char* datei = sqlite3_db_filename(db, "main");
+    const bool nurLesen = sqlite3_db_readonly(db, "main") == 1;
+    const Datenbankfehler::Art art = einordnen(code, sqlite3_system_errno(db), bewegt != 0,
+                                               nurLesen || !datei ? QString() : QString::fromUtf8(datei));
+    return fehlerBauen(art, m, sql, technisch(m, code));
+}
+
+void Datenbankintern::sqlFehler(sqlite3* db, const QString& sql) { throw fehlerVon(db, sql); }
+
+sqlite3* Datenbankintern::handle(const std::unique_ptr<SQLite::Database>& db)
+{
+    if (!db)
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Die Verbindung ist geschlossen"));
+    return db->getHandle();
+}
 
 int DeutschVergleichen(const QString& a, const QString& b)
 {
@@ -430,7 +298,7 @@ bool WieMuster(const QString& text, const QString& muster, QChar escape)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Files
+// Opening, closing and waiting
 
 Dateiart DateiartErkennen(const QString& pfad)
 {
@@ -459,35 +327,6 @@ bool walModus(const QString& pfad)
         return false;
     const QByteArray kopf = f.read(20);
     return kopf.size() == 20 && kopf[18] == 2 && kopf[19] == 2;
-}
-
-// A file and what the engine keeps beside it while a change is under way.
-const char* const Begleitdateien[] = {"", "-journal", "-wal"};
-
-// Where a file stands: any write moves its size or its time of change. Empty when there is none.
-QByteArray dateistand(const QString& pfad)
-{
-    struct stat s {};
-    if (::stat(QFile::encodeName(pfad).constData(), &s) != 0)
-        return {};
-    return QByteArray::number(static_cast<qint64>(s.st_ino)) + ' ' + QByteArray::number(static_cast<qint64>(s.st_size))
-           + ' ' + QByteArray::number(static_cast<qint64>(s.st_mtim.tv_sec)) + '.'
-           + QByteArray::number(static_cast<qint64>(s.st_mtim.tv_nsec));
-}
-
-QList<QByteArray> staende(const QString& pfad)
-{
-    QList<QByteArray> r;
-    for (const char* endung : Begleitdateien)
-        r << dateistand(pfad + QLatin1String(endung));
-    return r;
-}
-
-QString kanonisch(const QString& pfad)
-{
-    const QFileInfo info(pfad);
-    const QString k = info.canonicalFilePath();
-    return k.isEmpty() ? info.absoluteFilePath() : k;
 }
 
 } // namespace
@@ -539,7 +378,6 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
                                  : Datenbankfehler::grund(art);
         throw Datenbankfehler(art, text, {}, technisch(QString::fromUtf8(e.what()), code));
     }
-    v->m_kanonisch = kanonisch(pfad); // now that it exists, a new file too
     v->m_kennung = DateikennungLesen(pfad);
     sqlite3* db = v->m_db->getHandle();
     if (modus == Modus::Schreiben && sqlite3_db_readonly(db, "main") == 1)
@@ -568,62 +406,7 @@ std::shared_ptr<Verbindung> Verbindung::verbinden(const QString& pfad, Modus mod
     return v;
 }
 
-// File and journal (or log) are copied into a folder of our own, where the engine mends the copy
-// as it would mend the file: the last committed state is read, and the source stays byte for byte.
-// `ohneKopie` is what the operator reads when no copy can be made or mended.
-std::shared_ptr<Verbindung> Verbindung::ueberKopieLesen(const QString& pfad, Datenbankfehler::Art ohneKopie)
-{
-    using A = Datenbankfehler::Art;
-    const auto fehler = [ohneKopie](const QString& technik) {
-        return Datenbankfehler(ohneKopie, Datenbankfehler::grund(ohneKopie), {}, technik);
-    };
-    // A program that writes meanwhile would leave a copy of two moments: copy again.
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        auto ordner = std::make_unique<QTemporaryDir>();
-        if (!ordner->isValid())
-            throw fehler(QStringLiteral("kein Ordner für die Kopie: ") + ordner->errorString());
-        const QString kopie = ordner->filePath(QStringLiteral("kopie.mdb"));
-        const QList<QByteArray> vorher = staende(pfad);
-        QString kopierfehler;
-        for (qsizetype i = 0; i < vorher.size() && kopierfehler.isEmpty(); ++i) {
-            if (vorher[i].isEmpty())
-                continue;
-            const QString ziel = kopie + QLatin1String(Begleitdateien[i]);
-            QFile quelle(pfad + QLatin1String(Begleitdateien[i]));
-            if (!quelle.copy(ziel))
-                kopierfehler = quelle.errorString();
-            else
-                QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        if (staende(pfad) != vorher)
-            continue;
-        if (!kopierfehler.isEmpty())
-            throw fehler(QStringLiteral("Kopie: ") + kopierfehler);
-        std::shared_ptr<Verbindung> v;
-        try {
-            v = verbinden(kopie, Modus::Schreiben);
-            // Written copies would be lost without a word: refuse writing as on the source.
-            v->ausfuehren(QStringLiteral("pragma query_only = 1"));
-            v->m_nurLesen = true;
-        } catch (const Datenbankfehler& e) {
-            if (e.art() == A::Beschaedigt || e.art() == A::KeineDatenbank)
-                throw;
-            throw fehler(e.technischerText());
-        }
-        v->m_pfad = pfad;
-        v->m_kanonisch = kanonisch(pfad);
-        v->m_kennung = DateikennungLesen(pfad);
-        v->m_kopie = std::move(ordner);
-        return v;
-    }
-    throw Datenbankfehler(A::Belegt, Datenbankfehler::grund(A::Belegt));
-}
-
 Verbindung::~Verbindung() = default;
-
-struct Anweisungsspeicher {
-    std::unordered_map<QString, Stmt> anweisungen;
-};
 
 void Verbindung::schliessen()
 {
@@ -632,175 +415,7 @@ void Verbindung::schliessen()
     m_kopie.reset();
 }
 
-namespace {
-sqlite3* handle(const std::unique_ptr<SQLite::Database>& db)
-{
-    if (!db)
-        throw Datenbankfehler(Datenbankfehler::Art::Sql, QStringLiteral("Die Verbindung ist geschlossen"));
-    return db->getHandle();
-}
-
-// A statement for one use: kept in the connection's store when its text comes again (queries, and
-// changes that take values), else prepared for this use alone (savepoints carry a new name each
-// time). Reset when the use ends, so that no read stays open and no lock is held.
-class Anweisung {
-public:
-    Anweisung(std::unique_ptr<Anweisungsspeicher>& speicher, sqlite3* db, const QString& sql, bool behalten)
-    {
-        if (!behalten) {
-            m_eigene = vorbereiten(db, sql);
-            m_s = m_eigene.get();
-            return;
-        }
-        if (!speicher)
-            speicher = std::make_unique<Anweisungsspeicher>();
-        auto& alle = speicher->anweisungen;
-        auto it = alle.find(sql);
-        if (it == alle.end()) {
-            Stmt neu = vorbereiten(db, sql);
-            // Texts built with changing parts would fill it without end.
-            if (alle.size() >= static_cast<size_t>(Verbindung::AnweisungenBehalten))
-                alle.clear();
-            it = alle.emplace(sql, std::move(neu)).first;
-        }
-        m_s = it->second.get();
-    }
-    ~Anweisung()
-    {
-        if (!m_eigene)
-            sqlite3_reset(m_s);
-    }
-    Anweisung(const Anweisung&) = delete;
-    Anweisung& operator=(const Anweisung&) = delete;
-    sqlite3_stmt* get() const { return m_s; }
-
-private:
-    Stmt m_eigene;
-    sqlite3_stmt* m_s = nullptr;
-};
-} // namespace
-
-Ergebnis Verbindung::lesen(const QString& sql, const Werte& werte)
-{
-    sqlite3* db = handle(m_db);
-    // Queries are always kept: lists run the same few texts thousands of times.
-    const Anweisung s(m_anweisungen, db, sql, true);
-    binden(db, s.get(), werte, sql);
-    Ergebnis e;
-    int n = 0;
-    std::shared_ptr<QStringList> namen;
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        // Columns once stepped: a kept statement whose table changed is prepared anew by the step.
-        if (!namen) {
-            n = sqlite3_column_count(s.get());
-            namen = std::make_shared<QStringList>();
-            for (int i = 0; i < n; ++i)
-                namen->append(QString::fromUtf8(sqlite3_column_name(s.get(), i)));
-        }
-        Zeile z;
-        z.m_namen = namen;
-        z.m_werte.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            z.m_werte.push_back(spaltenwert(s.get(), i));
-        e.m_zeilen.push_back(std::move(z));
-    }
-    if (rc != SQLITE_DONE)
-        sqlFehler(db, sql);
-    return e;
-}
-
-Wert Verbindung::wert(const QString& sql, const Werte& werte)
-{
-    const Ergebnis e = lesen(sql, werte);
-    return e.leer() || e.erste().spalten() == 0 ? Wert() : e.erste()[0];
-}
-
-int Verbindung::ausfuehren(const QString& sql, const Werte& werte)
-{
-    sqlite3* db = handle(m_db);
-    const Anweisung s(m_anweisungen, db, sql, !werte.empty());
-    binden(db, s.get(), werte, sql);
-    return schrittBisEnde(db, s.get(), sql);
-}
-
-void Verbindung::skriptAusfuehren(const QString& sql)
-{
-    sqlite3* db = handle(m_db);
-    char* meldung = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &meldung) != SQLITE_OK) {
-        Datenbankfehler f = fehlerVon(db, sql, meldung);
-        sqlite3_free(meldung);
-        throw f;
-    }
-}
-
-int64_t Verbindung::letzteId() const { return sqlite3_last_insert_rowid(handle(m_db)); }
-
-QStringList Verbindung::tabellen()
-{
-    QStringList namen;
-    for (const Zeile& z : lesen(QStringLiteral("select name from sqlite_master where type = 'table' "
-                                               "and substr(name, 1, 7) <> 'sqlite_' order by name")))
-        namen << z[0].alsText();
-    return namen;
-}
-
-bool Verbindung::tabelleVorhanden(const QString& name) { return tabellen().contains(name, Qt::CaseSensitive); }
-
-bool Verbindung::spalteVorhanden(const QString& tabelle, const QString& spalte)
-{
-    // Column names are case-blind in SQL, so the test is too.
-    return wert(QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)"),
-                {tabelle, spalte})
-               .alsInt()
-           > 0;
-}
-
 bool Verbindung::inTransaktion() const { return sqlite3_get_autocommit(handle(m_db)) == 0; }
-
-Verbindung::Dateistand Verbindung::dateistand()
-{
-    return {wert(QStringLiteral("pragma data_version")).alsInt64(), sqlite3_total_changes64(handle(m_db))};
-}
-
-bool Verbindung::inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben)
-{
-    sqlite3* ziel = handle(m_db);
-    // Moves with every change of the file this connection notices when it takes the file.
-    const auto dateiversion = [ziel] {
-        unsigned int version = 0;
-        if (sqlite3_file_control(ziel, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
-            sqlFehler(ziel, {});
-        return version;
-    };
-    const unsigned int gelesen = dateiversion();
-    const std::shared_ptr<Verbindung> von = lesendOeffnen(quelle);
-    // An empty source would empty the file, and its first step would commit at once, unchecked.
-    if (von->wert(QStringLiteral("pragma page_count")).alsInt64() < 1)
-        throw Datenbankfehler(Datenbankfehler::Art::KeineDatenbank,
-                              Datenbankfehler::grund(Datenbankfehler::Art::KeineDatenbank));
-    sqlite3_backup* b = sqlite3_backup_init(ziel, "main", handle(von->m_db), "main");
-    if (!b)
-        sqlFehler(ziel, {});
-    // The first step takes the file for writing and writes nothing yet.
-    int rc = sqlite3_backup_step(b, 0);
-    if (rc == SQLITE_OK && dateiversion() != gelesen) {
-        sqlite3_backup_finish(b);
-        return false;
-    }
-    constexpr int SeitenJeTeil = 64;
-    while (rc == SQLITE_OK) {
-        rc = sqlite3_backup_step(b, SeitenJeTeil);
-        if (rc == SQLITE_OK && teilGeschrieben)
-            teilGeschrieben();
-    }
-    // Anything but the end rolls the file's transaction back.
-    const int ende = sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE || ende != SQLITE_OK)
-        sqlFehler(ziel, {});
-    return true;
-}
 
 void Verbindung::wartezeitSetzen(int ms)
 {
@@ -820,72 +435,4 @@ KurzeWartezeit::~KurzeWartezeit()
 {
     if (m_db && m_db->offen())
         m_db->wartezeitSetzen(m_vorher);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Prepared statements and transactions
-
-Befehl::Befehl(Verbindung& verbindung, const QString& sql) : m_verbindung(verbindung), m_sql(sql)
-{
-    m_stmt = vorbereiten(handle(verbindung.m_db), sql).release();
-}
-
-Befehl::~Befehl() { sqlite3_finalize(m_stmt); }
-
-int Befehl::ausfuehren(const Werte& werte)
-{
-    sqlite3* db = handle(m_verbindung.m_db);
-    binden(db, m_stmt, werte, m_sql);
-    const int n = schrittBisEnde(db, m_stmt, m_sql);
-    sqlite3_reset(m_stmt);
-    return n;
-}
-
-Transaktion::Transaktion(Verbindung& verbindung, Absicht absicht) : m_verbindung(verbindung)
-{
-    static std::atomic<unsigned> zaehler{0};
-    m_name = QStringLiteral("sp%1").arg(++zaehler);
-    m_aeusserste = !verbindung.inTransaktion();
-    // Begun deferred, a step that reads and then writes gets no wait from the busy handler while
-    // another station writes (the engine would rather fail than risk a deadlock): it fails at once.
-    if (m_aeusserste && absicht == Absicht::Schreiben && !verbindung.m_nurLesen) {
-        m_verbindung.ausfuehren(QStringLiteral("begin immediate"));
-        m_begonnen = true;
-        return;
-    }
-    m_verbindung.ausfuehren(QStringLiteral("savepoint ") + m_name);
-}
-
-Transaktion::~Transaktion()
-{
-    if (!m_offen || !m_verbindung.offen())
-        return;
-    try {
-        zuruecknehmen();
-    } catch (...) {
-        // The engine may already have rolled back by itself (disk full, I/O error).
-    }
-}
-
-void Transaktion::bestaetigen()
-{
-    if (!m_offen)
-        return;
-    m_verbindung.ausfuehren(m_begonnen ? QStringLiteral("commit") : QStringLiteral("release ") + m_name);
-    m_offen = false;
-}
-
-void Transaktion::zuruecknehmen()
-{
-    if (!m_offen)
-        return;
-    m_offen = false;
-    // A whole rollback leaves the file byte for byte as it was; rolling back to the savepoint and
-    // releasing it would commit an empty change (the change counter moves).
-    if (m_aeusserste) {
-        m_verbindung.ausfuehren(QStringLiteral("rollback"));
-        return;
-    }
-    m_verbindung.ausfuehren(QStringLiteral("rollback to ") + m_name);
-    m_verbindung.ausfuehren(QStringLiteral("release ") + m_name);
 }

@@ -76,7 +76,6 @@ public:
     const Wert& operator[](const QString& name) const;
     const Wert& operator[](const char* name) const { return (*this)[QString::fromUtf8(name)]; }
     int spalten() const { return static_cast<int>(m_werte.size()); }
-    bool hatSpalte(const QString& name) const { return index(name) >= 0; }
 
 private:
     friend class Verbindung;
@@ -160,9 +159,6 @@ public:
     Verbindung& operator=(const Verbindung&) = delete;
 
     const QString& pfad() const { return m_pfad; }
-    // The file by its canonical path as it was opened (a link to it or to its folder, another mount
-    // name resolved), else its absolute path: one file has one name, however it was reached.
-    const QString& kanonischerPfad() const { return m_kanonisch; }
     // The file itself as it was opened, under whatever name (platform/dateidienste.h).
     const Dateikennung& kennung() const { return m_kennung; }
     bool offen() const { return m_db != nullptr; }
@@ -174,15 +170,12 @@ public:
     Wert wert(const QString& sql, const Werte& werte = {});
     // Runs one statement that changes data or schema; returns the number of rows changed.
     int ausfuehren(const QString& sql, const Werte& werte = {});
-    // Runs several statements without values (schema scripts of our own, never typed text).
-    void skriptAusfuehren(const QString& sql);
     // Id the database gave the last inserted row (auto-number).
     int64_t letzteId() const;
 
     // Ordinary tables, names exactly as created (case kept).
     QStringList tabellen();
     bool tabelleVorhanden(const QString& name); // exact letters, case included
-    bool spalteVorhanden(const QString& tabelle, const QString& spalte);
 
     bool inTransaktion() const;
 
@@ -194,12 +187,13 @@ public:
     };
     Dateistand dateistand();
 
-    // Puts the whole content of the database at `quelle` into this connection's file, in one
+    // Puts the whole content of the database `quelle` reads into this connection's file, in one
     // transaction of the file itself: it keeps its inode and birth time, and a crash on the way
-    // leaves it as it was (the journal plays it back). False, nothing written, when another
-    // connection changed the file since this one last read it. `teilGeschrieben` is told after each
-    // part written before the commit.
-    bool inhaltUebernehmen(const QString& quelle, const std::function<void()>& teilGeschrieben = {});
+    // leaves it as it was (the journal plays it back). Read through that connection, it is the
+    // content the caller looked at, whatever lies at its path meanwhile. False, nothing written,
+    // when another connection changed the file since this one last read it. `teilGeschrieben` is
+    // told after each part written before the commit.
+    bool inhaltUebernehmen(Verbindung& quelle, const std::function<void()>& teilGeschrieben = {});
 
     // How long a statement waits for another station's lock before it fails as Belegt, in ms.
     static constexpr int Wartezeit = 2000;
@@ -220,7 +214,6 @@ private:
     friend class Transaktion;
 
     QString m_pfad;
-    QString m_kanonisch;
     Dateikennung m_kennung;
     bool m_nurLesen = false; // opened to read, or a private copy that refuses writing
     int m_wartezeit = Wartezeit;

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(BewerbsdateiTest, AktualisierungAlterTeamdateiNummeriertDieTeams)
         EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
         EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 1")).alsInt(), 12);
         EXPECT_EQ(v.wert(QStringLiteral("select teamnr from teams where id_team = 2")).alsInt(), 13);
-        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
+        EXPECT_TRUE(SpalteVorhanden(v, QStringLiteral("teilnehmer"), QStringLiteral("nr_im_team")));
         EXPECT_EQ(v.wert(QStringLiteral("select gesamtzahlheats from teambewerb")).alsOptInt(), 0);
         EXPECT_EQ(zz.GesamtzahlHeats, 0);
         EXPECT_EQ(zz.Geschlecht, (std::array<int, 5>{1, 2, 1, 2, 0}));
@@ -90,7 +92,7 @@ TEST_F(BewerbsdateiTest, AktualisierungAlterPSDateien)
         EXPECT_EQ(zz.ZeitIndex, 7);
         EXPECT_EQ(v.wert(QStringLiteral("select version from version")).alsInt(), 5);
         EXPECT_EQ(v.wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
-        EXPECT_TRUE(v.spalteVorhanden(QStringLiteral("gruppen"), QStringLiteral("startnr_ab")));
+        EXPECT_TRUE(SpalteVorhanden(v, QStringLiteral("gruppen"), QStringLiteral("startnr_ab")));
         EXPECT_FALSE(v.tabelleVorhanden(QStringLiteral("teams")));
         // the new unique index holds
         v.ausfuehren(QStringLiteral("insert into teilnehmer (nachname, startnr_import) values ('a', 5)"));
@@ -132,7 +134,7 @@ TEST_F(BewerbsdateiTest, FehlschlagMittenInDerAktualisierungLaesstDieDateiWieSie
         "Die Datei 'halb' konnte nicht auf den aktuellen Stand gebracht werden und bleibt unverändert."));
     auto v = Verbindung::oeffnen(p);
     EXPECT_EQ(v->wert(QStringLiteral("select version from version")).alsInt(), 3);
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teams"), QStringLiteral("teamnr")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("teams"), QStringLiteral("teamnr")));
 }
 
 // A team file as earlier builds made it: our own collation DEUTSCH in the schema, racers without
@@ -154,7 +156,8 @@ QString dateiFruehererBauart(const QString& p)
         XtblUrkundeErzeugenSql().replace(QStringLiteral("collate NOCASE"), QStringLiteral("collate DEUTSCH")));
     v->ausfuehren(QStringLiteral("insert into version (version) values (5)"));
     TeamParameterEinfuegen(*v);
-    v->skriptAusfuehren(
+    SkriptAusfuehren(
+        *v,
         "insert into teams (id_gruppe, id_team, teamname, aktplatz) values (0, 1, 'Öhringen', 0), (0, 2, 'Aalen', 0);"
         "insert into teilnehmer (id_teilnehmer, id_team, nachname, vorname, startnr_import) values "
         "(1, 1, 'Zöller', 'Anna', 11), (2, 2, 'Ärmel', 'Eva', 12), (40, 2, 'weg', 'x', null);"
@@ -207,10 +210,10 @@ TEST_F(BewerbsdateiTest, DateiOhneZugriffsindizesBekommtSieBeimOeffnen)
     {
         auto v = Verbindung::oeffnen(aktuell);
         PSParameterEinfuegen(*v);
-        v->skriptAusfuehren("drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
-                            "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
-                            "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
-                            "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
+        SkriptAusfuehren(*v, "drop index if exists pszeiten_heat; drop index if exists teilnehmer_gruppe;"
+                             "drop index if exists teamzeiten_rennen; drop index if exists teilnehmer_team;"
+                             "insert into pszeiten (id_gruppe, rundederletzten, umplatz, rennen, durchgang, "
+                             "id_teilnehmer, ergcode, zeit) values (3, 2, 1, 1, 1, 7, 0, 23.45);");
     }
     const QString alt = pfad(QStringLiteral("v2"));
     EigeneDateiAnlegen(alt, {.version = 2});
@@ -433,6 +436,7 @@ TEST_F(KompaktierungTest, DateiSchrumpftUndBehaeltIhrenInhalt)
     EXPECT_EQ(teilnehmer(datei), 10);
     EXPECT_FALSE(QFile::exists(hilfe));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PS.mdb"});
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("prog"))).isEmpty());
     // the auto-number goes on where it was
     auto v = Verbindung::oeffnen(datei);
     v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname) values ('neu')"));
@@ -557,8 +561,117 @@ TEST_F(KompaktierungTest, AbbruchDesProzessesLaesstEineGueltigeDatei)
     // What the killed run left behind is cleared by the next one.
     EXPECT_TRUE(Kompaktieren(datei, hilfe));
     EXPECT_EQ(teilnehmer(datei), 3010);
-    EXPECT_FALSE(QFile::exists(hilfe));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("prog"))).isEmpty());
     EXPECT_FALSE(QFile::exists(datei + QStringLiteral("-journal")));
+}
+
+// Two programs from one folder close two files at once, through one help file name. The one here
+// stops at each step of its compaction; the other (a child process) then compacts its file up to
+// each step of its own and stops, the one here ends, then the other: each file keeps its racers.
+TEST_F(KompaktierungTest, ZweiProgrammeAusEinemOrdnerVermischenIhreDateienNicht)
+{
+    // In memory where the machine has it: the order of the steps counts here, not the disk.
+    QTemporaryDir speicher(QStringLiteral("/dev/shm/kompaktierung-XXXXXX"));
+    QTemporaryDir platte;
+    const QDir ort(speicher.isValid() ? speicher.path() : platte.path());
+    ASSERT_TRUE(ort.mkdir(QStringLiteral("prog")));
+    const QString hilfe = ort.filePath(QStringLiteral("prog/HelpCompress.mdb"));
+    // Just large enough that the write-back comes in more than one part.
+    const auto dateiMit = [&](const QString& name, int laeufer) {
+        const QString p = PSDateiAnlegen(ort.path(), name);
+        auto v = Verbindung::oeffnen(p);
+        Transaktion t(*v);
+        for (int i = 0; i < laeufer; ++i)
+            v->ausfuehren(QStringLiteral("insert into teilnehmer (nachname, verein) values (?, ?)"),
+                          {name, QString(300000 / laeufer, QChar(u'a' + i % 26))});
+        t.bestaetigen();
+        return p;
+    };
+    const QString x = dateiMit(QStringLiteral("X"), 40), y = dateiMit(QStringLiteral("Y"), 25);
+    const auto laeufer = [](const QString& p) {
+        auto v = Verbindung::oeffnen(p);
+        EXPECT_EQ(v->wert(QStringLiteral("pragma integrity_check")).alsText(), "ok");
+        return v->lesen(QStringLiteral("select nachname, count(*) from teilnehmer group by nachname"));
+    };
+    const char* const namen[] = {"Begonnen", "HilfsdateiGeschrieben", "HilfsdateiGeprueft", "Zurueckschreiben",
+                                 "Zurueckgeschrieben"};
+    const Kompaktierungsschritt schritte[] = {
+        Kompaktierungsschritt::Begonnen, Kompaktierungsschritt::HilfsdateiGeschrieben,
+        Kompaktierungsschritt::HilfsdateiGeprueft, Kompaktierungsschritt::Zurueckschreiben,
+        Kompaktierungsschritt::Zurueckgeschrieben};
+    const QString& hier = x;
+    const QString& dort = y;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b) {
+            SCOPED_TRACE(std::string("hier bis ") + namen[a] + ", dort bis " + namen[b]);
+            int gemeldet[2], weiter[2];
+            ASSERT_EQ(::pipe(gemeldet), 0);
+            ASSERT_EQ(::pipe(weiter), 0);
+            pid_t andere = -1;
+            const auto andereBisZumSchritt = [&] {
+                andere = ::fork();
+                if (andere == 0) {
+                    ::close(gemeldet[0]);
+                    ::close(weiter[1]);
+                    bool gehalten = false;
+                    const bool ok = Kompaktieren(dort, hilfe, [&](Kompaktierungsschritt s) {
+                        if (s != schritte[b] || gehalten)
+                            return;
+                        gehalten = true;
+                        char c = 1;
+                        if (::write(gemeldet[1], &c, 1) == 1)
+                            (void)!::read(weiter[0], &c, 1); // until the one here has ended
+                    });
+                    ::_exit(ok ? 0 : 1);
+                }
+                ::close(gemeldet[1]);
+                ::close(weiter[0]);
+                char c = 0;
+                (void)!::read(gemeldet[0], &c, 1); // stopped at its step, or ended
+            };
+            EXPECT_TRUE(Kompaktieren(hier, hilfe, [&](Kompaktierungsschritt s) {
+                if (s == schritte[a] && andere < 0)
+                    andereBisZumSchritt();
+            }));
+            ASSERT_GT(andere, 0);
+            ::close(weiter[1]);
+            ::close(gemeldet[0]);
+            int status = -1;
+            ASSERT_EQ(::waitpid(andere, &status, 0), andere);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            for (const auto& [datei, name, zahl] :
+                 {std::tuple{x, QStringLiteral("X"), 40}, std::tuple{y, QStringLiteral("Y"), 25}}) {
+                const Ergebnis e = laeufer(datei);
+                ASSERT_EQ(e.anzahl(), 1);
+                EXPECT_EQ(e.erste()[0].alsText(), name);
+                EXPECT_EQ(e.erste()[1].alsInt(), zahl);
+            }
+        }
+    EXPECT_TRUE(QDir(ort.filePath(QStringLiteral("prog"))).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+}
+
+// What a compaction left (killed, its folder full) is cleared by the next; a help file that another
+// program holds stays until it lets it go.
+TEST_F(KompaktierungTest, ResteFremderHilfsdateienWerdenGeraeumtGehalteneBleiben)
+{
+    const QDir prog(dir.filePath(QStringLiteral("prog")));
+    const QString gehalten = prog.filePath(QStringLiteral("HelpCompress-abc123.mdb"));
+    for (const char* rest :
+         {"HelpCompress-Xy9876.mdb", "HelpCompress-Xy9876.mdb-journal", "HelpCompress-nurjou.mdb-journal",
+          "HelpCompress.mdb-journal", "HelpCompress-abc123.mdb-journal"})
+        TextdateiAnlegen(prog.filePath(QLatin1String(rest)), "Rest");
+    TextdateiAnlegen(gehalten, "");
+    TextdateiAnlegen(prog.filePath(QStringLiteral("HelpCompress-zu-lang.mdb")), "fremd");
+    const int fd = ::open(QFile::encodeName(gehalten).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_EQ(prog.entryList(QDir::Files, QDir::Name),
+              (QStringList{"HelpCompress-abc123.mdb", "HelpCompress-abc123.mdb-journal", "HelpCompress-zu-lang.mdb"}));
+    ::close(fd);
+    EXPECT_TRUE(Kompaktieren(datei, hilfe));
+    EXPECT_EQ(prog.entryList(QDir::Files), QStringList{"HelpCompress-zu-lang.mdb"});
+    EXPECT_EQ(teilnehmer(datei), 10);
 }
 
 TEST(AlleTeilnehmerLoeschen, LoeschtZeitenUndTeilnehmerZusammen)

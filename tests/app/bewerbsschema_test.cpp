@@ -32,7 +32,7 @@ TEST(Bewerbsschema, VorlageNebenDemProgrammHatDasAktuelleSchema)
     EXPECT_EQ(v->wert(QStringLiteral("select count(*) from version")).alsInt(), 1);
     for (const auto& t : EigeneTabellen()) {
         for (const auto& s : t.spalten)
-            EXPECT_TRUE(v->spalteVorhanden(t.name, s.name)) << t.name.toStdString() << "." << s.name.toStdString();
+            EXPECT_TRUE(SpalteVorhanden(*v, t.name, s.name)) << t.name.toStdString() << "." << s.name.toStdString();
         if (t.name != QLatin1String("version")) {
             EXPECT_EQ(v->wert(QStringLiteral("select count(*) from ") + t.name).alsInt(), 0);
         }
@@ -141,7 +141,7 @@ TEST_F(NeueDatei, UrkundentabelleLaesstSichAnlegen)
 {
     v->ausfuehren(XtblUrkundeErzeugenSql());
     EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("XtblUrkunde")));
-    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("XtblUrkunde"), QStringLiteral("TxHpos")));
+    EXPECT_TRUE(SpalteVorhanden(*v, QStringLiteral("XtblUrkunde"), QStringLiteral("TxHpos")));
 }
 
 // The stock command-line tool, which knows no collation of ours.
@@ -203,8 +203,8 @@ TEST(Testdateien, AlteVersionenHabenNurIhreSpalten)
     auto v = Verbindung::oeffnen(pfad);
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("version")));
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("teambewerb")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("teilnehmer"), QStringLiteral("startnr_import")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("psbewerb"), QStringLiteral("laufdg1")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("teilnehmer"), QStringLiteral("startnr_import")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("psbewerb"), QStringLiteral("laufdg1")));
     PSParameterEinfuegen(*v, 0);
     EXPECT_EQ(v->wert(QStringLiteral("select count(*) from psbewerb")).alsInt(), 1);
 

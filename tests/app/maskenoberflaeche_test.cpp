@@ -129,7 +129,8 @@ protected:
     {
         const QString pfad = TeamDateiAnlegen(daten, name);
         auto v = Verbindung::oeffnen(pfad);
-        v->skriptAusfuehren(
+        SkriptAusfuehren(
+            *v,
             "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Allgemeine Klasse', 1), (2, 'Jugend', 2);"
             "insert into teams (id_gruppe, id_team, teamname, aktplatz) values (1, 1, 'Skiclub Oberstdorf', 0), "
             "(1, 2, 'WSV Garmisch-Partenkirchen', 0), (2, 3, 'SC Berchtesgaden', 0), (2, 4, 'TSV Ruhpolding', 0);");
@@ -146,8 +147,8 @@ protected:
     {
         const QString pfad = PSDateiAnlegen(daten, QStringLiteral("Parallel"));
         auto v = Verbindung::oeffnen(pfad);
-        v->skriptAusfuehren(
-            "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);");
+        SkriptAusfuehren(
+            *v, "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);");
         Befehl teilnehmer(*v,
                           QStringLiteral("insert into teilnehmer (id_gruppe, nachname, vorname, geschlecht, jahrgang, "
                                          "verein, verband, punkte) values (?, ?, ?, ?, 1990, 'SC Partenkirchen', "

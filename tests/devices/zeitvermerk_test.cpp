@@ -16,6 +16,7 @@
 #include "platform/datenbank.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/heatreihe.h"
+#include "tests/hilfe/mountnamensraum.h"
 #include "tests/hilfe/notizstick.h"
 #include "tests/hilfe/qtausgabe.h"
 
@@ -124,6 +125,7 @@ TEST_F(Zeitvermerk, JedesFeldKommtZurueckWieGeschrieben)
     team.platz = {5, 4, 1, 2, 1, 3, u'r'};
     team.id_team = 7;
     team.datei.knotenWechselt = true;
+    team.datei.einhaengung = QStringLiteral("boot/u42");
     Platzvermerk gehalten = ps;
     gehalten.platz = {3, 2, 1, 1, 1, 0, u'r'};
     gehalten.grund.clear();
@@ -435,29 +437,13 @@ const char* name(Weg w)
 void imEigenenMountNamensraum(const std::function<void(bool)>& pruefen)
 {
     std::thread([&] {
-        // unshare() moves this thread only. Private: the machine's shared mounts would otherwise pass
-        // a mount made here back to its own namespace.
-        const bool eigen =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const bool eigen = EigenerMountNamensraum();
         try {
             pruefen(eigen);
         } catch (const std::exception& e) {
             ADD_FAILURE() << "exception: " << e.what();
         }
     }).join();
-}
-
-// Whether a mount table of /proc (`tabelle`) lists a mount at `ziel`.
-bool eingehaengt(const char* tabelle, const QString& ziel)
-{
-    QFile f(QString::fromLatin1(tabelle));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray punkt = QFile::encodeName(QFileInfo(ziel).canonicalFilePath());
-    for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (const QList<QByteArray> felder = zeile.split(' '); felder.size() > 4 && felder[4] == punkt)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -527,8 +513,8 @@ void Zeitvermerk::dieselbeDateiUnterJedemNamen(bool mounten)
                 std::printf("[ übersprungen ] kein zweiter Mount auf dieser Maschine\n");
                 continue;
             }
-            EXPECT_TRUE(eingehaengt("/proc/thread-self/mountinfo", mount));
-            EXPECT_FALSE(eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
+            EXPECT_TRUE(Eingehaengt("/proc/thread-self/mountinfo", mount));
+            EXPECT_FALSE(Eingehaengt("/proc/self/mountinfo", mount)) << "mounted in the program's own namespace";
             danach = QDir(mount).filePath(QFileInfo(pfad).fileName());
             break;
         case Weg::Kopie:

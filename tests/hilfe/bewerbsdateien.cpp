@@ -5,8 +5,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <SQLiteCpp/Database.h>
 #include <csignal>
 #include <map>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -276,6 +278,24 @@ QByteArray DateiInhalt(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void SkriptAusfuehren(Verbindung& v, const QString& sql)
+{
+    char* meldung = nullptr;
+    if (sqlite3_exec(v.db().getHandle(), sql.toUtf8().constData(), nullptr, nullptr, &meldung) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(meldung ? meldung : "?");
+        sqlite3_free(meldung);
+        throw Datenbankfehler(Datenbankfehler::Art::Sql, text, sql);
+    }
+}
+
+bool SpalteVorhanden(Verbindung& v, const QString& tabelle, const QString& spalte)
+{
+    return v.wert(QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)"),
+                  {tabelle, spalte})
+               .alsInt()
+           > 0;
 }
 
 std::map<QString, QString> Pruefsummen(const QString& ordner)

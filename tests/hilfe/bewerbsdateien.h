@@ -73,6 +73,11 @@ QString TextdateiAnlegen(const QString& pfad, const QByteArray& inhalt = "kein B
 
 QByteArray DateiInhalt(const QString& pfad);
 
+// Several statements without values, as a test sets a file up or spoils it.
+void SkriptAusfuehren(Verbindung& v, const QString& sql);
+// Whether `tabelle` has the column `spalte` (its letters in any case, as SQL reads them).
+bool SpalteVorhanden(Verbindung& v, const QString& tabelle, const QString& spalte);
+
 // The sha256 of every file in a folder, by name: what a reader must leave as it found it.
 std::map<QString, QString> Pruefsummen(const QString& ordner);
 

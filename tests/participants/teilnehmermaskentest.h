@@ -12,9 +12,9 @@ protected:
     void sql(const QString& anweisungen)
     {
         if (f->zustand().DateiOffen)
-            db().skriptAusfuehren(anweisungen);
+            SkriptAusfuehren(db(), anweisungen);
         else
-            Verbindung::oeffnen(m_pfad)->skriptAusfuehren(anweisungen);
+            SkriptAusfuehren(*Verbindung::oeffnen(m_pfad), anweisungen);
     }
 
     // The file opened with these parameters, then the editing screen.

@@ -37,16 +37,16 @@ protected:
     void SetUp() override
     {
         v = Verbindung::oeffnen(PSDateiAnlegen(dir.path()));
-        v->skriptAusfuehren(
-            "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);"
-            "insert into teams (id_team, id_gruppe, teamname) values (1, 0, 'Adler'), (2, 0, 'Bären');"
-            // group 1 / team 1
-            "insert into teilnehmer (id_teilnehmer, id_gruppe, id_team, nachname, vorname, geschlecht, jahrgang, "
-            "punkte, startnr, startnr_import) values "
-            "(1, 1, 1, 'Meier', 'Anna', 'W', 1990, 10, 1, 11),"
-            "(2, 1, 1, 'Huber', 'Eva', 'W', 1991, 20, 8, 12),"
-            // group 2 / team 2
-            "(3, 2, 2, 'Berger', 'Tom', 'M', 1988, 30, 5, 7);");
+        SkriptAusfuehren(
+            *v, "insert into gruppen (id_gruppe, gruppenname, sort) values (1, 'Damen', 1), (2, 'Herren', 2);"
+                "insert into teams (id_team, id_gruppe, teamname) values (1, 0, 'Adler'), (2, 0, 'Bären');"
+                // group 1 / team 1
+                "insert into teilnehmer (id_teilnehmer, id_gruppe, id_team, nachname, vorname, geschlecht, jahrgang, "
+                "punkte, startnr, startnr_import) values "
+                "(1, 1, 1, 'Meier', 'Anna', 'W', 1990, 10, 1, 11),"
+                "(2, 1, 1, 'Huber', 'Eva', 'W', 1991, 20, 8, 12),"
+                // group 2 / team 2
+                "(3, 2, 2, 'Berger', 'Tom', 'M', 1988, 30, 5, 7);");
     }
     int anzahl(const QString& sql) { return v->wert(sql).alsInt(); }
 

@@ -309,10 +309,10 @@ TEST_F(DatenbankTest, TabellenUndSpalten)
     EXPECT_EQ(v->tabellen(), (QStringList{"t", "tblBewerb"}));
     EXPECT_TRUE(v->tabelleVorhanden(QStringLiteral("tblBewerb")));
     EXPECT_FALSE(v->tabelleVorhanden(QStringLiteral("tblbewerb"))); // exact letters
-    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("zahl")));
-    EXPECT_TRUE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("ZAHL")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("t"), QStringLiteral("startnr")));
-    EXPECT_FALSE(v->spalteVorhanden(QStringLiteral("gibtsnicht"), QStringLiteral("zahl")));
+    EXPECT_TRUE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("zahl")));
+    EXPECT_TRUE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("ZAHL")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("t"), QStringLiteral("startnr")));
+    EXPECT_FALSE(SpalteVorhanden(*v, QStringLiteral("gibtsnicht"), QStringLiteral("zahl")));
 }
 
 TEST(DatenbankDatei, FremdeDateienWerdenAbgewiesenUndBleibenUnveraendert)
@@ -452,7 +452,8 @@ TEST(DatenbankDatei, LesendOeffnenNachAbgebrochenerAenderungLiestDenGespeicherte
         const QString ordner = dir.filePath(QStringLiteral("quelle"));
         ASSERT_TRUE(QDir().mkpath(ordner));
         const QString pfad = ordner + QStringLiteral("/q.mdb");
-        Verbindung::anlegen(pfad)->skriptAusfuehren(
+        SkriptAusfuehren(
+            *Verbindung::anlegen(pfad),
             QStringLiteral("create table t (id integer primary key, name text); insert into t values (1, 'alt');"));
         Abbruch abbruch;
         abbruch.wal = wal;
@@ -642,19 +643,14 @@ TEST_F(Schreibfehler, VollerDatentraeger)
     const QString platte = dir.filePath(QStringLiteral("platte"));
     KleinesDateisystem fs(platte, 256);
     if (!fs.bereit())
-        GTEST_SKIP() << "kein tmpfs einzuhängen";
+        GTEST_SKIP() << fs.grund();
     oeffnen(platte);
     // A file beside it takes all the room that is left.
-    QFile fueller(platte + QStringLiteral("/fueller"));
-    ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (fueller.write(block) == block.size() && fueller.flush()) {
-    }
-    fueller.close();
+    fs.fuellen();
     EXPECT_EQ(scheitern(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei"), 64 * 1024),
               Datenbankfehler::Art::Voll);
     EXPECT_EQ(zeilen(), 1);
-    fueller.remove();
+    fs.freigeben();
     speichern(64 * 1024);
     EXPECT_EQ(zeilen(), 2);
 }

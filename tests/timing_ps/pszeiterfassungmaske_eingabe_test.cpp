@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -253,36 +252,6 @@ TEST_F(PSEingabeTest, LoeZtNeinBehaeltDieZeit)
     EXPECT_EQ(text("PSHeat1Zeit1r"), "25,50");
 }
 
-namespace {
-
-bool einhaengen(const QString& ordner, const QString& groesse)
-{
-    QProcess p;
-    p.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + groesse, "tmpfs", ordner});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-void aushaengen(const QString& ordner)
-{
-    QProcess p;
-    p.start(QStringLiteral("umount"), {ordner});
-    p.waitForFinished(10000);
-}
-
-// Fills the file system of `pfad` up to the last byte.
-void fuellen(const QString& pfad)
-{
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
-    for (int i = 0; i < 4096 && f.write("x", 1) == 1 && f.flush(); ++i) {
-    }
-}
-
-} // namespace
-
 // The file refuses the write: a message says so and why, nothing is half-written, the boxes show
 // what the file holds but for the typed time, which stays in its box, selected, not stored; once
 // the file takes writes, Tab stores it.
@@ -420,24 +389,14 @@ TEST_F(PSEingabeTest, UnlesbarNachAbgelehntemSchreiben)
 // A small file system that fills up: the same, with the disk full.
 TEST_F(PSEingabeTest, VollesDateisystem)
 {
-    const QString mnt = QDir(ordner.path()).filePath("klein");
-    QDir().mkpath(mnt);
-    if (!einhaengen(mnt, "1m"))
-        GTEST_SKIP() << "mount -t tmpfs not permitted here";
-    struct Aushaengen {
-        std::unique_ptr<Torvida>& programm;
-        QString mnt;
-        ~Aushaengen()
-        {
-            programm.reset(); // the file closed before its file system goes
-            aushaengen(mnt);
-        }
-    } aushaengenAmEnde{f, mnt};
+    KleinesDateisystem klein(QDir(ordner.path()).filePath("klein"), 1024);
+    if (!klein.bereit())
+        GTEST_SKIP() << klein.grund();
+    const QString mnt = klein.pfad();
 
     psOeffnen(achterFeld(mnt, 1));
     const int l = links();
-    const QString fueller = QDir(mnt).filePath("fueller");
-    fuellen(fueller);
+    klein.fuellen();
     hineinTippen("PSHeat1Zeit1l", "25,00");
     tab();
     ASSERT_EQ(abfang.meldungen().size(), 1u);
@@ -446,7 +405,7 @@ TEST_F(PSEingabeTest, VollesDateisystem)
     EXPECT_EQ(text("PSHeat1Zeit1l"), "25,00");
     EXPECT_EQ(zeile(0, 1, l), std::nullopt);
 
-    QFile::remove(fueller);
+    klein.freigeben();
     tab();
     EXPECT_EQ(zeile(0, 1, l), std::make_pair(7, 25.00));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();

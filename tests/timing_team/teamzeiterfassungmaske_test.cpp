@@ -8,12 +8,12 @@
 #include "platform/twips.h"
 #include "tests/hilfe/bewerbsdateien.h"
 #include "tests/hilfe/maskentest.h"
+#include "tests/hilfe/schreibschutz.h"
 #include "tests/hilfe/teamziel.h"
 #include "timing_team/laeuferergebnis.h"
 #include "timing_team/teamzeiterfassungmaske.h"
 
 #include <QApplication>
-#include <sys/mount.h>
 
 #include <QDir>
 #include <QFrame>
@@ -552,56 +552,15 @@ TEST_F(TeamZeiterfassungTest, GetippteZeitAufJedemWegAusDerBox)
     }
 }
 
-namespace {
-
-// A small file system of its own that the test can fill up; unusable where mounting is not
-// permitted.
-class KleinesDateisystem {
-public:
-    explicit KleinesDateisystem(const char* groesse)
-    {
-        m_bereit =
-            m_ort.isValid() && ::mount("tmpfs", m_ort.path().toLocal8Bit().constData(), "tmpfs", 0, groesse) == 0;
-    }
-    ~KleinesDateisystem()
-    {
-        // Lazily: the program may still hold the competition file open.
-        if (m_bereit)
-            ::umount2(m_ort.path().toLocal8Bit().constData(), MNT_DETACH);
-    }
-    bool bereit() const { return m_bereit; }
-    QString pfad() const { return m_ort.path(); }
-
-    // Fills every byte that is left.
-    void fuellen()
-    {
-        QFile fueller(QDir(pfad()).filePath("fueller"));
-        ASSERT_TRUE(fueller.open(QIODevice::WriteOnly));
-        for (qint64 stueck = 65536; stueck > 0; stueck /= 2) {
-            const QByteArray block(stueck, 'x');
-            while (fueller.write(block) == stueck && fueller.flush()) {
-            }
-            fueller.close();
-            ASSERT_TRUE(fueller.open(QIODevice::Append));
-        }
-    }
-    void freigeben() { QFile::remove(QDir(pfad()).filePath("fueller")); }
-
-private:
-    QTemporaryDir m_ort;
-    bool m_bereit = false;
-};
-
-} // namespace
-
 // A full disk while a time or an outcome is stored: the operator is told once, nothing half-written
 // stays, the outcome box shows what is stored; the typed time stays in its box, selected, as not
 // stored, and Tab stores it once there is room again.
 TEST_F(TeamZeiterfassungTest, VollePlatteBeimSpeichern)
 {
-    KleinesDateisystem platte("size=1m");
+    QTemporaryDir ort;
+    KleinesDateisystem platte(ort.filePath(QStringLiteral("platte")), 1024);
     if (!platte.bereit())
-        GTEST_SKIP() << "kein eigenes Dateisystem einzuhängen (mount nicht erlaubt)";
+        GTEST_SKIP() << platte.grund();
     bewerbOeffnen(2, 4, 6, platte.pfad());
     zeiterfassungOeffnen();
     tippen("Heat1Zeit1l", "40,5");
