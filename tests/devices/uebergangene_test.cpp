@@ -3,6 +3,7 @@
 // number is corrected, another competition is saved under the same name, heats given up wait for
 // typed times before the next round, a racer rides his run 2 on the other course, the bracket is
 // drawn anew. Every line goes through the device road and the store step of its screen's kind.
+#include "devices/geraeteziel.h"
 #include "tests/hilfe/ordnungsbewerb.h"
 #include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/heatrahmen.h"
@@ -623,7 +624,14 @@ TEST_F(Uebergangene, GehalteneSagtWasAusIhrWurde)
             const QStringList zeilen = band();
             ASSERT_EQ(zeilen.size(), 1) << zeilen.join("\n").toStdString();
             const QString& zeile = zeilen.front();
-            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, für ")))
+            // The race named whole, its group's caption with its colon too, seen before (its line
+            // rebuilt without its reason) or not.
+            const int hier = platz3Rot(z()).first;
+            ASSERT_GE(hier, 0);
+            const QString rennen =
+                team ? z().Rennliste.at(static_cast<size_t>(hier)).bezeichnung + ", Paar 1" : heat(hier).bezeichnung;
+            EXPECT_TRUE(zeile.startsWith(
+                QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, für %1, rot – ").arg(rennen)))
                 << zeile.toStdString();
             EXPECT_TRUE(zeile.contains(ergebnis
                                            ? QStringLiteral(" – nicht gespeichert: ")
@@ -636,52 +644,146 @@ TEST_F(Uebergangene, GehalteneSagtWasAusIhrWurde)
         }
 }
 
-// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
-// place, whose racer is not known, and the notice names the place. Once the list is read, the place's
-// entry is bound to the racer the file has there: the title names him, the notice and the box of
-// closing name him too, and his time typed at the other station marks the line. Both kinds.
-TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+// Two programs started from one folder: B, started after A held the red finish for the race for third
+// place, reads it from the note; semi-final 1 is typed at B and B stores the held finish there. A then
+// finds the race listed: the finish is stored once, and A's band says it was stored, with the racer and
+// where, as for a time entered since; its box of closing lists it as stored. Both kinds.
+TEST_F(Uebergangene, GehalteneVomAnderenProgrammGespeichert)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
-        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
-        const int er = ziel(u'r');
-        ASSERT_GT(er, 0);
-        const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
+        ASSERT_NO_FATAL_FAILURE(rotGehalten(team, 33.33));
+        Torvidazustand b = andereStation();
+        ZeitvermerkLesen(b);
+        ASSERT_EQ(GehalteneDerDatei(b).size(), 1u);
+        Ordnungsstrecke programmB(b);
+        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(b));
+        programmB.markieren();
+        programmB.gehalteneAblegen();
+        const auto [i, rot] = platz3Rot(b);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(mit(33.33), (Zeilenort{2, 3, 1, 1, rot}));
+        EXPECT_EQ(gehalten(), 0u);
+
+        nachLesen();
+        gehalteneAblegen();
+        EXPECT_EQ(v().wert(team ? "select count(*) from teamzeiten where abs(zeit-33.33)<0.001"
+                                : "select count(*) from pszeiten where abs(zeit-33.33)<0.001")
+                      .alsInt(),
+                  1);
+        const QStringList zeilen = band();
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join("\n").toStdString();
+        EXPECT_TRUE(zeilen.front().startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, ")))
+            << zeilen.front().toStdString();
+        EXPECT_TRUE(zeilen.front().contains(QStringLiteral(" – inzwischen eingetragen: ")))
+            << zeilen.front().toStdString();
+        EXPECT_TRUE(zeilen.front().endsWith(QStringLiteral(", Startnummer %1, Zeit 33,33").arg(startnr(rot))))
+            << zeilen.front().toStdString();
+        const Verworfenliste::Schliesstext box = strecke->geraete().verworfen().schliesstext();
+        EXPECT_EQ(box.titel, QStringLiteral("Wartende Zeiten gespeichert"));
+        EXPECT_EQ(box.text, "Diese wartende Zeit hat ihren Platz gefunden:\n\n" + zeilen.front());
+    }
+}
+
+// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
+// place, whose racer is not known, and the notice names the place. The list is read once the file can
+// be read (one reading, then the idle check is back to its one question), and the place's entry is
+// bound to the racer the file has there, also where the operator switched to start-number mode since:
+// the title names him (automatic mode), the notice and the box of closing name him too, and his time
+// typed at the other station marks the line. Both kinds.
+TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+{
+    for (const bool team : {false, true})
+        for (const bool startnummern : {false, true}) {
+            SCOPED_TRACE(std::string(team ? "Team" : "PS") + (startnummern ? ", dann STARTNR" : ""));
+            ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+            const int er = ziel(u'r');
+            ASSERT_GT(er, 0);
+            const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
+            strecke->scheitern = true;
+            strecke->unlesbar = true;
+            strecke->linie(u'r', 29.5);
+            strecke->scheitern = false;
+            strecke->unlesbar = false;
+            ASSERT_EQ(notiert().size(), 1u);
+            ASSERT_EQ(band().size(), 1);
+            EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
+                << band().front().toStdString();
+            if (startnummern)
+                z().UebernahmeModus = UebernahmeStartnr;
+
+            const auto nachziehen = [&] {
+                return ListeVonSelbstNachziehen(z(), team ? z().RennlisteFremdstand : z().HeatlisteFremdstand);
+            };
+            EXPECT_TRUE(nachziehen()) << "read once the file can be read";
+            nachLesen();
+            EXPECT_FALSE(nachziehen()) << "then the one question again";
+            ASSERT_EQ(notiert().size(), 1u);
+            EXPECT_EQ(notiert().front().id, er);
+            const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
+            if (!startnummern) {
+                EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
+                    << VerbrauchteZieleText(z()).toStdString();
+            }
+            EXPECT_EQ(band(), QStringList{genannt});
+            Geraetesteuerung& g = strecke->geraete();
+            g.dateiAbgleichen();
+            EXPECT_EQ(g.verworfen().schliesstext().text,
+                      "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
+
+            // His time typed at the other station: the line is marked once the list is read again.
+            Torvidazustand andere = andereStation();
+            if (team) {
+                const Speicherergebnis e =
+                    LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
+                                                      Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
+                ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+            } else {
+                ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
+            }
+            nachLesen();
+            ASSERT_EQ(band().size(), 1);
+            EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
+                << band().front().toStdString();
+        }
+}
+
+// Semi-final 1 given up on both courses, semi-final 2 timed: red's next place is in the race for third
+// place, not listed. The next red finish meets a file that can be neither written nor read (the other
+// station holds it): this station's picture of the list does not list that race either, so the line
+// is held for its place with what it waits for, as on a file that can be read, never given up without
+// a racer. Once semi-final 1 is typed and the race listed, it is stored there for its red racer. Both
+// kinds.
+TEST_F(Uebergangene, UnlesbarGehaltenWoDieListeDenPlatzNichtHat)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "Team" : "PS");
+        QStringList wartetAuf;
+        ASSERT_NO_FATAL_FAILURE(halbfinaleAufgegeben(team, wartetAuf));
         strecke->scheitern = true;
         strecke->unlesbar = true;
-        strecke->linie(u'r', 29.5);
+        strecke->linie(u'r', 55.55);
         strecke->scheitern = false;
         strecke->unlesbar = false;
-        ASSERT_EQ(notiert().size(), 1u);
-        ASSERT_EQ(band().size(), 1);
-        EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
-            << band().front().toStdString();
+        EXPECT_EQ(gehalten(), 1u);
+        ASSERT_FALSE(band().isEmpty());
+        EXPECT_TRUE(
+            band().back().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit 55,55, für ")))
+            << band().back().toStdString();
+        EXPECT_TRUE(band().back().endsWith(QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
+                                           + wartetAuf.join(QStringLiteral(", ")) + u'.'))
+            << band().back().toStdString();
+        EXPECT_FALSE(mit(55.55));
 
+        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(z()));
         markieren();
-        const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
-        EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
-            << VerbrauchteZieleText(z()).toStdString();
-        EXPECT_EQ(band(), QStringList{genannt});
-        Geraetesteuerung& g = strecke->geraete();
-        g.dateiAbgleichen();
-        EXPECT_EQ(g.verworfen().schliesstext().text,
-                  "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
-
-        // His time typed at the other station: the line is marked once the list is read again.
-        Torvidazustand andere = andereStation();
-        if (team) {
-            const Speicherergebnis e =
-                LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
-                                                  Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
-            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
-        } else {
-            ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
-        }
-        nachLesen();
-        ASSERT_EQ(band().size(), 1);
-        EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
-            << band().front().toStdString();
+        gehalteneAblegen();
+        const auto [i, rot] = platz3Rot(z());
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(mit(55.55), (Zeilenort{2, 3, 1, 1, rot}));
+        EXPECT_EQ(gehalten(), 0u);
+        EXPECT_TRUE(band().back().startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 55,55, ")))
+            << band().back().toStdString();
     }
 }
 
