@@ -354,102 +354,123 @@ TEST_F(Uebergangene, FinaleNochNichtGelistetHaeltDieZiele)
 // names him), and nothing is stored in semi-final 2. Once the times are
 // typed, semi-final 1 is listed, the held finishes are stored for its racers, and the next finishes
 // go to semi-final 2. One run and two, modes "L" and "D"; team races 1 and 2 of four, every racer of
-// them passed by.
+// them passed by. The red finish also while the other station holds the file, which can then be
+// neither written nor read: this station's list says where it goes, and it is held there alike.
 TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
 {
     const Art arten[] = {{false, 1, 'L'}, {false, 2, 'L'}, {false, 1, 'D'}, {false, 2, 'D'}, {true}};
-    for (const Art& art : arten) {
-        SCOPED_TRACE(ArtText(art));
-        ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
-        const bool d = art.modus == 'D';
-        QStringList wartetAuf;
-        double sekunden = 20;
-        if (art.team) {
-            for (int i = 0; i < 4; ++i)
-                for (int k = 0; k < 4; ++k)
-                    for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = teamZiel(kurs);
-                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
-                        if (i < 2) {
-                            wartetAuf << LaeuferAufKurs(t.startnr, kurs);
-                            aufgeben(kurs, sekunden += 1);
-                        } else {
-                            const Zeitablage a = teamZiel(kurs, sekunden);
-                            ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
+    for (const Art& art : arten)
+        for (const bool unlesbar : {false, true}) {
+            SCOPED_TRACE(ArtText(art) + (unlesbar ? ", rot weder lesbar noch schreibbar" : ""));
+            ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
+            const bool d = art.modus == 'D';
+            QStringList wartetAuf;
+            double sekunden = 20;
+            if (art.team) {
+                for (int i = 0; i < 4; ++i)
+                    for (int k = 0; k < 4; ++k)
+                        for (const QChar kurs : {u'r', u'b'}) {
+                            const TeamKursziel& t = teamZiel(kurs);
+                            ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                            if (i < 2) {
+                                wartetAuf << LaeuferAufKurs(t.startnr, kurs);
+                                aufgeben(kurs, sekunden += 1);
+                            } else {
+                                const Zeitablage a = teamZiel(kurs, sekunden);
+                                ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
+                            }
+                        }
+            } else {
+                for (int lauf = 1; lauf <= art.durchgaenge; ++lauf)
+                    for (int i = 0; i < 4; ++i) {
+                        const int sieger = heat(i).id_teilnehmer1;
+                        if (lauf == 2 || i >= 2) {
+                            ASSERT_NO_FATAL_FAILURE(laufFahren(i, lauf, sieger, sekunden));
+                            continue;
+                        }
+                        const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
+                        for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
+                            if (!d || id == heat(i).id_teilnehmer2)
+                                wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
+                        for (const QChar kurs : {u'r', u'b'}) {
+                            if (d && kurs != verliererKurs)
+                                continue;
+                            ASSERT_EQ(ziel(kurs), faehrt(i, kurs, lauf)) << "heat " << i << " run " << lauf;
+                            aufgeben(kurs, d ? 0.25 : (sekunden += 1));
                         }
                     }
-        } else {
-            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf)
-                for (int i = 0; i < 4; ++i) {
-                    const int sieger = heat(i).id_teilnehmer1;
-                    if (lauf == 2 || i >= 2) {
-                        ASSERT_NO_FATAL_FAILURE(laufFahren(i, lauf, sieger, sekunden));
-                        continue;
-                    }
-                    const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
-                    for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
-                        if (!d || id == heat(i).id_teilnehmer2)
-                            wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
-                    for (const QChar kurs : {u'r', u'b'}) {
-                        if (d && kurs != verliererKurs)
-                            continue;
-                        ASSERT_EQ(ziel(kurs), faehrt(i, kurs, lauf)) << "heat " << i << " run " << lauf;
-                        aufgeben(kurs, d ? 0.25 : (sekunden += 1));
-                    }
-                }
-            wartetAuf.removeDuplicates();
-        }
-        // The title names the same racers.
-        {
-            const QString titel = VerbrauchteZieleText(z());
-            const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
-            ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
-            QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
-            QStringList soll = wartetAuf;
-            genannt.sort();
-            soll.sort();
-            EXPECT_EQ(genannt, soll);
-        }
-        const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
-                              + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
-                              + wartetAuf.join(QStringLiteral(", ")) + u'.';
-        const int vorher = zeilen();
-        for (const QChar kurs : {u'r', u'b'}) {
-            if (d && kurs == u'b')
-                break;
-            const Zeitablage a = ziel(kurs, d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44));
-            EXPECT_TRUE(a.gehalten) << a.grund.toStdString();
-            EXPECT_EQ(a.grund.toStdString(), grund.toStdString());
-        }
-        EXPECT_EQ(zeilen(), vorher);
-
-        // The times typed: semi-final 1 is made, and the held finishes are stored there.
-        for (int i = 0; i < 2; ++i) {
-            if (art.team)
-                ASSERT_NO_FATAL_FAILURE(rennenTippen(z(), i));
-            else
-                ASSERT_NO_FATAL_FAILURE(laufTippen(z(), i, 1, heat(i).id_teilnehmer1));
-        }
-        markieren();
-        gehalteneAblegen();
-        EXPECT_EQ(notiert().size(), 0u);
-        EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
-        for (const QChar kurs : {u'r', u'b'}) {
-            if (d && kurs == u'b')
-                break;
-            int soll = 0;
-            if (art.team) {
-                const TeamRennen& r = z().Rennliste.at(static_cast<size_t>(RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0})));
-                soll =
-                    SlotKurs(r.lauf, z().Startreihenfolge, 1, 1) == kurs ? SlotLaeufer(r, 1, 1) : SlotLaeufer(r, 2, 1);
-            } else {
-                const int halbfinale = heatIndex(4, 1, 1);
-                ASSERT_GE(halbfinale, 0);
-                soll = faehrt(halbfinale, kurs, 1);
+                wartetAuf.removeDuplicates();
             }
-            EXPECT_EQ(mit(d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44)), (Zeilenort{4, 1, 1, 1, soll}));
+            // The title names the same racers.
+            {
+                const QString titel = VerbrauchteZieleText(z());
+                const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
+                ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
+                QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
+                QStringList soll = wartetAuf;
+                genannt.sort();
+                soll.sort();
+                EXPECT_EQ(genannt, soll);
+            }
+            const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
+                                  + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
+                                  + wartetAuf.join(QStringLiteral(", ")) + u'.';
+            const int vorher = zeilen();
+            for (const QChar kurs : {u'r', u'b'}) {
+                if (d && kurs == u'b')
+                    break;
+                const double zeit = d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44);
+                if (unlesbar && kurs == u'r') {
+                    // The other station holds the file: it can be neither written nor read, and this
+                    // station's list says the place is not listed. Held all the same, never given up.
+                    strecke->scheitern = true;
+                    strecke->unlesbar = true;
+                    ziel(kurs, zeit);
+                    strecke->scheitern = false;
+                    strecke->unlesbar = false;
+                    EXPECT_EQ(gehalten(), 1u);
+                    ASSERT_FALSE(band().isEmpty());
+                    EXPECT_TRUE(band().back().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, ")))
+                        << band().back().toStdString();
+                    EXPECT_TRUE(band().back().endsWith(": " + grund)) << band().back().toStdString();
+                    // The file readable again: the targets are marked from it before the next line.
+                    markieren();
+                    continue;
+                }
+                const Zeitablage a = ziel(kurs, zeit);
+                EXPECT_TRUE(a.gehalten) << a.grund.toStdString();
+                EXPECT_EQ(a.grund.toStdString(), grund.toStdString());
+            }
+            EXPECT_EQ(zeilen(), vorher);
+
+            // The times typed: semi-final 1 is made, and the held finishes are stored there.
+            for (int i = 0; i < 2; ++i) {
+                if (art.team)
+                    ASSERT_NO_FATAL_FAILURE(rennenTippen(z(), i));
+                else
+                    ASSERT_NO_FATAL_FAILURE(laufTippen(z(), i, 1, heat(i).id_teilnehmer1));
+            }
+            markieren();
+            gehalteneAblegen();
+            EXPECT_EQ(notiert().size(), 0u);
+            EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
+            for (const QChar kurs : {u'r', u'b'}) {
+                if (d && kurs == u'b')
+                    break;
+                int soll = 0;
+                if (art.team) {
+                    const TeamRennen& r =
+                        z().Rennliste.at(static_cast<size_t>(RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0})));
+                    soll = SlotKurs(r.lauf, z().Startreihenfolge, 1, 1) == kurs ? SlotLaeufer(r, 1, 1)
+                                                                                : SlotLaeufer(r, 2, 1);
+                } else {
+                    const int halbfinale = heatIndex(4, 1, 1);
+                    ASSERT_GE(halbfinale, 0);
+                    soll = faehrt(halbfinale, kurs, 1);
+                }
+                EXPECT_EQ(mit(d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44)), (Zeilenort{4, 1, 1, 1, soll}));
+            }
         }
-    }
 }
 
 // Two runs: racer A's run-1 finish on his course given up, his opponent B without a run-1 line (he
@@ -746,45 +767,6 @@ TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
             EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
                 << band().front().toStdString();
         }
-}
-
-// Semi-final 1 given up on both courses, semi-final 2 timed: red's next place is in the race for third
-// place, not listed. The next red finish meets a file that can be neither written nor read (the other
-// station holds it): this station's picture of the list does not list that race either, so the line
-// is held for its place with what it waits for, as on a file that can be read, never given up without
-// a racer. Once semi-final 1 is typed and the race listed, it is stored there for its red racer. Both
-// kinds.
-TEST_F(Uebergangene, UnlesbarGehaltenWoDieListeDenPlatzNichtHat)
-{
-    for (const bool team : {false, true}) {
-        SCOPED_TRACE(team ? "Team" : "PS");
-        QStringList wartetAuf;
-        ASSERT_NO_FATAL_FAILURE(halbfinaleAufgegeben(team, wartetAuf));
-        strecke->scheitern = true;
-        strecke->unlesbar = true;
-        strecke->linie(u'r', 55.55);
-        strecke->scheitern = false;
-        strecke->unlesbar = false;
-        EXPECT_EQ(gehalten(), 1u);
-        ASSERT_FALSE(band().isEmpty());
-        EXPECT_TRUE(
-            band().back().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit 55,55, für ")))
-            << band().back().toStdString();
-        EXPECT_TRUE(band().back().endsWith(QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
-                                           + wartetAuf.join(QStringLiteral(", ")) + u'.'))
-            << band().back().toStdString();
-        EXPECT_FALSE(mit(55.55));
-
-        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(z()));
-        markieren();
-        gehalteneAblegen();
-        const auto [i, rot] = platz3Rot(z());
-        ASSERT_GE(i, 0);
-        EXPECT_EQ(mit(55.55), (Zeilenort{2, 3, 1, 1, rot}));
-        EXPECT_EQ(gehalten(), 0u);
-        EXPECT_TRUE(band().back().startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 55,55, ")))
-            << band().back().toStdString();
-    }
 }
 
 // The red finish held for the race for third place, then the placings cut to the final: that race can
