@@ -220,10 +220,12 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
         if (!v && stand && stand->id != 0)
             lauf = {platz.id_gruppe, platz.rundederletzten, platz.umplatz, platz.rennen, platz.lauf, stand->id};
         aufgegebenVermerken(t, v, grund, lauf);
-        // Its racer is bound once the list can be read: the idle check reads it then, once.
-        if (v && v->id == 0)
-            ListeNeuLesenLassen(m_z);
     }
+    // Dealt with from this station's picture of the list: once the file can be read, the list is read
+    // once (the idle check, or the next line before it picks its target), which marks the courses
+    // anew and binds the racer of a place given up without him.
+    if (!gelesen && !stand && Automatisch(m_z))
+        ListeNeuLesenLassen(m_z);
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;

@@ -433,8 +433,6 @@ TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
                     EXPECT_TRUE(band().back().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, ")))
                         << band().back().toStdString();
                     EXPECT_TRUE(band().back().endsWith(": " + grund)) << band().back().toStdString();
-                    // The file readable again: the targets are marked from it before the next line.
-                    markieren();
                     continue;
                 }
                 const Zeitablage a = ziel(kurs, zeit);
