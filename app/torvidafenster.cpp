@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -196,7 +198,16 @@ void Torvida::titelSetzen(const QString& titel)
     m_titel->setFont(schrift);
     const QString gezeigt = QFontMetrics(schrift).elidedText(titel, Qt::ElideRight, breite);
     m_titel->setText(gezeigt);
-    m_titel->setToolTip(gezeigt == titel ? QString() : titel);
+    const QString vorher = m_titel->toolTip();
+    const QString tipp = gezeigt == titel ? QString() : titel;
+    m_titel->setToolTip(tipp);
+    // The title's tooltip on show changes with it (the device road rewrites it within a second), or goes.
+    if (!vorher.isEmpty() && QToolTip::isVisible() && QToolTip::text() == vorher) {
+        if (tipp.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), tipp, m_titel);
+    }
 }
 
 QString Torvida::titel() const { return m_volltitel; }

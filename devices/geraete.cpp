@@ -65,14 +65,6 @@ void Geraetesteuerung::serielleDaten(bool rot)
     inArbeit = false;
 }
 
-QString Geraetezeitangabe(const Geraetezeit& t)
-{
-    const QString kurs = t.kurs == u"r"   ? QStringLiteral("Kurs rot")
-                         : t.kurs == u"b" ? QStringLiteral("Kurs blau")
-                                          : QStringLiteral("ohne Kurs");
-    return QStringLiteral("%1, Startnummer %2, Zeit %3").arg(kurs).arg(t.startnr).arg(ZeitAlsText(t.zeit));
-}
-
 void Geraetesteuerung::usbZeile(bool rot, const QString& zeile)
 {
     m_protokollieren(ProtokolleintragUsb(rot, zeile));
@@ -215,9 +207,12 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
         // No screen to read the list: the racer this station's list has there.
         stand = PlatzInListe(m_z, versuch.platz);
     }
-    if (gelesen && !stand && Automatisch(m_z) && platz.gesetzt() && !PlatzVergeben(m_z, platz)) {
-        // Its heat or race is not listed: the line is held for it rather than given up.
-        halten(t, platz, grund);
+    // Whether its heat or race is listed: as the file says, or where it cannot be read, as this
+    // station's picture of the list has it.
+    const bool gelistet = gelesen || stand ? stand.has_value() : ListenindexVon(m_z, platz) >= 0;
+    if (!gelistet && Automatisch(m_z) && platz.gesetzt() && !PlatzVergeben(m_z, platz)) {
+        // Not listed: the line is held for it rather than given up, whatever the file's state.
+        halten(t, platz, Haltegrund(m_z, platz, grund));
     } else {
         const std::optional<Platzvermerk> v = Aufgabevermerk(m_z, t, platz, stand, grund);
         // The racer's run it was measured for: a time stored for it since marks it in the notice.
@@ -226,6 +221,11 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
             lauf = {platz.id_gruppe, platz.rundederletzten, platz.umplatz, platz.rennen, platz.lauf, stand->id};
         aufgegebenVermerken(t, v, grund, lauf);
     }
+    // Dealt with from this station's picture of the list: once the file can be read, the list is read
+    // once (the idle check, or the next line before it picks its target), which marks the courses
+    // anew and binds the racer of a place given up without him.
+    if (!gelesen && !stand && Automatisch(m_z))
+        ListeNeuLesenLassen(m_z);
     m_speicherfehler = grund;
     if (anschluss.zeitfeldMarkieren) {
         const Zeiterfassungsanschluss a = anschluss;
@@ -246,7 +246,8 @@ void Geraetesteuerung::aufgeben(const Geraetezeit& t, const QString& grund, cons
 void Geraetesteuerung::vermerken(const std::vector<Platzvermerk>& neu, const QString& text, const Zeitplatz& platz,
                                  const Laufplatz& gehalten)
 {
-    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz, gehalten);
+    const Vermerkt v = ZeitvermerkAufgegeben(m_z, neu, ZeitvermerkDatei(m_z), text, platz, gehalten,
+                                             gehalten.gesetzt() && !neu.empty() ? neu.front().zeit : 0);
     VermerkeAufnehmen(m_z, neu);
     if (gehalten.gesetzt()) {
         m_protokollieren(QStringLiteral("        gehalten: ") + text);
@@ -335,24 +336,32 @@ void Geraetesteuerung::gehalteneAblegen()
             const Zeitablage ablage = a.gehalteneAblegen(v, versuch);
             if (ablage.gehalten)
                 continue; // its heat or race is listed no more: it waits on
+            // Asked before its entry leaves the note here.
+            const std::optional<QString> dort = ablage.gespeichert() ? std::nullopt : vonAnderemProgramm(v, versuch);
             VermerkErledigt(m_z, v);
             erledigt = true;
             using A = Verworfenliste::Ausgang;
+            const QString kopf = Haltekopf(m_z, v.platz, v.zeit);
             const auto sagen = [&](const QString& vermerk, A ausgang) {
-                if (m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang) > 0)
+                if (m_verworfen.gehaltenErledigt(v.platz, kopf, vermerk, ausgang) > 0)
                     return;
                 // Its waiting line was seen already (a box listed it, then the screen opened again or
                 // the program started anew): what became of it is news all the same. Noted as such a
                 // line, so that a crash before it is seen shows it again.
                 const QString text = Haltetext(m_z, v, {});
-                const Vermerkt n = ZeitvermerkAufgegeben(m_z, {}, ZeitvermerkDatei(m_z), text, {}, v.platz);
+                const Vermerkt n = ZeitvermerkAufgegeben(m_z, {}, ZeitvermerkDatei(m_z), text, {}, v.platz, v.zeit);
                 m_verworfen.gehalten(text, v.platz);
-                m_verworfen.gehaltenErledigt(v.platz, vermerk, ausgang);
+                m_verworfen.gehaltenErledigt(v.platz, kopf, vermerk, ausgang);
                 vermerkt(n);
             };
             if (ablage.gespeichert()) {
                 m_protokollieren(QStringLiteral("        gehaltene Zeit gespeichert: ") + Geraetezeitangabe(t));
                 sagen(QStringLiteral("gespeichert für Startnummer %1").arg(versuch.startnr), A::Gespeichert);
+            } else if (dort) {
+                // Stored once, by another program started from this folder that read it from the note.
+                m_protokollieren(QStringLiteral("        gehaltene Zeit von einem anderen Programm gespeichert: ")
+                                 + Geraetezeitangabe(t));
+                sagen(*dort, A::Gespeichert);
             } else {
                 // Its place has a result meanwhile, or nobody there: it took its place all the same.
                 m_protokollieren(QStringLiteral("        gehaltene Zeit nicht gespeichert: ") + ablage.grund);
@@ -373,7 +382,7 @@ void Geraetesteuerung::gehalteneAblegen()
                 aufgegeben.id_team = versuch.id_team;
             }
             VermerkAufgegeben(m_z, v, aufgegeben);
-            m_verworfen.gehaltenErledigt(v.platz, QStringLiteral("nicht gespeichert"),
+            m_verworfen.gehaltenErledigt(v.platz, Haltekopf(m_z, v.platz, v.zeit), QStringLiteral("nicht gespeichert"),
                                          Verworfenliste::Ausgang::NichtGespeichert);
             zeitVerworfen(Aufgabetext(m_z, t, aufgegeben, aufgegeben.grund), ZeitplatzVon(aufgegeben),
                           aufgegeben.id == 0 ? aufgegeben.platz : Laufplatz{});
@@ -386,6 +395,25 @@ void Geraetesteuerung::gehalteneAblegen()
         verworfenZeigen();
     beiseiteMelden();
     titelAuffrischen();
+}
+
+std::optional<QString> Geraetesteuerung::vonAnderemProgramm(const Platzvermerk& v, const Zeitversuch& versuch) const
+{
+    Zeitplatz lauf = ZeitplatzVon(v);
+    lauf.id = versuch.bekannt ? versuch.id : 0;
+    if (lauf.id == 0)
+        if (const std::optional<Platzstand> s = PlatzInListe(m_z, v.platz))
+            lauf.id = s->id;
+    const std::optional<QString> wert = ZeitplatzInDatei(m_z, lauf);
+    if (!wert)
+        return std::nullopt;
+    // Its very time there, or the entry gone from the note (a note this program could write): the
+    // other program took it.
+    const bool eigeneZeit = *wert == QStringLiteral("Zeit ") + ZeitAlsText(AufHundertstel(v.zeit));
+    if (!eigeneZeit && (m_vermerkUngeschrieben || ZeitvermerkEnthaelt(m_z, v)))
+        return std::nullopt;
+    const std::optional<Zeitplatzstand> stand = ZeitplatzStand(m_z, lauf);
+    return stand && !stand->vermerk.isEmpty() ? stand->vermerk : QStringLiteral("inzwischen eingetragen: ") + *wert;
 }
 
 void Geraetesteuerung::gehalteneOhneZukunftAufgeben()
@@ -580,8 +608,8 @@ void Geraetesteuerung::ungeseheneLaden()
                                             [&](const Platzvermerk* v) { return v->platz == u.gehalten; });
             m_verworfen.gehalten(text, u.gehalten);
             if (!wartet)
-                m_verworfen.gehaltenErledigt(u.gehalten, QStringLiteral("inzwischen erledigt"),
-                                             Verworfenliste::Ausgang::Unbekannt);
+                m_verworfen.gehaltenErledigt(u.gehalten, Haltekopf(m_z, u.gehalten, u.zeit),
+                                             QStringLiteral("inzwischen erledigt"), Verworfenliste::Ausgang::Unbekannt);
             continue;
         }
         m_verworfen.zeit(text, u.fremd ? Zeitplatz{} : u.platz);

@@ -23,9 +23,6 @@
 class Datenbankfehler;
 struct Torvidazustand;
 
-// "Kurs rot, Startnummer 12, Zeit 25,31", as the title names a time that waits.
-QString Geraetezeitangabe(const Geraetezeit& t);
-
 class Geraetesteuerung : public QObject {
     Q_OBJECT
 public:
@@ -105,8 +102,6 @@ public:
     // or when the file fails otherwise, it goes to the screen's notice and the COM log with course,
     // start number and time, and why.
     const Geraetezeit* wartendeZeit() const { return m_wartend ? &m_wartend->zeit : nullptr; }
-    // Lines received behind it, waiting their turn.
-    std::size_t wartendeZeilen() const { return m_warteschlange.size(); }
     // One try of the waiting time and, once it is dealt with, of the lines behind it; the timer's
     // tick, which tests call themselves. A try waits for the file `VersuchMs` at most, so that the
     // window does not freeze while the other station holds it.
@@ -141,11 +136,13 @@ public:
 
     // Characters of an unfinished line a serial port may hold; more means no device is talking.
     static constexpr int MaxPuffer = 4096;
-    const QString& empfangspuffer(bool rot) const { return m_puffer[rot ? 0 : 1]; }
     // A new connection starts with nothing of an earlier one's half line.
     void empfangspufferLeeren(bool rot) { m_puffer[rot ? 0 : 1].clear(); }
 
 private:
+    // Tests look at the lines waiting behind a time (tests/hilfe/geraeteeinblick.h).
+    friend struct Geraeteeinblick;
+
     // A line as received, with the counter's reading at its arrival.
     struct Empfangszeile {
         QString zeile;
@@ -198,6 +195,10 @@ private:
     void verworfenZeigen();
     // The times given up whose entry has been bound to its racer since: their lines name him.
     int ungebundeneBinden();
+    // A held line `v` the store step found a result for: where another program started from this
+    // folder stored it (its time there, or the entry gone from the note), what the file holds there,
+    // as for a time entered since; nothing where it was not stored.
+    std::optional<QString> vonAnderemProgramm(const Platzvermerk& v, const Zeitversuch& versuch) const;
 
     Torvidazustand& m_z;
     std::function<void(const QString&)> m_protokollieren;

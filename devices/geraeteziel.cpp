@@ -2,7 +2,6 @@
 
 #include "app/bewerbsschema.h"
 #include "app/zeittext.h"
-#include "devices/uebergangene.h"
 #include "devices/zeitvermerk.h"
 #include "platform/datenbank.h"
 
@@ -46,8 +45,12 @@ bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei)
         return false;
     // Asked without waiting for another station's lock: a file held now is asked again next time.
     const KurzeWartezeit sofort(z.BewerbVerbindung, true, 0);
-    // A place given up without its racer, though nobody wrote since: read, the list binds him.
-    return ListeVeraltet(z, gelesenBei) || PlatzWartetAufSeinenLaeufer(z);
+    return ListeVeraltet(z, gelesenBei);
+}
+
+void ListeNeuLesenLassen(Torvidazustand& z)
+{
+    (z.Bewerbsart == BewerbsartTeam ? z.RennlisteFremdstand : z.HeatlisteFremdstand) = -1;
 }
 
 bool ZielNeuWaehlen(const Torvidazustand& z, const Geraetezeit& t, Unterwegs u, std::int64_t gelesenBei)

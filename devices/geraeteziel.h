@@ -34,10 +34,12 @@ bool ListeVeraltet(const Torvidazustand& z, std::int64_t gelesenBei);
 bool ListeAktuell(const Torvidazustand& z, std::int64_t gelesenBei);
 // Whether a timing screen reads its list again by itself (the idle check, the picker about to
 // move): the list is out of date, asked without waiting for another station's lock (a file held now
-// is asked again next time), or a place given up without its racer waits for him to be bound; and
-// no racer is on his way and no finish waits for the file, whose
+// is asked again next time), and no racer is on his way and no finish waits for the file, whose
 // step is checked against the picture of the heat or race his start found.
 bool ListeVonSelbstNachziehen(const Torvidazustand& z, std::int64_t gelesenBei);
+// The list counts as out of date until it is read again (a line given up while the file could not
+// be read: that reading binds its racer).
+void ListeNeuLesenLassen(Torvidazustand& z);
 
 // Whether a device time's store step reads the list again and chooses its course's target anew:
 // the list is out of date, and the course's racer was not on his way (automatic mode: a started

@@ -12,15 +12,17 @@ QString kursText(const QString& kurs)
                           : QStringLiteral("ohne Kurs");
 }
 
-// The beginning of ZeitablageText up to the time.
-QString anfang(const QString& kurs, int startnr)
-{
-    return QStringLiteral("Zeit nicht zugeordnet – %1, Startnummer %2, Zeit ").arg(kursText(kurs)).arg(startnr);
-}
-
 } // namespace
+
+QString Geraetezeitangabe(const Geraetezeit& t)
+{
+    // A line without a start number (automatic mode, or none sent) names none.
+    const QString nummer =
+        t.startnr != 0 ? QStringLiteral("Startnummer %1").arg(t.startnr) : QStringLiteral("ohne Startnummer");
+    return QStringLiteral("%1, %2, Zeit %3").arg(kursText(t.kurs), nummer, ZeitAlsText(AufHundertstel(t.zeit)));
+}
 
 QString ZeitablageText(const Geraetezeit& t, const QString& grund)
 {
-    return anfang(t.kurs, t.startnr) + QStringLiteral("%1: %2").arg(ZeitAlsText(AufHundertstel(t.zeit)), grund);
+    return QStringLiteral("Zeit nicht zugeordnet – %1: %2").arg(Geraetezeitangabe(t), grund);
 }

@@ -33,6 +33,9 @@ struct Zeitablage {
     bool gespeichert() const { return rennen >= 0; }
 };
 
+// "Kurs rot, Startnummer 12, Zeit 25,31" ("ohne Startnummer" for a line without one), as the title
+// and the COM log name a device time.
+QString Geraetezeitangabe(const Geraetezeit& t);
 // The text a time without a place is shown and logged with: course, start number, time and why.
 QString ZeitablageText(const Geraetezeit& t, const QString& grund);
 // The racer's run a device time was given up for: the heat or race by its place in the bracket, the

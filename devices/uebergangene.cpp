@@ -183,17 +183,6 @@ std::vector<Platzvermerk> GehalteneBereit(const Torvidazustand& z)
     return l;
 }
 
-bool PlatzWartetAufSeinenLaeufer(const Torvidazustand& z)
-{
-    const std::vector<const Platzvermerk*> eigene = VermerkeDerDatei(z);
-    return std::any_of(eigene.begin(), eigene.end(), [&](const Platzvermerk* v) {
-        if (v->gehalten || v->id != 0)
-            return false;
-        const std::optional<Platzstand> s = PlatzInListe(z, v->platz);
-        return s && s->id != 0;
-    });
-}
-
 std::vector<Platzvermerk> GehalteneOhneZukunft(Torvidazustand& z)
 {
     std::vector<Platzvermerk> l;
@@ -254,6 +243,9 @@ QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v)
     // A difference of timing mode "D" may be nought: both racers crossed the line together.
     if (!ZeitLesbar(v.zeit) || !(Differenzmodus(z) ? v.zeit >= 0 : v.zeit > 0))
         return QStringLiteral("keine gültige Zeit vermerkt");
+    // Stored to the hundredth: a run time under 0,005 would be a time of 0,00, that wins its heat.
+    if (!Differenzmodus(z) && AufHundertstel(v.zeit) <= 0)
+        return QStringLiteral("keine gültige Zeit vermerkt (0,00 misst kein Gerät)");
     return {};
 }
 
@@ -291,9 +283,10 @@ void UnbrauchbareVermerkeAufgeben(Torvidazustand& z)
     }
 }
 
-int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std::optional<Platzvermerk>& v)
+int AufgabeStartnummer(const Geraetezeit& t, const std::optional<Platzvermerk>& v)
 {
-    if (t.startnr != 0 || !Automatisch(z) || !v)
+    // An entry is automatic mode's, whatever the mode is now.
+    if (t.startnr != 0 || !v)
         return t.startnr;
     return v->laeuferStartnr;
 }
@@ -314,7 +307,7 @@ QString Aufgabetext(const Torvidazustand& z, const Geraetezeit& t, const std::op
             .arg(v->platz.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau"),
                  ZeitAlsText(AufHundertstel(t.zeit)), PlatzText(z, v->platz), grund);
     Geraetezeit gezeigt = t;
-    gezeigt.startnr = AufgabeStartnummer(z, t, v);
+    gezeigt.startnr = AufgabeStartnummer(t, v);
     return ZeitablageText(gezeigt, grund);
 }
 
@@ -387,11 +380,26 @@ QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& u
     return naechstes + QStringLiteral(" wartet auf ") + worauf.join(QStringLiteral(" und auf ")) + u'.';
 }
 
+QString Haltegrund(const Torvidazustand& z, const Laufplatz& p, const QString& sonst)
+{
+    for (const bool rot : {true, false}) {
+        const QString& grund = rot ? z.WartegrundRot : z.WartegrundBlau;
+        if ((rot ? z.WarteplatzRot : z.WarteplatzBlau) == p && !grund.isEmpty())
+            return grund;
+    }
+    return sonst;
+}
+
+QString Haltekopf(const Torvidazustand& z, const Laufplatz& p, double zeit)
+{
+    const QString kurs = p.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau");
+    const QString wert = zeit > 0 ? QStringLiteral(", Zeit ") + ZeitAlsText(AufHundertstel(zeit)) : QString();
+    return QStringLiteral("%1%2, für %3").arg(kurs, wert, PlatzText(z, p));
+}
+
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund)
 {
-    const QString kurs = v.platz.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau");
-    QString text = QStringLiteral("Zeit wartet auf ihren Platz – %1, Zeit %2, für %3")
-                       .arg(kurs, ZeitAlsText(AufHundertstel(v.zeit)), PlatzText(z, v.platz));
+    QString text = QStringLiteral("Zeit wartet auf ihren Platz – ") + Haltekopf(z, v.platz, v.zeit);
     if (!wartegrund.isEmpty())
         text += QStringLiteral(": ") + wartegrund;
     return text;

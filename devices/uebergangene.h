@@ -20,9 +20,6 @@
 
 // The entries of the open file.
 std::vector<const Platzvermerk*> VermerkeDerDatei(const Torvidazustand& z);
-// Whether a line given up while the file could not say who was at its place waits for its racer,
-// whom this station's list shows there: a reading of the list binds him.
-bool PlatzWartetAufSeinenLaeufer(const Torvidazustand& z);
 // Whether a line given up or held has taken place `p` (timing mode "D": the heat's run).
 bool PlatzVergeben(const Torvidazustand& z, const Laufplatz& p);
 
@@ -70,9 +67,10 @@ QString Vermerkfehler(const Torvidazustand& z, const Platzvermerk& v);
 // its line of the notice and its reason, where the timing screen finds it (ZeitvermerkUngeseheneZeiten).
 void UnbrauchbareVermerkeAufgeben(Torvidazustand& z);
 
-// The start number a line given up is shown with: the line's, or where a device sends none in
-// automatic mode, that of the racer it passes by (0 when none), so it can be typed for him.
-int AufgabeStartnummer(const Torvidazustand& z, const Geraetezeit& t, const std::optional<Platzvermerk>& v);
+// The start number a line given up is shown with: the line's, or where a device sends none (automatic
+// mode, where its entry `v` comes from), that of the racer it passes by (0 when none), so it can be
+// typed for him.
+int AufgabeStartnummer(const Geraetezeit& t, const std::optional<Platzvermerk>& v);
 // The notice's text of a line given up (ZeitablageText): with the start number to type it for, or,
 // while the racer of its place is not known (the file could not be read), with the place.
 QString Aufgabetext(const Torvidazustand& z, const Geraetezeit& t, const std::optional<Platzvermerk>& v,
@@ -95,6 +93,12 @@ QString ZuTippen(const Torvidazustand& z, const Platzstand& s);
 // to be typed ("Startnummer 8 (blau)"), or every result of it is in and leaves it tied (its name).
 QString Wartegrund(bool heat, const QStringList& wartetAuf, const QStringList& unentschieden = {},
                    const QStringList& kommtNoch = {});
+// What a line held for place `p` waits for, as the marking last said for the course waiting there
+// (this station's picture of the list); `sonst` where no course waits there.
+QString Haltegrund(const Torvidazustand& z, const Laufplatz& p, const QString& sonst);
+// Course, time and place of a line held ("Kurs rot, Zeit 34,00, für Finale, rot"), the heat or race
+// named as the list names it now; without a time where none is known (0).
+QString Haltekopf(const Torvidazustand& z, const Laufplatz& p, double zeit);
 // The text of a line held: course, time, where its place is and what it waits for.
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund);
 

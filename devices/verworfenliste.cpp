@@ -42,12 +42,14 @@ void Verworfenliste::gehalten(const QString& text, const Laufplatz& platz)
     m_eintraege.push_back(std::move(e));
 }
 
-int Verworfenliste::gehaltenErledigt(const Laufplatz& platz, const QString& vermerk, Ausgang ausgang)
+int Verworfenliste::gehaltenErledigt(const Laufplatz& platz, const QString& kopf, const QString& vermerk,
+                                     Ausgang ausgang)
 {
     int n = 0;
     for (Eintrag& e : m_eintraege)
         if (haelt(e) && e.halteplatz == platz && e.erledigt.isEmpty()) {
             e.erledigt = vermerk;
+            e.fundkopf = kopf;
             e.ausgang = ausgang;
             ++n;
         }
@@ -118,23 +120,6 @@ std::vector<Zeitplatz> Verworfenliste::offenePlaetze() const
     return l;
 }
 
-namespace {
-
-// A held time's line once its place came: what it waited for is over.
-QString gefunden(const QString& text)
-{
-    static const QString wartet = QStringLiteral("Zeit wartet auf ihren Platz – ");
-    if (!text.startsWith(wartet))
-        return text;
-    QString kopf = text.mid(wartet.size());
-    // The reason it waited follows the last ": "; the reasons themselves hold none.
-    if (const qsizetype grund = kopf.lastIndexOf(QStringLiteral(": ")); grund > 0)
-        kopf.truncate(grund);
-    return QStringLiteral("Zeit hat ihren Platz gefunden – ") + kopf;
-}
-
-} // namespace
-
 QString Verworfenliste::gezeigt(const Eintrag& e)
 {
     if (e.unlesbar == 1)
@@ -142,7 +127,9 @@ QString Verworfenliste::gezeigt(const Eintrag& e)
     if (e.unlesbar > 1)
         return QStringLiteral("Zeile nicht lesbar: %1 (%2 Zeilen in Folge)").arg(e.text, QString::number(e.unlesbar));
     if (haelt(e))
-        return e.erledigt.isEmpty() ? e.text : gefunden(e.text) + QStringLiteral(" – ") + e.erledigt;
+        return e.erledigt.isEmpty()
+                   ? e.text
+                   : QStringLiteral("Zeit hat ihren Platz gefunden – %1 – %2").arg(e.fundkopf, e.erledigt);
     return e.stand.vermerk.isEmpty() ? e.text : e.text + QStringLiteral(" – ") + e.stand.vermerk;
 }
 

@@ -36,9 +36,10 @@ public:
         NichtGespeichert, // its place had a result already, or nobody was there
         Unbekannt,        // done with before this program knew of it (a restart)
     };
-    // The time held for `platz` waits no more; `vermerk` says what became of it ("gespeichert für
-    // Startnummer 4"). How many were waiting.
-    int gehaltenErledigt(const Laufplatz& platz, const QString& vermerk, Ausgang ausgang);
+    // The time held for `platz` waits no more; `kopf` names it with its place as the list has it now
+    // (Haltekopf), `vermerk` says what became of it ("gespeichert für Startnummer 4"). How many were
+    // waiting.
+    int gehaltenErledigt(const Laufplatz& platz, const QString& kopf, const QString& vermerk, Ausgang ausgang);
     // The time held for `platz` is given up after all (its heat or race can no longer come): one to
     // type now, with `text`, in the place of its line; none waiting there: it joins the list.
     void gehaltenAufgegeben(const Laufplatz& platz, const QString& text);
@@ -90,6 +91,7 @@ private:
         Zeitplatz platz;
         Laufplatz halteplatz; // a time held for this place
         QString erledigt;     // the held time waits no more: what became of it
+        QString fundkopf;     // and the time with the place it found
         Ausgang ausgang = Ausgang::Gespeichert;
         Laufplatz ungebunden; // a time given up at this place, its racer not known yet
     };

@@ -297,13 +297,15 @@ void plaetzeHinzufuegen(QJsonObject& inhalt, const std::vector<Platzvermerk>& ne
 }
 
 void ungesehenHinzufuegen(QJsonObject& inhalt, const Dateikennung& datei, const QString& text,
-                          const Zeitplatz& platz = {}, const Laufplatz& gehalten = {})
+                          const Zeitplatz& platz = {}, const Laufplatz& gehalten = {}, double gehaltenZeit = 0)
 {
     QJsonArray liste = inhalt.value(Ungesehen).toArray();
     QJsonObject eintrag{{QStringLiteral("text"), text}};
     dateiSetzen(eintrag, datei);
-    if (gehalten.gesetzt())
+    if (gehalten.gesetzt()) {
         eintrag.insert(QStringLiteral("gehalten"), laufplatzAlsJson(gehalten));
+        eintrag.insert(QStringLiteral("zeit"), gehaltenZeit);
+    }
     // The racer's run it was given up for, so that a time stored for it since marks it after a restart.
     if (platz.gesetzt())
         eintrag.insert(QStringLiteral("platz"), QJsonArray{platz.id_gruppe, platz.rundederletzten, platz.umplatz,
@@ -376,6 +378,16 @@ void plaetzeEntfernen(QJsonObject& inhalt, const std::vector<Platzvermerk>& weg)
 
 } // namespace
 
+bool ZeitvermerkEnthaelt(const Torvidazustand& z, const Platzvermerk& v)
+{
+    const QString pfad = ZeitvermerkPfad(z);
+    QJsonObject inhalt;
+    if (pfad.isEmpty() || lesen(pfad, inhalt) != Lesestand::Gelesen)
+        return true;
+    const QJsonArray liste = inhalt.value(PlatzListe).toArray();
+    return std::any_of(liste.begin(), liste.end(), [&](const QJsonValue& e) { return ausJson(e.toObject()) == v; });
+}
+
 Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Platzvermerk>& weg)
 {
     if (weg.empty())
@@ -392,12 +404,13 @@ Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, c
 }
 
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
-                               const QString& text, const Zeitplatz& platz, const Laufplatz& gehalten)
+                               const QString& text, const Zeitplatz& platz, const Laufplatz& gehalten,
+                               double gehaltenZeit)
 {
     return aendern(z, [&](QJsonObject& inhalt) {
         plaetzeHinzufuegen(inhalt, neu);
         if (!text.isEmpty())
-            ungesehenHinzufuegen(inhalt, datei, text, platz, gehalten);
+            ungesehenHinzufuegen(inhalt, datei, text, platz, gehalten, gehaltenZeit);
     });
 }
 
@@ -425,9 +438,9 @@ std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z,
         const Dateikennung k = kennungAusJson(o);
         const bool eigen = DieselbeDatei(k, datei);
         if (eigen || (!name.isEmpty() && k.pfad == name))
-            zeiten.push_back({o.value(QStringLiteral("text")).toString(),
-                              platzAusJson(o.value(QStringLiteral("platz"))), !eigen,
-                              laufplatzAusJson(o.value(QStringLiteral("gehalten")))});
+            zeiten.push_back(
+                {o.value(QStringLiteral("text")).toString(), platzAusJson(o.value(QStringLiteral("platz"))), !eigen,
+                 laufplatzAusJson(o.value(QStringLiteral("gehalten"))), o.value(QStringLiteral("zeit")).toDouble()});
     }
     return zeiten;
 }

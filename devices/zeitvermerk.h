@@ -47,16 +47,20 @@ QString ZeitvermerkLesen(Torvidazustand& z);
 // What the operator is told of a note set aside as `beiseite`.
 QString ZeitvermerkBeiseiteText(const Torvidazustand& z, const QString& beiseite);
 
+// Whether the note holds entry `v` (true where it cannot say: no note, or one that cannot be read).
+// Another program started from this folder takes out what it has done with.
+bool ZeitvermerkEnthaelt(const Torvidazustand& z, const Platzvermerk& v);
 // Entries done with (the place has a result, the held line is stored, the bracket was drawn anew),
 // and an entry changed (bound to its racer, or a held one given up), in one change of the note each.
 Vermerkt ZeitvermerkErledigt(const Torvidazustand& z, const std::vector<Platzvermerk>& weg);
 Vermerkt ZeitvermerkErsetzen(const Torvidazustand& z, const Platzvermerk& alt, const Platzvermerk& neu);
 // A line given up or held: its entries and its text in the notice of `datei`, with the racer's run it
 // was measured for (`platz`, where known), in ONE change, so that a crash keeps both or neither.
-// A line held for its place keeps that place with its text (`gehalten`), so that after a restart it
-// is shown as waiting, not as one to type.
+// A line held for its place keeps that place and its time with its text (`gehalten`, `gehaltenZeit`),
+// so that after a restart it is shown as waiting, not as one to type.
 Vermerkt ZeitvermerkAufgegeben(const Torvidazustand& z, const std::vector<Platzvermerk>& neu, const Dateikennung& datei,
-                               const QString& text, const Zeitplatz& platz = {}, const Laufplatz& gehalten = {});
+                               const QString& text, const Zeitplatz& platz = {}, const Laufplatz& gehalten = {},
+                               double gehaltenZeit = 0);
 // An entry that cannot be (devices/uebergangene.h, Vermerkfehler) ends, or is given up as `neu`, and
 // its line `text` joins the notice of `datei`, in one change.
 Vermerkt ZeitvermerkVerworfen(const Torvidazustand& z, const Platzvermerk& alt, const std::optional<Platzvermerk>& neu,
@@ -70,6 +74,7 @@ struct UngeseheneZeit {
     Zeitplatz platz;
     bool fremd = false;
     Laufplatz gehalten; // a line held for this place
+    double zeit = 0;    // its time (0: not noted)
 };
 std::vector<UngeseheneZeit> ZeitvermerkUngeseheneZeiten(const Torvidazustand& z, const Dateikennung& datei);
 // One more time in the notice of `datei`; all of them seen (those of another file at its name too).

@@ -337,14 +337,15 @@ void markieren(Torvidazustand& z, Bilder& bilder, const PSRahmenheats& heats, co
     const bool eigeneDatei = !KandarelDatei(z);
     const Platzleser leser = EinmalLesen(PSPlatzleser(z, quelle));
     Markierung m{z, bilder, heats, texte, quelle, leser, eigeneDatei, eigeneDatei ? z.Durchgaenge : 2};
+    // The list's picture cannot say that a time was typed since: only the file ends an entry. In
+    // either mode, devices connected or not: an entry waiting for its racer is bound at this reading.
+    if (quelle == PSLesequelle::Datei)
+        PlatzvermerkeAbgleichen(z, leser, PSListeAktuell(z));
     if (!z.ZeiterfassungOnline) {
         markierungenEntfernen(m);
         return;
     }
     const bool automatisch = Automatisch(z);
-    // The list's picture cannot say that a time was typed since: only the file ends an entry.
-    if (automatisch && quelle == PSLesequelle::Datei)
-        PlatzvermerkeAbgleichen(z, leser, PSListeAktuell(z));
     zieleHalten(m);
     z.ZielfeldRot.clear();
     z.ZielfeldBlau.clear();

@@ -84,6 +84,9 @@ Platzleser TeamPlatzleser(Torvidazustand& z, bool ausDatei)
 
 void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
 {
+    const Platzleser leser = EinmalLesen(TeamPlatzleser(z, true));
+    // In either mode, devices connected or not: an entry waiting for its racer is bound here.
+    PlatzvermerkeAbgleichen(z, leser, TeamListeAktuell(z));
     if (!z.ZeiterfassungOnline) {
         for (Zeitfeldstand& f : felder)
             if (f.farbe == Zeitfeldfarbe::Rot || f.farbe == Zeitfeldfarbe::Blau)
@@ -92,9 +95,6 @@ void ZeitfeldMarkieren(Torvidazustand& z, std::vector<Zeitfeldstand>& felder)
     }
     // Every value but "AUTOMATISCH" assigns by start number.
     const bool automatisch = Automatisch(z);
-    const Platzleser leser = EinmalLesen(TeamPlatzleser(z, true));
-    if (automatisch)
-        PlatzvermerkeAbgleichen(z, leser, TeamListeAktuell(z));
     // The racer on course, or the one whose finish waits for the file, is the one it belongs to,
     // whatever was stored or read since: a finish never moves on to the next racer (ZielBleibt). In
     // automatic mode the place a finish waits for (its race not listed yet) is kept the same way.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "app/dateimenuefenster.h"
@@ -105,6 +106,17 @@ TEST_F(TorvidaTest, LangerTitelPasstInsBand)
     f->titelSetzen(lang + u' ' + lang);
     EXPECT_TRUE(band->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(band->toolTip(), lang + u' ' + lang);
+
+    // The tooltip on show follows the title as it is rewritten, and goes with a title that fits.
+    QToolTip::showText(band->mapToGlobal(band->rect().center()), band->toolTip(), band);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString anders = lang + QStringLiteral(" – 1 Zeit wartet auf ihren Heat ") + lang;
+    f->titelSetzen(anders);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), anders);
+    f->titelSetzen(kurz);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_EQ(band->toolTip(), "");
 }
 
 TEST_F(TorvidaTest, FunktionstastenNachMaske)

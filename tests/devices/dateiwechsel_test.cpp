@@ -145,10 +145,10 @@ TEST_F(Dateiwechsel, VermerkeFolgenDerDatei)
 }
 
 // The note edited by hand: the held line's time is none a device measures (below nought, beyond any
-// time, a text), or its run one the file does not have. Opening the timing screen gives it up with
-// its reason in the notice: with a place the file can have, the place stays taken and the racer's
-// time is to be typed; else it ends. Either way nothing of it is stored once its heat is listed. Run 2
-// of a file of one run (a team race has one) is a run the file does not have.
+// time, a text, a run time that would be stored as 0,00 and win its heat), or its run one the file
+// does not have. Opening the timing screen gives it up with its reason in the notice: with a place the file can have,
+// the place stays taken and the racer's time is to be typed; else it ends. Either way nothing of it is stored once its
+// heat is listed. Run 2 of a file of one run (a team race has one) is a run the file does not have.
 TEST_F(Dateiwechsel, UnbrauchbarerVermerkWirdNichtGespeichert)
 {
     const struct {
@@ -156,15 +156,19 @@ TEST_F(Dateiwechsel, UnbrauchbarerVermerkWirdNichtGespeichert)
         const char* feld;
         QJsonValue wert;
         const char* grund;
+        bool differenz = true; // also in timing mode "D", where a difference of 0,00 is one
     } faelle[] = {{"negativ", "zeit", -5.0, "keine gültige Zeit vermerkt"},
                   {"zu groß", "zeit", 1e12, "keine gültige Zeit vermerkt"},
                   {"Text", "zeit", QStringLiteral("0,00"), "keine gültige Zeit vermerkt"},
+                  {"unter 0,005", "zeit", 0.004, "keine gültige Zeit vermerkt (0,00 misst kein Gerät)", false},
                   {"Lauf 7", "lauf", 7, "Lauf 7 gibt es in diesem Bewerb nicht"},
                   {"Lauf 2 bei einem Lauf", "lauf", 2, "Lauf 2 gibt es in diesem Bewerb nicht"}};
     for (const Art& art : Arten)
         for (const auto& fall : faelle) {
             if (fall.wert == QJsonValue(2) && art.durchgaenge == 2)
                 continue; // a run the file has
+            if (!fall.differenz && art.modus == 'D')
+                continue;
             SCOPED_TRACE(ArtText(art) + ", " + fall.name);
             ASSERT_NO_FATAL_FAILURE(anlegen(art));
             double gehalteneZeit = 0;

@@ -261,13 +261,14 @@ TEST_F(VerbindungTest, ZeilenWerdenProtokolliertUndEineUnlesbareHaeltDieNaechste
     EXPECT_TRUE(log.contains(sim.programSeite() + " - nABCD")) << log.toStdString();
     EXPECT_TRUE(log.contains("verworfen")) << log.toStdString();
     EXPECT_TRUE(log.contains(" - n0012"));
-    EXPECT_TRUE(g().empfangspuffer(true).isEmpty());
 
-    // A port that talks without ever ending a line cannot grow the buffer without bound.
+    // A port that talks without ever ending a line cannot grow the buffer without bound: what it
+    // held is dropped (what came after it ends as a line of its own), and the port reads on.
     ASSERT_TRUE(sim.schreiben(QByteArray(Geraetesteuerung::MaxPuffer + 10, 'x')));
-    Geraetesimulator::warten(200);
-    EXPECT_LE(g().empfangspuffer(true).size(), Geraetesteuerung::MaxPuffer);
-    EXPECT_TRUE(f->protokoll()->text().contains("Zeichen ohne Zeilenende")) << "logged, not dropped in silence";
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->protokoll()->text().contains("Zeichen ohne Zeilenende"); }))
+        << "logged, not dropped in silence";
+    ASSERT_TRUE(sim.schreiben("\rn0013\r"));
+    EXPECT_TRUE(Geraetesimulator::wartenBis([&] { return z().LetzteStartnrRot == 13; }));
 }
 
 TEST_F(VerbindungTest, EinGezogenesKabelWirdBemerktUndSpaeterGehtEsWieder)

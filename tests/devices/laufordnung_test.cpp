@@ -4,6 +4,7 @@
 // other station typed the time it waited for or decided the tie it waited for; a line given up while
 // the file was held by the other station is kept for the racer the file has at its place then; an
 // entry is per course and run.
+#include "app/zeittext.h"
 #include "tests/hilfe/fremdsperre.h"
 #include "tests/hilfe/ordnungsbewerb.h"
 #include "tests/hilfe/zeitversuch.h"
@@ -446,6 +447,18 @@ TEST_F(Laufordnung, UnentschiedenHaeltDieNaechsteRunde)
         ASSERT_GE(hf1, 0);
         EXPECT_EQ(o->id,
                   art.team ? teamAufKurs(z(), z().Rennliste[static_cast<size_t>(hf1)], u'r') : faehrt(hf1, u'r', 1));
+        // The band names the heat or race it went to whole, not cut at the colon of the tie's reason
+        // (the group's caption).
+        const QString rennen = art.team ? z().Rennliste[static_cast<size_t>(hf1)].bezeichnung : heat(hf1).bezeichnung;
+        const QString wo = art.team               ? QStringLiteral("Paar 1, rot")
+                           : art.durchgaenge == 2 ? QStringLiteral("Lauf 1, rot")
+                                                  : QStringLiteral("rot");
+        const QString fund = QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit %1, für %2, %3 – "
+                                            "gespeichert für Startnummer %4")
+                                 .arg(ZeitAlsText(gehaltene), rennen, wo)
+                                 .arg(startnr(o->id));
+        const QStringList band = strecke->geraete().verworfen().zeilen();
+        EXPECT_TRUE(band.contains(fund)) << band.join(u'\n').toStdString();
         // Red's next finish: semi-final 2 (team: semi-final 1's next pair).
         const double naechste = d ? 0.72 : 72.0;
         ASSERT_TRUE(ziel(u'r', naechste).gespeichert());
@@ -691,7 +704,8 @@ TEST_F(Laufordnung, AbgelehntOhneLesbareDateiBehaeltDenPlatz)
             ASSERT_EQ(n.size(), 1u);
             EXPECT_EQ(n[0].platz, platz);
             EXPECT_FALSE(n[0].gehalten);
-            markieren();
+            // The file readable again: the list is read (the idle check reads it once), and binds him.
+            nachLesen();
             n = notiert();
             ASSERT_EQ(n.size(), 1u);
             EXPECT_EQ(n[0].id, er) << "bound once the file can be read";

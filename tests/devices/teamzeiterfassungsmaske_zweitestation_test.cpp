@@ -163,8 +163,8 @@ TEST_F(TeamGeraetZweiteStation, WartendeZielzeitBehaeltIhrZiel)
     f->geraete().anschluss.zeitSpeichern("r", 0, 41.5);
     EXPECT_EQ(reihe(laeufer(0, rot2, 2)), "7|24.5|0|0");
     EXPECT_EQ(reihe(laeufer(0, rot3, 3)), "-");
-    EXPECT_EQ(hinweis(), "Zeit nicht zugeordnet – Kurs rot, Startnummer 0, Zeit 41,50: Für " + name(laeufer(0, rot2, 2))
-                             + " ist schon 24,50 gespeichert.");
+    EXPECT_EQ(hinweis(), "Zeit nicht zugeordnet – Kurs rot, ohne Startnummer, Zeit 41,50: Für "
+                             + name(laeufer(0, rot2, 2)) + " ist schon 24,50 gespeichert.");
     EXPECT_FALSE(z().ZeitAusstehendRot);
     EXPECT_EQ(z().ZielfeldRot, QStringLiteral("13") + (rot3 == 1 ? u'l' : u'r'));
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();

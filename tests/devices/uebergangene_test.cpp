@@ -3,6 +3,7 @@
 // number is corrected, another competition is saved under the same name, heats given up wait for
 // typed times before the next round, a racer rides his run 2 on the other course, the bracket is
 // drawn anew. Every line goes through the device road and the store step of its screen's kind.
+#include "devices/geraeteziel.h"
 #include "tests/hilfe/ordnungsbewerb.h"
 #include "tests/hilfe/zeitversuch.h"
 #include "timing_ps/heatrahmen.h"
@@ -353,102 +354,121 @@ TEST_F(Uebergangene, FinaleNochNichtGelistetHaeltDieZiele)
 // names him), and nothing is stored in semi-final 2. Once the times are
 // typed, semi-final 1 is listed, the held finishes are stored for its racers, and the next finishes
 // go to semi-final 2. One run and two, modes "L" and "D"; team races 1 and 2 of four, every racer of
-// them passed by.
+// them passed by. The red finish also while the other station holds the file, which can then be
+// neither written nor read: this station's list says where it goes, and it is held there alike.
 TEST_F(Uebergangene, NaechsteRundeHaeltDieZiele)
 {
     const Art arten[] = {{false, 1, 'L'}, {false, 2, 'L'}, {false, 1, 'D'}, {false, 2, 'D'}, {true}};
-    for (const Art& art : arten) {
-        SCOPED_TRACE(ArtText(art));
-        ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
-        const bool d = art.modus == 'D';
-        QStringList wartetAuf;
-        double sekunden = 20;
-        if (art.team) {
-            for (int i = 0; i < 4; ++i)
-                for (int k = 0; k < 4; ++k)
-                    for (const QChar kurs : {u'r', u'b'}) {
-                        const TeamKursziel& t = teamZiel(kurs);
-                        ASSERT_EQ(RennindexVon(z(), t.ort), i);
-                        if (i < 2) {
-                            wartetAuf << LaeuferAufKurs(t.startnr, kurs);
-                            aufgeben(kurs, sekunden += 1);
-                        } else {
-                            const Zeitablage a = teamZiel(kurs, sekunden);
-                            ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
+    for (const Art& art : arten)
+        for (const bool unlesbar : {false, true}) {
+            SCOPED_TRACE(ArtText(art) + (unlesbar ? ", rot weder lesbar noch schreibbar" : ""));
+            ASSERT_NO_FATAL_FAILURE(anlegen(art, 8));
+            const bool d = art.modus == 'D';
+            QStringList wartetAuf;
+            double sekunden = 20;
+            if (art.team) {
+                for (int i = 0; i < 4; ++i)
+                    for (int k = 0; k < 4; ++k)
+                        for (const QChar kurs : {u'r', u'b'}) {
+                            const TeamKursziel& t = teamZiel(kurs);
+                            ASSERT_EQ(RennindexVon(z(), t.ort), i);
+                            if (i < 2) {
+                                wartetAuf << LaeuferAufKurs(t.startnr, kurs);
+                                aufgeben(kurs, sekunden += 1);
+                            } else {
+                                const Zeitablage a = teamZiel(kurs, sekunden);
+                                ASSERT_TRUE(a.gespeichert()) << a.grund.toStdString();
+                            }
+                        }
+            } else {
+                for (int lauf = 1; lauf <= art.durchgaenge; ++lauf)
+                    for (int i = 0; i < 4; ++i) {
+                        const int sieger = heat(i).id_teilnehmer1;
+                        if (lauf == 2 || i >= 2) {
+                            ASSERT_NO_FATAL_FAILURE(laufFahren(i, lauf, sieger, sekunden));
+                            continue;
+                        }
+                        const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
+                        for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
+                            if (!d || id == heat(i).id_teilnehmer2)
+                                wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
+                        for (const QChar kurs : {u'r', u'b'}) {
+                            if (d && kurs != verliererKurs)
+                                continue;
+                            ASSERT_EQ(ziel(kurs), faehrt(i, kurs, lauf)) << "heat " << i << " run " << lauf;
+                            aufgeben(kurs, d ? 0.25 : (sekunden += 1));
                         }
                     }
-        } else {
-            for (int lauf = 1; lauf <= art.durchgaenge; ++lauf)
-                for (int i = 0; i < 4; ++i) {
-                    const int sieger = heat(i).id_teilnehmer1;
-                    if (lauf == 2 || i >= 2) {
-                        ASSERT_NO_FATAL_FAILURE(laufFahren(i, lauf, sieger, sekunden));
-                        continue;
-                    }
-                    const QChar verliererKurs = kursVon(i, heat(i).id_teilnehmer2, lauf);
-                    for (const int id : {heat(i).id_teilnehmer1, heat(i).id_teilnehmer2})
-                        if (!d || id == heat(i).id_teilnehmer2)
-                            wartetAuf << LaeuferAufKurs(startnr(id), kursVon(i, id, lauf));
-                    for (const QChar kurs : {u'r', u'b'}) {
-                        if (d && kurs != verliererKurs)
-                            continue;
-                        ASSERT_EQ(ziel(kurs), faehrt(i, kurs, lauf)) << "heat " << i << " run " << lauf;
-                        aufgeben(kurs, d ? 0.25 : (sekunden += 1));
-                    }
-                }
-            wartetAuf.removeDuplicates();
-        }
-        // The title names the same racers.
-        {
-            const QString titel = VerbrauchteZieleText(z());
-            const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
-            ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
-            QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
-            QStringList soll = wartetAuf;
-            genannt.sort();
-            soll.sort();
-            EXPECT_EQ(genannt, soll);
-        }
-        const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
-                              + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
-                              + wartetAuf.join(QStringLiteral(", ")) + u'.';
-        const int vorher = zeilen();
-        for (const QChar kurs : {u'r', u'b'}) {
-            if (d && kurs == u'b')
-                break;
-            const Zeitablage a = ziel(kurs, d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44));
-            EXPECT_TRUE(a.gehalten) << a.grund.toStdString();
-            EXPECT_EQ(a.grund.toStdString(), grund.toStdString());
-        }
-        EXPECT_EQ(zeilen(), vorher);
-
-        // The times typed: semi-final 1 is made, and the held finishes are stored there.
-        for (int i = 0; i < 2; ++i) {
-            if (art.team)
-                ASSERT_NO_FATAL_FAILURE(rennenTippen(z(), i));
-            else
-                ASSERT_NO_FATAL_FAILURE(laufTippen(z(), i, 1, heat(i).id_teilnehmer1));
-        }
-        markieren();
-        gehalteneAblegen();
-        EXPECT_EQ(notiert().size(), 0u);
-        EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
-        for (const QChar kurs : {u'r', u'b'}) {
-            if (d && kurs == u'b')
-                break;
-            int soll = 0;
-            if (art.team) {
-                const TeamRennen& r = z().Rennliste.at(static_cast<size_t>(RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0})));
-                soll =
-                    SlotKurs(r.lauf, z().Startreihenfolge, 1, 1) == kurs ? SlotLaeufer(r, 1, 1) : SlotLaeufer(r, 2, 1);
-            } else {
-                const int halbfinale = heatIndex(4, 1, 1);
-                ASSERT_GE(halbfinale, 0);
-                soll = faehrt(halbfinale, kurs, 1);
+                wartetAuf.removeDuplicates();
             }
-            EXPECT_EQ(mit(d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44)), (Zeilenort{4, 1, 1, 1, soll}));
+            // The title names the same racers.
+            {
+                const QString titel = VerbrauchteZieleText(z());
+                const QString kopf = QStringLiteral("übergangen, bis die Zeit von Hand eingetragen ist: ");
+                ASSERT_TRUE(titel.startsWith(kopf)) << titel.toStdString();
+                QStringList genannt = titel.mid(kopf.size()).split(QStringLiteral(", "));
+                QStringList soll = wartetAuf;
+                genannt.sort();
+                soll.sort();
+                EXPECT_EQ(genannt, soll);
+            }
+            const QString grund = (art.team ? QStringLiteral("Das nächste Rennen") : QStringLiteral("Der nächste Heat"))
+                                  + QStringLiteral(" wartet auf die von Hand einzutragende Zeit von ")
+                                  + wartetAuf.join(QStringLiteral(", ")) + u'.';
+            const int vorher = zeilen();
+            for (const QChar kurs : {u'r', u'b'}) {
+                if (d && kurs == u'b')
+                    break;
+                const double zeit = d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44);
+                if (unlesbar && kurs == u'r') {
+                    // The other station holds the file: it can be neither written nor read, and this
+                    // station's list says the place is not listed. Held all the same, never given up.
+                    strecke->scheitern = true;
+                    strecke->unlesbar = true;
+                    ziel(kurs, zeit);
+                    strecke->scheitern = false;
+                    strecke->unlesbar = false;
+                    EXPECT_EQ(gehalten(), 1u);
+                    ASSERT_FALSE(band().isEmpty());
+                    EXPECT_TRUE(band().back().startsWith(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, ")))
+                        << band().back().toStdString();
+                    EXPECT_TRUE(band().back().endsWith(": " + grund)) << band().back().toStdString();
+                    continue;
+                }
+                const Zeitablage a = ziel(kurs, zeit);
+                EXPECT_TRUE(a.gehalten) << a.grund.toStdString();
+                EXPECT_EQ(a.grund.toStdString(), grund.toStdString());
+            }
+            EXPECT_EQ(zeilen(), vorher);
+
+            // The times typed: semi-final 1 is made, and the held finishes are stored there.
+            for (int i = 0; i < 2; ++i) {
+                if (art.team)
+                    ASSERT_NO_FATAL_FAILURE(rennenTippen(z(), i));
+                else
+                    ASSERT_NO_FATAL_FAILURE(laufTippen(z(), i, 1, heat(i).id_teilnehmer1));
+            }
+            markieren();
+            gehalteneAblegen();
+            EXPECT_EQ(notiert().size(), 0u);
+            EXPECT_EQ(VerbrauchteZieleText(z()).toStdString(), "");
+            for (const QChar kurs : {u'r', u'b'}) {
+                if (d && kurs == u'b')
+                    break;
+                int soll = 0;
+                if (art.team) {
+                    const TeamRennen& r =
+                        z().Rennliste.at(static_cast<size_t>(RennindexVon(z(), {0, 4, 1, 1, 1, 1, 0})));
+                    soll = SlotKurs(r.lauf, z().Startreihenfolge, 1, 1) == kurs ? SlotLaeufer(r, 1, 1)
+                                                                                : SlotLaeufer(r, 2, 1);
+                } else {
+                    const int halbfinale = heatIndex(4, 1, 1);
+                    ASSERT_GE(halbfinale, 0);
+                    soll = faehrt(halbfinale, kurs, 1);
+                }
+                EXPECT_EQ(mit(d ? 0.12 : (kurs == u'r' ? 33.33 : 33.44)), (Zeilenort{4, 1, 1, 1, soll}));
+            }
         }
-    }
 }
 
 // Two runs: racer A's run-1 finish on his course given up, his opponent B without a run-1 line (he
@@ -623,7 +643,14 @@ TEST_F(Uebergangene, GehalteneSagtWasAusIhrWurde)
             const QStringList zeilen = band();
             ASSERT_EQ(zeilen.size(), 1) << zeilen.join("\n").toStdString();
             const QString& zeile = zeilen.front();
-            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, für ")))
+            // The race named whole, its group's caption with its colon too, seen before (its line
+            // rebuilt without its reason) or not.
+            const int hier = platz3Rot(z()).first;
+            ASSERT_GE(hier, 0);
+            const QString rennen =
+                team ? z().Rennliste.at(static_cast<size_t>(hier)).bezeichnung + ", Paar 1" : heat(hier).bezeichnung;
+            EXPECT_TRUE(zeile.startsWith(
+                QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, für %1, rot – ").arg(rennen)))
                 << zeile.toStdString();
             EXPECT_TRUE(zeile.contains(ergebnis
                                            ? QStringLiteral(" – nicht gespeichert: ")
@@ -636,53 +663,108 @@ TEST_F(Uebergangene, GehalteneSagtWasAusIhrWurde)
         }
 }
 
-// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
-// place, whose racer is not known, and the notice names the place. Once the list is read, the place's
-// entry is bound to the racer the file has there: the title names him, the notice and the box of
-// closing name him too, and his time typed at the other station marks the line. Both kinds.
-TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+// Two programs started from one folder: B, started after A held the red finish for the race for third
+// place, reads it from the note; semi-final 1 is typed at B and B stores the held finish there. A then
+// finds the race listed: the finish is stored once, and A's band says it was stored, with the racer and
+// where, as for a time entered since; its box of closing lists it as stored. Both kinds.
+TEST_F(Uebergangene, GehalteneVomAnderenProgrammGespeichert)
 {
     for (const bool team : {false, true}) {
         SCOPED_TRACE(team ? "Team" : "PS");
-        ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
-        const int er = ziel(u'r');
-        ASSERT_GT(er, 0);
-        const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
-        strecke->scheitern = true;
-        strecke->unlesbar = true;
-        strecke->linie(u'r', 29.5);
-        strecke->scheitern = false;
-        strecke->unlesbar = false;
-        ASSERT_EQ(notiert().size(), 1u);
-        ASSERT_EQ(band().size(), 1);
-        EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
-            << band().front().toStdString();
+        ASSERT_NO_FATAL_FAILURE(rotGehalten(team, 33.33));
+        Torvidazustand b = andereStation();
+        ZeitvermerkLesen(b);
+        ASSERT_EQ(GehalteneDerDatei(b).size(), 1u);
+        Ordnungsstrecke programmB(b);
+        ASSERT_NO_FATAL_FAILURE(halbfinaleTippen(b));
+        programmB.markieren();
+        programmB.gehalteneAblegen();
+        const auto [i, rot] = platz3Rot(b);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(mit(33.33), (Zeilenort{2, 3, 1, 1, rot}));
+        EXPECT_EQ(gehalten(), 0u);
 
-        markieren();
-        const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
-        EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
-            << VerbrauchteZieleText(z()).toStdString();
-        EXPECT_EQ(band(), QStringList{genannt});
-        Geraetesteuerung& g = strecke->geraete();
-        g.dateiAbgleichen();
-        EXPECT_EQ(g.verworfen().schliesstext().text,
-                  "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
-
-        // His time typed at the other station: the line is marked once the list is read again.
-        Torvidazustand andere = andereStation();
-        if (team) {
-            const Speicherergebnis e =
-                LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
-                                                  Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
-            ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
-        } else {
-            ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
-        }
         nachLesen();
-        ASSERT_EQ(band().size(), 1);
-        EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
-            << band().front().toStdString();
+        gehalteneAblegen();
+        EXPECT_EQ(v().wert(team ? "select count(*) from teamzeiten where abs(zeit-33.33)<0.001"
+                                : "select count(*) from pszeiten where abs(zeit-33.33)<0.001")
+                      .alsInt(),
+                  1);
+        const QStringList zeilen = band();
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join("\n").toStdString();
+        EXPECT_TRUE(zeilen.front().startsWith(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 33,33, ")))
+            << zeilen.front().toStdString();
+        EXPECT_TRUE(zeilen.front().contains(QStringLiteral(" – inzwischen eingetragen: ")))
+            << zeilen.front().toStdString();
+        EXPECT_TRUE(zeilen.front().endsWith(QStringLiteral(", Startnummer %1, Zeit 33,33").arg(startnr(rot))))
+            << zeilen.front().toStdString();
+        const Verworfenliste::Schliesstext box = strecke->geraete().verworfen().schliesstext();
+        EXPECT_EQ(box.titel, QStringLiteral("Wartende Zeiten gespeichert"));
+        EXPECT_EQ(box.text, "Diese wartende Zeit hat ihren Platz gefunden:\n\n" + zeilen.front());
     }
+}
+
+// A finish the file refuses while it cannot be read either (the other station holds it): it keeps its
+// place, whose racer is not known, and the notice names the place. The list is read once the file can
+// be read (one reading, then the idle check is back to its one question), and the place's entry is
+// bound to the racer the file has there, also where the operator switched to start-number mode since:
+// the title names him (automatic mode), the notice and the box of closing name him too, and his time
+// typed at the other station marks the line. Both kinds.
+TEST_F(Uebergangene, AufgegebenOhneLaeuferNenntIhnSobaldBekannt)
+{
+    for (const bool team : {false, true})
+        for (const bool startnummern : {false, true}) {
+            SCOPED_TRACE(std::string(team ? "Team" : "PS") + (startnummern ? ", dann STARTNR" : ""));
+            ASSERT_NO_FATAL_FAILURE(anlegen(team ? Art{true} : Art{false, 1, 'L'}, 4));
+            const int er = ziel(u'r');
+            ASSERT_GT(er, 0);
+            const QString grund = QStringLiteral("Die Datei ist schreibgeschützt.");
+            strecke->scheitern = true;
+            strecke->unlesbar = true;
+            strecke->linie(u'r', 29.5);
+            strecke->scheitern = false;
+            strecke->unlesbar = false;
+            ASSERT_EQ(notiert().size(), 1u);
+            ASSERT_EQ(band().size(), 1);
+            EXPECT_TRUE(band().front().startsWith(QStringLiteral("Zeit nicht zugeordnet – Kurs rot, Zeit 29,50, für ")))
+                << band().front().toStdString();
+            if (startnummern)
+                z().UebernahmeModus = UebernahmeStartnr;
+
+            const auto nachziehen = [&] {
+                return ListeVonSelbstNachziehen(z(), team ? z().RennlisteFremdstand : z().HeatlisteFremdstand);
+            };
+            EXPECT_TRUE(nachziehen()) << "read once the file can be read";
+            nachLesen();
+            EXPECT_FALSE(nachziehen()) << "then the one question again";
+            ASSERT_EQ(notiert().size(), 1u);
+            EXPECT_EQ(notiert().front().id, er);
+            const QString genannt = ZeitablageText({QStringLiteral("r"), startnr(er), 29.5}, grund);
+            if (!startnummern) {
+                EXPECT_TRUE(VerbrauchteZieleText(z()).contains(QStringLiteral("Startnummer %1 (rot)").arg(startnr(er))))
+                    << VerbrauchteZieleText(z()).toStdString();
+            }
+            EXPECT_EQ(band(), QStringList{genannt});
+            Geraetesteuerung& g = strecke->geraete();
+            g.dateiAbgleichen();
+            EXPECT_EQ(g.verworfen().schliesstext().text,
+                      "Diese Zeit wurde nicht gespeichert, bitte von Hand eintragen:\n\n" + genannt);
+
+            // His time typed at the other station: the line is marked once the list is read again.
+            Torvidazustand andere = andereStation();
+            if (team) {
+                const Speicherergebnis e =
+                    LaeuferergebnisSpeichern(andere, {0, SlotLaeufer(andere.Rennliste.at(0), 1, 1) == er ? 1 : 2, 1,
+                                                      Eingabeart::GetippteZeit, ErgHandzeit, 30.0});
+                ASSERT_TRUE(e.gespeichert) << e.abgelehnt.toStdString();
+            } else {
+                ASSERT_EQ(PSAndereStationSpeichert(z(), heat(0).bezeichnung, er, 30.0), "");
+            }
+            nachLesen();
+            ASSERT_EQ(band().size(), 1);
+            EXPECT_TRUE(band().front().startsWith(genannt + QStringLiteral(" – inzwischen eingetragen: ")))
+                << band().front().toStdString();
+        }
 }
 
 // The red finish held for the race for third place, then the placings cut to the final: that race can

@@ -31,6 +31,15 @@ TEST(Verworfenliste, ZeitenBleibenUnlesbaresZaehltNur)
     EXPECT_TRUE(l.leer());
 }
 
+// A line without a start number (automatic mode, where its racer is not known) says so.
+TEST(Verworfenliste, OhneStartnummer)
+{
+    EXPECT_EQ(ZeitablageText({QStringLiteral("r"), 0, 19.99}, QStringLiteral("kaputt")),
+              "Zeit nicht zugeordnet – Kurs rot, ohne Startnummer, Zeit 19,99: kaputt");
+    EXPECT_EQ(ZeitablageText({QStringLiteral("b"), 12, 25.31}, QStringLiteral("kaputt")),
+              "Zeit nicht zugeordnet – Kurs blau, Startnummer 12, Zeit 25,31: kaputt");
+}
+
 TEST(Verworfenliste, VermerkNachLaufUndArt)
 {
     Verworfenliste l;
@@ -93,7 +102,8 @@ TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
     // A held time of each outcome, at places of its own.
     const QString wartet = QStringLiteral("Zeit wartet auf ihren Platz – Kurs blau, Zeit 22,00, für Finale, blau: "
                                           "Der nächste Heat wartet auf die von Hand einzutragende Zeit von …");
-    const QString gefunden = QStringLiteral("Zeit hat ihren Platz gefunden – Kurs blau, Zeit 22,00, für Finale, blau");
+    const QString kopf = QStringLiteral("Kurs blau, Zeit 22,00, für Finale, blau");
+    const QString gefunden = "Zeit hat ihren Platz gefunden – " + kopf;
     const Laufplatz warteplatz{1, 2, 1, 1, 1, 0, u'b'};
     const struct {
         A ausgang;
@@ -163,7 +173,7 @@ TEST(Verworfenliste, SchliesstextTiteltNachDemErstenTeil)
             p.rennen += n++;
             l.gehalten(wartet, p);
             if (g >= 0) {
-                EXPECT_EQ(l.gehaltenErledigt(p, gehalten[g].vermerk, gehalten[g].ausgang), 1);
+                EXPECT_EQ(l.gehaltenErledigt(p, kopf, gehalten[g].vermerk, gehalten[g].ausgang), 1);
             }
         }
         const Verworfenliste::Schliesstext s = l.schliesstext();

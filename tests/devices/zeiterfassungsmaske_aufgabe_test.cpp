@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -452,6 +454,55 @@ TEST_F(Aufgabe, UnentschiedenHaeltDieZeitFuerDasHalbfinale)
     EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit hat ihren Platz gefunden – "))) << hinweis().toStdString();
     ASSERT_NO_FATAL_FAILURE(zielzeit('r', 42));
     EXPECT_EQ(mit(42), QStringLiteral("4/1 1 %1").arg(rotImHalbfinale(2)));
+    EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    sim.beenden();
+}
+
+// One run, timing mode "L", four racers: semi-final 1's red finish refused, semi-final 2 timed, so red's
+// next place is in a final not listed yet. The other station then holds the file, which can be neither
+// written nor read: red's next finish waits past the minute and is held for that place, as this
+// station's list says, never given up without its racer. The file free again and semi-final 1 typed at
+// the other station, the idle check lists the finals and the held finish is stored for the red racer of
+// the race for third place.
+TEST_F(Aufgabe, UnlesbareDateiHaeltDieZeitFuerDasFinale)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        geoeffnet(false, 4, "durchgaenge=1, ausfahrenbisplatz=4, laufdg1='r', moduszeiterfassung='L'"));
+    ASSERT_NO_FATAL_FAILURE(verbinden());
+    const int rot = z().ZielRot.teilnehmer;
+    const QString rennen = z().Heatliste.at(static_cast<size_t>(z().ZielRot.heat)).bezeichnung;
+    commitScheitert(QStringLiteral("pszeiten"));
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 30));
+    db().ausfuehren("drop trigger sperre");
+    ASSERT_NO_FATAL_FAILURE(zielzeit('b', 31));
+    ASSERT_NO_FATAL_FAILURE(zielzeit('r', 32));
+    ASSERT_NO_FATAL_FAILURE(zielzeit('b', 33));
+    ASSERT_EQ(zeilenzahl(), 3);
+
+    auto stand = std::make_shared<std::int64_t>(0);
+    Geraetesteuerung& g = f->geraete();
+    g.uhren.zaehlerstand = [stand] { return *stand; };
+    g.uhren.zaehlerfrequenz = [] { return std::int64_t{1000}; };
+    db().wartezeitSetzen(150);
+    auto andere = Verbindung::oeffnen(db().pfad());
+    andere->ausfuehren("begin exclusive");
+    ASSERT_TRUE(sim.zeileSenden(QStringLiteral(" 0000 RT  00:00:44.00")));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return g.wartendeZeit() != nullptr; })) << f->titel().toStdString();
+    *stand += 1000 * Geraetesteuerung::HoechstwartezeitS + 1;
+    g.wartendeZeitVersuchen();
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return hinweis().contains(QStringLiteral("Zeit 44,00")); }))
+        << hinweis().toStdString();
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit wartet auf ihren Platz – Kurs rot, Zeit 44,00, für ")))
+        << hinweis().toStdString();
+
+    andere->ausfuehren("commit");
+    andere.reset();
+    ASSERT_EQ(PSAndereStationSpeichert(z(), rennen, rot, 29.0), "");
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return mit(44) != "-"; })) << hinweis().toStdString();
+    EXPECT_EQ(mit(44), QStringLiteral("2/3 1 %1").arg(faehrt(2, 3, 'r', 1)));
+    EXPECT_TRUE(hinweis().contains(QStringLiteral("Zeit hat ihren Platz gefunden – Kurs rot, Zeit 44,00, für ")))
+        << hinweis().toStdString();
     EXPECT_TRUE(abfang.meldungen().empty()) << letzteMeldung();
     QTest::keyClick(f.get(), Qt::Key_Escape);
     sim.beenden();

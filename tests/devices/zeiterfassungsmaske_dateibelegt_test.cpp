@@ -10,6 +10,7 @@
 #include "devices/laufordnung.h"
 #include "devices/zeitvermerk.h"
 #include "tests/hilfe/bewerbsdateien.h"
+#include "tests/hilfe/geraeteeinblick.h"
 #include "tests/hilfe/geraetesimulator.h"
 #include "tests/hilfe/maskentest.h"
 #include "tests/hilfe/meldungstexte.h"
@@ -218,7 +219,7 @@ TEST_F(DateiBelegt, ZeitWartetUndKommtVorDenZeilenDahinter)
     ASSERT_TRUE(sim.zeileSenden(
         QStringLiteral(" %1 C0  12:00:01.2345 00").arg(naechster.startnr1.toInt(), 4, 10, QChar(u'0'))));
     // Both lines are behind the time, and tries pass while the file is held; the lines wait.
-    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return g.wartendeZeilen() == 2; }));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return Geraeteeinblick::wartendeZeilen(g) == 2; }));
     g.wartendeZeitVersuchen();
     g.wartendeZeitVersuchen();
     *stand += 7000;
@@ -256,7 +257,7 @@ TEST_F(DateiBelegt, TeamzeitWartetAufDieDatei)
     ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet(); })) << f->titel().toStdString();
     EXPECT_TRUE(z().ZeitAusstehendRot);
     laufzeit(QStringLiteral("0"), 'b', 41.25);
-    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return f->geraete().wartendeZeilen() == 1; }));
+    ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return Geraeteeinblick::wartendeZeilen(f->geraete()) == 1; }));
     f->geraete().wartendeZeitVersuchen();
     EXPECT_TRUE(zeilen("teamzeiten").isEmpty());
 
@@ -417,7 +418,8 @@ TEST_F(DateiBelegt, AufgegebeneZeitenBleibenBisGesehen)
         laufzeit(blau, 'b', 22.02);
         laufzeit(rot, 'r', 23.03);
         laufzeit(blau, 'b', 24.04);
-        ASSERT_TRUE(Geraetesimulator::wartenBis([&] { return wartet() && f->geraete().wartendeZeilen() == 3; }));
+        ASSERT_TRUE(Geraetesimulator::wartenBis(
+            [&] { return wartet() && Geraeteeinblick::wartendeZeilen(f->geraete()) == 3; }));
         if (fall.weg == Weg::Minute) {
             *stand += 1000 * Geraetesteuerung::HoechstwartezeitS + 1;
             f->geraete().wartendeZeitVersuchen();
