@@ -397,19 +397,18 @@ Oeffnungsergebnis BewerbsdateiOeffnen(Torvidazustand& z, const QString& pfad)
             z.BewerbVerbindung.reset();
             return Oeffnungsergebnis::OhneParameter;
         case Dateibefund::Team:
-            teamParameterLaden(z, v);
-            z.Bewerbsart = BewerbsartTeam;
-            z.Disziplincode = DisziplincodeTeam;
+        case Dateibefund::PS: {
+            const bool team = befund == Dateibefund::Team;
+            if (team)
+                teamParameterLaden(z, v);
+            else
+                psParameterLaden(z, v);
+            z.Bewerbsart = team ? BewerbsartTeam : BewerbsartPS;
+            z.Disziplincode = team ? DisziplincodeTeam : DisziplincodePS;
             z.ZeitIndex = 7;
             z.WechselbuttonAnzeigen = z.WechselbuttonEinstellung;
             break;
-        case Dateibefund::PS:
-            psParameterLaden(z, v);
-            z.Bewerbsart = BewerbsartPS;
-            z.Disziplincode = DisziplincodePS;
-            z.ZeitIndex = 7;
-            z.WechselbuttonAnzeigen = z.WechselbuttonEinstellung;
-            break;
+        }
         case Dateibefund::Kandarel:
             kandarelParameterLaden(z, v);
             z.Bewerbsart = BewerbsartKDL;
