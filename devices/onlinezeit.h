@@ -33,6 +33,8 @@ struct Zeitablage {
     bool gespeichert() const { return rennen >= 0; }
 };
 
+// "Kurs rot", "Kurs blau" ("r", "b"), else "ohne Kurs".
+QString Kursangabe(const QString& kurs);
 // "Kurs rot, Startnummer 12, Zeit 25,31" ("ohne Startnummer" for a line without one), as the title
 // and the COM log name a device time.
 QString Geraetezeitangabe(const Geraetezeit& t);

@@ -304,8 +304,7 @@ QString Aufgabetext(const Torvidazustand& z, const Geraetezeit& t, const std::op
 {
     if (v && v->id == 0 && t.startnr == 0)
         return QStringLiteral("Zeit nicht zugeordnet – %1, Zeit %2, für %3: %4")
-            .arg(v->platz.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau"),
-                 ZeitAlsText(AufHundertstel(t.zeit)), PlatzText(z, v->platz), grund);
+            .arg(Kursangabe(v->platz.kurs), ZeitAlsText(AufHundertstel(t.zeit)), PlatzText(z, v->platz), grund);
     Geraetezeit gezeigt = t;
     gezeigt.startnr = AufgabeStartnummer(t, v);
     return ZeitablageText(gezeigt, grund);
@@ -392,9 +391,8 @@ QString Haltegrund(const Torvidazustand& z, const Laufplatz& p, const QString& s
 
 QString Haltekopf(const Torvidazustand& z, const Laufplatz& p, double zeit)
 {
-    const QString kurs = p.kurs == u'r' ? QStringLiteral("Kurs rot") : QStringLiteral("Kurs blau");
     const QString wert = zeit > 0 ? QStringLiteral(", Zeit ") + ZeitAlsText(AufHundertstel(zeit)) : QString();
-    return QStringLiteral("%1%2, für %3").arg(kurs, wert, PlatzText(z, p));
+    return QStringLiteral("%1%2, für %3").arg(Kursangabe(p.kurs), wert, PlatzText(z, p));
 }
 
 QString Haltetext(const Torvidazustand& z, const Platzvermerk& v, const QString& wartegrund)
